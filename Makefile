@@ -1,0 +1,39 @@
+# The two commands of the README: `make run` and `make test`. Both install what is missing first.
+SHELL := /bin/bash
+BUILD_DIR ?= build
+TARGET ?= local
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run test test-cpp test-web test-devservice test-e2e devservice bench clean
+
+all: build
+
+deps:
+	@./scripts/install-deps.sh
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_TARGET=$(TARGET)
+
+build: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@./scripts/run-local.sh $(BUILD_DIR)/shell/tessary-desktop
+
+devservice: deps
+	cd devservice && npm run --silent build && node dist/main.js
+
+test: build
+	@./scripts/test-all.sh $(BUILD_DIR)
+
+test-cpp: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+test-web: deps
+	cd web && npm test
+
+bench: build
+	@./scripts/bench-all.sh $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR) dist

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# `make test`: every suite, in order; reports each and fails if any failed.
+set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build}
+failed=()
+
+suite() {
+  local name=$1; shift
+  echo "=== $name"
+  if "$@"; then echo "=== $name: passed"; else echo "=== $name: FAILED"; failed+=("$name"); fi
+}
+
+suite "C++ (GoogleTest)" bash -c "cd '$build' && ctest --output-on-failure -j $(nproc)"
+suite "front end (Vitest)" bash -c "cd '$here/web' && npm run --silent typecheck && npm test --silent"
+[ -f "$here/devservice/package.json" ] && suite "stand-in service" bash -c "cd '$here/devservice' && npm test --silent"
+[ -f "$here/e2e/package.json" ] && suite "end to end (real program)" bash -c "cd '$here/e2e' && npm test --silent -- '$build'"
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed suites: ${failed[*]}"
+  exit 1
+fi
+echo "all suites passed"

@@ -1,0 +1,60 @@
+#pragma once
+// Compiled-in configuration: identity, window "main", content security policy, updater settings and
+// the build target with its API origin. The program reads no configuration file of its own.
+#include <string_view>
+
+namespace tessary::config {
+
+inline constexpr std::string_view kProductName = "Tessary Desktop";
+inline constexpr std::string_view kVersion = "0.1.48";
+inline constexpr std::string_view kIdentifier = "com.tessary.desktop";
+inline constexpr std::string_view kDescription = "Tessary desktop scientific agent workspace";
+inline constexpr std::string_view kAuthors = "Tessary";
+inline constexpr std::string_view kPackageName = "tessary-desktop";
+
+inline constexpr std::string_view kMainWindowLabel = "main";
+inline constexpr std::string_view kMainWindowPage = "index.html";
+inline constexpr std::string_view kMainWindowTitle = "Tessary Desktop";
+inline constexpr int kMainWindowWidth = 1280;
+inline constexpr int kMainWindowHeight = 800;
+inline constexpr int kMainWindowMinWidth = 880;
+inline constexpr int kMainWindowMinHeight = 620;
+
+inline constexpr std::string_view kContentSecurityPolicy =
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; worker-src 'self'; connect-src 'self' ipc: "
+    "http://ipc.localhost; img-src 'self' asset: http://asset.localhost data: blob:; style-src 'self' "
+    "'unsafe-inline'";
+
+inline constexpr std::string_view kProductionApiOrigin = "https://api.tessary.tech";
+inline constexpr std::string_view kLocalApiOrigin = "http://127.0.0.1:18000";
+
+#if defined(TESSARY_TARGET_PRODUCTION)
+inline constexpr std::string_view kTarget = "production";
+inline constexpr std::string_view kApiOrigin = kProductionApiOrigin;
+inline constexpr std::string_view kCredentialAccount = "tessary-access-token:production";
+#else
+inline constexpr std::string_view kTarget = "local";
+inline constexpr std::string_view kApiOrigin = kLocalApiOrigin;
+inline constexpr std::string_view kCredentialAccount = "tessary-access-token:local";
+#endif
+
+inline constexpr std::string_view kCredentialService = "Tessary Desktop";
+
+// The updater's manifest address and the public half of the package-signing key (base64 of the
+// two-line minisign public key file). A build may override both (the update tests do).
+#if defined(TESSARY_UPDATER_ENDPOINT)
+inline constexpr std::string_view kUpdaterEndpoint = TESSARY_UPDATER_ENDPOINT;
+#else
+inline constexpr std::string_view kUpdaterEndpoint = "https://tessary.tech/desktop/updates/v2/latest.json";
+#endif
+#if defined(TESSARY_UPDATER_PUBLIC_KEY)
+inline constexpr std::string_view kUpdaterPublicKey = TESSARY_UPDATER_PUBLIC_KEY;
+#else
+inline constexpr std::string_view kUpdaterPublicKey = "";  // set with the project's signing key
+#endif
+inline constexpr std::string_view kUpdaterWindowsInstallMode = "passive";
+
+static_assert(kContentSecurityPolicy.size() == 213);
+static_assert(kProductionApiOrigin.size() == 24);
+
+}  // namespace tessary::config

@@ -1,0 +1,194 @@
+#include "app.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <map>
+
+#include "app_internal.h"
+#include "gobject_ptr.h"
+
+namespace tessary::framework {
+
+AppBuilder& AppBuilder::plugin(std::unique_ptr<Plugin> plugin) {
+  plugins_.push_back(std::move(plugin));
+  return *this;
+}
+
+AppBuilder& AppBuilder::invoke_handler(CommandHandler handler) {
+  handler_ = std::move(handler);
+  return *this;
+}
+
+AppBuilder& AppBuilder::external_link_handler(std::function<void(std::string)> handler) {
+  link_handler_ = std::move(handler);
+  return *this;
+}
+
+std::vector<std::string> AppBuilder::plugin_names() const {
+  std::vector<std::string> names;
+  for (const auto& plugin : plugins_) names.emplace_back(plugin->name());
+  return names;
+}
+
+Result<std::unique_ptr<App>> AppBuilder::build(ApplicationContext context, AppOptions options) {
+  if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open a display for window \"main\"");
+  if (!context.assets) return fail("the application context has no asset table");
+  auto app = std::make_unique<GtkApp>(std::move(context), options, std::move(plugins_), std::move(handler_),
+                                      std::move(link_handler_));
+  if (auto created = app->create_main_window(); !created) return fail(std::move(created).error());
+  return std::unique_ptr<App>(std::move(app));
+}
+
+GtkApp::GtkApp(ApplicationContext context, AppOptions options, std::vector<std::unique_ptr<Plugin>> plugins,
+               CommandHandler handler, std::function<void(std::string)> link_handler)
+    : context_(std::move(context)),
+      options_(options),
+      handler_(std::move(handler)),
+      link_handler_(std::move(link_handler)) {
+  for (auto& plugin : plugins) {
+    const std::string name(plugin->name());
+    plugins_.emplace(name, std::move(plugin));
+  }
+  bridge_token_ = random_token();
+}
+
+GtkApp::~GtkApp() {
+  if (window_) gtk_widget_destroy(window_);
+}
+
+std::string GtkApp::random_token() {
+  GCharPtr uuid(g_uuid_string_random());
+  GCharPtr second(g_uuid_string_random());
+  return std::string(uuid.get()) + std::string(second.get());
+}
+
+std::string GtkApp::local_data_dir() const {
+  return std::string(g_get_user_data_dir()) + "/" + context_.identifier;
+}
+
+GtkWindow* GtkApp::main_window() { return window_ ? GTK_WINDOW(window_) : nullptr; }
+
+ChannelDelivery GtkApp::channel_delivery() {
+  return [this](std::uint64_t id, std::uint64_t index, std::string json) {
+    if (!web_view_) return;
+    const auto script = "window.__TESSARY_IPC__&&window.__TESSARY_IPC__.deliver(" + std::to_string(id) + "," +
+                        std::to_string(index) + "," + json + ")";
+    webkit_web_view_evaluate_javascript(web_view_, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
+  };
+}
+
+Status GtkApp::create_main_window() {
+  const auto& config = context_.main_window;
+
+  // Website data (local storage among it) lives under the program's own data folder so that the
+  // page's preferences and drafts survive restarts.
+  const auto data_dir = local_data_dir();
+  GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), context_.identifier.c_str(), nullptr));
+  GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
+      "base-data-directory", (data_dir + "/webview").c_str(), "base-cache-directory", cache_dir.get(), nullptr));
+  web_context_.reset(webkit_web_context_new_with_website_data_manager(data_manager.get()));
+  webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+
+  register_app_scheme();
+
+  user_content_.reset(webkit_user_content_manager_new());
+  install_bridge();
+
+  if (options_.automation) {
+    webkit_web_context_set_automation_allowed(web_context_.get(), TRUE);
+    g_signal_connect(web_context_.get(), "automation-started", G_CALLBACK(&GtkApp::on_automation_started), this);
+  }
+
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
+                                            "user-content-manager", user_content_.get(),
+                                            "is-controlled-by-automation", options_.automation ? TRUE : FALSE,
+                                            nullptr));
+  web_view_ = WEBKIT_WEB_VIEW(view);
+  WebKitSettings* settings = webkit_web_view_get_settings(web_view_);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  install_navigation_guard();
+
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window_), config.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window_), config.width, config.height);
+  GdkGeometry hints{};
+  hints.min_width = config.min_width;
+  hints.min_height = config.min_height;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  if (config.centered) gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+  gtk_window_set_role(GTK_WINDOW(window_), config.label.c_str());
+  set_window_icon();
+  gtk_container_add(GTK_CONTAINER(window_), view);
+  g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                     static_cast<GtkApp*>(self)->on_window_destroyed();
+                   }),
+                   this);
+
+  const auto page_uri = std::string(kAppOrigin) + "/" + config.page;
+  webkit_web_view_load_uri(web_view_, page_uri.c_str());
+  gtk_widget_show_all(window_);
+  gtk_window_present(GTK_WINDOW(window_));
+  return {};
+}
+
+void GtkApp::set_window_icon() {
+  const auto& icon = context_.icon;
+  if (icon.rgba.empty() || icon.width <= 0 || icon.height <= 0) return;
+  auto* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+  GObjectPtr<GdkPixbuf> pixbuf(
+      gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4));
+  g_bytes_unref(bytes);
+  gtk_window_set_icon(GTK_WINDOW(window_), pixbuf.get());
+}
+
+void GtkApp::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+  auto* app = static_cast<GtkApp*>(self);
+  auto* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, app->context_.product_name.c_str());
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) {
+                     // The session drives window "main"; it never gets a second window.
+                     return static_cast<GtkApp*>(data)->web_view_;
+                   }),
+                   self);
+}
+
+void GtkApp::on_window_destroyed() {
+  window_ = nullptr;
+  web_view_ = nullptr;
+  gtk_main_quit();
+}
+
+void GtkApp::exit_after_shutdown(int status) {
+  exit_status_ = status;
+  if (window_) {
+    gtk_widget_destroy(window_);  // ends the main loop once the view is gone
+  } else {
+    gtk_main_quit();
+  }
+}
+
+int GtkApp::run() {
+  gtk_main();
+  // Tear the web view's processes down before leaving, so its storage is written out.
+  user_content_.reset();
+  web_context_.reset();
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+  return exit_status_;
+}
+
+std::string command_not_found_text(std::string_view command) {
+  return "Command " + std::string(command) + " not found";
+}
+
+std::string not_allowed_text(std::string_view command, std::string_view window_label) {
+  return std::string(command) + " not allowed on window \"" + std::string(window_label) +
+         "\": the capability grants no such command";
+}
+
+}  // namespace tessary::framework

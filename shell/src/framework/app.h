@@ -1,0 +1,52 @@
+#pragma once
+// The application: window "main" with its web view, the app's URI scheme serving the asset table, the
+// command bridge with its grant check, the navigation guard, and the GTK main loop.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "context.h"
+#include "plugin.h"
+#include "result.h"
+
+namespace tessary::framework {
+
+struct AppOptions {
+  // Started by a WebDriver: the web context allows automation and the automation session is given
+  // window "main"'s web view.
+  bool automation = false;
+};
+
+class App;
+
+class AppBuilder {
+ public:
+  AppBuilder& plugin(std::unique_ptr<Plugin> plugin);
+  AppBuilder& invoke_handler(CommandHandler handler);
+  // Called on the main thread with the address of a link the user clicked that leads out of the app.
+  AppBuilder& external_link_handler(std::function<void(std::string uri)> handler);
+  // Creates window "main" from the context. Fails with the reason (e.g. no display).
+  Result<std::unique_ptr<App>> build(ApplicationContext context, AppOptions options);
+
+  // Registered plugin names, in registration order.
+  std::vector<std::string> plugin_names() const;
+
+ private:
+  std::vector<std::unique_ptr<Plugin>> plugins_;
+  CommandHandler handler_;
+  std::function<void(std::string)> link_handler_;
+};
+
+class App {
+ public:
+  virtual ~App() = default;
+  // Runs the GTK main loop until the program ends; answers the exit status.
+  virtual int run() = 0;
+};
+
+// The scheme and host the page is served from.
+inline constexpr const char* kAppScheme = "tessary";
+inline constexpr const char* kAppOrigin = "tessary://localhost";
+
+}  // namespace tessary::framework

@@ -1,0 +1,67 @@
+#pragma once
+// The GTK + WebKitGTK implementation of App. Split over app.cpp (window, loop, automation),
+// bridge.cpp (commands), asset_protocol.cpp (the app scheme) and navigation_guard.cpp.
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app.h"
+#include "gobject_ptr.h"
+
+namespace tessary::framework {
+
+class GtkApp final : public App, public AppHandle {
+ public:
+  GtkApp(ApplicationContext context, AppOptions options, std::vector<std::unique_ptr<Plugin>> plugins,
+         CommandHandler handler, std::function<void(std::string)> link_handler);
+  ~GtkApp() override;
+
+  Status create_main_window();
+  int run() override;
+
+  // AppHandle
+  const ApplicationContext& context() const override { return context_; }
+  ResourceTable& resources() override { return resources_; }
+  GtkWindow* main_window() override;
+  ChannelDelivery channel_delivery() override;
+  void exit_after_shutdown(int status) override;
+  std::string local_data_dir() const override;
+
+  // Routes one command from the page: grant check and plugin for "plugin:" commands, the command
+  // handler for the rest. Exactly one reply reaches `responder`.
+  void route(InvokeRequest request, Responder responder);
+
+ private:
+  static std::string random_token();
+  void set_window_icon();
+  void register_app_scheme();
+  void install_bridge();
+  void install_navigation_guard();
+  void on_window_destroyed();
+  bool is_app_page_uri(const char* uri) const;
+
+  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
+  static gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                    gpointer self);
+  static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self);
+
+  ApplicationContext context_;
+  AppOptions options_;
+  std::map<std::string, std::unique_ptr<Plugin>, std::less<>> plugins_;
+  CommandHandler handler_;
+  std::function<void(std::string)> link_handler_;
+  ResourceTable resources_;
+  std::string bridge_token_;
+
+  GObjectPtr<WebKitWebContext> web_context_;
+  GObjectPtr<WebKitUserContentManager> user_content_;
+  GtkWidget* window_ = nullptr;       // owned by GTK once shown
+  WebKitWebView* web_view_ = nullptr;  // owned by the window
+  int exit_status_ = 0;
+};
+
+}  // namespace tessary::framework

@@ -1,0 +1,150 @@
+// The command bridge: the page's messages arrive over a WebKit script-message handler with reply.
+#include <jsc/jsc.h>
+
+#include <cstring>
+
+#include "app_internal.h"
+
+namespace tessary::framework {
+namespace {
+
+constexpr const char* kHandlerName = "tessary";
+
+const char kBridgeScript[] =
+#include "bridge_script.inc"
+    ;
+
+// Answers one page message through its WebKit reply, on the main thread.
+class ScriptReplySink final : public ReplySink {
+ public:
+  ScriptReplySink(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(ref_object(context)) {}
+  ~ScriptReplySink() override { webkit_script_message_reply_unref(reply_); }
+
+  void deliver(Reply reply) override {
+    JSCContext* ctx = context_.get();
+    GObjectPtr<JSCValue> result(jsc_value_new_object(ctx, nullptr, nullptr));
+    set(result.get(), "ok", jsc_value_new_boolean(ctx, reply.ok));
+    if (reply.kind == Reply::Kind::Bytes) {
+      // Script-message replies carry no binary data; the bridge script turns this back into bytes.
+      GCharPtr encoded(g_base64_encode(reply.bytes.data(), reply.bytes.size()));
+      set(result.get(), "b64", jsc_value_new_string(ctx, encoded.get()));
+    } else {
+      set(result.get(), "json", jsc_value_new_string(ctx, reply.json.c_str()));
+    }
+    webkit_script_message_reply_return_value(reply_, result.get());
+  }
+
+ private:
+  static void set(JSCValue* object, const char* name, JSCValue* value) {
+    jsc_value_object_set_property(object, name, value);
+    g_object_unref(value);
+  }
+
+  WebKitScriptMessageReply* reply_;
+  GObjectPtr<JSCContext> context_;
+};
+
+std::string string_property(JSCValue* object, const char* name) {
+  GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, name));
+  if (!value || !jsc_value_is_string(value.get())) return {};
+  GCharPtr text(jsc_value_to_string(value.get()));
+  return text ? std::string(text.get()) : std::string();
+}
+
+bool has_property(JSCValue* object, const char* name) {
+  GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, name));
+  return value && !jsc_value_is_undefined(value.get());
+}
+
+// The raw body of a bytes payload, sent by the bridge script as base64 text.
+Bytes base64_property(JSCValue* object, const char* name) {
+  const auto text = string_property(object, name);
+  if (text.empty()) return {};
+  gsize size = 0;
+  guchar* data = g_base64_decode(text.c_str(), &size);
+  Bytes bytes(data, data + size);
+  g_free(data);
+  return bytes;
+}
+
+}  // namespace
+
+void GtkApp::install_bridge() {
+  std::string source(kBridgeScript);
+  const std::string placeholder = "@BRIDGE_TOKEN@";
+  source.replace(source.find(placeholder), placeholder.size(), bridge_token_);
+
+  const std::string allowed = std::string(kAppOrigin) + "/*";
+  const gchar* allow_list[] = {allowed.c_str(), nullptr};
+  auto* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+  webkit_user_content_manager_add_script(user_content_.get(), script);
+  webkit_user_script_unref(script);
+
+  webkit_user_content_manager_register_script_message_handler_with_reply(user_content_.get(), kHandlerName,
+                                                                         nullptr);
+  g_signal_connect(user_content_.get(), "script-message-with-reply-received::tessary",
+                   G_CALLBACK(&GtkApp::on_script_message), this);
+}
+
+bool GtkApp::is_app_page_uri(const char* uri) const {
+  if (!uri) return false;
+  const std::string prefix = std::string(kAppOrigin) + "/";
+  return std::strncmp(uri, prefix.c_str(), prefix.size()) == 0;
+}
+
+gboolean GtkApp::on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                   gpointer self) {
+  auto* app = static_cast<GtkApp*>(self);
+  Responder responder(std::make_shared<ScriptReplySink>(reply, jsc_value_get_context(message)));
+
+  // Only the bridge script knows the token, and it is injected only into the app origin's top frame;
+  // the page shown must still be the app's own.
+  if (!jsc_value_is_object(message) || string_property(message, "n") != app->bridge_token_ ||
+      !app->is_app_page_uri(webkit_web_view_get_uri(app->web_view_))) {
+    responder.reject_text("command refused: it did not come from the app's own page");
+    return TRUE;
+  }
+
+  InvokeRequest request;
+  request.command = string_property(message, "c");
+  if (has_property(message, "b")) {
+    RawBody body{base64_property(message, "b"), {}};
+    const auto headers = Json::parse(string_property(message, "h"), nullptr, false);
+    if (headers.is_object()) {
+      for (const auto& [name, value] : headers.items()) {
+        if (value.is_string()) body.headers.emplace(name, value.get<std::string>());
+      }
+    }
+    request.payload = std::move(body);
+  } else {
+    auto args = Json::parse(string_property(message, "a"), nullptr, false);
+    request.payload = args.is_discarded() ? Json::object() : std::move(args);
+  }
+  app->route(std::move(request), std::move(responder));
+  return TRUE;
+}
+
+void GtkApp::route(InvokeRequest request, Responder responder) {
+  const std::string command = request.command;
+  if (command.starts_with("plugin:")) {
+    const auto bar = command.find('|');
+    const auto plugin_name = bar == std::string::npos ? std::string() : command.substr(7, bar - 7);
+    const auto short_name = bar == std::string::npos ? std::string() : command.substr(bar + 1);
+    if (!context_.capability.allows(context_.main_window.label, command)) {
+      responder.reject_text(not_allowed_text(command, context_.main_window.label));
+      return;
+    }
+    auto it = plugins_.find(plugin_name);
+    if (it == plugins_.end() || !it->second->invoke(short_name, request, responder, *this)) {
+      if (!responder.answered()) responder.reject_text(command_not_found_text(command));
+    }
+    return;
+  }
+  if (!handler_ || !handler_(request, responder, *this)) {
+    if (!responder.answered()) responder.reject_text(command_not_found_text(command));
+  }
+}
+
+}  // namespace tessary::framework

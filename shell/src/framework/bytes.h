@@ -1,0 +1,7 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace tessary {
+using Bytes = std::vector<std::uint8_t>;
+}

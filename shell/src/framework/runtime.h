@@ -1,0 +1,80 @@
+#pragma once
+// The asynchronous runtime: a worker pool for asynchronous work, a pool for blocking work, and the
+// way back to the GTK main thread, where every reply is delivered (WebKit is single-threaded).
+// Every entry point takes move-only callables, so responders and owned handles can travel along.
+#include <glib.h>
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "result.h"
+
+namespace tessary::framework {
+
+class Runtime {
+ public:
+  // Created on first use and kept for the life of the process.
+  static Runtime& instance();
+
+  template <class F>
+  void spawn(F&& work) {  // asynchronous work
+    boost::asio::post(async_pool(), std::forward<F>(work));
+  }
+
+  template <class F>
+  void spawn_blocking(F&& work) {  // blocking work (store calls, launches, file I/O)
+    boost::asio::post(blocking_pool(), std::forward<F>(work));
+  }
+
+  // Runs `fn` later on the main thread's GLib main context; always deferred, FIFO among posts.
+  template <class F>
+  static void post_main(F&& fn) {
+    using Fn = std::decay_t<F>;
+    auto* boxed = new Fn(std::forward<F>(fn));
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          (*static_cast<Fn*>(data))();
+          return G_SOURCE_REMOVE;
+        },
+        boxed, [](gpointer data) { delete static_cast<Fn*>(data); });
+  }
+
+  // Runs `work` on a blocking thread and hands `done` its value, or the failed task's text:
+  // "task {id} panicked", "task {id} panicked with message \"...\"".
+  template <class Work, class Done>
+  void run_blocking(Work&& work, Done&& done) {
+    using T = std::invoke_result_t<Work&>;
+    const std::uint64_t id = next_task_id();
+    spawn_blocking([id, work = std::forward<Work>(work), done = std::forward<Done>(done)]() mutable {
+      std::string failure;
+      try {
+        done(Result<T, std::string>(work()));
+        return;
+      } catch (const std::exception& e) {
+        failure = panic_text(id, e.what());
+      } catch (...) {
+        failure = panic_text(id, nullptr);
+      }
+      done(Result<T, std::string>(fail(failure)));
+    });
+  }
+
+  static std::string panic_text(std::uint64_t id, const char* message);
+  static std::string cancelled_text(std::uint64_t id);
+
+  std::uint64_t next_task_id();
+
+ private:
+  Runtime();
+  boost::asio::thread_pool& async_pool();
+  boost::asio::thread_pool& blocking_pool();
+  struct Pools;
+  Pools* pools_;
+};
+
+}  // namespace tessary::framework

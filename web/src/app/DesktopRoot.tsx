@@ -1,0 +1,6 @@
+import type { DesktopComposition } from "./composeDesktopApp";
+
+/** The root view of a successful boot. The session gate and the install gate mount here. */
+export function DesktopRoot({ composition }: { composition: DesktopComposition }) {
+  return <div className="desktop-root" data-target={composition.environment.target} />;
+}

@@ -1,0 +1,60 @@
+// The page's one way to the shell: the frozen global the shell injects at document start.
+
+export type InvokePayload = Record<string, unknown> | ArrayBuffer | Uint8Array;
+
+export interface InvokeOptions {
+  /** Headers that travel with a raw byte payload. */
+  headers?: Record<string, string>;
+}
+
+export interface DesktopIpc {
+  invoke(cmd: string, payload?: InvokePayload, options?: InvokeOptions): Promise<unknown>;
+  channel(callback: (message: unknown) => void): number;
+  unchannel(id: number): void;
+}
+
+declare global {
+  interface Window {
+    __TESSARY_IPC__?: DesktopIpc;
+  }
+}
+
+function ipc(): DesktopIpc | undefined {
+  return typeof window === "undefined" ? undefined : window.__TESSARY_IPC__;
+}
+
+/** True when the page runs inside the shell (the bridge is present). */
+export function isInShell(): boolean {
+  return ipc() !== undefined;
+}
+
+/**
+ * Calls a shell command. Resolves with the command's answer (JSON, or an ArrayBuffer for byte answers);
+ * rejects with the command's error record (an object) or the framework's refusal text.
+ */
+export function invoke<T = unknown>(cmd: string, payload?: InvokePayload, options?: InvokeOptions): Promise<T> {
+  const bridge = ipc();
+  if (!bridge) return Promise.reject("Tessary Desktop bridge is not available");
+  return bridge.invoke(cmd, payload, options) as Promise<T>;
+}
+
+/** A channel the shell pushes an operation's messages on, in order. Pass it inside a command's arguments. */
+export class Channel<T = unknown> {
+  readonly id: number;
+  onmessage: (message: T) => void;
+
+  constructor(onmessage: (message: T) => void = () => {}) {
+    this.onmessage = onmessage;
+    const bridge = ipc();
+    if (!bridge) throw new Error("Tessary Desktop bridge is not available");
+    this.id = bridge.channel((message) => this.onmessage(message as T));
+  }
+
+  close(): void {
+    ipc()?.unchannel(this.id);
+  }
+
+  toJSON(): { $channel: number } {
+    return { $channel: this.id };
+  }
+}
