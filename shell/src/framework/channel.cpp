@@ -10,7 +10,7 @@ Channel::Channel(std::uint64_t id, ChannelDelivery delivery)
 Result<Channel> Channel::from_arg(const Json& value, ChannelDelivery delivery) {
   if (!value.is_object()) return fail("expected a channel");
   auto it = value.find("$channel");
-  if (it == value.end() || !it->is_number_unsigned()) return fail("expected a channel");
+  if (it == value.end() || !it->is_number_integer() || it->get<std::int64_t>() < 0) return fail("expected a channel");
   return Channel(it->get<std::uint64_t>(), std::move(delivery));
 }
 
