@@ -16,6 +16,7 @@ $(BUILD_DIR)/build.ninja:
 
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+	@if [ -f devservice/package.json ]; then cd devservice && npm run --silent build; fi
 
 run: build
 	@./scripts/run-local.sh $(BUILD_DIR)/shell/tessary-desktop
