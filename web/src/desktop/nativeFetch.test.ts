@@ -1,0 +1,252 @@
+import { afterEach, describe, expect, it } from "vitest";
+
+import { installFakeBridge, type FakeHandler } from "../test/fakeBridge";
+import { nativeFetch } from "./nativeFetch";
+
+const REQUEST_RID = 7;
+const RESPONSE_RID = 8;
+
+function piece(text: string, flag: 0 | 1 = 0): ArrayBuffer {
+  const bytes = new TextEncoder().encode(text);
+  const out = new Uint8Array(bytes.length + 1);
+  out.set(bytes);
+  out[bytes.length] = flag;
+  return out.buffer;
+}
+
+function sendAnswer(status = 200, headers: [string, string][] = [["content-type", "text/plain"]]) {
+  return { status, statusText: status === 200 ? "OK" : "", url: "http://127.0.0.1:18000/final", headers, rid: RESPONSE_RID };
+}
+
+/** A bridge whose body answers the given pieces in order. */
+function bridgeWith(overrides: Record<string, FakeHandler> = {}, pieces: ArrayBuffer[] = [piece("", 1)]) {
+  const queue = [...pieces];
+  return installFakeBridge({
+    "plugin:http|fetch": () => REQUEST_RID,
+    "plugin:http|fetch_send": () => sendAnswer(),
+    "plugin:http|fetch_read_body": () => queue.shift() ?? piece("", 1),
+    "plugin:http|fetch_cancel": () => null,
+    "plugin:http|fetch_cancel_body": () => null,
+    ...overrides,
+  });
+}
+
+type Bridge = ReturnType<typeof installFakeBridge>;
+let bridge: Bridge | undefined;
+afterEach(() => bridge?.uninstall());
+
+const commands = (b: Bridge) => b.calls.map((call) => call.cmd.replace("plugin:http|", ""));
+const payloadOf = (b: Bridge, cmd: string) => b.calls.find((call) => call.cmd === `plugin:http|${cmd}`)?.payload;
+const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+describe("nativeFetch request", () => {
+  it("sends method, full URL, header pairs and no body for a GET; plugin options only when given", async () => {
+    bridge = bridgeWith();
+    await nativeFetch("http://127.0.0.1:18000/api/x?y=1", { headers: { "X-Tessary-Desktop-Version": "0.1.48" } });
+    expect(payloadOf(bridge, "fetch")).toEqual({
+      clientConfig: {
+        method: "GET",
+        url: "http://127.0.0.1:18000/api/x?y=1",
+        headers: [["x-tessary-desktop-version", "0.1.48"]],
+        data: null,
+      },
+    });
+  });
+
+  it("takes the four plugin options out of the init and hands them to the plugin", async () => {
+    bridge = bridgeWith();
+    await nativeFetch("http://127.0.0.1:18000/p", {
+      method: "post",
+      body: "é",
+      headers: [["Content-Type", "application/json"]],
+      maxRedirections: 0,
+      connectTimeout: 15000,
+      proxy: { all: "http://proxy" },
+      danger: { acceptInvalidCerts: true },
+    });
+    expect(payloadOf(bridge, "fetch")).toEqual({
+      clientConfig: {
+        method: "POST",
+        url: "http://127.0.0.1:18000/p",
+        headers: [["content-type", "application/json"]],
+        data: [0xc3, 0xa9],
+        maxRedirections: 0,
+        connectTimeout: 15000,
+        proxy: { all: "http://proxy" },
+        danger: { acceptInvalidCerts: true },
+      },
+    });
+    const clientConfig = (payloadOf(bridge, "fetch") as { clientConfig: { data: unknown } }).clientConfig;
+    expect(Array.isArray(clientConfig.data)).toBe(true);
+  });
+
+  it("sends an empty body as null", async () => {
+    bridge = bridgeWith();
+    await nativeFetch("http://127.0.0.1:18000/p", { method: "POST", body: "" });
+    expect((payloadOf(bridge, "fetch") as { clientConfig: { data: unknown } }).clientConfig.data).toBeNull();
+  });
+
+  it("brings in the multipart type with its boundary, the init's headers winning", async () => {
+    bridge = bridgeWith();
+    const form = new FormData();
+    form.append("file", new Blob(["abc"]), "a.txt");
+    await nativeFetch("http://127.0.0.1:18000/api/upload", { method: "POST", body: form, headers: { Authorization: "Bearer t" } });
+    const config = (payloadOf(bridge, "fetch") as { clientConfig: { headers: [string, string][]; data: number[] } })
+      .clientConfig;
+    const headers = new Map(config.headers);
+    expect(headers.get("authorization")).toBe("Bearer t");
+    const type = headers.get("content-type")!;
+    expect(type).toMatch(/^multipart\/form-data; boundary=/);
+    const boundary = type.split("boundary=")[1]!;
+    const text = new TextDecoder().decode(Uint8Array.from(config.data));
+    expect(text).toContain(`--${boundary}`);
+    expect(text).toContain('name="file"');
+    expect(text).toContain("abc");
+  });
+
+  it("rejects with the plugin's error text", async () => {
+    bridge = bridgeWith({
+      "plugin:http|fetch": () => {
+        throw "url not allowed on the configured scope: http://evil/";
+      },
+    });
+    await expect(nativeFetch("http://evil/")).rejects.toBe("url not allowed on the configured scope: http://evil/");
+  });
+});
+
+describe("nativeFetch answer", () => {
+  it("carries status, status text, final URL and headers, also on copies", async () => {
+    bridge = bridgeWith({ "plugin:http|fetch_send": () => sendAnswer(201, [["X-A", "1"], ["content-type", "application/json"]]) });
+    const response = await nativeFetch("http://127.0.0.1:18000/start");
+    for (const r of [response, response.clone()]) {
+      expect(r.status).toBe(201);
+      expect(r.url).toBe("http://127.0.0.1:18000/final");
+      expect(r.headers.get("x-a")).toBe("1");
+      expect(r.headers.get("content-type")).toBe("application/json");
+    }
+    expect(response.clone().clone().url).toBe("http://127.0.0.1:18000/final");
+  });
+
+  it("pulls pieces only on demand and strips the flag byte; the end piece's other bytes are not used", async () => {
+    bridge = bridgeWith({}, [piece("hel"), piece(""), piece("lo"), piece("ignored", 1)]);
+    const response = await nativeFetch("http://127.0.0.1:18000/p");
+    await flush();
+    expect(commands(bridge)).toEqual(["fetch", "fetch_send"]);
+    const reader = response.body!.getReader();
+    const first = await reader.read();
+    expect(new TextDecoder().decode(first.value)).toBe("hel");
+    expect(commands(bridge).filter((c) => c === "fetch_read_body")).toHaveLength(1);
+    const rest: string[] = [];
+    for (let r = await reader.read(); !r.done; r = await reader.read()) rest.push(new TextDecoder().decode(r.value));
+    expect(rest).toEqual(["lo"]);
+    expect(payloadOf(bridge, "fetch_read_body")).toEqual({ rid: RESPONSE_RID });
+    expect(commands(bridge)).not.toContain("fetch_cancel_body");
+  });
+
+  it("reads a whole JSON body through the standard readers", async () => {
+    bridge = bridgeWith({}, [piece('{"a":'), piece('"中文"}'), piece("", 1)]);
+    await expect((await nativeFetch("http://127.0.0.1:18000/p")).json()).resolves.toEqual({ a: "中文" });
+  });
+
+  it.each([101, 103, 204, 205, 304])("has no body for status %i and reads none", async (status) => {
+    bridge = bridgeWith({ "plugin:http|fetch_send": () => sendAnswer(status, []) });
+    const response = await nativeFetch("http://127.0.0.1:18000/p");
+    expect(response.status).toBe(status);
+    expect(response.body).toBeNull();
+    expect(await response.text()).toBe("");
+    expect(commands(bridge)).toEqual(["fetch", "fetch_send"]);
+  });
+
+  it("gives a HEAD answer an empty body from the lone end flag", async () => {
+    bridge = bridgeWith();
+    const response = await nativeFetch("http://127.0.0.1:18000/p", { method: "HEAD" });
+    expect(await response.text()).toBe("");
+    expect((payloadOf(bridge, "fetch") as { clientConfig: { method: string } }).clientConfig.method).toBe("HEAD");
+  });
+
+  it("fails the body with a failed read and cancels the native body", async () => {
+    bridge = bridgeWith({
+      "plugin:http|fetch_read_body": () => {
+        throw "connection reset";
+      },
+    });
+    const response = await nativeFetch("http://127.0.0.1:18000/p");
+    await expect(response.text()).rejects.toBe("connection reset");
+    await flush();
+    expect(payloadOf(bridge, "fetch_cancel_body")).toEqual({ rid: RESPONSE_RID });
+  });
+
+  it("cancels the native body when the consumer cancels the stream", async () => {
+    bridge = bridgeWith({}, [piece("a"), piece("b")]);
+    const response = await nativeFetch("http://127.0.0.1:18000/p");
+    const reader = response.body!.getReader();
+    await reader.read();
+    await reader.cancel();
+    await flush();
+    expect(commands(bridge)).toEqual(["fetch", "fetch_send", "fetch_read_body", "fetch_cancel_body"]);
+  });
+});
+
+describe("nativeFetch abort", () => {
+  it("fails at once when the signal is already aborted, sending nothing", async () => {
+    bridge = bridgeWith();
+    const controller = new AbortController();
+    controller.abort();
+    await expect(nativeFetch("http://127.0.0.1:18000/p", { signal: controller.signal })).rejects.toThrow("Request cancelled");
+    expect(bridge.calls).toEqual([]);
+  });
+
+  it("cancels the native request when aborted while it was being created", async () => {
+    const controller = new AbortController();
+    bridge = bridgeWith({
+      "plugin:http|fetch": () => {
+        controller.abort();
+        return REQUEST_RID;
+      },
+    });
+    await expect(nativeFetch("http://127.0.0.1:18000/p", { signal: controller.signal })).rejects.toThrow("Request cancelled");
+    await flush();
+    expect(commands(bridge)).toEqual(["fetch", "fetch_cancel"]);
+    expect(payloadOf(bridge, "fetch_cancel")).toEqual({ rid: REQUEST_RID });
+  });
+
+  it("fails and cancels the native request when aborted while sending", async () => {
+    const controller = new AbortController();
+    bridge = bridgeWith({
+      "plugin:http|fetch_send": () => {
+        setTimeout(() => controller.abort(), 0);
+        return new Promise(() => {});
+      },
+    });
+    await expect(nativeFetch("http://127.0.0.1:18000/p", { signal: controller.signal })).rejects.toThrow("Request cancelled");
+    await flush();
+    expect(commands(bridge)).toEqual(["fetch", "fetch_send", "fetch_cancel"]);
+  });
+
+  it("fails the body with the cancel text and cancels the native body when aborted during a read", async () => {
+    const controller = new AbortController();
+    let release: (value: ArrayBuffer) => void = () => {};
+    bridge = bridgeWith({
+      "plugin:http|fetch_read_body": () => new Promise<ArrayBuffer>((resolve) => (release = resolve)),
+    });
+    const response = await nativeFetch("http://127.0.0.1:18000/p", { signal: controller.signal });
+    const reading = response.text();
+    await flush();
+    controller.abort();
+    await expect(reading).rejects.toBe("Request cancelled");
+    release(piece("late"));
+    await flush();
+    expect(commands(bridge)).toEqual(["fetch", "fetch_send", "fetch_read_body", "fetch_cancel", "fetch_cancel_body"]);
+    expect(payloadOf(bridge, "fetch_cancel_body")).toEqual({ rid: RESPONSE_RID });
+  });
+
+  it("sends nothing more when aborted after the body ended", async () => {
+    const controller = new AbortController();
+    bridge = bridgeWith({}, [piece("x"), piece("", 1)]);
+    const response = await nativeFetch("http://127.0.0.1:18000/p", { signal: controller.signal });
+    expect(await response.text()).toBe("x");
+    controller.abort();
+    await flush();
+    expect(commands(bridge)).toEqual(["fetch", "fetch_send", "fetch_read_body", "fetch_read_body"]);
+  });
+});
