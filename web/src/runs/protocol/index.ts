@@ -4,6 +4,8 @@ export * from "./records";
 export { parseTask } from "./parseTask";
 export { parseRun } from "./parseRun";
 export { parseToolCall } from "./parseToolCall";
+export { parseMessage } from "./parseMessage";
+export { parseAcceptedRun } from "./parseAcceptedRun";
 export { parseResearchPlan } from "./parseResearchPlan";
 export { parseRunEvent, parseRunEvents } from "./parseRunEvent";
 export { createRunState, checkRunEvent, applyRunEvent, RunStateRegistry } from "./runState";

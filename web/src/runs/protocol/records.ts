@@ -1,4 +1,5 @@
 // The records of the run protocol as the page admits them.
+import type { SelectedSkill, SelectedTemplate } from "../../api/contracts";
 
 export const TASK_KINDS = ["assistant", "research", "paper_conversation", "image_generation"] as const;
 export type TaskKind = (typeof TASK_KINDS)[number];
@@ -124,12 +125,6 @@ export interface RunRecord {
   updated_at: string;
 }
 
-export interface SelectedSkillRecord {
-  code: string;
-  name: string;
-  version: string;
-}
-
 export interface MessageThought {
   content: string;
   [field: string]: unknown;
@@ -145,8 +140,8 @@ export interface ConversationMessage {
   attachments: unknown[];
   artifacts: unknown[];
   thought: MessageThought | null;
-  selected_skills: SelectedSkillRecord[];
-  selected_template?: unknown;
+  selected_skills: SelectedSkill[];
+  selected_template: SelectedTemplate | null;
   created_at: string;
   [field: string]: unknown;
 }
