@@ -2,3 +2,4 @@ export { parseSelectedSkills, parseSkillCatalog } from "./skills";
 export type { SelectedSkill, SkillCatalog, SkillCatalogItem, ToolSkill, GuidanceSkill } from "./skills";
 export { parseSelectedTemplate } from "./selectedTemplate";
 export type { SelectedTemplate } from "./selectedTemplate";
+export { parseConversationDetail } from "./conversationDetail";
