@@ -45,7 +45,7 @@ describe("parseConversationDetail", () => {
 
   it("degrades a bad template record to unavailable without failing", () => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
-    const parsed = parseConversationDetail(detail({ messages: [message({ id: 1, role: "user", selected_template: { status: "x" } })] }));
+    const parsed = parseConversationDetail(detail({ messages: [message({ id: 1, role: "user", selected_template: { status: "x" } as never })] }));
     expect(parsed.messages[0]!.selected_template).toEqual({ status: "unavailable" });
     expect(warn).toHaveBeenCalledWith("Invalid selected_template display metadata");
   });
