@@ -1,0 +1,8 @@
+import type { DesktopEnvironment } from "../app/desktopEnvironment";
+import { UpdateController } from "./updateController";
+import { createUpdatePorts } from "./updatePorts";
+
+/** The composition root's update controller; created once per boot and started by the install gate. */
+export function createUpdateController(environment: DesktopEnvironment): UpdateController {
+  return new UpdateController(createUpdatePorts(environment));
+}
