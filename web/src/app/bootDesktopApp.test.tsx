@@ -28,7 +28,8 @@ describe("bootDesktopApp", () => {
     await act(() => userEvent.click(screen.getByRole("button", { name: "重试" })));
     await act(async () => {});
     const commands = bridge.calls.map((call) => call.cmd);
-    expect(commands).toEqual(["desktop_environment", "desktop_environment", "plugin:app|version"]);
+    // The last version read is the update controller's start, once the root view has mounted.
+    expect(commands).toEqual(["desktop_environment", "desktop_environment", "plugin:app|version", "plugin:app|version"]);
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
