@@ -31,11 +31,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Front-end packages, from the committed lock files, only when the lock changed since the last install.
+# Install scripts are not run: nothing we use needs them, and some would download browser drivers.
 for dir in web devservice e2e; do
   [ -f "$here/$dir/package-lock.json" ] || continue
   stamp="$here/$dir/node_modules/.install-stamp"
   if [ ! -f "$stamp" ] || ! cmp -s "$here/$dir/package-lock.json" "$stamp"; then
-    (cd "$here/$dir" && npm ci --no-audit --no-fund)
+    (cd "$here/$dir" && npm ci --no-audit --no-fund --ignore-scripts)
     cp "$here/$dir/package-lock.json" "$stamp"
   fi
 done

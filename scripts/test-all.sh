@@ -14,7 +14,12 @@ suite() {
 suite "C++ (GoogleTest)" bash -c "cd '$build' && ctest --output-on-failure -j $(nproc)"
 suite "front end (Vitest)" bash -c "cd '$here/web' && npm run --silent typecheck && npm test --silent"
 [ -f "$here/devservice/package.json" ] && suite "stand-in service" bash -c "cd '$here/devservice' && npm test --silent"
-[ -f "$here/e2e/package.json" ] && suite "end to end (real program)" bash -c "cd '$here/e2e' && npm test --silent -- '$build'"
+# The real program under Xvfb through WebKitWebDriver, against the stand-in service; inside a private
+# D-Bus session with an unlocked test keyring when that helper script exists.
+keyring=""
+[ -x "$here/scripts/with-test-keyring.sh" ] && keyring="$here/scripts/with-test-keyring.sh"
+[ -f "$here/e2e/package.json" ] && suite "end to end (real program)" \
+  bash -c "cd '$here/e2e' && npm run --silent typecheck && TESSARY_BUILD_DIR='$build' $keyring npm test --silent"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed suites: ${failed[*]}"

@@ -1,0 +1,104 @@
+import { mkdirSync, mkdtempSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { inject } from "vitest";
+import { remote } from "webdriverio";
+
+import { artifactsDir, requireProgram } from "./paths";
+import { freePort, startChild, stopChild, waitFor } from "./processes";
+
+export type Browser = Awaited<ReturnType<typeof remote>>;
+
+export interface LaunchOptions {
+  /** XDG data home of the program; reuse one to test what survives a restart. */
+  dataHome?: string;
+  env?: NodeJS.ProcessEnv;
+}
+
+export interface RunningApp {
+  browser: Browser;
+  dataHome: string;
+  close(): Promise<void>;
+  screenshot(name: string): Promise<void>;
+}
+
+export function newDataHome(): string {
+  return mkdtempSync(join(tmpdir(), "tessary-e2e-"));
+}
+
+/**
+ * Starts the real program under WebKitWebDriver (which starts it with --automation) and answers a
+ * WebDriver session driving window "main".
+ */
+export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp> {
+  const program = requireProgram();
+  const dataHome = options.dataHome ?? newDataHome();
+  const port = await freePort();
+  const env = {
+    ...process.env,
+    DISPLAY: inject("display") || process.env.DISPLAY,
+    XDG_DATA_HOME: dataHome,
+    XDG_CACHE_HOME: join(dataHome, "cache"),
+    XDG_CONFIG_HOME: join(dataHome, "config"),
+    ...options.env,
+  };
+  const driver = startChild("WebKitWebDriver", [`--port=${port}`], env);
+  await waitFor("WebKitWebDriver", () =>
+    fetch(`http://127.0.0.1:${port}/status`).then((r) => r.ok, () => false),
+  );
+  let browser: Browser;
+  try {
+    browser = await remote({
+      hostname: "127.0.0.1",
+      port,
+      path: "/",
+      logLevel: "silent",
+      connectionRetryCount: 0,
+      connectionRetryTimeout: 30_000,
+      capabilities: {
+        // WebKitWebDriver's own capability: which program to start.
+        "webkitgtk:browserOptions": { binary: program, args: ["--automation"] },
+      } as WebdriverIO.Capabilities,
+    });
+  } catch (error) {
+    await stopChild(driver.child);
+    throw new Error(`could not start the program under WebDriver: ${String(error)}\n${driver.output()}`);
+  }
+  await waitFor("the page", async () => (await browser.execute(() => document.readyState)) === "complete");
+
+  return {
+    browser,
+    dataHome,
+    async screenshot(name: string) {
+      mkdirSync(artifactsDir, { recursive: true });
+      await browser.saveScreenshot(join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.png`)).catch(() => {});
+    },
+    async close() {
+      await browser.deleteSession().catch(() => {});
+      await stopChild(driver.child);
+    },
+  };
+}
+
+export interface InvokeOutcome {
+  ok: boolean;
+  value?: unknown;
+  /** The rejection (named so because WebDriver treats an "error" member as a script failure). */
+  rejection?: unknown;
+}
+
+/** Calls a shell command from the page, as the front end does. */
+export async function invokeFromPage(browser: Browser, cmd: string, args?: unknown): Promise<InvokeOutcome> {
+  return browser.executeAsync(
+    (command: string, payload: unknown, done: (outcome: InvokeOutcome) => void) => {
+      const ipc = (window as unknown as { __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown> } })
+        .__TESSARY_IPC__;
+      ipc.invoke(command, payload ?? undefined).then(
+        (value) => done({ ok: true, value }),
+        (rejection) => done({ ok: false, rejection }),
+      );
+    },
+    cmd,
+    args ?? null,
+  );
+}

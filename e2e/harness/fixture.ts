@@ -1,0 +1,19 @@
+import { afterEach, beforeEach, type TestContext } from "vitest";
+
+import { launchApp, type LaunchOptions, type RunningApp } from "./app";
+
+/**
+ * One program per test: `const app = useApp()` then `app.current`. A failing test leaves a
+ * screenshot in e2e/artifacts/.
+ */
+export function useApp(options: LaunchOptions | (() => LaunchOptions) = {}) {
+  const holder: { current: RunningApp } = { current: undefined as unknown as RunningApp };
+  beforeEach(async () => {
+    holder.current = await launchApp(typeof options === "function" ? options() : options);
+  });
+  afterEach(async (context: TestContext) => {
+    if (context.task.result?.state === "fail") await holder.current?.screenshot(context.task.name);
+    await holder.current?.close();
+  });
+  return holder;
+}
