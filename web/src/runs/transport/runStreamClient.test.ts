@@ -1,0 +1,162 @@
+// @vitest-environment node
+import { describe, expect, it, vi } from "vitest";
+
+import { ApiError } from "../../api/apiError";
+import type { RunEvent } from "../protocol";
+import { message, rawTask, runRecord } from "../testing/fixtures";
+import { inlineRunEvents, splitAt, streamBytes } from "../testing/sse";
+import { createRunStreamClient } from "./runStreamClient";
+
+const body = { content: "你好", attachments: [], skill_codes: ["lit"] };
+
+function streamResponse(chunks: Uint8Array[], contentType = "text/event-stream"): { response: Response; cancelled: () => boolean } {
+  let cancelled = false;
+  let index = 0;
+  const stream = new ReadableStream<Uint8Array>({
+    pull(controller) {
+      const chunk = chunks[index++];
+      if (chunk) controller.enqueue(chunk);
+      else controller.close();
+    },
+    cancel() {
+      cancelled = true;
+    },
+  });
+  return { response: new Response(stream, { headers: { "Content-Type": contentType } }), cancelled: () => cancelled };
+}
+
+function client(respond: (url: string, init: RequestInit) => Response, token: string | null = "tok") {
+  const onUnauthorized = vi.fn();
+  const calls: { url: string; init: RequestInit }[] = [];
+  const options = {
+    baseUrl: "http://svc",
+    fetch: async (input: RequestInfo | URL, init?: RequestInit) => {
+      calls.push({ url: String(input), init: init! });
+      return respond(String(input), init!);
+    },
+    tokenStore: { getToken: () => token },
+    onUnauthorized,
+  };
+  return { stream: createRunStreamClient(options), calls, onUnauthorized };
+}
+
+const acceptedJson = {
+  conversation_id: 10,
+  run: runRecord(),
+  task: rawTask(),
+  user_message: message({ id: 101, role: "user" }),
+  assistant_message: message({ id: 102, role: "assistant" }),
+};
+
+describe("createRunStreamClient", () => {
+  it("posts the JSON body with the token and streams an inline run's events in order", async () => {
+    const events = inlineRunEvents();
+    const { stream, calls } = client(() => streamResponse(splitAt(streamBytes(events), [5, 100, 101, 400])).response);
+    const seen: RunEvent[] = [];
+    const controller = new AbortController();
+    const result = await stream.sendConversationMessage(10, body, (event) => void seen.push(event), controller.signal);
+    expect(result).toEqual({ mode: "stream", runId: "run-1" });
+    expect(seen).toEqual(events);
+    const [call] = calls;
+    expect(call!.url).toBe("http://svc/api/conversations/10/messages");
+    expect(call!.init.method).toBe("POST");
+    expect(call!.init.signal).toBe(controller.signal);
+    expect(JSON.parse(call!.init.body as string)).toEqual(body);
+    const headers = new Headers(call!.init.headers);
+    expect(headers.get("Content-Type")).toBe("application/json");
+    expect(headers.get("Authorization")).toBe("Bearer tok");
+  });
+
+  it("sends no Authorization header without a token", async () => {
+    const { stream, calls } = client(() => streamResponse([streamBytes(inlineRunEvents())]).response, null);
+    await stream.sendConversationMessage(10, body, () => {});
+    expect(new Headers(calls[0]!.init.headers).has("Authorization")).toBe(false);
+  });
+
+  it.each([
+    ["text/event-stream; charset=utf-8", "stream"],
+    ["Text/Event-Stream", "stream"],
+  ])("reads %s as an inline run", async (contentType, mode) => {
+    const { stream } = client(() => streamResponse([streamBytes(inlineRunEvents())], contentType).response);
+    expect((await stream.sendConversationMessage(10, body, () => {})).mode).toBe(mode);
+  });
+
+  it.each(["application/json", "APPLICATION/JSON; charset=utf-8"])("reads %s as an accepted background run", async (contentType) => {
+    const { stream } = client(() => new Response(JSON.stringify(acceptedJson), { headers: { "Content-Type": contentType } }));
+    const onEvent = vi.fn();
+    const result = await stream.sendConversationMessage(10, body, onEvent);
+    expect(result).toMatchObject({ mode: "background", accepted: { conversation_id: 10, run: runRecord() } });
+    expect(onEvent).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ["text/html", 'Unexpected run response Content-Type "text/html"'],
+    ["", 'Unexpected run response Content-Type "(missing)"'],
+  ])("refuses the content type %j", async (contentType, messageText) => {
+    const { stream } = client(() => {
+      const response = new Response("<p>", { headers: contentType ? { "Content-Type": contentType } : {} });
+      if (!contentType) response.headers.delete("Content-Type");
+      return response;
+    });
+    await expect(stream.sendConversationMessage(10, body, () => {})).rejects.toMatchObject({
+      name: "RunTransportProtocolError",
+      message: messageText,
+    });
+  });
+
+  it("fails with the parse error when a JSON answer does not parse", async () => {
+    const { stream } = client(() => new Response("{", { headers: { "Content-Type": "application/json" } }));
+    await expect(stream.sendConversationMessage(10, body, () => {})).rejects.toBeInstanceOf(SyntaxError);
+  });
+
+  it("refuses an accepted answer whose identities disagree", async () => {
+    const bad = { ...acceptedJson, run: runRecord({ transport: "stream" }) };
+    const { stream } = client(() => Response.json(bad));
+    await expect(stream.sendConversationMessage(10, body, () => {})).rejects.toMatchObject({
+      name: "RunContractError",
+      message: "Accepted run, task, conversation, and message identities are inconsistent",
+    });
+  });
+
+  it.each([
+    ["an empty body", 502, "", "运行请求失败: 502", false],
+    ["a detail text", 402, JSON.stringify({ detail: "积分不足" }), "积分不足", false],
+    ["an unauthorized answer", 401, JSON.stringify({ detail: "expired" }), "expired", true],
+    ["the invalid-token text", 400, JSON.stringify({ detail: { message: "无效的访问令牌" } }), "无效的访问令牌", true],
+  ])("fails on %s with the ApiError", async (_name, status, text, messageText, signsOut) => {
+    const { stream, onUnauthorized } = client(() => new Response(text, { status }));
+    const error = await stream.sendConversationMessage(10, body, () => {}).catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(ApiError);
+    expect(error).toMatchObject({ status, message: messageText });
+    expect(onUnauthorized).toHaveBeenCalledTimes(signsOut ? 1 : 0);
+  });
+
+  it("never signs out after a request sent without a token", async () => {
+    const { stream, onUnauthorized } = client(() => new Response("", { status: 401 }), null);
+    await expect(stream.sendConversationMessage(10, body, () => {})).rejects.toMatchObject({ status: 401 });
+    expect(onUnauthorized).not.toHaveBeenCalled();
+  });
+
+  it("stops reading and cancels the body when the handler throws", async () => {
+    const events = inlineRunEvents();
+    const bytes = streamBytes(events);
+    const { response, cancelled } = streamResponse(splitAt(bytes, [bytes.length / 2]));
+    const { stream } = client(() => response);
+    const boom = new Error("handler failed");
+    const seen: RunEvent[] = [];
+    const result = stream.sendConversationMessage(10, body, (event) => {
+      seen.push(event);
+      if (event.seq === 2) throw boom;
+    });
+    await expect(result).rejects.toBe(boom);
+    expect(seen.map((event) => event.seq)).toEqual([1, 2]);
+    expect(cancelled()).toBe(true);
+  });
+
+  it("consumeStream refuses a response without body", async () => {
+    const { stream } = client(() => new Response(null));
+    await expect(stream.consumeStream(new Response(null), () => {})).rejects.toMatchObject({
+      message: "SSE response body is missing",
+    });
+  });
+});

@@ -1,0 +1,64 @@
+import { describe, expect, it } from "vitest";
+
+import { caught } from "../testing/caught";
+import { runEvent } from "../testing/fixtures";
+import { parseRunEventData, parseSseFrame } from "./sseFrame";
+
+describe("parseSseFrame", () => {
+  it.each([
+    ["LF lines", "event: a\ndata: 1", { eventName: "a", data: "1" }],
+    ["CR LF lines", "event: a\r\ndata: 1\r\ndata: 2", { eventName: "a", data: "1\n2" }],
+    ["no blank after the colon", "event:a\ndata:1", { eventName: "a", data: "1" }],
+    ["trailing blanks on the event name", "event: a  \ndata: 1", { eventName: "a", data: "1" }],
+    ["two blanks after data's colon (one kept)", "event: a\ndata:  1", { eventName: "a", data: " 1" }],
+    ["comments, id and retry ignored", ": hi\nid: 4\nretry: 100\nevent: a\ndata: 1", { eventName: "a", data: "1" }],
+    ["a later event line winning", "event: a\nevent: b\ndata: 1", { eventName: "b", data: "1" }],
+    ["a data line without colon", "event: a\ndata", { eventName: "a", data: "" }],
+    ["a colon inside the value", "event: a\ndata: {\"k\":\"v:w\"}", { eventName: "a", data: '{"k":"v:w"}' }],
+    ["a CR alone kept inside a value", "event: a\ndata: x\ry", { eventName: "a", data: "x\ry" }],
+  ])("reads %s", (_name, text, expected) => {
+    expect(parseSseFrame(text)).toEqual(expected);
+  });
+
+  it.each([
+    ["comments only", ": keep-alive\n: again"],
+    ["id and retry only", "id: 1\nretry: 3000"],
+    ["empty text", ""],
+  ])("skips a frame of %s", (_name, text) => {
+    expect(parseSseFrame(text)).toBeNull();
+  });
+
+  it.each([
+    ["data without event", "data: 1"],
+    ["an empty event name", "event:\ndata: 1"],
+    ["a blank event name", "event:    "],
+  ])("refuses %s", (_name, text) => {
+    expect(caught(() => parseSseFrame(text))).toMatchObject({
+      name: "RunTransportProtocolError",
+      message: "SSE business frame is missing an event name",
+    });
+  });
+});
+
+describe("parseRunEventData", () => {
+  const delta = runEvent("content.delta", 2);
+
+  it("answers the validated event", () => {
+    expect(parseRunEventData("content.delta", JSON.stringify(delta))).toEqual(delta);
+  });
+
+  it.each([
+    ["data that is not JSON", "content.delta", "{oops", 'SSE event "content.delta" contains invalid JSON', "SyntaxError"],
+    ["an invalid event", "content.delta", JSON.stringify({ ...delta, seq: 0 }), "event.seq must be an integer >= 1", "RunContractError"],
+    ["a name other than the type", "content.completed", JSON.stringify(delta), 'SSE event name "content.completed" does not match data type "content.delta"', null],
+  ])("refuses %s", (_name, eventName, data, message, causeName) => {
+    try {
+      parseRunEventData(eventName, data);
+      throw new Error("expected a failure");
+    } catch (error) {
+      const e = error as { name: string; message: string; eventName: string; cause: { name: string } | null };
+      expect(e).toMatchObject({ name: "RunTransportProtocolError", message, eventName });
+      expect(e.cause?.name ?? null).toBe(causeName);
+    }
+  });
+});
