@@ -20,8 +20,8 @@ export interface UpdateInstallGateProps {
 
 /** Provides the update controller to every screen, starts it, and freezes the page while installing. */
 export function UpdateInstallGate({ controller, children }: UpdateInstallGateProps) {
-  const snapshot = useSyncExternalStore(controller.subscribe, controller.getSnapshot);
-  const installing = snapshot.phase === "installing";
+  // Only the installing flag: download progress must not re-render the whole page.
+  const installing = useSyncExternalStore(controller.subscribe, () => controller.getSnapshot().phase === "installing");
   const content = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
