@@ -1,0 +1,23 @@
+import type { ApiClient } from "../apiClient";
+
+/** Puts an id into a path as one percent-encoded segment. */
+export function segment(id: string | number): string {
+  return encodeURIComponent(String(id));
+}
+
+export function jsonInit(method: string, body: unknown): RequestInit {
+  return { method, body: JSON.stringify(body) };
+}
+
+// requestBlob sets no type of its own; these calls still carry the JSON type every service call carries.
+const JSON_TYPE = { "Content-Type": "application/json" };
+
+/** A call whose answer is not used: only success or failure counts, so the body is never parsed. */
+export async function sendIgnoringAnswer(api: ApiClient, path: string, init: RequestInit): Promise<void> {
+  await api.requestBlob(path, { ...init, headers: JSON_TYPE });
+}
+
+/** A call with a JSON body whose answer is bytes. */
+export function requestBytesWithJson(api: ApiClient, path: string, method: string, body: unknown): Promise<Blob> {
+  return api.requestBlob(path, { ...jsonInit(method, body), headers: JSON_TYPE });
+}

@@ -1,0 +1,115 @@
+import { nativeFetch } from "../desktop/nativeFetch";
+import {
+  createRunReplayFollower,
+  createRunStreamClient,
+  timerScheduler,
+  type RunReplayFollower,
+  type RunStreamClient,
+} from "../runs/transport";
+import { createApiClient, type ApiClientOptions, type FetchLike, type TokenReader } from "./apiClient";
+import type { ApiError } from "./apiError";
+import {
+  createFeedbackClient,
+  createInviteClient,
+  createPaymentClient,
+  createUsageClient,
+  createWalletClient,
+  createWithdrawClient,
+  type FeedbackClient,
+  type InviteClient,
+  type PaymentClient,
+  type UsageClient,
+  type WalletClient,
+  type WithdrawClient,
+} from "./clients/accountClients";
+import {
+  createPublicAuthClient,
+  createSchoolClient,
+  createUserAuthClient,
+  type PublicAuthClient,
+  type SchoolClient,
+  type UserAuthClient,
+} from "./clients/authClients";
+import {
+  createArtifactClient,
+  createConversationClient,
+  type ArtifactClient,
+  type ConversationClient,
+} from "./clients/conversationClients";
+import { createPaperClient, type PaperClient } from "./clients/paperClient";
+import { createRequestClient, type RequestClient } from "./clients/requestClient";
+import { createRunClient, type RunClient } from "./clients/runClient";
+import { createSkillClient, type SkillClient } from "./clients/skillClient";
+import { createServiceFetch, type VersionOptions } from "./serviceFetch";
+
+export type UnauthorizedHandler = (error: ApiError) => void;
+
+/** The per-domain client groups the stores receive as ports. */
+export interface ServiceClients {
+  publicAuth: PublicAuthClient;
+  userAuth: UserAuthClient;
+  school: SchoolClient;
+  wallet: WalletClient;
+  usage: UsageClient;
+  payment: PaymentClient;
+  invite: InviteClient;
+  withdraw: WithdrawClient;
+  feedback: FeedbackClient;
+  conversation: ConversationClient;
+  artifact: ArtifactClient;
+  run: RunClient;
+  stream: RunStreamClient;
+  background: RunReplayFollower;
+  request: RequestClient;
+  skill: SkillClient;
+  paper: PaperClient;
+  /** Stores the handler every signed request calls when the service no longer accepts the token. */
+  setUnauthorizedHandler(handler: UnauthorizedHandler | null): void;
+}
+
+const SIGNED_OUT: TokenReader = { getToken: () => null };
+
+export function createServiceClients(
+  baseUrl: string,
+  tokenStore: TokenReader,
+  fetch: FetchLike = nativeFetch,
+  versionOptions?: VersionOptions,
+): ServiceClients {
+  const serviceFetch = versionOptions ? createServiceFetch(fetch, versionOptions) : fetch;
+
+  // Sign-in answers never sign anybody out, and never carry a token.
+  const publicClient = createApiClient({ baseUrl, fetch: serviceFetch, tokenStore: SIGNED_OUT, onUnauthorized: null });
+
+  let unauthorizedHandler: UnauthorizedHandler | null = null;
+  const authorisedOptions: ApiClientOptions = {
+    baseUrl,
+    fetch: serviceFetch,
+    tokenStore,
+    onUnauthorized: (error) => unauthorizedHandler?.(error),
+  };
+  const api = createApiClient(authorisedOptions);
+  const run = createRunClient(api);
+
+  return {
+    publicAuth: createPublicAuthClient(publicClient),
+    userAuth: createUserAuthClient(api),
+    school: createSchoolClient(api),
+    wallet: createWalletClient(api),
+    usage: createUsageClient(api),
+    payment: createPaymentClient(api),
+    invite: createInviteClient(api),
+    withdraw: createWithdrawClient(api),
+    feedback: createFeedbackClient(api),
+    conversation: createConversationClient(api),
+    artifact: createArtifactClient(api),
+    run,
+    stream: createRunStreamClient(authorisedOptions),
+    background: createRunReplayFollower(run, timerScheduler),
+    request: createRequestClient(api),
+    skill: createSkillClient(api),
+    paper: createPaperClient(api),
+    setUnauthorizedHandler(handler) {
+      unauthorizedHandler = handler;
+    },
+  };
+}
