@@ -6,6 +6,7 @@ export {
   DISABLED_UPDATE_SNAPSHOT,
   downloadPercent,
   requiredPolicy,
+  updateMenuLabel,
   type UpdatePhase,
   type UpdateSnapshot,
 } from "./updateSnapshot";

@@ -49,3 +49,9 @@ export function downloadPercent(snapshot: Pick<UpdateSnapshot, "receivedBytes" |
   if (totalBytes === null || totalBytes === 0) return null;
   return Math.min(100, Math.round((receivedBytes / totalBytes) * 100));
 }
+
+/** The account menu's update item: a required update first, then an offered one. */
+export function updateMenuLabel(snapshot: UpdateSnapshot): "需要更新" | "有新版本" | "检查更新" {
+  if (requiredPolicy(snapshot)) return "需要更新";
+  return snapshot.version !== null ? "有新版本" : "检查更新";
+}
