@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Start-up of the real program beside Debian Chromium in --app mode loading the same dist/.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+missing=()
+for p in chromium x11-apps; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=""; [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+exec node "$here/bench/startup/startup.mjs" "${TESSARY_BUILD_DIR:-$here/build}" "${RUNS:-7}"

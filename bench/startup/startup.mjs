@@ -1,0 +1,138 @@
+// Start-up of the real program beside Debian Chromium in --app mode loading the same dist/ from a
+// loopback server: time from exec until the boot card is on screen (read off the X display), and the
+// resident memory of the whole process tree once booted. Median of several runs, each program alone
+// on a private X server. Usage: node startup.mjs <build dir> [runs]
+import { spawn, spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { extname, join, resolve } from "node:path";
+
+const buildDir = resolve(process.argv[2] ?? "build");
+const runs = Number(process.argv[3] ?? 7);
+const program = join(buildDir, "shell/tessary-desktop");
+const dist = resolve(buildDir, "../dist");
+const DISPLAY = ":96";
+const SCREEN = { width: 1600, height: 1000 };
+const WINDOW = { width: 1280, height: 800 };
+// The boot card sits on a full-window screen of this colour (#f4f7f5); it is the first thing painted.
+const CARD_SCREEN = [0xf4, 0xf7, 0xf5];
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// One pixel of the root window, from an XWD dump (Z format, least significant byte first).
+function pixel(x, y) {
+  const dump = spawnSync("xwd", ["-root", "-silent", "-display", DISPLAY], { maxBuffer: 64 << 20 }).stdout;
+  if (!dump || dump.length < 100) return null;
+  const headerSize = dump.readUInt32BE(0);
+  const bitsPerPixel = dump.readUInt32BE(44);
+  const bytesPerLine = dump.readUInt32BE(48);
+  const colours = dump.readUInt32BE(76);
+  const offset = headerSize + colours * 12 + y * bytesPerLine + x * (bitsPerPixel / 8);
+  return [dump[offset + 2], dump[offset + 1], dump[offset]];
+}
+
+// Resident set of a process and all its descendants, in MiB.
+function treeRssMiB(rootPid) {
+  const parents = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+    } catch {}
+  }
+  const inTree = (pid) => {
+    for (let p = pid; p > 1; p = parents.get(p) ?? 0) if (p === rootPid) return true;
+    return false;
+  };
+  let kib = 0;
+  for (const pid of parents.keys()) {
+    if (!inTree(pid)) continue;
+    try {
+      kib += Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, "utf8"))?.[1] ?? 0);
+    } catch {}
+  }
+  return kib / 1024;
+}
+
+async function measure(command, args, env) {
+  // A point inside the window, away from the centred card.
+  const probe = { x: (SCREEN.width - WINDOW.width) / 2 + 40, y: (SCREEN.height - WINDOW.height) / 2 + 40 };
+  const execAt = performance.now();
+  const child = spawn(command, args, { env: { ...env, DISPLAY }, stdio: "ignore" });
+  let paintedMs = null;
+  while (performance.now() - execAt < 20_000) {
+    const rgb = pixel(probe.x, probe.y);
+    if (rgb && rgb.every((v, i) => Math.abs(v - CARD_SCREEN[i]) <= 2)) {
+      paintedMs = performance.now() - execAt;
+      break;
+    }
+    await sleep(5);
+  }
+  await sleep(2000); // booted and settled before reading memory
+  const rss = treeRssMiB(child.pid);
+  const exited = new Promise((r) => child.once("exit", r));
+  child.kill("SIGTERM");
+  await Promise.race([exited, sleep(3000)]);
+  child.kill("SIGKILL");
+  if (paintedMs === null) throw new Error(`${command}: the boot card never appeared`);
+  return { paintMs: paintedMs, rssMiB: rss };
+}
+
+function serveDist() {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript", ".css": "text/css",
+    ".png": "image/png", ".wasm": "application/wasm", ".json": "application/json" };
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    let file = join(dist, path);
+    if (!file.startsWith(dist) || path.endsWith("/") || !existsSync(file)) file = join(dist, "index.html");
+    res.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
+    res.end(readFileSync(file));
+  });
+  return new Promise((r) => server.listen(0, "127.0.0.1", () => r(server)));
+}
+
+async function main() {
+  if (!existsSync(program)) throw new Error(`build first: ${program}`);
+  const xvfb = spawn("Xvfb", [DISPLAY, "-screen", "0", `${SCREEN.width}x${SCREEN.height}x24`, "-nolisten", "tcp"],
+    { stdio: "ignore" });
+  await sleep(1000);
+  const server = await serveDist();
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const results = { program: [], chromium: [] };
+  try {
+    for (let i = 0; i < runs; i++) {
+      const home = mkdtempSync(join(tmpdir(), "tessary-bench-"));
+      const env = { ...process.env, XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, "cache"), XDG_CONFIG_HOME: join(home, "config") };
+      results.program.push(await measure(program, [], env));
+      results.chromium.push(await measure("/usr/bin/chromium", [
+        `--app=${url}`, `--user-data-dir=${join(home, "chromium")}`, "--no-sandbox", "--disable-gpu", "--no-first-run",
+        "--disable-background-networking", "--disable-component-update", "--disable-sync",
+        `--window-size=${WINDOW.width},${WINDOW.height}`,
+        `--window-position=${(SCREEN.width - WINDOW.width) / 2},${(SCREEN.height - WINDOW.height) / 2}`,
+      ], env));
+      rmSync(home, { recursive: true, force: true });
+    }
+  } finally {
+    server.close();
+    xvfb.kill();
+  }
+  const row = (name, xs) => {
+    const paint = median(xs.map((x) => x.paintMs));
+    const rss = median(xs.map((x) => x.rssMiB));
+    return { paint, rss, line: `${name.padEnd(30)} ${String(Math.round(paint)).padStart(6)} ms  ${rss.toFixed(0).padStart(6)} MiB` };
+  };
+  const ours = row("Tessary Desktop (WebKitGTK)", results.program);
+  const chromium = row("Chromium --app, same dist/", results.chromium);
+  console.log(`median of ${runs} runs: exec -> boot card on screen, resident memory of the process tree after boot`);
+  console.log(ours.line);
+  console.log(chromium.line);
+  console.log(`ours / Chromium: time ${(ours.paint / chromium.paint).toFixed(2)}, memory ${(ours.rss / chromium.rss).toFixed(2)}`);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
