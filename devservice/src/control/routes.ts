@@ -1,0 +1,122 @@
+import { HttpError } from "../http/errors.js";
+import { readJsonObject } from "../http/body.js";
+import { json } from "../http/reply.js";
+import type { Router } from "../http/router.js";
+import { RunExecution } from "../runs/engine.js";
+import { parseRunScript } from "../runs/runScript.js";
+import { parseFault } from "./faults.js";
+
+/** Test-only routes; mounted only when the service runs with --control. */
+export function registerControlRoutes(router: Router, reset: () => void): void {
+  router.public("POST", "/__control/reset", () => {
+    reset();
+    return json({ ok: true });
+  });
+
+  router.public("POST", "/__control/faults", async (ctx) => {
+    const fault = parseFault(await readJsonObject(ctx.req));
+    ctx.state.faults.push(fault);
+    return json({ ok: true, pending: ctx.state.faults.length });
+  });
+
+  router.public("DELETE", "/__control/faults", (ctx) => {
+    ctx.state.faults = [];
+    return json({ ok: true });
+  });
+
+  router.public("POST", "/__control/run-script", async (ctx) => {
+    const body = await readJsonObject(ctx.req);
+    const script = parseRunScript(body);
+    if (body.persist === true) ctx.state.persistentRunScript = script;
+    else ctx.state.nextRunScript = script;
+    return json({ ok: true, script });
+  });
+
+  router.public("DELETE", "/__control/run-script", (ctx) => {
+    ctx.state.nextRunScript = null;
+    ctx.state.persistentRunScript = null;
+    return json({ ok: true });
+  });
+
+  router.public("POST", "/__control/wallet", async (ctx) => {
+    const body = await readJsonObject(ctx.req);
+    const username = body.username ?? "demo";
+    const account = typeof username === "string" ? ctx.state.findAccountByUsername(username) : undefined;
+    if (!account) throw new HttpError(404, "no such user");
+    for (const key of ["balance", "cashWalletBalance"] as const) {
+      const value = body[key];
+      if (value === undefined) continue;
+      if (typeof value !== "number" || !Number.isFinite(value)) throw new HttpError(422, `${key} must be a number`);
+    }
+    if (typeof body.balance === "number") account.platformBalance = body.balance;
+    if (typeof body.cashWalletBalance === "number") account.cashWalletBalance = body.cashWalletBalance;
+    return json({ ok: true, balance: account.platformBalance, cashWalletBalance: account.cashWalletBalance });
+  });
+
+  router.public("POST", "/__control/revoke-token", async (ctx) => {
+    const body = await readJsonObject(ctx.req);
+    if (body.token !== undefined && typeof body.token !== "string") throw new HttpError(422, "token must be a string");
+    return json({ ok: true, revoked: ctx.state.revokeTokens(body.token as string | undefined) });
+  });
+
+  router.public("POST", "/__control/update-policy", async (ctx) => {
+    const body = await readJsonObject(ctx.req);
+    const { required, minimum_version, reason } = body;
+    if (typeof required !== "boolean" || typeof (reason ?? "") !== "string") {
+      throw new HttpError(422, "required must be a boolean and reason a string");
+    }
+    if (minimum_version !== undefined && minimum_version !== null && typeof minimum_version !== "string") {
+      throw new HttpError(422, "minimum_version must be a string or null");
+    }
+    ctx.state.updatePolicy = {
+      required,
+      minimum_version: (minimum_version as string | null | undefined) ?? null,
+      reason: (reason as string | undefined) ?? "",
+    };
+    return json({ ok: true, policy: ctx.state.updatePolicy });
+  });
+
+  router.public("GET", "/__control/state", (ctx) => {
+    const s = ctx.state;
+    return json({
+      users: [...s.accounts.values()].map((a) => ({
+        id: a.user.id,
+        username: a.user.username,
+        phone_number: a.user.phone_number,
+        school_id: a.user.school_id,
+        school_selection_confirmed: a.user.school_selection_confirmed,
+        platform_balance: a.platformBalance,
+        cash_wallet_balance: a.cashWalletBalance,
+        wechat_bound: a.wechatBound,
+      })),
+      activeTokens: s.activeTokenCount(),
+      conversations: [...s.conversations.values()].map((c) => ({
+        id: c.id,
+        user_id: c.userId,
+        title: c.title,
+        messages: c.messages.length,
+        tasks: c.tasks.length,
+      })),
+      runs: [...s.runs.values()].filter((r) => r instanceof RunExecution).map((r) => {
+        const run = (r as RunExecution).run;
+        return {
+          run_id: run.run_id,
+          conversation_id: run.conversation_id,
+          transport: run.transport,
+          status: run.status,
+          last_event_seq: run.last_event_seq,
+        };
+      }),
+      requests: [...s.requests.values()].map((r) => ({
+        request_id: r.record.request_id,
+        conversation_id: r.record.conversation_id,
+        status: r.record.status,
+        revision: r.record.revision,
+      })),
+      faults: s.faults,
+      nextRunScript: s.nextRunScript,
+      persistentRunScript: s.persistentRunScript,
+      updatePolicy: s.updatePolicy,
+    });
+  });
+}

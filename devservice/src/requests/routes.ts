@@ -1,0 +1,188 @@
+import { isoNow } from "../clock.js";
+import { activeRunOf, ownConversation } from "../conversations/views.js";
+import { HttpError } from "../http/errors.js";
+import { readJsonObject } from "../http/body.js";
+import { json, noContent } from "../http/reply.js";
+import { intParam, type Ctx, type Router } from "../http/router.js";
+import { chooseKind } from "../runs/script.js";
+import { PAPER_TEMPLATES, SKILLS } from "../state/seed.js";
+import type { Account, Conversation, Json } from "../state/types.js";
+
+const OPEN = new Set(["interpreting", "waiting", "ready", "paper_confirmation"]);
+const INPUT_KEYS = [
+  "content",
+  "attachments",
+  "skill_codes",
+  "retry_of_task_id",
+  "task_intent",
+  "template_id",
+  "reference_material",
+  "section_keys",
+  "chapter_action",
+  "paper_context",
+];
+
+/** A refusal the page can tell apart from an unknown outcome: the request was not taken. */
+function rejected(status: number, requestId: string, message: string): HttpError {
+  return new HttpError(status, { message, request_acceptance: "rejected", request_id: requestId });
+}
+
+function requestsOf(ctx: Ctx, account: Account, conversation: Conversation): Json[] {
+  return [...ctx.state.requests.values()]
+    .filter((r) => r.userId === account.user.id && r.record.conversation_id === conversation.id)
+    .map((r) => r.record);
+}
+
+function ownRequest(ctx: Ctx, account: Account): Json {
+  const conversation = ownConversation(ctx.state, account, intParam(ctx, "c"));
+  const held = ctx.state.requests.get(ctx.params.r ?? "");
+  if (!held || held.userId !== account.user.id || held.record.conversation_id !== conversation.id) {
+    throw new HttpError(404, "请求不存在");
+  }
+  return held.record;
+}
+
+async function mutation(ctx: Ctx, record: Json): Promise<Json> {
+  const body = await readJsonObject(ctx.req);
+  if (body.revision !== record.revision) throw new HttpError(409, "请求已更新，请重新同步。");
+  return body;
+}
+
+function bump(record: Json, changes: Json): Json {
+  Object.assign(record, changes, { revision: (record.revision as number) + 1, updated_at: isoNow() });
+  return structuredClone(record);
+}
+
+function selectedTemplate(input: Json): Json {
+  const id = input.template_id;
+  const template = PAPER_TEMPLATES.find((t) => t.template_id === id);
+  return template ? { status: "recorded", template_id: template.template_id, name: template.name, source: "request" } : { status: "unrecorded" };
+}
+
+export function registerRequestRoutes(router: Router): void {
+  router.user("POST", "/api/conversations/:c/requests", async (ctx, account) => {
+    const conversation = ownConversation(ctx.state, account, intParam(ctx, "c"));
+    const body = await readJsonObject(ctx.req);
+    const key = body.request_key;
+    if (typeof key !== "string" || key.trim() === "" || key.length > 128) {
+      throw new HttpError(422, [{ loc: ["body", "request_key"], msg: "request_key 必须是非空字符串", type: "string_type" }]);
+    }
+    const existing = ctx.state.requests.get(key);
+    if (existing) {
+      // A repeated prepare with the same key answers the request it already made.
+      if (existing.userId !== account.user.id || existing.record.conversation_id !== conversation.id) {
+        throw rejected(409, key, "请求编号已被使用");
+      }
+      return json(structuredClone(existing.record));
+    }
+    const content = typeof body.content === "string" ? body.content : "";
+    const attachments = Array.isArray(body.attachments) ? body.attachments : [];
+    const codes = Array.isArray(body.skill_codes) ? body.skill_codes.filter((c): c is string => typeof c === "string") : [];
+    if (content.trim() === "" && attachments.length === 0) throw rejected(422, key, "消息内容和附件不能同时为空");
+    if (activeRunOf(conversation)) throw rejected(409, key, "当前会话已有任务正在运行");
+    const unknown = codes.find((c) => !SKILLS.some((s) => s.code === c));
+    if (unknown) throw rejected(422, key, `未知技能：${unknown}`);
+    const retryOf = body.retry_of_task_id;
+    if (retryOf !== undefined) {
+      const task = conversation.tasks.find((t) => t.task_id === retryOf);
+      if (!task || (task.status !== "failed" && task.status !== "cancelled")) {
+        throw rejected(409, key, "只能重新生成已失败或已停止的回复");
+      }
+    }
+    const input: Json = {};
+    for (const k of INPUT_KEYS) if (body[k] !== undefined) input[k] = body[k];
+    const kind = chooseKind(content, codes);
+    const now = isoNow();
+    const record: Json = {
+      request_id: key,
+      conversation_id: conversation.id,
+      revision: 1,
+      status: "ready",
+      input,
+      decision: {
+        action: kind === "research" ? "research" : "chat",
+        summary: kind === "research" ? "将按研究任务执行：读取资料、运行分析并整理结论。" : "将直接回答这个问题。",
+        question: null,
+        options: [],
+        suggested_title: null,
+      },
+      chapter_selection: null,
+      selected_skills: codes.map((code) => {
+        const s = SKILLS.find((k) => k.code === code)!;
+        return { code: s.code, name: s.name, version: s.version };
+      }),
+      selected_template: selectedTemplate(input),
+      task_id: null,
+      error: null,
+      created_at: now,
+      updated_at: now,
+    };
+    ctx.state.requests.set(key, { userId: account.user.id, record });
+    return json(structuredClone(record), 201);
+  });
+
+  router.user("GET", "/api/conversations/:c/requests", (ctx, account) => {
+    const conversation = ownConversation(ctx.state, account, intParam(ctx, "c"));
+    const list = requestsOf(ctx, account, conversation);
+    const latest = list[list.length - 1];
+    return json(latest ? structuredClone(latest) : null);
+  });
+
+  router.user("GET", "/api/conversations/:c/requests/for-task/:t", (ctx, account) => {
+    const conversation = ownConversation(ctx.state, account, intParam(ctx, "c"));
+    const found = requestsOf(ctx, account, conversation).find((r) => r.task_id === ctx.params.t);
+    if (!found) throw new HttpError(404, "没有找到该任务的请求");
+    return json(structuredClone(found));
+  });
+
+  router.user("GET", "/api/conversations/:c/requests/:r", (ctx, account) => json(structuredClone(ownRequest(ctx, account))));
+
+  router.user("POST", "/api/conversations/:c/requests/:r/answer", async (ctx, account) => {
+    const record = ownRequest(ctx, account);
+    const body = await mutation(ctx, record);
+    if (record.status !== "waiting") throw new HttpError(409, "该请求当前不需要回答");
+    const answer = typeof body.answer === "string" ? body.answer.trim() : "";
+    if (answer === "") throw new HttpError(422, "回答不能为空");
+    const decision = { ...(record.decision as Json), question: null, options: [] };
+    return json(bump(record, { status: "ready", decision }));
+  });
+
+  router.user("POST", "/api/conversations/:c/requests/:r/chapters", async (ctx, account) => {
+    const record = ownRequest(ctx, account);
+    const body = await mutation(ctx, record);
+    const selection = record.chapter_selection as Json | null;
+    if (record.status !== "waiting" || !selection) throw new HttpError(409, "该请求当前不需要选择章节");
+    const keys = body.section_keys;
+    const known = new Set((selection.sections as Json[]).map((s) => s.section_key));
+    if (!Array.isArray(keys) || keys.length === 0 || keys.some((k) => !known.has(k))) {
+      throw new HttpError(422, "请选择有效章节");
+    }
+    const chapter_selection = { ...selection, selected_section_keys: keys, revision: (selection.revision as number) + 1 };
+    return json(bump(record, { status: "ready", chapter_selection }));
+  });
+
+  for (const action of ["create-paper", "continue-paper"]) {
+    router.user("POST", `/api/conversations/:c/requests/:r/${action}`, async (ctx, account) => {
+      const record = ownRequest(ctx, account);
+      await mutation(ctx, record);
+      const decision = record.decision as Json | null;
+      const allowed = action === "create-paper" ? ["paper_create", "research_then_paper"] : ["paper_continue"];
+      if (!OPEN.has(record.status as string) || !decision || !allowed.includes(decision.action as string)) {
+        throw new HttpError(409, "该请求不能执行论文操作");
+      }
+      return json(bump(record, { status: "dispatched" }));
+    });
+  }
+
+  router.user("POST", "/api/conversations/:c/requests/:r/cancel", async (ctx, account) => {
+    const record = ownRequest(ctx, account);
+    await mutation(ctx, record);
+    if (!OPEN.has(record.status as string)) throw new HttpError(409, "该请求已无法取消");
+    return json(bump(record, { status: "cancelled" }));
+  });
+
+  router.user("POST", "/api/conversations/:c/requests/:r/resume-chapter-handoff", (ctx, account) => {
+    ownRequest(ctx, account);
+    return noContent();
+  });
+}

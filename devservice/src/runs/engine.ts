@@ -1,0 +1,312 @@
+import { isoNow } from "../clock.js";
+import type { RunHandle, RunScript, ServiceState } from "../state/store.js";
+import type { Account, Conversation, Json } from "../state/types.js";
+import { answerText, type PlanInput, type PlannedEvent } from "./script.js";
+import { chargeRun } from "../account/charges.js";
+
+export interface RunListener {
+  onEvent(event: Json): void;
+  /** The run was dropped (service reset, conversation deleted) before its end. */
+  onDispose(): void;
+}
+
+const TERMINAL = new Set(["run.completed", "run.failed", "run.cancelled"]);
+
+/**
+ * Drives one run: emits its planned events over time, keeps the conversation's task, run and
+ * messages in step with every event, and replays the event log to late readers.
+ */
+export class RunExecution implements RunHandle {
+  readonly events: Json[] = [];
+  private readonly listeners = new Set<RunListener>();
+  private timer: NodeJS.Timeout | null = null;
+  private disposed = false;
+  private nextIndex = 0;
+
+  constructor(
+    private readonly state: ServiceState,
+    private readonly account: Account,
+    readonly conversation: Conversation,
+    readonly run: Json,
+    readonly task: Json,
+    readonly userMessage: Json,
+    readonly assistantMessage: Json,
+    private plan: PlannedEvent[],
+    private readonly planInput: PlanInput,
+    readonly script: RunScript,
+    private readonly eventDelayMs: number,
+    private readonly requestId: string | null,
+  ) {}
+
+  get runId(): string {
+    return this.run.run_id as string;
+  }
+  get conversationId(): number {
+    return this.conversation.id;
+  }
+  get userId(): number {
+    return this.account.user.id;
+  }
+
+  isActive(): boolean {
+    return this.run.status === "queued" || this.run.status === "running";
+  }
+
+  isTerminal(): boolean {
+    const last = this.events[this.events.length - 1];
+    return last !== undefined && TERMINAL.has(last.type as string);
+  }
+
+  subscribe(listener: RunListener): () => void {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  }
+
+  /** Starts emitting; the first event comes after `firstDelayMs`. */
+  start(firstDelayMs: number): void {
+    this.schedule(firstDelayMs);
+  }
+
+  private schedule(delayMs: number): void {
+    if (this.disposed || this.timer) return;
+    this.timer = setTimeout(() => {
+      this.timer = null;
+      this.emitNext();
+    }, Math.max(0, delayMs));
+  }
+
+  private emitNext(): void {
+    if (this.disposed) return;
+    const stall = this.script.stallAfterEvents;
+    if (stall !== null && this.events.length >= stall && !this.cancelPending) return;
+    const planned = this.plan[this.nextIndex];
+    if (!planned) return;
+    this.nextIndex++;
+    this.emit(planned.type, planned.payload);
+    const following = this.plan[this.nextIndex];
+    if (following) this.schedule(this.eventDelayMs * following.pace);
+  }
+
+  private cancelPending = false;
+
+  /** Asks the run to stop: it is marked at once and ends with run.cancelled shortly after. */
+  cancel(): void {
+    if (!this.isActive() || this.cancelPending) return;
+    const now = isoNow();
+    this.cancelPending = true;
+    this.run.cancel_requested_at = now;
+    this.run.updated_at = now;
+    this.task.cancel_requested_at = now;
+    this.task.status = "cancel_requested";
+    this.task.updated_at = now;
+    if (this.timer) clearTimeout(this.timer);
+    this.timer = null;
+    const a = this.assistantMessage.id as number;
+    // A run that never started still reports run.started first: the sequence always opens with it.
+    const rest: PlannedEvent[] = [];
+    if (this.events.length === 0) rest.push(this.plan[0]!);
+    rest.push({ type: "run.cancelled", payload: { assistant_message_id: a, terminal_reason: "user_cancelled" }, pace: 1 });
+    this.plan = [...this.plan.slice(0, this.nextIndex), ...rest];
+    this.schedule(Math.min(this.eventDelayMs, 300));
+  }
+
+  private emit(type: string, payload: Json): void {
+    const now = isoNow();
+    const event: Json = {
+      run_id: this.runId,
+      seq: this.events.length + 1,
+      created_at: now,
+      type,
+      payload,
+    };
+    this.events.push(event);
+    this.apply(event, now);
+    for (const listener of [...this.listeners]) listener.onEvent(event);
+  }
+
+  private apply(event: Json, now: string): void {
+    const payload = event.payload as Json;
+    const run = this.run;
+    const task = this.task;
+    const message = this.assistantMessage;
+    run.last_event_seq = event.seq;
+    run.updated_at = now;
+    task.updated_at = now;
+    this.conversation.updated_at = now;
+    switch (event.type) {
+      case "run.started":
+        run.status = "running";
+        run.started_at = now;
+        if (task.status === "pending") task.status = "running";
+        task.started_at = now;
+        task.phase = "initializing";
+        task.queued_ahead_count = null;
+        task.attempt_count = 1;
+        task.worker_id = "devservice-worker-1";
+        break;
+      case "status.updated":
+        task.phase = payload.stage;
+        task.latest_status_text = payload.message;
+        if (payload.stage === "finalizing" && task.status === "running") task.status = "finalizing";
+        break;
+      case "progress.appended": {
+        const thought = message.thought as Json | null;
+        const previous = thought && typeof thought.content === "string" ? thought.content : "";
+        message.thought = { content: previous ? `${previous}\n\n${payload.content}` : payload.content };
+        if (payload.research_plan) {
+          message.research_plan = payload.research_plan;
+          task.plan_steps = planSteps(payload.research_plan as Json);
+        }
+        break;
+      }
+      case "content.delta":
+        if (message.content === "") {
+          message.created_at = event.created_at;
+          task.first_token_at = now;
+        }
+        message.content = `${message.content as string}${payload.delta as string}`;
+        break;
+      case "tool.started":
+        task.phase = "tool";
+        break;
+      case "tool.completed":
+        break;
+      case "run.completed":
+        this.finish("completed", now);
+        task.status = "succeeded";
+        task.terminal_reason = "completed";
+        task.phase = "completed";
+        task.latest_status_text = null;
+        this.deliver(now);
+        break;
+      case "run.failed":
+        this.finish("failed", now);
+        message.content = payload.message;
+        task.status = "failed";
+        task.terminal_reason = payload.terminal_reason;
+        task.error_message = payload.message;
+        task.phase = "error";
+        if (task.delivery_status !== null) task.delivery_status = null;
+        break;
+      case "run.cancelled":
+        this.finish("cancelled", now);
+        if (message.content === "") message.content = "本次生成已手动结束。";
+        if (message.thought === null) message.thought = { content: "生成已由用户手动结束。" };
+        task.status = "cancelled";
+        task.terminal_reason = "user_cancelled";
+        task.phase = "cancelled";
+        if (task.delivery_status !== null) task.delivery_status = null;
+        break;
+    }
+  }
+
+  private finish(status: string, now: string): void {
+    this.run.status = status;
+    this.run.finished_at = now;
+    this.task.finished_at = now;
+    this.task.worker_id = null;
+    if (this.requestId) {
+      const request = this.state.requests.get(this.requestId);
+      if (request) {
+        request.record.status = status === "completed" ? "completed" : "failed";
+        if (status !== "completed") request.record.error = { message: status === "cancelled" ? "任务已取消" : "任务执行失败" };
+        request.record.revision = (request.record.revision as number) + 1;
+        request.record.updated_at = now;
+      }
+    }
+  }
+
+  /** A finished run is charged and, for research, hands over its report and follow-up actions. */
+  private deliver(now: string): void {
+    chargeRun(this.state, this.account, {
+      conversationId: this.conversation.id,
+      taskId: this.task.task_id as string,
+      kind: this.planInput.kind,
+      outputChars: (this.assistantMessage.content as string).length,
+      now,
+    });
+    if (this.planInput.kind !== "research") return;
+    this.task.delivery_status = "released";
+    const report = new TextEncoder().encode(answerText(this.planInput));
+    const id = this.state.nextId("artifact");
+    this.state.artifacts.set(id, {
+      id,
+      ownerId: this.account.user.id,
+      filename: "研究摘要.md",
+      mimeType: "text/markdown; charset=utf-8",
+      bytes: report,
+      previewable: true,
+      createdAt: now,
+    });
+    this.assistantMessage.artifacts = [
+      {
+        id,
+        purpose: "user_deliverable",
+        category: "report",
+        artifact_type: "markdown",
+        display_name: "研究摘要.md",
+        file_size: report.byteLength,
+        mime_type: "text/markdown",
+        file_status: "available",
+        is_previewable: true,
+        preview_url: `/api/files/artifacts/${id}/preview`,
+        download_url: `/api/files/artifacts/${id}/download`,
+        verification_status: "unverified",
+        source_label: "本地服务",
+        created_at: now,
+      },
+    ];
+    this.assistantMessage.structured_result = {
+      version: "v1",
+      actions: [
+        {
+          kind: "send_user_message",
+          id: "follow-up-sensitivity",
+          label: "做敏感性分析",
+          prompt: "请在排除缺失值后重复分析，作为敏感性分析。",
+          source: "agent",
+          safety_level: "normal",
+        },
+        {
+          kind: "send_user_message",
+          id: "follow-up-figure",
+          label: "Draw a forest plot",
+          prompt: "Please draw a forest plot of the subgroup effects.",
+          source: "agent",
+          safety_level: "normal",
+        },
+      ],
+      render_hints: { action_group_label: "继续追问" },
+      safety_notice: {
+        code: "research_disclaimer",
+        level: "info",
+        title: "结果需复核",
+        message: "示例结果仅供开发调试，请结合原始资料复核。",
+      },
+    };
+  }
+
+  dispose(): void {
+    if (this.disposed) return;
+    this.disposed = true;
+    if (this.timer) clearTimeout(this.timer);
+    this.timer = null;
+    for (const listener of [...this.listeners]) listener.onDispose();
+    this.listeners.clear();
+  }
+}
+
+function planSteps(plan: Json): Json[] {
+  const statusOf: Record<string, string> = {
+    pending: "pending",
+    active: "running",
+    completed: "succeeded",
+    incomplete: "failed",
+    skipped: "cancelled",
+  };
+  return (plan.steps as Json[]).map((step, i) => ({
+    number: i + 1,
+    summary: step.title,
+    status: statusOf[step.status as string] ?? "pending",
+  }));
+}

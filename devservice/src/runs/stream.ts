@@ -1,0 +1,52 @@
+import type { ServerResponse } from "node:http";
+import type { Json } from "../state/types.js";
+import type { RunExecution } from "./engine.js";
+import { invalidUtf8Frame, sseFrame, wireEvent } from "./wire.js";
+
+const TERMINAL = new Set(["run.completed", "run.failed", "run.cancelled"]);
+
+/**
+ * Relays a run's events as an inline event stream. The run itself goes on when the reader goes
+ * away or the stream is broken on purpose, so a replay can pick it up.
+ */
+export function relayRunAsStream(res: ServerResponse, execution: RunExecution): void {
+  const script = execution.script;
+  res.writeHead(200, {
+    "Content-Type": "text/event-stream; charset=utf-8",
+    "Cache-Control": "no-store",
+    "X-Content-Type-Options": "nosniff",
+    "X-Accel-Buffering": "no",
+  });
+  res.socket?.setNoDelay(true);
+  res.write(": tessary run stream\n\n");
+  let written = 0;
+  let unsubscribe: () => void = () => {};
+
+  const write = (event: Json) => {
+    if (res.destroyed || res.writableEnded) return;
+    const frame = sseFrame(wireEvent(event, script));
+    // Two writes, usually splitting a multi-byte character, as a network would.
+    const mid = Math.floor(frame.length / 2);
+    res.write(frame.subarray(0, mid));
+    res.write(frame.subarray(mid));
+    written++;
+    if (script.invalidUtf8AfterEvents === written) res.write(invalidUtf8Frame());
+    if (script.breakAfterEvents === written) {
+      unsubscribe();
+      res.destroy();
+      return;
+    }
+    if (TERMINAL.has(event.type as string)) {
+      unsubscribe();
+      res.end();
+    }
+  };
+
+  unsubscribe = execution.subscribe({
+    onEvent: write,
+    onDispose: () => res.destroy(),
+  });
+  // Events emitted before the reader subscribed (none for a fresh run) are sent first.
+  for (const event of execution.events) write(event);
+  res.on("close", () => unsubscribe());
+}

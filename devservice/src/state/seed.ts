@@ -1,0 +1,94 @@
+import type { School } from "./types.js";
+
+export const DEMO_USERNAME = "demo";
+export const DEMO_PASSWORD = "demo-pass";
+export const DEMO_PHONE = "13800000000";
+export const DEMO_INVITE_CODE = "TESSDEMO";
+export const DEMO_BALANCE = 100;
+export const DEMO_CASH_WALLET = 36.5;
+
+/** The code every SMS sign-in accepts on the stand-in, after a code was requested. */
+export const SMS_TEST_CODE = "246810";
+
+export const SCHOOLS: School[] = [
+  { id: 1, name: "青岚医科大学" },
+  { id: 2, name: "东澜大学医学院" },
+  { id: 3, name: "南屿理工大学" },
+  { id: 4, name: "北辰中医药大学" },
+];
+
+export const RECHARGE_AMOUNTS = [30, 100, 300, 1000];
+
+export interface SkillItem {
+  code: string;
+  name: string;
+  version: string;
+  description: string;
+  research_only: boolean;
+  guidance_group: "research" | "writing" | null;
+}
+
+export const SKILLS: SkillItem[] = [
+  {
+    code: "literature-search",
+    name: "文献检索",
+    version: "1.4.0",
+    description: "检索公开文献库并整理关键信息。",
+    research_only: true,
+    guidance_group: null,
+  },
+  {
+    code: "stats-analysis",
+    name: "统计分析",
+    version: "2.1.0",
+    description: "对上传的数据表做描述统计与假设检验。",
+    research_only: true,
+    guidance_group: null,
+  },
+  {
+    code: "study-design",
+    name: "研究设计指导",
+    version: "1.0.2",
+    description: "按研究类型给出设计要点与常见偏倚提示。",
+    research_only: false,
+    guidance_group: "research",
+  },
+  {
+    code: "academic-writing",
+    name: "学术写作指导",
+    version: "1.2.0",
+    description: "",
+    research_only: false,
+    guidance_group: "writing",
+  },
+];
+
+export const PAPER_TEMPLATES = [
+  {
+    template_id: 1,
+    name: "医学硕士学位论文（通用）",
+    paper_type: "thesis",
+    degree: "master",
+    sections: [
+      { id: "abstract", title: "摘要", required: true },
+      { id: "introduction", title: "引言", required: true },
+      { id: "methods", title: "材料与方法", required: true },
+      { id: "results", title: "结果", required: true },
+      { id: "discussion", title: "讨论", required: true },
+      { id: "conclusion", title: "结论", required: false },
+    ],
+  },
+  {
+    template_id: 2,
+    name: "临床研究论著",
+    paper_type: "journal_article",
+    degree: "none",
+    sections: [
+      { id: "abstract", title: "摘要", required: true },
+      { id: "introduction", title: "前言", required: true },
+      { id: "methods", title: "方法", required: true },
+      { id: "results", title: "结果", required: true },
+      { id: "discussion", title: "讨论", required: true },
+    ],
+  },
+];

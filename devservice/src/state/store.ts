@@ -1,0 +1,233 @@
+import { randomBytes } from "node:crypto";
+import { isoNow } from "../clock.js";
+import { hashPassword } from "../auth/passwords.js";
+import {
+  DEMO_BALANCE,
+  DEMO_CASH_WALLET,
+  DEMO_INVITE_CODE,
+  DEMO_PASSWORD,
+  DEMO_PHONE,
+  DEMO_USERNAME,
+  SCHOOLS,
+} from "./seed.js";
+import type {
+  Account,
+  ClarificationRequest,
+  Conversation,
+  StoredFile,
+  Upload,
+  UserRecord,
+} from "./types.js";
+
+export interface UpdatePolicy {
+  required: boolean;
+  minimum_version: string | null;
+  reason: string;
+}
+
+export interface Fault {
+  method: string | null;
+  path: string;
+  status: number | null;
+  body: unknown;
+  headers: Record<string, string>;
+  remaining: number;
+  delayMs: number;
+  hits: number;
+}
+
+export interface RunScript {
+  mode: "stream" | "background";
+  kind: "assistant" | "research" | null;
+  outcome: "completed" | "failed";
+  eventDelayMs: number | null;
+  breakAfterEvents: number | null;
+  invalidUtf8AfterEvents: number | null;
+  badSequenceAtEvent: number | null;
+  stallAfterEvents: number | null;
+}
+
+interface TokenEntry {
+  userId: number;
+  revoked: boolean;
+}
+
+/** A run the engine drives; only what the state needs to know of it. */
+export interface RunHandle {
+  readonly runId: string;
+  readonly conversationId: number;
+  readonly userId: number;
+  isActive(): boolean;
+  dispose(): void;
+}
+
+export class ServiceState {
+  private counters = new Map<string, number>();
+  readonly accounts = new Map<number, Account>();
+  private readonly tokens = new Map<string, TokenEntry>();
+  readonly smsCodes = new Map<string, number>();
+  readonly conversations = new Map<number, Conversation>();
+  readonly uploads = new Map<string, Upload>();
+  readonly attachments = new Map<number, StoredFile>();
+  readonly artifacts = new Map<number, StoredFile>();
+  readonly runs = new Map<string, RunHandle>();
+  readonly requests = new Map<string, ClarificationRequest>();
+  readonly papers = new Map<string, unknown>();
+  faults: Fault[] = [];
+  nextRunScript: RunScript | null = null;
+  persistentRunScript: RunScript | null = null;
+  updatePolicy: UpdatePolicy = { required: false, minimum_version: null, reason: "" };
+  readonly demoUserId: number;
+
+  constructor() {
+    this.demoUserId = this.createAccount({
+      username: DEMO_USERNAME,
+      password: DEMO_PASSWORD,
+      phone: DEMO_PHONE,
+      email: "demo@tessary.local",
+      inviteCode: DEMO_INVITE_CODE,
+      platformBalance: DEMO_BALANCE,
+      cashWalletBalance: DEMO_CASH_WALLET,
+    }).user.id;
+    this.seedDemoHistory(this.accounts.get(this.demoUserId)!);
+  }
+
+  nextId(kind: string): number {
+    const next = (this.counters.get(kind) ?? 0) + 1;
+    this.counters.set(kind, next);
+    return next;
+  }
+
+  createAccount(input: {
+    username: string;
+    password?: string;
+    phone?: string | null;
+    email?: string | null;
+    inviteCode?: string;
+    platformBalance?: number;
+    cashWalletBalance?: number;
+  }): Account {
+    const now = isoNow();
+    const user: UserRecord = {
+      id: this.nextId("user"),
+      username: input.username,
+      email: input.email ?? null,
+      phone_number: input.phone ?? null,
+      status: "active",
+      school_id: null,
+      school_name: null,
+      school_selection_confirmed: false,
+      invite_code: input.inviteCode ?? randomBytes(4).toString("hex").toUpperCase(),
+      created_at: now,
+      updated_at: now,
+    };
+    const account: Account = {
+      user,
+      password: input.password ? hashPassword(input.password) : null,
+      platformBalance: input.platformBalance ?? 10,
+      cashWalletBalance: input.cashWalletBalance ?? 0,
+      transactions: [],
+      usage: [],
+      orders: [],
+      rewards: [],
+      invitedUserCount: 0,
+      withdrawals: [],
+      feedback: [],
+      wechatBound: false,
+    };
+    this.accounts.set(user.id, account);
+    return account;
+  }
+
+  private seedDemoHistory(account: Account): void {
+    const now = isoNow();
+    account.transactions.push({
+      id: this.nextId("transaction"),
+      account_type: "platform_balance",
+      transaction_type: "signup_bonus",
+      note: "新用户赠送积分",
+      amount: DEMO_BALANCE,
+      balance_after: DEMO_BALANCE,
+      created_at: now,
+    });
+    account.rewards.push(
+      {
+        id: this.nextId("reward"),
+        reward_amount: 20,
+        reward_role: "inviter",
+        note: "受邀用户首次充值返现",
+        created_at: now,
+      },
+      {
+        id: this.nextId("reward"),
+        reward_amount: 16.5,
+        reward_role: "inviter",
+        note: null,
+        created_at: now,
+      },
+    );
+    account.invitedUserCount = 2;
+    account.feedback.push({
+      id: this.nextId("feedback"),
+      category: "feature",
+      content: "希望支持批量上传数据表。",
+      contact: null,
+      status: "resolved",
+      created_at: now,
+    });
+  }
+
+  findAccountByUsername(username: string): Account | undefined {
+    for (const account of this.accounts.values()) if (account.user.username === username) return account;
+    return undefined;
+  }
+
+  findAccountByPhone(phone: string): Account | undefined {
+    for (const account of this.accounts.values()) if (account.user.phone_number === phone) return account;
+    return undefined;
+  }
+
+  findAccountByInviteCode(code: string): Account | undefined {
+    for (const account of this.accounts.values()) if (account.user.invite_code === code) return account;
+    return undefined;
+  }
+
+  school(id: number): (typeof SCHOOLS)[number] | undefined {
+    return SCHOOLS.find((s) => s.id === id);
+  }
+
+  issueToken(userId: number): string {
+    const token = randomBytes(32).toString("base64url");
+    this.tokens.set(token, { userId, revoked: false });
+    return token;
+  }
+
+  /** "missing" when no such token was ever issued, "revoked" when it was withdrawn. */
+  resolveToken(token: string): Account | "unknown" | "revoked" {
+    const entry = this.tokens.get(token);
+    if (!entry) return "unknown";
+    if (entry.revoked) return "revoked";
+    return this.accounts.get(entry.userId) ?? "unknown";
+  }
+
+  /** Revokes one token, or every token when none is named; answers how many were revoked. */
+  revokeTokens(token?: string): number {
+    let count = 0;
+    for (const [key, entry] of this.tokens) {
+      if (token !== undefined && key !== token) continue;
+      if (!entry.revoked) count++;
+      entry.revoked = true;
+    }
+    return count;
+  }
+
+  activeTokenCount(): number {
+    let n = 0;
+    for (const entry of this.tokens.values()) if (!entry.revoked) n++;
+    return n;
+  }
+
+  dispose(): void {
+    for (const run of this.runs.values()) run.dispose();
+  }
+}

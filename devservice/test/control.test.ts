@@ -1,0 +1,93 @@
+import assert from "node:assert/strict";
+import { after, before, beforeEach, describe, it } from "node:test";
+import { startHarness, type Harness } from "./support.js";
+
+let h: Harness;
+let token: string;
+before(async () => (h = await startHarness()));
+after(() => h.close());
+beforeEach(async () => {
+  await h.control("reset");
+  token = await h.login();
+});
+
+describe("faults", () => {
+  it("answers the injected status for the next N matching calls, then the real route", async () => {
+    await h.control("faults", { path: "/api/skills", status: 503, count: 2 });
+    const statuses = [];
+    for (let i = 0; i < 3; i++) statuses.push((await h.call("GET", "/api/skills", { token })).status);
+    assert.deepEqual(statuses, [503, 503, 200]);
+  });
+
+  it("matches by method and by regular expression over path and query", async () => {
+    await h.control("faults", { method: "POST", path: "re:^/api/conversations$", status: 500 });
+    await h.control("faults", { path: "re:limit=20$", status: 429 });
+    assert.equal((await h.call("GET", "/api/conversations", { token })).status, 200);
+    assert.equal((await h.call("GET", "/api/feedback/my?limit=20", { token })).status, 429);
+    assert.equal((await h.call("POST", "/api/conversations", { token, body: {} })).status, 500);
+  });
+
+  for (const [name, body, expectText] of [
+    ["an object body as JSON", { detail: { message: "无效的访问令牌" } }, '{"detail":{"message":"无效的访问令牌"}}'],
+    ["a text body as sent", "upstream broke", "upstream broke"],
+    ["an empty body", "", ""],
+  ] as const) {
+    it(`answers ${name}`, async () => {
+      await h.control("faults", { path: "/api/wallet", status: 502, body });
+      const res = await h.call("GET", "/api/wallet", { token });
+      assert.equal(res.status, 502);
+      assert.equal(await res.text(), expectText);
+    });
+  }
+
+  it("hands out a 426 update policy answer", async () => {
+    const detail = { code: "desktop_update_required", required: true, minimum_version: "2.0.0", reason: "请更新" };
+    await h.control("faults", { path: "/api/conversations", status: 426, body: { detail } });
+    const res = await h.json("GET", "/api/conversations", { token });
+    assert.deepEqual([res.status, res.body.detail], [426, detail]);
+  });
+
+  it("status 0 drops the connection; a delay alone only slows the call", async () => {
+    await h.control("faults", { path: "/api/wallet", status: 0 });
+    await assert.rejects(h.call("GET", "/api/wallet", { token }));
+    await h.control("faults", { path: "/api/wallet", delayMs: 120 });
+    const started = Date.now();
+    assert.equal((await h.call("GET", "/api/wallet", { token })).status, 200);
+    assert.ok(Date.now() - started >= 100);
+  });
+
+  for (const bad of [{}, { path: "/x" }, { path: "/x", status: 42 }, { path: "re:(", status: 500 }, { path: "/x", status: 500, count: 0 }]) {
+    it(`refuses the fault ${JSON.stringify(bad)}`, async () => {
+      assert.equal((await h.json("POST", "/__control/faults", { body: bad })).status, 422);
+    });
+  }
+});
+
+describe("update policy", () => {
+  it("answers the policy and turns away older versions with 426", async () => {
+    await h.control("update-policy", { required: true, minimum_version: "1.4.0", reason: "安全更新" });
+    const policy = await h.json("GET", "/api/desktop/update-policy");
+    assert.deepEqual(policy.body, { required: true, minimum_version: "1.4.0", reason: "安全更新" });
+    const old = await h.call("GET", "/api/skills", { token, headers: { "X-Tessary-Desktop-Version": "1.3.9" } });
+    assert.equal(old.status, 426);
+    assert.equal(((await old.json()) as { detail: { code: string } }).detail.code, "desktop_update_required");
+    const current = await h.call("GET", "/api/skills", { token, headers: { "X-Tessary-Desktop-Version": "1.10.0" } });
+    assert.equal(current.status, 200);
+  });
+});
+
+describe("reset and state", () => {
+  it("reset drops conversations, tokens and faults and restores the wallet", async () => {
+    await h.json("POST", "/api/conversations", { token, body: {} });
+    await h.control("wallet", { balance: 0 });
+    await h.control("faults", { path: "/api/wallet", status: 500 });
+    let state = await h.control("state", undefined, "GET");
+    assert.equal(state.conversations.length, 1);
+    assert.equal(state.faults.length, 1);
+    await h.control("reset");
+    state = await h.control("state", undefined, "GET");
+    assert.deepEqual([state.conversations.length, state.faults.length, state.activeTokens], [0, 0, 0]);
+    assert.equal(state.users[0].platform_balance, 100);
+    assert.equal((await h.call("GET", "/api/wallet", { token })).status, 401);
+  });
+});

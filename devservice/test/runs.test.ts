@@ -1,0 +1,226 @@
+import assert from "node:assert/strict";
+import { after, before, beforeEach, describe, it } from "node:test";
+import { eventsOf, parseFrames, startHarness, TERMINAL, waitFor, type Harness, type Json } from "./support.js";
+import { assertEventSequence, assertMessage, assertRun, assertTask } from "./shapes.js";
+
+let h: Harness;
+let token: string;
+before(async () => (h = await startHarness(2)));
+after(() => h.close());
+beforeEach(async () => {
+  await h.control("reset");
+  token = await h.login();
+});
+
+async function newConversation(): Promise<number> {
+  const res = await h.json("POST", "/api/conversations", { token, body: { title: null, source: "academic", school_name: null } });
+  assert.equal(res.status, 201);
+  return res.body.id;
+}
+
+function send(c: number, content: string, extra: Json = {}) {
+  return h.call("POST", `/api/conversations/${c}/messages`, {
+    token,
+    body: { content, attachments: [], skill_codes: [], ...extra },
+  });
+}
+
+async function detail(c: number): Promise<Json> {
+  const res = await h.json("GET", `/api/conversations/${c}`, { token });
+  assert.equal(res.status, 200);
+  for (const m of res.body.messages) assertMessage(m);
+  for (const t of res.body.tasks) assertTask(t);
+  for (const r of res.body.runs) assertRun(r);
+  return res.body;
+}
+
+async function replayAll(runId: string): Promise<Json[]> {
+  return waitFor(async () => {
+    const res = await h.json("GET", `/api/runs/${encodeURIComponent(runId)}/events?after=0`, { token });
+    const events = res.body as Json[];
+    return events.length > 0 && TERMINAL.includes(events[events.length - 1]!.type) ? events : null;
+  });
+}
+
+describe("inline stream", () => {
+  for (const [kind, content] of [
+    ["research", "请分析这组队列研究数据 (cohort study)"],
+    ["assistant", "你好"],
+  ] as const) {
+    it(`streams a whole ${kind} run and the detail agrees with its events`, async () => {
+      const c = await newConversation();
+      const res = await send(c, content);
+      assert.equal(res.status, 200);
+      assert.match(res.headers.get("content-type") ?? "", /^text\/event-stream/);
+      const text = await res.text();
+      const frames = parseFrames(text);
+      const events = eventsOf(text);
+      frames.forEach((f, i) => assert.equal(f.event, events[i]!.type, "event name equals data type"));
+      assertEventSequence(events);
+      assert.equal(events.at(-1)!.type, "run.completed");
+      const types = new Set(events.map((e) => e.type));
+      for (const t of ["status.updated", "progress.appended", "content.delta"]) assert.ok(types.has(t), t);
+      if (kind === "research") {
+        assert.ok(types.has("tool.started") && types.has("tool.completed"));
+        assert.ok(events.some((e) => e.payload.research_plan));
+      }
+      const answer = events.filter((e) => e.type === "content.delta").map((e) => e.payload.delta).join("");
+      assert.match(answer, /[\u4e00-\u9fff]/);
+      assert.match(answer, /[A-Za-z]{4,}/);
+
+      const d = await detail(c);
+      const [user, assistant] = d.messages;
+      assert.equal(user.content, content);
+      assert.equal(assistant.content, answer);
+      assert.equal(events[0]!.payload.user_message_id, user.id);
+      assert.equal(events[0]!.payload.assistant_message_id, assistant.id);
+      const run = d.runs[0];
+      assert.deepEqual([run.status, run.transport, run.last_event_seq], ["completed", "stream", events.length]);
+      assert.deepEqual([d.tasks[0].status, d.tasks[0].terminal_reason, d.tasks[0].task_kind], ["succeeded", "completed", kind]);
+      assert.ok(d.tasks[0].started_at && d.tasks[0].finished_at);
+      assert.deepEqual(await replayAll(run.run_id), events, "replay equals the stream");
+      if (kind === "research") assert.equal(assistant.artifacts[0].purpose, "user_deliverable");
+    });
+  }
+
+  it("a failing run ends with run.failed and the failure text as content", async () => {
+    await h.control("run-script", { outcome: "failed" });
+    const c = await newConversation();
+    const events = eventsOf(await (await send(c, "你好")).text());
+    assertEventSequence(events);
+    assert.equal(events.at(-1)!.type, "run.failed");
+    const d = await detail(c);
+    assert.equal(d.messages[1].content, "模型服务暂时不可用。");
+    assert.deepEqual([d.tasks[0].status, d.tasks[0].terminal_reason], ["failed", "model_error"]);
+  });
+});
+
+describe("background run", () => {
+  it("answers an accepted run and lists its events by cursor as they happen", async () => {
+    await h.control("run-script", { mode: "background", kind: "research", eventDelayMs: 5 });
+    const c = await newConversation();
+    const res = await send(c, "analyse this");
+    assert.equal(res.status, 202);
+    assert.match(res.headers.get("content-type") ?? "", /^application\/json/);
+    const accepted = (await res.json()) as Json;
+    assert.deepEqual(Object.keys(accepted).sort(), ["assistant_message", "conversation_id", "run", "task", "user_message"]);
+    assertRun(accepted.run);
+    assertTask(accepted.task);
+    assert.equal(accepted.run.transport, "background");
+    assert.equal(accepted.task.run_id, accepted.run.run_id);
+    assert.equal(accepted.run.user_message_id, accepted.user_message.id);
+    assert.equal(accepted.run.assistant_message_id, accepted.assistant_message.id);
+
+    const all = await replayAll(accepted.run.run_id);
+    assertEventSequence(all);
+    const cursor = 4;
+    const later = await h.json("GET", `/api/runs/${accepted.run.run_id}/events?after=${cursor}`, { token });
+    assert.deepEqual(later.body, all.slice(cursor));
+    const run = await h.json("GET", `/api/runs/${accepted.run.run_id}`, { token });
+    assertRun(run.body);
+    assert.equal(run.body.last_event_seq, all.length);
+  });
+
+  for (const after of ["-1", "1.5", "x"]) {
+    it(`refuses the cursor ${after}`, async () => {
+      await h.control("run-script", { mode: "background" });
+      const c = await newConversation();
+      const accepted = (await (await send(c, "hi")).json()) as Json;
+      assert.equal((await h.json("GET", `/api/runs/${accepted.run.run_id}/events?after=${after}`, { token })).status, 422);
+    });
+  }
+});
+
+describe("cancel", () => {
+  for (const mode of ["stream", "background"] as const) {
+    it(`stops a ${mode} run with run.cancelled`, async () => {
+      await h.control("run-script", { mode, stallAfterEvents: 3 });
+      const c = await newConversation();
+      const res = await send(c, "请分析");
+      const streamText = mode === "stream" ? res.text() : null;
+      const runId: string = await waitFor(async () => (await detail(c)).runs[0]?.last_event_seq >= 3 && (await detail(c)).runs[0].run_id);
+      const cancelled = await h.json("POST", `/api/runs/${runId}/cancel`, { token });
+      assert.equal(cancelled.status, 200);
+      assertRun(cancelled.body);
+      assert.ok(cancelled.body.cancel_requested_at);
+      const events = await replayAll(runId);
+      assertEventSequence(events);
+      assert.deepEqual(events.at(-1)!.payload.terminal_reason, "user_cancelled");
+      if (streamText) assert.deepEqual(eventsOf(await streamText), events);
+      const d = await detail(c);
+      assert.deepEqual([d.tasks[0].status, d.runs[0].status], ["cancelled", "cancelled"]);
+      assert.equal(d.messages[1].content, "本次生成已手动结束。");
+    });
+  }
+});
+
+describe("refusals", () => {
+  it("answers 402 when the wallet is empty, and takes nothing", async () => {
+    await h.control("wallet", { balance: 0 });
+    const c = await newConversation();
+    const res = await h.json("POST", `/api/conversations/${c}/messages`, { token, body: { content: "hi", attachments: [], skill_codes: [] } });
+    assert.deepEqual([res.status, res.body.detail], [402, "积分不足，请购买积分"]);
+    assert.equal((await detail(c)).messages.length, 0);
+  });
+
+  it("answers 409 while the conversation has an active run", async () => {
+    await h.control("run-script", { mode: "background", stallAfterEvents: 1 });
+    const c = await newConversation();
+    await (await send(c, "first")).json();
+    const second = await h.json("POST", `/api/conversations/${c}/messages`, { token, body: { content: "second", attachments: [], skill_codes: [] } });
+    assert.equal(second.status, 409);
+  });
+
+  it("refuses blank content without attachments and unknown skills", async () => {
+    const c = await newConversation();
+    assert.equal((await send(c, "   ")).status, 422);
+    assert.equal((await send(c, "hi", { skill_codes: ["nope"] })).status, 422);
+  });
+
+  it("charges a finished run and records its usage", async () => {
+    const c = await newConversation();
+    await (await send(c, "你好")).text();
+    const wallet = await h.json("GET", "/api/wallet", { token });
+    assert.ok(wallet.body.platform_balance.balance < 100);
+    const usage = await h.json("GET", "/api/usage?limit=50", { token });
+    assert.equal(usage.body.length, 1);
+  });
+});
+
+describe("scripted stream faults", () => {
+  it("a broken stream cuts the body while the run completes for replay", async () => {
+    await h.control("run-script", { breakAfterEvents: 3 });
+    const c = await newConversation();
+    const res = await send(c, "请分析数据");
+    await assert.rejects(res.text());
+    const runId = (await detail(c)).runs[0].run_id;
+    assertEventSequence(await replayAll(runId));
+  });
+
+  it("invalid UTF-8 bytes appear in the body after the chosen event", async () => {
+    await h.control("run-script", { invalidUtf8: true });
+    const c = await newConversation();
+    const bytes = new Uint8Array(await (await send(c, "hi")).arrayBuffer());
+    assert.throws(() => new TextDecoder("utf-8", { fatal: true }).decode(bytes));
+  });
+
+  it("a bad sequence skips a seq on the wire and in the replay", async () => {
+    await h.control("run-script", { badSequence: 3 });
+    const c = await newConversation();
+    const seqs = eventsOf(await (await send(c, "hi")).text()).map((e) => e.seq);
+    assert.deepEqual(seqs.slice(0, 4), [1, 2, 4, 5]);
+    const runId = (await detail(c)).runs[0].run_id;
+    const replay = await h.json("GET", `/api/runs/${runId}/events?after=0`, { token });
+    assert.deepEqual(replay.body.map((e: Json) => e.seq), seqs);
+  });
+
+  it("the run script applies to the next post only unless persisted", async () => {
+    await h.control("run-script", { mode: "background" });
+    const c1 = await newConversation();
+    assert.equal((await send(c1, "a")).status, 202);
+    const c2 = await newConversation();
+    const res = await send(c2, "b");
+    assert.equal(res.status, 200);
+    await res.text();
+  });
+});
