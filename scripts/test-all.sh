@@ -2,7 +2,7 @@
 # `make test`: every suite, in order; reports each and fails if any failed.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
+build=$(realpath -m "${1:-$here/build}")  # suites cd elsewhere: make the build folder absolute
 failed=()
 
 suite() {
