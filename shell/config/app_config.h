@@ -44,13 +44,19 @@ inline constexpr std::string_view kCredentialService = "Tessary Desktop";
 // two-line minisign public key file). A build may override both (the update tests do).
 #if defined(TESSARY_UPDATER_ENDPOINT)
 inline constexpr std::string_view kUpdaterEndpoint = TESSARY_UPDATER_ENDPOINT;
+// Only such a build may fetch updates over plain http, and only from this machine.
+inline constexpr bool kUpdaterAllowsLoopbackHttp = true;
 #else
 inline constexpr std::string_view kUpdaterEndpoint = "https://tessary.tech/desktop/updates/v2/latest.json";
+inline constexpr bool kUpdaterAllowsLoopbackHttp = false;
 #endif
 #if defined(TESSARY_UPDATER_PUBLIC_KEY)
 inline constexpr std::string_view kUpdaterPublicKey = TESSARY_UPDATER_PUBLIC_KEY;
 #else
-inline constexpr std::string_view kUpdaterPublicKey = "";  // set with the project's signing key
+// Key id 759A4A8D67EA8F91; the secret half is kept outside the repository.
+inline constexpr std::string_view kUpdaterPublicKey =
+    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgNzU5QTRBOEQ2N0VBOEY5MQpSV1NSaitwbmpVcWFkZE41eDdWSUtXS0JablM0aGVoYUJwNmtNRG4rMTYxZUNBYW9OZUF3eEhLWgo=";
+static_assert(kUpdaterPublicKey.size() == 152);
 #endif
 inline constexpr std::string_view kUpdaterWindowsInstallMode = "passive";
 

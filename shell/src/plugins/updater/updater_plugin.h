@@ -1,8 +1,28 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "framework/plugin.h"
+#include "framework/result.h"
 
 namespace tessary {
+
+struct UpdaterPluginOptions {
+  // Plain http to this machine, for builds whose update address was overridden for tests.
+  bool allow_loopback_http = false;
+  std::string platform_key;  // empty: this build's "<system>-<architecture>"
+  // The program file an install replaces; empty: the running program.
+  std::string program_path;
+  // How the installed program is started with the program's own arguments; empty: once this
+  // process has ended.
+  std::function<Status(const std::string& program, const std::vector<std::string>& arguments)> start_program;
+};
+
+// The updater as the build configured it.
 std::unique_ptr<framework::Plugin> make_updater_plugin();
+std::unique_ptr<framework::Plugin> make_updater_plugin(UpdaterPluginOptions options);
+
 }  // namespace tessary

@@ -1,0 +1,59 @@
+#pragma once
+// A scripted HTTP/1.1 server on 127.0.0.1 for the updater's transfers: one connection at a time,
+// each answered by the handler and then closed. Answers can be cut short, over-long or chunked.
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tessary::testing {
+
+struct HttpRequest {
+  std::string method, target;
+  std::map<std::string, std::string> headers;  // names in lower case
+};
+
+struct HttpResponse {
+  int status = 200;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  // Content-Length as announced; by default the body's size. Ignored when chunked.
+  std::optional<std::size_t> announced_length;
+  bool chunked = false;
+  // Only this many body bytes are sent before the connection closes.
+  std::optional<std::size_t> send_only;
+  std::size_t piece_size = 4096;  // the body goes out in pieces, so a client sees several chunks
+  std::chrono::milliseconds delay{0};  // before answering
+};
+
+class LoopbackServer {
+ public:
+  using Handler = std::function<HttpResponse(const HttpRequest&)>;
+  explicit LoopbackServer(Handler handler);
+  ~LoopbackServer();
+
+  std::string url(const std::string& path) const;
+  std::vector<HttpRequest> requests() const;
+  void set_handler(Handler handler);
+
+ private:
+  void serve();
+  void answer(boost::asio::ip::tcp::socket& socket);
+
+  boost::asio::io_context io_;
+  boost::asio::ip::tcp::acceptor acceptor_;
+  unsigned short port_ = 0;
+  mutable std::mutex mutex_;
+  Handler handler_;
+  std::vector<HttpRequest> requests_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace tessary::testing
