@@ -1,5 +1,6 @@
 #include "dispatch_command.h"
 
+#include "credentials/credential_commands.h"
 #include "desktop_environment.h"
 
 namespace tessary {
@@ -34,6 +35,15 @@ bool dispatch_command(framework::InvokeRequest& request, framework::Responder& r
   switch (*command) {
     case OwnCommand::DesktopEnvironment:
       responder.resolve(desktop_environment());
+      return true;
+    case OwnCommand::CredentialRead:
+      credentials::credential_read(std::move(responder), credentials::process_credential_store());
+      return true;
+    case OwnCommand::CredentialWrite:
+      credentials::credential_write(std::move(request), std::move(responder), credentials::process_credential_store());
+      return true;
+    case OwnCommand::CredentialClear:
+      credentials::credential_clear(std::move(responder), credentials::process_credential_store());
       return true;
     default:
       return false;  // not built yet
