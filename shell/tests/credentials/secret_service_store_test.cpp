@@ -128,8 +128,10 @@ TEST_F(SecretServiceCredential, TheItemIsNamedAsOtherToolsShowIt) {
   ASSERT_EQ(items.size(), 1u);
   const auto& item = items.front();
   EXPECT_EQ(item.label, std::string(config::kCredentialAccount) + ".Tessary Desktop");
+  // "xdg:schema" is the Secret Service's type marker, which every item gets.
   EXPECT_EQ(item.attributes, (std::map<std::string, std::string>{{"service", "Tessary Desktop"},
-                                                                 {"account", std::string(config::kCredentialAccount)}}));
+                                                                 {"account", std::string(config::kCredentialAccount)},
+                                                                 {"xdg:schema", "com.tessary.desktop.Credential"}}));
   EXPECT_EQ(item.secret, "token-for-the-item");
   EXPECT_EQ(item.content_type, "text/plain");
   EXPECT_THAT(item.path, StartsWith("/org/freedesktop/secrets/collection/login/"));  // the default collection

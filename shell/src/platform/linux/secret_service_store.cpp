@@ -11,8 +11,9 @@
 namespace tessary::platform {
 namespace {
 
-// Builds and checks the two attributes, and finds items by them alone (no "xdg:schema" is matched,
-// nor stored: the item carries exactly `service` and `account`).
+// Builds and checks the two attributes. Stored items also carry the Secret Service's type marker
+// "xdg:schema" with this name (the keyring would add a generic one otherwise); lookups match on the
+// two attributes alone.
 const SecretSchema kAccessTokenSchema = {
     "com.tessary.desktop.Credential",
     SECRET_SCHEMA_DONT_MATCH_NAME,
@@ -164,9 +165,8 @@ class SecretServiceStore final : public CredentialStore {
                                           static_cast<gssize>(secret.size()), "text/plain"));
     const auto label = name.target();
     GError* error = nullptr;
-    // One call that replaces the secret of the item with these attributes, or creates it. No schema
-    // here, or libsecret would add an "xdg:schema" attribute; the attributes were checked when built.
-    if (!secret_service_store_sync(service->get(), nullptr, attributes.get(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+    // One call that replaces the secret of the item with these attributes, or creates it.
+    if (!secret_service_store_sync(service->get(), &kAccessTokenSchema, attributes.get(), SECRET_COLLECTION_DEFAULT, label.c_str(),
                                    value.get(), nullptr, &error)) {
       return fail(store_error(error));
     }
