@@ -1,3 +1,5 @@
+import "../styles/login.css";
+
 import { useEffect, useId, useRef, useState, type ChangeEvent, type FormEvent } from "react";
 
 import { SchoolField, schoolIdOf } from "../account/school/SchoolField";

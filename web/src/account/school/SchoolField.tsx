@@ -1,3 +1,5 @@
+import "../../styles/account-school.css";
+
 import { useEffect, useId, useRef, useState } from "react";
 
 import type { School } from "../../session/sessionTypes";

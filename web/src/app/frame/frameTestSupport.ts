@@ -1,0 +1,73 @@
+// Test support for the frame: a small in-memory conversation store with the port's shape, whose
+// rename, delete and create answers the test can hold or fail.
+import { vi } from "vitest";
+
+import type { ConversationListSnapshot, ConversationStorePort, ConversationSummary } from "./storePorts";
+
+export class FakeConversationStore implements ConversationStorePort {
+  private snapshot: ConversationListSnapshot;
+  private readonly listeners = new Set<() => void>();
+  /** Set to make the next call of that action reject. */
+  failNext: Partial<Record<"rename" | "delete" | "create", Error>> = {};
+  /** Set to hold an action until the test resolves it. */
+  hold: Partial<Record<"rename" | "delete", Promise<void>>> = {};
+  readonly calls: string[] = [];
+
+  constructor(conversations: ConversationSummary[] = [], options: { loading?: boolean; activeId?: number | null; activity?: number[] } = {}) {
+    this.snapshot = {
+      conversations,
+      activeConversationId: options.activeId ?? null,
+      activityByConversationId: new Map((options.activity ?? []).map((id) => [id, {}])),
+      loading: options.loading ?? false,
+    };
+  }
+
+  subscribe = (listener: () => void) => {
+    this.listeners.add(listener);
+    return () => void this.listeners.delete(listener);
+  };
+  getSnapshot = () => this.snapshot;
+
+  set(changes: Partial<ConversationListSnapshot>) {
+    this.snapshot = { ...this.snapshot, ...changes };
+    for (const listener of [...this.listeners]) listener();
+  }
+
+  activate = vi.fn(async () => {
+    this.calls.push("activate");
+  });
+  deactivate = vi.fn(() => {
+    this.calls.push("deactivate");
+  });
+  selectConversation = vi.fn(async (id: number) => {
+    this.set({ activeConversationId: id });
+  });
+  createConversation = vi.fn(async (_options?: { title?: string; source?: string; schoolName?: string | null }) => {
+    const failure = this.failNext.create;
+    delete this.failNext.create;
+    if (failure) throw failure;
+    const id = Math.max(0, ...this.snapshot.conversations.map((c) => c.id)) + 1;
+    this.set({ conversations: [{ id, title: "新对话", updated_at: new Date().toISOString() }, ...this.snapshot.conversations], activeConversationId: id });
+    return id;
+  });
+  renameConversation = vi.fn(async (id: number, title: string) => {
+    await this.hold.rename;
+    const failure = this.failNext.rename;
+    delete this.failNext.rename;
+    if (failure) throw failure;
+    this.set({ conversations: this.snapshot.conversations.map((c) => (c.id === id ? { ...c, title: title.trim() } : c)) });
+  });
+  deleteConversation = vi.fn(async (id: number) => {
+    await this.hold.delete;
+    const failure = this.failNext.delete;
+    delete this.failNext.delete;
+    if (failure) throw failure;
+    this.set({ conversations: this.snapshot.conversations.filter((c) => c.id !== id) });
+  });
+}
+
+/** Sets the window's inner width as a resize would, telling listeners. */
+export function resizeWindow(width: number) {
+  Object.defineProperty(window, "innerWidth", { configurable: true, writable: true, value: width });
+  window.dispatchEvent(new Event("resize"));
+}

@@ -1,0 +1,46 @@
+import { useEffect, useRef, useSyncExternalStore } from "react";
+
+import { SchoolSelectionScreen } from "../../account/school/SchoolSelectionScreen";
+import { LoginScreen } from "../../session/LoginScreen";
+import type { AuthSession } from "../../session/sessionTypes";
+import { DesktopFrame } from "../frame/DesktopFrame";
+import type { AccountStorePort, ConversationStorePort, PaperStorePort } from "../frame/storePorts";
+import { SessionErrorScreen, StatusScreen } from "./SessionScreens";
+
+export interface SessionGateProps {
+  session: AuthSession;
+  runtime: ConversationStorePort;
+  accountRuntime: AccountStorePort | null;
+  paperRuntime: PaperStorePort | null;
+  requestClient: unknown;
+  skillClient: unknown;
+}
+
+/** Chooses the screen from the session's status; restores the previous sign-in when first mounted. */
+export function SessionGate({ session, ...stores }: SessionGateProps) {
+  const snapshot = useSyncExternalStore(session.subscribe, session.getSnapshot);
+  const restoreAsked = useRef(false);
+  useEffect(() => {
+    if (restoreAsked.current) return;
+    restoreAsked.current = true;
+    void session.bootstrap();
+  }, [session]);
+
+  switch (snapshot.status) {
+    case "idle":
+    case "restoring":
+      return <StatusScreen label="正在恢复安全会话…" />;
+    case "signingOut":
+      return <StatusScreen label="正在安全退出…" />;
+    case "authenticating":
+    case "unauthenticated":
+      return <LoginScreen session={session} pending={snapshot.status === "authenticating"} message={snapshot.message} />;
+    case "authenticated":
+      if (snapshot.user?.school_selection_confirmed === true) {
+        return <DesktopFrame session={session} user={snapshot.user} {...stores} />;
+      }
+      return <SchoolSelectionScreen loadSchools={session.listSchools} onSave={session.selectSchool} onLogout={session.logout} />;
+    case "error":
+      return <SessionErrorScreen message={snapshot.message ?? ""} onRetry={() => void session.retry()} />;
+  }
+}

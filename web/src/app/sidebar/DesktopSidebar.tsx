@@ -1,0 +1,127 @@
+import { useRef, useState, type ReactNode, type Ref } from "react";
+
+import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker, useUpdater } from "../../updates";
+import { ConversationSidebar, type SidebarConversationEntry } from "../../workspace/chrome/ConversationSidebar";
+import { ProductLogo } from "../../workspace/chrome/ProductLogo";
+import { hasActivity, type ConversationListSnapshot, type ConversationStorePort } from "../frame/storePorts";
+import { formatMonthDay } from "./conversationSummary";
+import { InlineDeleteConfirmation } from "./InlineDeleteConfirmation";
+import { InlineRenameForm } from "./InlineRenameForm";
+
+export interface DesktopSidebarProps {
+  runtime: ConversationStorePort;
+  snapshot: ConversationListSnapshot;
+  collapsed: boolean;
+  collapseButtonRef: Ref<HTMLButtonElement>;
+  onCollapse: () => void;
+  /** Called after a selection or a creation: the frame shows the chat. */
+  onReturnToChat: () => void;
+  footer: ReactNode;
+}
+
+type InlineEditor = { kind: "rename" | "delete"; conversationId: number } | null;
+
+// Store failures are shown by the conversation store's own issue; the sidebar only keeps its form open.
+const ignore = () => {};
+
+/** The frame's sidebar contents over the conversation store: rows, create, rename and delete. */
+export function DesktopSidebar({ runtime, snapshot, collapsed, collapseButtonRef, onCollapse, onReturnToChat, footer }: DesktopSidebarProps) {
+  const updater = useUpdater();
+  const [editor, setEditor] = useState<InlineEditor>(null);
+  const renaming = useRef(false);
+  useUpdateBlocker(editor?.kind === "rename" ? UPDATE_BLOCKER_TEXTS.conversationNameEditing : null);
+
+  const closeEditor = (conversationId: number) =>
+    setEditor((current) => (current?.conversationId === conversationId ? null : current));
+
+  async function rename(conversationId: number, title: string) {
+    if (renaming.current) return;
+    let release: (() => void) | undefined;
+    try {
+      release = updater?.beginLocalOperation(UPDATE_BLOCKER_TEXTS.conversationNameSaving);
+    } catch {
+      return; // an installation is starting: the rename does not begin
+    }
+    renaming.current = true;
+    try {
+      await runtime.renameConversation(conversationId, title);
+      closeEditor(conversationId);
+    } catch {
+      ignore();
+    } finally {
+      renaming.current = false;
+      release?.();
+    }
+  }
+
+  async function remove(conversationId: number) {
+    try {
+      await runtime.deleteConversation(conversationId);
+      closeEditor(conversationId);
+    } catch {
+      ignore();
+    }
+  }
+
+  function create() {
+    void runtime
+      .createConversation({ source: "clinical", schoolName: null })
+      .catch(ignore)
+      .finally(onReturnToChat);
+  }
+
+  const entries: SidebarConversationEntry[] = snapshot.conversations.map((conversation) => {
+    const title = conversation.title ?? "";
+    const id = conversation.id;
+    let content: ReactNode;
+    if (editor?.conversationId === id && editor.kind === "rename") {
+      content = <InlineRenameForm initialTitle={title} onSave={(text) => void rename(id, text)} onCancel={() => closeEditor(id)} />;
+    } else if (editor?.conversationId === id && editor.kind === "delete") {
+      content = <InlineDeleteConfirmation onConfirm={() => void remove(id)} onCancel={() => closeEditor(id)} />;
+    }
+    return {
+      id,
+      title,
+      active: snapshot.activeConversationId === id,
+      summary: (
+        <>
+          {hasActivity(snapshot, id) && <span className="mini-activity" aria-hidden="true" />}
+          {`对话 · ${formatMonthDay(conversation.updated_at)}`}
+        </>
+      ),
+      content,
+      onSelect: () => {
+        void runtime.selectConversation(id).catch(ignore);
+        onReturnToChat();
+      },
+      actions: (
+        <>
+          <button type="button" aria-label="重命名对话" onClick={() => setEditor({ kind: "rename", conversationId: id })}>
+            ✎
+          </button>
+          <button type="button" aria-label="删除对话" onClick={() => setEditor({ kind: "delete", conversationId: id })}>
+            ×
+          </button>
+        </>
+      ),
+    };
+  });
+
+  return (
+    <ConversationSidebar
+      collapsed={collapsed}
+      brand={
+        <>
+          <ProductLogo />
+          <span className="tsw-brand-name">Tessary</span>
+        </>
+      }
+      collapseButtonRef={collapseButtonRef}
+      onCollapse={onCollapse}
+      createActions={[{ id: "task", label: "新建对话", onSelect: create }]}
+      conversations={entries}
+      empty={snapshot.loading ? null : <p className="sidebar-empty">还没有对话</p>}
+      footer={footer}
+    />
+  );
+}

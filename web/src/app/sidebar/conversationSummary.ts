@@ -1,0 +1,7 @@
+/** Month and day of a conversation's last change in the zh-CN date format ("03/05"); empty when unreadable. */
+export function formatMonthDay(updatedAt: string | null | undefined): string {
+  if (!updatedAt) return "";
+  const date = new Date(updatedAt);
+  if (Number.isNaN(date.getTime())) return "";
+  return date.toLocaleDateString("zh-CN", { month: "2-digit", day: "2-digit" });
+}
