@@ -237,7 +237,7 @@ describe("sign-out", () => {
   it("clears exactly once for a burst of unauthorized answers, without the signing-out card", async () => {
     const h = await signedInHarness();
     h.routes.set("GET /api/conversations", { status: 401, body: { detail: "Could not validate credentials" } });
-    const calls = [1, 2, 3].map(() => h.authorised.request("/api/conversations").catch(() => undefined));
+    const calls = [1, 2, 3].map(() => h.signedRequest().catch(() => undefined));
     await Promise.all(calls);
     await new Promise((resolve) => setTimeout(resolve, 0));
     expect(h.credentialCommands()).toEqual(["credential_read", "credential_clear"]);
@@ -255,8 +255,8 @@ describe("sign-out", () => {
       if (cmd === "credential_clear") await held;
       return bridgeClear(cmd, payload, options);
     };
-    h.routes.set("GET /api/wallet", { status: 401 });
-    await h.authorised.request("/api/wallet").catch(() => undefined);
+    h.routes.set("GET /api/conversations", { status: 401 });
+    await h.signedRequest().catch(() => undefined);
     expect(h.session.getSnapshot().status).toBe("authenticated");
     expect(h.tokens.getToken()).toBeNull();
     releaseClear();

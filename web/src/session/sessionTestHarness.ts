@@ -1,11 +1,10 @@
-// Test support: the session over the real credential port (on a fake shell bridge) and real API clients
-// (on a scripted service fetch), so the unauthorized wiring and the error texts are the real ones.
-import { createApiClient } from "../api/apiClient";
-import type { ApiError } from "../api/apiError";
+// Test support: the session over the real credential port (on a fake shell bridge) and the real service
+// clients (on a scripted service fetch), so the unauthorized wiring and the error texts are the real ones.
+import { createServiceClients } from "../api/serviceClients";
 import { installFakeBridge } from "../test/fakeBridge";
 import { createAuthSession } from "./authSession";
 import { desktopCredentials } from "./desktopCredentials";
-import type { LoginMethod, SessionServices, SessionStatus } from "./sessionTypes";
+import type { LoginMethod, SessionStatus } from "./sessionTypes";
 import { createTokenStore } from "./tokenStore";
 
 export type Reply = { status: number; body?: unknown } | (() => Promise<{ status: number; body?: unknown }>);
@@ -58,26 +57,7 @@ export function createSessionHarness(options: HarnessOptions = {}) {
   }
 
   const tokens = createTokenStore();
-  let unauthorized: ((error: ApiError) => void) | null = null;
-  const base = { baseUrl: "http://127.0.0.1:18000", fetch: serviceFetch };
-  const publicClient = createApiClient({ ...base, tokenStore: { getToken: () => null }, onUnauthorized: null });
-  const authorised = createApiClient({ ...base, tokenStore: tokens, onUnauthorized: (error) => unauthorized?.(error) });
-  const post = (body: unknown) => ({ method: "POST", body: JSON.stringify(body) });
-  const services: SessionServices = {
-    publicAuth: {
-      login: (body) => publicClient.request("/api/auth/login", post(body)),
-      sendSmsCode: (body) => publicClient.request("/api/auth/sms/send-code", post(body)),
-      smsLogin: (body) => publicClient.request("/api/auth/sms/login", post(body)),
-    },
-    userAuth: {
-      me: () => authorised.request("/api/auth/me"),
-      updateMe: (body) => authorised.request("/api/auth/me", { method: "PATCH", body: JSON.stringify(body) }),
-    },
-    school: { listAcademicSchools: () => authorised.request("/api/academic/schools") },
-    setUnauthorizedHandler: (handler) => {
-      unauthorized = handler;
-    },
-  };
+  const services = createServiceClients("http://127.0.0.1:18000", tokens, serviceFetch);
 
   const session = createAuthSession(desktopCredentials, tokens, services, options.method ?? "password");
   const statuses: SessionStatus[] = [];
@@ -94,7 +74,8 @@ export function createSessionHarness(options: HarnessOptions = {}) {
     /** Every credential command sent, in order. */
     credentialCommands: () => bridge.calls.map((call) => call.cmd),
     credentialCalls: () => bridge.calls.map(({ cmd, payload }) => ({ cmd, payload })),
-    authorised,
+    /** A signed request the service may answer 401 (GET /api/conversations). */
+    signedRequest: () => services.conversation.listConversations(),
     uninstall: () => bridge.uninstall(),
   };
 }

@@ -1,12 +1,4 @@
-import type { UpdateSnapshot } from "../../updates";
 import type { WalletOverviewView } from "../frame/storePorts";
-
-/** The account menu's update item: a required update first, then an offered version. */
-export function updateItemLabel(snapshot: UpdateSnapshot): string {
-  if (snapshot.required?.required) return "需要更新";
-  if (snapshot.version !== null) return "有新版本";
-  return "检查更新";
-}
 
 /** The platform balance with two decimals (halves away from zero), or "—" when unknown. */
 export function platformBalanceText(overview: WalletOverviewView | null | undefined): string {

@@ -1,10 +1,10 @@
 import { useCallback, useEffect, useReducer, useRef, useState } from "react";
 
 import type { AuthSession, SessionUser } from "../../session/sessionTypes";
-import { UpdateNotice, useUpdateSnapshot } from "../../updates";
+import { UpdateNotice, updateMenuLabel, useUpdateSnapshot } from "../../updates";
 import { SidebarExpandButton } from "../../workspace/chrome/SidebarExpandButton";
 import { AccountArea } from "../account/AccountArea";
-import { platformBalanceText, updateItemLabel } from "../account/accountLabels";
+import { platformBalanceText } from "../account/accountLabels";
 import { saveLayoutPreference, readLayoutPreference, type DesktopLayout } from "../preferences/layoutPreference";
 import { browserStorage } from "../preferences/storageAccess";
 import { readThemePreference, saveThemePreference, systemPrefersDark, type Theme } from "../preferences/themePreference";
@@ -133,7 +133,7 @@ export function DesktopFrame({ session, runtime, accountRuntime, paperRuntime, r
     <AccountArea
       user={shownUser}
       balanceText={platformBalanceText(account?.usage?.data?.walletOverview)}
-      updateLabel={updateItemLabel(updates)}
+      updateLabel={updateMenuLabel(updates)}
       open={ui.accountMenuOpen}
       triggerRef={accountTrigger}
       onToggle={() => dispatch({ type: "toggle-account-menu" })}

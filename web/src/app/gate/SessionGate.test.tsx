@@ -115,10 +115,10 @@ describe("SessionGate", () => {
   });
 
   it("returns to the login when a signed request is answered 401", async () => {
-    const { h } = renderGate({ storedToken: "tok", routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER }, "GET /api/wallet": { status: 401 } } });
+    const { h } = renderGate({ storedToken: "tok", routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER }, "GET /api/conversations": { status: 401 } } });
     await screen.findByRole("navigation", { name: "对话列表" });
     await act(async () => {
-      await h.authorised.request("/api/wallet").catch(() => undefined);
+      await h.signedRequest().catch(() => undefined);
     });
     expect(await screen.findByRole("heading", { name: "登录本地工作台" })).toBeInTheDocument();
     expect(h.statuses).not.toContain("signingOut");
