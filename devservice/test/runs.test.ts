@@ -224,3 +224,69 @@ describe("scripted stream faults", () => {
     await res.text();
   });
 });
+
+describe("held research results", () => {
+  it("a research result the balance cannot pay for is held until the delivery check finds points", async () => {
+    await h.control("wallet", { balance: 1 });
+    const c = await newConversation();
+    const events = eventsOf(await (await send(c, "请分析数据")).text());
+    assertEventSequence(events);
+    assert.ok(!events.some((e) => e.type === "content.delta"), "no answer streams while held");
+    let d = await detail(c);
+    const task = d.tasks[0];
+    assert.deepEqual([task.status, task.delivery_status, d.messages[1].content], ["succeeded", "awaiting_balance", ""]);
+    const path = `/api/conversations/${c}/tasks/${encodeURIComponent(task.task_id)}/delivery`;
+    assert.equal((await h.json("POST", path, { token })).status, 402);
+    await h.control("wallet", { balance: 50 });
+    assert.equal((await h.call("POST", path, { token })).status, 204);
+    d = await detail(c);
+    assert.equal(d.tasks[0].delivery_status, "released");
+    assert.match(d.messages[1].content, /结论摘要/);
+    assert.equal(d.messages[1].artifacts.length, 1);
+    assert.equal((await h.json("GET", "/api/wallet", { token })).body.platform_balance.balance, 47.5);
+  });
+});
+
+describe("regeneration", () => {
+  it("a ready request that retries a stopped task links the new task to it", async () => {
+    await h.control("run-script", { stallAfterEvents: 2 });
+    const c = await newConversation();
+    const first = send(c, "你好");
+    const runId = await waitFor(async () => (await detail(c)).runs[0]?.run_id);
+    await h.json("POST", `/api/runs/${runId}/cancel`, { token });
+    await (await first).text();
+    const stopped = (await detail(c)).tasks[0];
+    assert.equal(stopped.status, "cancelled");
+    const prepared = await h.json("POST", `/api/conversations/${c}/requests`, {
+      token,
+      body: { content: "你好", attachments: [], skill_codes: [], retry_of_task_id: stopped.task_id, request_key: "retry-1" },
+    });
+    assert.equal(prepared.status, 201);
+    await (await send(c, "你好", { request_id: "retry-1" })).text();
+    const d = await detail(c);
+    assert.equal(d.tasks[1].retry_of_task_id, stopped.task_id);
+    assert.ok(d.tasks[1].id > stopped.id);
+    const again = await h.json("POST", `/api/conversations/${c}/requests`, {
+      token,
+      body: { content: "x", retry_of_task_id: d.tasks[1].task_id, request_key: "retry-2" },
+    });
+    assert.equal(again.status, 409, "only failed or stopped replies are regenerated");
+  });
+});
+
+describe("lifecycle", () => {
+  it("deleting a conversation and resetting the service cut live streams and drop their runs", async () => {
+    await h.control("run-script", { stallAfterEvents: 2, persist: true });
+    const c1 = await newConversation();
+    const cut1 = send(c1, "a").then((r) => r.text());
+    const runId = await waitFor(async () => (await detail(c1)).runs[0]?.run_id);
+    assert.equal((await h.call("DELETE", `/api/conversations/${c1}`, { token })).status, 204);
+    await assert.rejects(cut1);
+    assert.equal((await h.json("GET", `/api/runs/${runId}`, { token })).status, 404);
+    const c2 = await newConversation();
+    const cut2 = send(c2, "b").then((r) => r.text());
+    await waitFor(async () => (await detail(c2)).runs[0]);
+    await h.control("reset");
+    await assert.rejects(cut2);
+  });
+});

@@ -21,13 +21,17 @@ export function addTransaction(
   });
 }
 
+export function priceOf(kind: string): number {
+  return kind === "research" ? 2.5 : 0.5;
+}
+
 /** Charges a finished run (never below zero) and records its usage. */
 export function chargeRun(
   state: ServiceState,
   account: Account,
   run: { conversationId: number; taskId: string; kind: string; outputChars: number; now: string },
 ): void {
-  const price = run.kind === "research" ? 2.5 : 0.5;
+  const price = priceOf(run.kind);
   const charged = round2(Math.min(price, Math.max(0, account.platformBalance)));
   const prompt = 800 + run.outputChars * 2;
   const completion = run.outputChars * 3;

@@ -5,6 +5,7 @@ import { readJsonObject } from "../http/body.js";
 import { json, noContent } from "../http/reply.js";
 import { intParam, type Router } from "../http/router.js";
 import type { Conversation } from "../state/types.js";
+import { RunExecution } from "../runs/engine.js";
 import { DEFAULT_TITLE, postMessage } from "./send.js";
 import { detail, ownConversation, summary } from "./views.js";
 
@@ -73,11 +74,8 @@ export function registerConversationRoutes(router: Router): void {
     const conversation = ownConversation(ctx.state, account, intParam(ctx, "c"));
     const task = conversation.tasks.find((t) => t.task_id === ctx.params.t);
     if (!task) throw new HttpError(404, "任务不存在");
-    if (task.delivery_status === "awaiting_balance" || task.delivery_status === "awaiting_usage") {
-      if (account.platformBalance <= 0) throw new HttpError(402, "积分不足，请购买积分");
-      task.delivery_status = "released";
-      task.updated_at = isoNow();
-    }
+    const run = ctx.state.runs.get(task.run_id as string);
+    if (run instanceof RunExecution) run.release();
     return noContent();
   });
 

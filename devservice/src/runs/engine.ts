@@ -2,7 +2,8 @@ import { isoNow } from "../clock.js";
 import type { RunHandle, RunScript, ServiceState } from "../state/store.js";
 import type { Account, Conversation, Json } from "../state/types.js";
 import { answerText, type PlanInput, type PlannedEvent } from "./script.js";
-import { chargeRun } from "../account/charges.js";
+import { chargeRun, priceOf } from "../account/charges.js";
+import { HttpError } from "../http/errors.js";
 
 export interface RunListener {
   onEvent(event: Json): void;
@@ -22,6 +23,8 @@ export class RunExecution implements RunHandle {
   private timer: NodeJS.Timeout | null = null;
   private disposed = false;
   private nextIndex = 0;
+  /** A research result held back because the balance could not pay for it. */
+  private held = false;
 
   constructor(
     private readonly state: ServiceState,
@@ -79,8 +82,14 @@ export class RunExecution implements RunHandle {
     if (this.disposed) return;
     const stall = this.script.stallAfterEvents;
     if (stall !== null && this.events.length >= stall && !this.cancelPending) return;
-    const planned = this.plan[this.nextIndex];
+    let planned = this.plan[this.nextIndex];
     if (!planned) return;
+    if (planned.type === "content.delta" && this.shouldHoldResult()) {
+      // The answer is not streamed: it waits for the user to pay for it.
+      this.held = true;
+      this.plan = this.plan.filter((e, i) => i < this.nextIndex || e.type !== "content.delta");
+      planned = this.plan[this.nextIndex]!;
+    }
     this.nextIndex++;
     this.emit(planned.type, planned.payload);
     const following = this.plan[this.nextIndex];
@@ -88,6 +97,30 @@ export class RunExecution implements RunHandle {
   }
 
   private cancelPending = false;
+
+  private shouldHoldResult(): boolean {
+    return (
+      !this.held &&
+      this.planInput.kind === "research" &&
+      this.planInput.outcome === "completed" &&
+      this.account.platformBalance < priceOf("research")
+    );
+  }
+
+  isHeld(): boolean {
+    return this.held && this.task.delivery_status === "awaiting_balance";
+  }
+
+  /** Hands over a held result once the balance can pay for it. */
+  release(): void {
+    if (!this.isHeld()) return;
+    if (this.account.platformBalance < priceOf(this.planInput.kind)) throw new HttpError(402, "积分不足，请购买积分");
+    const now = isoNow();
+    this.assistantMessage.content = answerText(this.planInput);
+    this.task.updated_at = now;
+    this.conversation.updated_at = now;
+    this.deliver(now);
+  }
 
   /** Asks the run to stop: it is marked at once and ends with run.cancelled shortly after. */
   cancel(): void {
@@ -177,7 +210,8 @@ export class RunExecution implements RunHandle {
         task.terminal_reason = "completed";
         task.phase = "completed";
         task.latest_status_text = null;
-        this.deliver(now);
+        if (this.held) task.delivery_status = "awaiting_balance";
+        else this.deliver(now);
         break;
       case "run.failed":
         this.finish("failed", now);
