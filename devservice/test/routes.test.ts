@@ -118,6 +118,23 @@ describe("clarification requests", () => {
     assert.deepEqual([res.body.detail.request_acceptance, res.body.detail.request_id], ["rejected", "k-1"]);
   });
 
+  it("a scripted request interprets for a few reads, asks its question, and is ready once answered", async () => {
+    const c = conversationId;
+    await h.control("request-script", { interpretingReads: 1, question: "选择分析类型", options: ["A. 描述统计", "B. 回归分析"] });
+    const prepared = await h.json("POST", `/api/conversations/${c}/requests`, { token, body: { content: "分析", request_key: "k-q" } });
+    assert.equal(prepared.body.status, "interpreting");
+    const path = `/api/conversations/${c}/requests/k-q`;
+    const statuses = [(await h.json("GET", path, { token })).body.status];
+    const waiting = (await h.json("GET", path, { token })).body;
+    statuses.push(waiting.status);
+    assert.deepEqual(statuses, ["interpreting", "waiting"]);
+    assert.deepEqual([waiting.decision.question, waiting.decision.options], ["选择分析类型", ["A. 描述统计", "B. 回归分析"]]);
+    assert.equal((await h.json("POST", `${path}/answer`, { token, body: { revision: waiting.revision - 1, answer: "A" } })).status, 409);
+    const ready = await h.json("POST", `${path}/answer`, { token, body: { revision: waiting.revision, answer: "A. 描述统计" } });
+    assert.deepEqual([ready.body.status, ready.body.revision], ["ready", waiting.revision + 1]);
+    await h.json("POST", `${path}/cancel`, { token, body: { revision: ready.body.revision } });
+  });
+
   it("mutations check the revision; cancel ends an open request", async () => {
     const c = conversationId;
     const { body } = await h.json("POST", `/api/conversations/${c}/requests`, { token, body: { content: "x", request_key: "k-2" } });

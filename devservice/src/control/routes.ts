@@ -38,6 +38,24 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
     return json({ ok: true });
   });
 
+  router.public("POST", "/__control/request-script", async (ctx) => {
+    const body = await readJsonObject(ctx.req);
+    const reads = body.interpretingReads ?? 0;
+    if (typeof reads !== "number" || !Number.isInteger(reads) || reads < 0) {
+      throw new HttpError(422, "interpretingReads must be an integer >= 0");
+    }
+    let question: { text: string; options: string[] } | null = null;
+    if (body.question !== undefined && body.question !== null) {
+      const options = body.options ?? [];
+      if (typeof body.question !== "string" || body.question.trim() === "" || !Array.isArray(options) || options.some((o) => typeof o !== "string")) {
+        throw new HttpError(422, "question must be a non-blank string and options a list of strings");
+      }
+      question = { text: body.question, options: options as string[] };
+    }
+    ctx.state.nextRequestScript = { interpretingReads: reads, question };
+    return json({ ok: true, script: ctx.state.nextRequestScript });
+  });
+
   router.public("POST", "/__control/wallet", async (ctx) => {
     const body = await readJsonObject(ctx.req);
     const username = body.username ?? "demo";

@@ -33,6 +33,26 @@ function requestsOf(ctx: Ctx, account: Account, conversation: Conversation): Jso
     .map((r) => r.record);
 }
 
+/** Each read of an interpreting request brings it one step closer to waiting or ready. */
+function advance(ctx: Ctx, record: Json): void {
+  const pending = ctx.state.interpreting.get(record.request_id as string);
+  if (!pending || record.status !== "interpreting") return;
+  if (pending.readsLeft > 0) {
+    pending.readsLeft--;
+    return;
+  }
+  ctx.state.interpreting.delete(record.request_id as string);
+  const decision = record.decision as Json;
+  if (pending.question) {
+    bump(record, {
+      status: "waiting",
+      decision: { ...decision, question: pending.question.text, options: pending.question.options },
+    });
+  } else {
+    bump(record, { status: "ready" });
+  }
+}
+
 function ownRequest(ctx: Ctx, account: Account): Json {
   const conversation = ownConversation(ctx.state, account, intParam(ctx, "c"));
   const held = ctx.state.requests.get(ctx.params.r ?? "");
@@ -117,6 +137,12 @@ export function registerRequestRoutes(router: Router): void {
       created_at: now,
       updated_at: now,
     };
+    const script = ctx.state.nextRequestScript;
+    ctx.state.nextRequestScript = null;
+    if (script && (script.interpretingReads > 0 || script.question)) {
+      record.status = "interpreting";
+      ctx.state.interpreting.set(key, { readsLeft: script.interpretingReads, question: script.question });
+    }
     ctx.state.requests.set(key, { userId: account.user.id, record });
     return json(structuredClone(record), 201);
   });
@@ -125,6 +151,7 @@ export function registerRequestRoutes(router: Router): void {
     const conversation = ownConversation(ctx.state, account, intParam(ctx, "c"));
     const list = requestsOf(ctx, account, conversation);
     const latest = list[list.length - 1];
+    if (latest) advance(ctx, latest);
     return json(latest ? structuredClone(latest) : null);
   });
 
@@ -135,7 +162,11 @@ export function registerRequestRoutes(router: Router): void {
     return json(structuredClone(found));
   });
 
-  router.user("GET", "/api/conversations/:c/requests/:r", (ctx, account) => json(structuredClone(ownRequest(ctx, account))));
+  router.user("GET", "/api/conversations/:c/requests/:r", (ctx, account) => {
+    const record = ownRequest(ctx, account);
+    advance(ctx, record);
+    return json(structuredClone(record));
+  });
 
   router.user("POST", "/api/conversations/:c/requests/:r/answer", async (ctx, account) => {
     const record = ownRequest(ctx, account);

@@ -47,6 +47,14 @@ export interface RunScript {
   stallAfterEvents: number | null;
 }
 
+/** How the next prepared clarification request behaves (control API). */
+export interface RequestScript {
+  /** Reads of the request that still answer "interpreting". */
+  interpretingReads: number;
+  /** A question to ask (status "waiting") before the request is ready. */
+  question: { text: string; options: string[] } | null;
+}
+
 interface TokenEntry {
   userId: number;
   revoked: boolean;
@@ -72,9 +80,12 @@ export class ServiceState {
   readonly artifacts = new Map<number, StoredFile>();
   readonly runs = new Map<string, RunHandle>();
   readonly requests = new Map<string, ClarificationRequest>();
+  /** Request id -> the reads left while it is still interpreting, and what follows. */
+  readonly interpreting = new Map<string, { readsLeft: number; question: RequestScript["question"] }>();
   readonly papers = new Map<string, unknown>();
   faults: Fault[] = [];
   nextRunScript: RunScript | null = null;
+  nextRequestScript: RequestScript | null = null;
   persistentRunScript: RunScript | null = null;
   updatePolicy: UpdatePolicy = { required: false, minimum_version: null, reason: "" };
   readonly demoUserId: number;
