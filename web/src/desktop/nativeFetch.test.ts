@@ -104,9 +104,9 @@ describe("nativeFetch request", () => {
     expect(text).toContain("abc");
   });
 
-  it("rejects with the plugin's error text", async () => {
+  it.each(["fetch", "fetch_send"])("rejects with the plugin's error text when %s fails", async (cmd) => {
     bridge = bridgeWith({
-      "plugin:http|fetch": () => {
+      [`plugin:http|${cmd}`]: () => {
         throw "url not allowed on the configured scope: http://evil/";
       },
     });
