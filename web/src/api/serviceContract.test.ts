@@ -1,0 +1,289 @@
+// @vitest-environment node
+// The stand-in service's answers, route by route, through the page's own clients and parsers, with
+// Node's fetch as the transport.
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+
+import { parseUpdatePolicy } from "../updates/updatePolicy";
+import type { RunEvent } from "../runs/protocol";
+import { startStandInService, type StandInService } from "../test/standInService";
+import { ApiError } from "./apiError";
+import { createServiceClients, type ServiceClients } from "./serviceClients";
+
+let service: StandInService;
+let clients: ServiceClients;
+let token: string | null = null;
+const onRequired = vi.fn();
+
+const ISO = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
+
+async function signIn(): Promise<void> {
+  token = null;
+  const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as { access_token: string };
+  token = answer.access_token;
+}
+
+beforeAll(async () => {
+  service = await startStandInService(["--event-delay-ms", "2"]);
+  clients = createServiceClients(service.url, { getToken: () => token }, (input, init) => fetch(input, init), {
+    version: "0.1.48",
+    onRequired,
+  });
+}, 20_000);
+
+afterAll(() => service?.stop());
+
+beforeEach(async () => {
+  await service.control("POST", "reset");
+  onRequired.mockReset();
+  await signIn();
+});
+
+const isHttpUrl = (value: unknown) => typeof value === "string" && /^https?:\/\//.test(value);
+
+async function newConversation(title = "契约检查"): Promise<number> {
+  const created = (await clients.conversation.createConversation(title, "academic")) as { id: number };
+  expect(Number.isInteger(created.id)).toBe(true);
+  return created.id;
+}
+
+describe("sign-in and the current user", () => {
+  it("password sign-in answers a token and the user, whose school is not confirmed yet", async () => {
+    token = null;
+    const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as Record<string, unknown>;
+    expect(typeof answer.access_token).toBe("string");
+    expect(answer.user).toMatchObject({ username: "demo", school_selection_confirmed: false });
+  });
+
+  it("a wrong password is an ApiError with the service's text", async () => {
+    await expect(clients.publicAuth.login({ username: "demo", password: "nope" })).rejects.toMatchObject({
+      name: "ApiError",
+      status: 401,
+      message: "账号或密码错误",
+    });
+  });
+
+  it("SMS sign-in with the test code", async () => {
+    const sent = (await clients.publicAuth.sendSmsCode({ phone_number: "13900000001" })) as Record<string, unknown>;
+    expect(sent).toMatchObject({ success: true });
+    expect(typeof sent.message).toBe("string");
+    const answer = (await clients.publicAuth.smsLogin({ phone_number: "13900000001", code: "246810", invite_code: null })) as Record<string, unknown>;
+    expect(typeof answer.access_token).toBe("string");
+    expect(answer.user).toBeTypeOf("object");
+  });
+
+  it("me, the school list and saving the school", async () => {
+    const me = (await clients.userAuth.me()) as Record<string, unknown>;
+    expect(me).toMatchObject({ username: "demo", school_selection_confirmed: false });
+    expect(Number.isInteger(me.id)).toBe(true);
+    const schools = (await clients.school.listAcademicSchools()) as { id: number; name: string }[];
+    expect(schools.length).toBeGreaterThan(0);
+    for (const school of schools) expect(school).toEqual(expect.objectContaining({ id: expect.any(Number), name: expect.any(String) }));
+    const updated = (await clients.userAuth.updateMe({ school_id: schools[0]!.id })) as Record<string, unknown>;
+    expect(updated).toMatchObject({ school_id: schools[0]!.id, school_name: schools[0]!.name, school_selection_confirmed: true });
+  });
+
+  it("WeChat binding answers an http(s) address and the signature members", async () => {
+    expect(await clients.userAuth.getWeChatBindStatus()).toBeTypeOf("object");
+    const bind = (await clients.userAuth.createWeChatBindUrl()) as Record<string, unknown>;
+    expect(isHttpUrl(bind.auth_url)).toBe(true);
+    const signature = (await clients.userAuth.createWeChatJsapiSignature("https://tessary.tech/wx")) as Record<string, unknown>;
+    for (const member of ["appid", "timestamp", "nonce_str", "signature"]) expect(signature).toHaveProperty(member);
+  });
+});
+
+describe("unauthorized and update-required answers", () => {
+  it("a revoked token reaches the stored handler; sign-in errors never do", async () => {
+    const handler = vi.fn();
+    clients.setUnauthorizedHandler(handler);
+    try {
+      await service.control("POST", "revoke-token", {});
+      await expect(clients.userAuth.me()).rejects.toMatchObject({ status: 401, message: "无效的访问令牌" });
+      expect(handler).toHaveBeenCalledOnce();
+      token = null;
+      await expect(clients.publicAuth.login({ username: "demo", password: "x" })).rejects.toBeInstanceOf(ApiError);
+      expect(handler).toHaveBeenCalledOnce();
+    } finally {
+      clients.setUnauthorizedHandler(null);
+    }
+  });
+
+  it("a required update older than this version hands the policy over and fails with its reason", async () => {
+    await service.control("POST", "update-policy", { required: true, minimum_version: "9.0.0", reason: "请更新到最新版本" });
+    await expect(clients.conversation.listConversations()).rejects.toThrow(new Error("请更新到最新版本"));
+    expect(onRequired).toHaveBeenCalledWith({ required: true, minimum_version: "9.0.0", reason: "请更新到最新版本" });
+  });
+
+  it("the update-policy endpoint answers a policy the page accepts", async () => {
+    const response = await fetch(`${service.url}/api/desktop/update-policy`, { headers: { "X-Tessary-Desktop-Version": "0.1.48" } });
+    expect(parseUpdatePolicy(await response.json())).toEqual({ required: false, minimum_version: null, reason: "" });
+  });
+
+  it("a service error body of every shape reads as a message", async () => {
+    await service.control("POST", "faults", { path: "/api/wallet", status: 503, body: "" });
+    await expect(clients.wallet.getWallet()).rejects.toMatchObject({ status: 503, message: "请求失败: 503" });
+    await service.control("POST", "faults", { path: "/api/wallet", status: 502, body: "<html>bad gateway</html>" });
+    await expect(clients.wallet.getWallet()).rejects.toMatchObject({ status: 502, message: "<html>bad gateway</html>" });
+    await expect(clients.userAuth.updateMe({ school_id: 999_999 })).rejects.toMatchObject({ status: 422, message: "请选择有效学校" });
+  });
+});
+
+describe("conversations, files and runs", () => {
+  it("create, list, rename and delete", async () => {
+    const id = await newConversation();
+    const list = (await clients.conversation.listConversations()) as Record<string, unknown>[];
+    const summary = list.find((item) => item.id === id)!;
+    expect(summary).toMatchObject({ title: "契约检查", source: "academic" });
+    expect(summary.updated_at).toMatch(ISO);
+    const renamed = (await clients.conversation.renameConversation(id, { title: "新标题" })) as Record<string, unknown>;
+    expect(renamed.title).toBe("新标题");
+    expect(renamed.updated_at).toMatch(ISO);
+    await clients.conversation.deleteConversation(id);
+    await expect(clients.conversation.getConversation(id)).rejects.toMatchObject({ status: 404 });
+  });
+
+  it("an inline research run streams valid events and leaves a detail that passes the envelope check", async () => {
+    const id = await newConversation();
+    const upload = await clients.artifact.uploadFile(new File(["a,b\n1,2\n"], "data.csv", { type: "text/csv" }));
+    expect(upload).toMatchObject({ original_filename: "data.csv", size_bytes: 8 });
+    expect(typeof upload.stored_path).toBe("string");
+
+    const events: RunEvent[] = [];
+    const result = await clients.stream.sendConversationMessage(
+      id,
+      { content: "请分析这份数据", attachments: [upload], skill_codes: [] },
+      (event) => void events.push(event),
+    );
+    expect(result.mode).toBe("stream");
+    expect(events[0]!.type).toBe("run.started");
+    expect(events.at(-1)!.type).toBe("run.completed");
+    expect(events.map((event) => event.seq)).toEqual(events.map((_, index) => index + 1));
+
+    const detail = await clients.conversation.getConversation(id);
+    expect(detail.messages.length).toBe(2);
+    expect(detail.runs.map((run) => run.status)).toEqual(["completed"]);
+    expect(detail.tasks.length).toBe(1);
+
+    const runId = result.mode === "stream" ? result.runId : "";
+    const run = await clients.run.getRun(runId);
+    expect(run.last_event_seq).toBe(events.length);
+    const replay = await clients.run.listRunEvents(runId, 2);
+    expect(replay.map((event) => event.seq)).toEqual(events.slice(2).map((event) => event.seq));
+
+    // Files named by the detail are readable; a preview asks with the active flag.
+    const attachment = (detail.messages[0]!.attachments as Record<string, unknown>[])[0]!;
+    const download = await clients.artifact.getFileBlob(attachment.download_url as string);
+    expect(await download.text()).toBe("a,b\n1,2\n");
+    const artifacts = detail.messages[1]!.artifacts as Record<string, unknown>[];
+    const previewable = artifacts.find((artifact) => artifact.is_previewable === true);
+    expect(previewable).toBeDefined();
+    const preview = await clients.artifact.getFileBlob(previewable!.preview_url as string, undefined, { active: false });
+    expect(preview.size).toBeGreaterThan(0);
+
+    const research = detail.tasks[0]!;
+    await clients.conversation.unlockResearchResult(id, research.task_id);
+  });
+
+  it("a background run is accepted and followed by replay to its terminal event, and can be cancelled", async () => {
+    const id = await newConversation();
+    await service.control("POST", "run-script", { mode: "background", kind: "assistant" });
+    const result = await clients.stream.sendConversationMessage(id, { content: "你好", attachments: [], skill_codes: [] }, () => {});
+    expect(result.mode).toBe("background");
+    if (result.mode !== "background") return;
+    const followed: RunEvent[] = [];
+    const end = await clients.background.follow(result.accepted.run.run_id, (event) => void followed.push(event));
+    expect(end.terminalEvent.type).toBe("run.completed");
+    expect(followed.map((event) => event.seq)).toEqual(followed.map((_, index) => index + 1));
+
+    await service.control("POST", "run-script", { mode: "background", stallAfterEvents: 2 });
+    const stalled = await clients.stream.sendConversationMessage(id, { content: "再来", attachments: [], skill_codes: [] }, () => {});
+    if (stalled.mode !== "background") throw new Error("expected a background run");
+    const cancelled = await clients.run.cancelRun(stalled.accepted.run.run_id);
+    expect(cancelled.cancel_requested_at).toMatch(ISO);
+  });
+
+  it("run ids travel percent-encoded and the cursor is checked before any request", async () => {
+    await expect(clients.run.getRun("run/../x")).rejects.toMatchObject({ status: 404 });
+    await expect(clients.run.listRunEvents("run-1", -1)).rejects.toBeInstanceOf(RangeError);
+  });
+
+  it("the skill catalogue passes its check", async () => {
+    const catalog = await clients.skill.list();
+    expect(catalog.items.some((item) => item.research_only)).toBe(true);
+    expect(catalog.items.some((item) => !item.research_only)).toBe(true);
+  });
+});
+
+describe("clarification requests", () => {
+  it("prepare, get, latest, a stale change and cancel", async () => {
+    const id = await newConversation();
+    const input = { content: "帮我研究文献", attachments: [], skill_codes: [] };
+    const prepared = await clients.request.prepare(id, input, "3b8c1f1e-0d1c-4f55-9d38-6f3e2b1d0a11");
+    expect(prepared).toMatchObject({ request_id: "3b8c1f1e-0d1c-4f55-9d38-6f3e2b1d0a11", conversation_id: id, status: "ready" });
+    expect(await clients.request.get(id, prepared.request_id)).toEqual(prepared);
+    expect(await clients.request.latest(id)).toEqual(prepared);
+    // Answering a ready request is refused and the re-read shows nothing changed: the first error stands.
+    await expect(clients.request.answer(prepared, "A")).rejects.toMatchObject({ status: 409 });
+    const cancelled = await clients.request.cancel(prepared);
+    expect(cancelled).toMatchObject({ status: "cancelled", revision: prepared.revision + 1 });
+    await clients.request.resumeChapterHandoff(id, prepared.request_id);
+  });
+
+  it("a refused prepare is rejected, not unknown", async () => {
+    const id = await newConversation();
+    await expect(clients.request.prepare(id, { content: " ", attachments: [], skill_codes: [] }, "key-1")).rejects.toMatchObject({
+      name: "RequestAcceptanceError",
+      acceptance: "rejected",
+      message: "请求未受理，输入已保留：消息内容和附件不能同时为空",
+    });
+  });
+
+  it("latest answers null for a conversation without requests", async () => {
+    expect(await clients.request.latest(await newConversation())).toBeNull();
+  });
+});
+
+describe("papers", () => {
+  it("options, workspace and research inputs", async () => {
+    const id = await newConversation();
+    const options = (await clients.paper.getPaperOptions()) as { templates: unknown[] };
+    expect(Array.isArray(options.templates)).toBe(true);
+    expect(await clients.paper.getPaperWorkspace(id, { signal: new AbortController().signal })).toBeTypeOf("object");
+    expect(Array.isArray(await clients.paper.getPaperResearchInputs(id))).toBe(true);
+  });
+});
+
+describe("wallet, recharge, invitations, withdrawals and feedback", () => {
+  it("answers the records the account screens use", async () => {
+    const wallet = (await clients.wallet.getWallet()) as { platform_balance: { balance: unknown } };
+    expect(wallet.platform_balance).toHaveProperty("balance");
+    expect(Array.isArray(await clients.usage.listUsage())).toBe(true);
+    const config = (await clients.payment.getRechargeConfig()) as { allowed_amounts: unknown[] };
+    expect(Array.isArray(config.allowed_amounts)).toBe(true);
+    const order = (await clients.payment.createRechargeOrder({ amount: config.allowed_amounts[0] as number, channel: "alipay" })) as Record<string, unknown>;
+    expect(typeof order.order_no).toBe("string");
+    const start = (await clients.payment.startAlipayPay(order.order_no as string)) as Record<string, unknown>;
+    expect(start.order).toMatchObject({ order_no: order.order_no });
+    const read = (await clients.payment.getRechargeOrder(order.order_no as string)) as Record<string, unknown>;
+    expect(read).toMatchObject({ order_no: order.order_no });
+    expect(read).toHaveProperty("status");
+    expect(read.expired_at).toMatch(ISO);
+    expect(Array.isArray(await clients.payment.listRechargeOrders())).toBe(true);
+    expect(await clients.invite.getInviteSummary()).toBeTypeOf("object");
+    expect(await clients.withdraw.getWithdrawRules()).toBeTypeOf("object");
+    expect(Array.isArray(await clients.withdraw.listWithdrawRequests())).toBe(true);
+    const feedback = await clients.feedback.createFeedback({ category: "bug", content: "按钮无响应", contact: null });
+    expect(feedback).toBeTypeOf("object");
+    expect(Array.isArray(await clients.feedback.listMyFeedback())).toBe(true);
+  });
+
+  it("a withdrawal answers a confirmation address and record", async () => {
+    await clients.userAuth.createWeChatBindUrl();
+    const state = (await service.control("GET", "state")) as { users: { username: string; cash_wallet_balance: number }[] };
+    const amount = state.users.find((user) => user.username === "demo")!.cash_wallet_balance;
+    const request = (await clients.withdraw.createWithdrawRequest({ amount, channel: "wechat", note: null })) as { id: number };
+    const confirmUrl = (await clients.withdraw.createWithdrawWechatConfirmUrl(request.id)) as Record<string, unknown>;
+    expect(isHttpUrl(confirmUrl.confirm_url)).toBe(true);
+    const confirm = (await clients.withdraw.getWithdrawWechatConfirm(request.id)) as Record<string, unknown>;
+    for (const member of ["withdraw_request_id", "mchid", "appid", "package_info"]) expect(confirm).toHaveProperty(member);
+  });
+});
