@@ -13,9 +13,10 @@ export class FakeScheduler implements Scheduler {
   readonly requested: number[] = [];
   cancelled = 0;
   private pending: PendingWait[] = [];
-  private autoRelease: boolean;
+  private autoRelease: boolean | "macrotask";
 
-  constructor(options: { autoRelease?: boolean } = {}) {
+  /** autoRelease: end every wait by itself, at once (true) or after other timers had their turn. */
+  constructor(options: { autoRelease?: boolean | "macrotask" } = {}) {
     this.autoRelease = options.autoRelease ?? false;
   }
 
@@ -32,7 +33,8 @@ export class FakeScheduler implements Scheduler {
       };
     });
     const entry: PendingWait = { ms, release };
-    if (this.autoRelease) queueMicrotask(release);
+    if (this.autoRelease === "macrotask") setTimeout(release, 0);
+    else if (this.autoRelease) queueMicrotask(release);
     else this.pending.push(entry);
     return {
       completed,

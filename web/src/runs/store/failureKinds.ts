@@ -1,0 +1,26 @@
+import { ApiError } from "../../api/apiError";
+import { isTransientFailure } from "../../api/retry";
+import { AgentProtocolError, RunContractError } from "../protocol";
+import { RunTransportProtocolError } from "../transport";
+
+/** Opening a conversation also retries the HTTP plugin's own failure texts. */
+export function isTransientLoadFailure(error: unknown): boolean {
+  return typeof error === "string" || isTransientFailure(error);
+}
+
+export function isProtocolViolation(error: unknown): boolean {
+  return (
+    error instanceof AgentProtocolError ||
+    error instanceof RunContractError ||
+    error instanceof RunTransportProtocolError
+  );
+}
+
+/** A 4xx answer that retrying cannot change (time-outs and rate limits can). */
+export function isFinalClientError(error: unknown): boolean {
+  return error instanceof ApiError && error.status >= 400 && error.status <= 499 && error.status !== 408 && error.status !== 429;
+}
+
+export function isAbortError(error: unknown): boolean {
+  return typeof error === "object" && error !== null && (error as { name?: unknown }).name === "AbortError";
+}

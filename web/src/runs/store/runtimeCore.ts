@@ -1,0 +1,159 @@
+// The conversation store's shared state: the snapshot and its listeners, the lifecycle counter that
+// makes late answers harmless, issues, the load counter and the guarded detail updates.
+import { ApiError } from "../../api/apiError";
+import type { ConversationDetail } from "../protocol";
+import type { Scheduler } from "../transport";
+import { mayReplaceDetail } from "./detailGuard";
+import { RuntimeActionError } from "./runtimeActionError";
+import type {
+  ConversationActivity,
+  ConversationRuntimePorts,
+  ConversationRuntimeSnapshot,
+  IssueAction,
+  IssueCode,
+  RuntimeIssue,
+} from "./runtimeTypes";
+
+export const INITIAL_SNAPSHOT: ConversationRuntimeSnapshot = {
+  active: false,
+  conversations: [],
+  activeConversationId: null,
+  activeConversation: null,
+  conversationDetails: new Map(),
+  loading: false,
+  activityByConversationId: new Map(),
+  issue: null,
+};
+
+type SnapshotChanges = Partial<Omit<ConversationRuntimeSnapshot, "activeConversation">>;
+
+function messageOf(error: unknown, fallback: string): string {
+  if (error instanceof Error && error.message.trim() !== "") return error.message;
+  if (typeof error === "string" && error.trim() !== "") return error;
+  return fallback;
+}
+
+/** An error for work dropped because the store was deactivated or disposed while it waited. */
+export function staleError(): DOMException {
+  return new DOMException("The operation was aborted", "AbortError");
+}
+
+export class RuntimeCore {
+  snapshot: ConversationRuntimeSnapshot = INITIAL_SNAPSHOT;
+  readonly listeners = new Set<() => void>();
+  lifecycle = 0;
+  disposed = false;
+  private pendingLoads = 0;
+
+  constructor(
+    readonly ports: ConversationRuntimePorts,
+    readonly scheduler: Scheduler,
+    readonly now: () => string,
+  ) {}
+
+  publish(changes: SnapshotChanges): void {
+    const next = { ...this.snapshot, ...changes };
+    const id = next.activeConversationId;
+    next.activeConversation = id === null ? null : (next.conversationDetails.get(id) ?? null);
+    this.snapshot = next;
+    for (const listener of [...this.listeners]) listener();
+  }
+
+  /** Answers the lifecycle value the action keeps, or fails when the store cannot act. */
+  requireActive(action: IssueAction): number {
+    if (this.disposed) throw this.issue(action, "disposed", "运行时已释放");
+    if (!this.snapshot.active) throw this.issue(action, "inactive", "运行时尚未激活");
+    return this.lifecycle;
+  }
+
+  isCurrent(lifecycle: number): boolean {
+    return !this.disposed && this.snapshot.active && this.lifecycle === lifecycle;
+  }
+
+  issue(action: IssueAction, code: IssueCode, message: string, cause?: unknown, conversationId?: number): RuntimeActionError {
+    const issue: RuntimeIssue = {
+      action,
+      code,
+      message,
+      status: cause instanceof ApiError ? cause.status : null,
+      ...(conversationId === undefined ? {} : { conversationId }),
+    };
+    this.publish({ issue });
+    return new RuntimeActionError(issue, cause);
+  }
+
+  failure(action: IssueAction, fallback: string, error: unknown): RuntimeActionError {
+    if (error instanceof RuntimeActionError) return error;
+    if (error instanceof ApiError && error.status === 402) {
+      return this.issue(action, "insufficient_balance", "积分不足，请购买积分", error);
+    }
+    const code: IssueCode = action === "follow" ? "runtime_failed" : "request_failed";
+    return this.issue(action, code, messageOf(error, fallback), error);
+  }
+
+  /** Publishes the error's issue again, now naming the conversation, and answers the matching error. */
+  withConversation(error: RuntimeActionError, conversationId: number): RuntimeActionError {
+    const issue = { ...error.issue, conversationId };
+    this.publish({ issue });
+    return new RuntimeActionError(issue, error.cause);
+  }
+
+  clearIssue(): void {
+    if (!this.disposed && this.snapshot.issue !== null) this.publish({ issue: null });
+  }
+
+  beginLoad(): void {
+    this.pendingLoads += 1;
+    if (this.pendingLoads === 1) this.publish({ loading: true });
+  }
+
+  endLoad(): void {
+    if (this.pendingLoads === 0) return;
+    this.pendingLoads -= 1;
+    if (this.pendingLoads === 0) this.publish({ loading: false });
+  }
+
+  resetLoads(): void {
+    this.pendingLoads = 0;
+  }
+
+  detail(conversationId: number): ConversationDetail | null {
+    return this.snapshot.conversationDetails.get(conversationId) ?? null;
+  }
+
+  /** Stores (or with null removes) a detail; answers false when the held one must be kept. */
+  setDetail(conversationId: number, detail: ConversationDetail | null): boolean {
+    const held = this.detail(conversationId);
+    if (detail && held && detail !== held && !mayReplaceDetail(held, detail)) return false;
+    if (detail === held) return true;
+    const details = new Map(this.snapshot.conversationDetails);
+    if (detail) details.set(conversationId, detail);
+    else details.delete(conversationId);
+    this.publish({ conversationDetails: details });
+    return true;
+  }
+
+  activity(conversationId: number): ConversationActivity | null {
+    return this.snapshot.activityByConversationId.get(conversationId) ?? null;
+  }
+
+  setActivity(conversationId: number, activity: ConversationActivity | null): void {
+    const activities = new Map(this.snapshot.activityByConversationId);
+    if (activity) activities.set(conversationId, activity);
+    else if (!activities.delete(conversationId)) return;
+    this.publish({ activityByConversationId: activities });
+  }
+
+  /** Waits on the store's scheduler; an abort of the signal ends the wait early. */
+  async wait(ms: number, signal: AbortSignal): Promise<void> {
+    if (signal.aborted) return;
+    const pending = this.scheduler.wait(ms);
+    const onAbort = () => pending.cancel();
+    signal.addEventListener("abort", onAbort);
+    try {
+      await pending.completed;
+    } finally {
+      signal.removeEventListener("abort", onAbort);
+    }
+  }
+}

@@ -1,0 +1,354 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+
+import { ApiError } from "../../api/apiError";
+import type { RunEvent } from "../protocol";
+import { AgentProtocolError } from "../protocol";
+import { detail, message, rawTask, runEvent, runRecord, taskRecord } from "../testing/fixtures";
+import { NOW, createStoreHarness, type StoreHarness } from "../testing/storeHarness";
+import { RuntimeActionError } from "./runtimeActionError";
+
+let h: StoreHarness;
+
+afterEach(() => h?.runtime.dispose());
+
+/** An active store that already holds conversation 10 (empty unless given). */
+async function ready(conversation = detail({ messages: [] })): Promise<StoreHarness> {
+  h = createStoreHarness();
+  h.service.put(conversation);
+  await h.runtime.activate();
+  await h.runtime.selectConversation(conversation.id);
+  return h;
+}
+
+const inline = (): RunEvent[] => [
+  runEvent("run.started", 1),
+  runEvent("status.updated", 2, { message: "正在检索" }),
+  runEvent("content.delta", 3, { delta: "Hello " }, { created_at: NOW }),
+  runEvent("content.delta", 4, { delta: "世界" }),
+  runEvent("run.completed", 5),
+];
+
+/** What the service holds once the inline run has finished. */
+function finishedConversation() {
+  return detail({
+    messages: [message({ id: 101, role: "user", content: "问题" }), message({ id: 102, role: "assistant", content: "Hello 世界" })],
+    tasks: [taskRecord({ status: "succeeded", terminal_reason: "completed" })],
+    runs: [runRecord({ transport: "stream", status: "completed", last_event_seq: 5 })],
+  });
+}
+
+const send = (extra: Record<string, unknown> = {}) =>
+  h.runtime.sendMessage({ target: { type: "existing", conversationId: 10 }, content: "问题", ...extra });
+
+describe("sendMessage with an inline stream", () => {
+  it("shows the placeholders -1 and -2 at once, then gives them the service's ids and keeps their content", async () => {
+    await ready();
+    const seen: number[][] = [];
+    h.runtime.subscribe(() => {
+      const ids = h.snapshot().activeConversation?.messages.map((m) => m.id);
+      if (ids && ids.join() !== seen.at(-1)?.join()) seen.push(ids);
+    });
+    let release!: () => void;
+    h.script({ events: inline(), gate: new Promise((resolve) => (release = resolve)) });
+    const sending = send();
+    await h.settle();
+    const placeholders = h.snapshot().activeConversation!.messages;
+    expect(placeholders.map((m) => [m.id, m.role, m.content])).toEqual([[-1, "user", "问题"], [-2, "assistant", ""]]);
+    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({ phase: "sending", statusText: "正在发送请求", runId: null });
+
+    h.service.put(finishedConversation());
+    release();
+    await expect(sending).resolves.toBe(10);
+    expect(seen).toContainEqual([101, 102]);
+    expect(h.snapshot().activityByConversationId.has(10)).toBe(false);
+    expect(h.snapshot().activeConversation!.messages[1]!.content).toBe("Hello 世界");
+  });
+
+  it("streams deltas into the assistant message and the activity while the run is live", async () => {
+    await ready();
+    const events = inline();
+    let gateBeforeEnd!: () => void;
+    const midway = new Promise<void>((resolve) => (gateBeforeEnd = resolve));
+    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvent) => {
+      for (const event of events.slice(0, 4)) await onEvent(event);
+      await midway;
+      await onEvent(events[4]!);
+      return { mode: "stream", runId: "run-1" };
+    });
+    const sending = send();
+    await h.settle();
+    const live = h.snapshot();
+    expect(live.activeConversation!.messages[1]).toMatchObject({ id: 102, content: "Hello 世界", created_at: NOW });
+    expect(live.activityByConversationId.get(10)).toMatchObject({ runId: "run-1", phase: "sending", statusText: "正在检索" });
+    h.service.put(finishedConversation());
+    gateBeforeEnd();
+    await sending;
+    expect(h.ports.conversation.listConversations).toHaveBeenCalledTimes(2);
+    expect(h.ports.onAccountChanged).toHaveBeenCalledTimes(1);
+  });
+
+  it("calls onAccepted once, at run.started", async () => {
+    await ready();
+    const calls: number[] = [];
+    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvent) => {
+      for (const event of inline()) {
+        await onEvent(event);
+        calls.push(event.seq);
+      }
+      return { mode: "stream", runId: "run-1" };
+    });
+    const onAccepted = vi.fn(() => calls.push(-1));
+    h.service.put(finishedConversation());
+    await send({ onAccepted });
+    expect(onAccepted).toHaveBeenCalledTimes(1);
+    expect(calls.slice(0, 2)).toEqual([-1, 1]);
+  });
+
+  it("posts the content, upload records, skill codes and only the optional members given", async () => {
+    await ready();
+    h.service.put(finishedConversation());
+    h.script({ events: inline() });
+    const upload = { stored_path: "uploads/7/报告.pdf", original_filename: "报告.pdf", mime_type: "application/pdf", size_bytes: 12 };
+    const skills = [{ code: "lit", name: "文献", version: "1" }, { code: "stat", name: "统计", version: "2" }];
+    await send({ attachments: [upload], selectedSkills: skills });
+    expect(h.ports.stream.sendConversationMessage.mock.calls[0]![1]).toEqual({
+      content: "问题",
+      attachments: [upload],
+      skill_codes: ["lit", "stat"],
+    });
+    h.runtime.dispose();
+    await ready();
+    h.service.put(finishedConversation());
+    h.script({ events: inline() });
+    await send({ paperContext: { project_id: 3 }, requestId: "req-1" });
+    expect(h.ports.stream.sendConversationMessage.mock.calls[0]![1]).toEqual({
+      content: "问题",
+      attachments: [],
+      skill_codes: [],
+      paper_context: { project_id: 3 },
+      request_id: "req-1",
+    });
+  });
+
+  it("builds the user placeholder from the uploads, skills and template", async () => {
+    await ready();
+    h.script({ gate: new Promise(() => {}) });
+    const pending = send({
+      attachments: [{ stored_path: "uploads/7/报告.pdf", original_filename: "报告.pdf", mime_type: "application/pdf", size_bytes: 12 }],
+      selectedSkills: [{ code: "lit", name: "文献", version: "1" }],
+      selectedTemplate: { status: "unrecorded" },
+    });
+    pending.catch(() => {}); // aborted when the test disposes the store
+    await h.settle();
+    const [user, assistant] = h.snapshot().activeConversation!.messages;
+    expect(user).toEqual({
+      id: -1,
+      role: "user",
+      content: "问题",
+      attachments: [
+        {
+          id: null,
+          original_filename: "报告.pdf",
+          stored_filename: "报告.pdf",
+          relative_path: "uploads/7/报告.pdf",
+          mime_type: "application/pdf",
+          size_bytes: 12,
+          file_status: "available",
+          is_previewable: false,
+          download_url: null,
+          preview_url: null,
+          created_at: null,
+        },
+      ],
+      selected_skills: [{ code: "lit", name: "文献", version: "1" }],
+      selected_template: { status: "unrecorded" },
+      thought: null,
+      artifacts: [],
+      created_at: NOW,
+    });
+    expect(assistant).toMatchObject({ id: -2, role: "assistant", content: "", selected_skills: [] });
+    expect(h.snapshot().conversations.find((c) => c.id === 10)!.updated_at).toBe(NOW);
+  });
+
+  it("keeps counting placeholder ids down for the life of the store", async () => {
+    await ready();
+    h.service.put(finishedConversation());
+    h.script({ breakWith: new ApiError(400, "bad") });
+    await send().catch(() => {});
+    h.script({ gate: new Promise(() => {}) });
+    send().catch(() => {}); // aborted when the test disposes the store
+    await h.settle();
+    expect(h.snapshot().activeConversation!.messages.slice(-2).map((m) => m.id)).toEqual([-3, -4]);
+  });
+});
+
+describe("sendMessage with a background run", () => {
+  const acceptedAnswer = () => ({
+    mode: "background" as const,
+    accepted: {
+      conversation_id: 10,
+      run: runRecord(),
+      task: taskRecord({ started_at: AT_START }),
+      user_message: message({ id: 101, role: "user", content: "问题" }),
+      assistant_message: message({ id: 102, role: "assistant" }),
+    },
+  });
+  const AT_START = "2025-03-01T08:00:01.000Z";
+
+  it("calls onAccepted before the follow, replaces the placeholders and fills the reply by replay", async () => {
+    await ready();
+    const order: string[] = [];
+    h.script({ answer: acceptedAnswer() });
+    h.ports.run.listRunEvents.mockImplementation(async (runId: string, after: number) => {
+      order.push(`poll ${after}`);
+      return h.service.listEvents(runId, after);
+    });
+    const conversationId = await send({ onAccepted: () => order.push("accepted") });
+    expect(conversationId).toBe(10);
+    expect(order[0]).toBe("accepted");
+    const held = h.snapshot().activeConversation!;
+    expect(held.messages.map((m) => m.id)).toEqual([101, 102]);
+    expect(held.runs.map((r) => r.run_id)).toEqual(["run-1"]);
+    // The sending text stays until the run reports its own status.
+    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({ phase: "following", runId: "run-1", statusText: "正在发送请求" });
+
+    h.service.emit("run-1", runEvent("run.started", 1, { transport: "background" }), runEvent("content.delta", 2, { delta: "部分" }));
+    await h.settle(10);
+    expect(h.snapshot().activeConversation!.messages[1]!.content).toBe("部分");
+    expect(h.snapshot().activeConversation!.runs[0]).toMatchObject({ last_event_seq: 2 });
+
+    h.service.put(detail({ messages: held.messages, tasks: [taskRecord({ status: "succeeded" })], runs: [runRecord({ status: "completed" })] }));
+    h.service.emit("run-1", runEvent("run.completed", 3));
+    await h.settle(10);
+    expect(h.snapshot().activityByConversationId.has(10)).toBe(false);
+    expect(h.ports.onAccountChanged).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("sendMessage refusals and failures", () => {
+  it.each([
+    ["blank content without attachments", { content: "  " }, "invalid_input", "消息内容和附件不能同时为空"],
+    ["an invalid conversation id", { target: { type: "existing", conversationId: 0 } }, "invalid_input", "会话编号无效"],
+  ])("refuses %s", async (_name, extra, code, text) => {
+    await ready();
+    await expect(send(extra)).rejects.toMatchObject({ name: "RuntimeActionError", issue: { action: "send", code, message: text } });
+    expect(h.snapshot().issue).toMatchObject({ action: "send", code, message: text, status: null });
+    expect(h.ports.stream.sendConversationMessage).not.toHaveBeenCalled();
+  });
+
+  it("refuses a conversation whose run is still running, without posting", async () => {
+    h = createStoreHarness();
+    h.service.put(detail({ runs: [runRecord({ status: "running" })] }));
+    await h.runtime.activate();
+    await expect(send()).rejects.toMatchObject({ issue: { code: "run_active", message: "当前会话已有任务正在运行" } });
+    expect(h.ports.stream.sendConversationMessage).not.toHaveBeenCalled();
+  });
+
+  it("on HTTP 402 shows the balance issue, refreshes the account and removes the placeholders", async () => {
+    await ready(detail());
+    h.service.failures.push("sendConversationMessage", new ApiError(402, "余额不足"));
+    const error = await send().catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(RuntimeActionError);
+    expect(h.snapshot().issue).toEqual({ action: "send", code: "insufficient_balance", message: "积分不足，请购买积分", status: 402 });
+    expect(h.ports.onAccountChanged).toHaveBeenCalledTimes(1);
+    expect(h.snapshot().activeConversation!.messages.map((m) => m.id)).toEqual([101, 102]);
+    expect(h.snapshot().activityByConversationId.size).toBe(0);
+  });
+
+  it("reports a failed read of the conversation instead of failing silently", async () => {
+    h = createStoreHarness();
+    h.service.put(detail());
+    await h.runtime.activate();
+    h.service.failures.push("getConversation", new ApiError(503, "服务繁忙"));
+    await expect(send()).rejects.toMatchObject({ name: "RuntimeActionError", issue: { action: "send", message: "服务繁忙", status: 503 } });
+    expect(h.snapshot().issue).toMatchObject({ action: "send", code: "request_failed", message: "服务繁忙" });
+    expect(h.ports.stream.sendConversationMessage).not.toHaveBeenCalled();
+  });
+
+  it("creates the conversation of a new target first, with the store's defaults", async () => {
+    h = createStoreHarness({ source: "academic" });
+    await h.runtime.activate();
+    h.script({ breakWith: new ApiError(400, "bad") });
+    await h.runtime.sendMessage({ target: { type: "new" }, content: "你好" }).catch(() => {});
+    expect(h.ports.conversation.createConversation).toHaveBeenCalledWith(undefined, "academic", null);
+    expect(h.ports.stream.sendConversationMessage.mock.calls[0]![0]).toBe(1);
+  });
+
+  it("re-reads the conversation when a run that had started fails, and shows the failure", async () => {
+    await ready();
+    const failedOnService = detail({
+      messages: [message({ id: 101, role: "user", content: "问题" }), message({ id: 102, role: "assistant", content: "模型出错" })],
+      runs: [runRecord({ transport: "stream", status: "failed" })],
+    });
+    h.service.put(failedOnService);
+    h.script({ events: inline().slice(0, 3), breakWith: new TypeError("network") });
+    await expect(send()).rejects.toMatchObject({ issue: { action: "send", code: "request_failed", message: "network" } });
+    expect(h.snapshot().activeConversation).toEqual(failedOnService);
+    expect(h.snapshot().activityByConversationId.size).toBe(0);
+  });
+
+  it("removes the placeholders when the failed run's conversation cannot be read again", async () => {
+    await ready(detail());
+    h.script({ events: inline().slice(0, 2), breakWith: new TypeError("network") });
+    h.ports.conversation.getConversation.mockRejectedValueOnce(new TypeError("still down"));
+    await expect(send()).rejects.toBeInstanceOf(RuntimeActionError);
+    expect(h.snapshot().activeConversation!.messages.map((m) => m.id)).toEqual([101, 102]);
+  });
+
+  it("follows a run by replay when its stream breaks while the service still runs it", async () => {
+    await ready();
+    h.service.put(
+      detail({
+        messages: [message({ id: 101, role: "user", content: "问题" }), message({ id: 102, role: "assistant", content: "Hel" })],
+        tasks: [rawTask({ status: "running" }) as never],
+        runs: [runRecord({ transport: "stream", status: "running", last_event_seq: 3 })],
+      }),
+    );
+    h.service.emit("run-1", ...inline().slice(0, 4));
+    h.script({ events: inline().slice(0, 3), breakWith: new TypeError("network") });
+    await expect(send()).resolves.toBe(10);
+    expect(h.snapshot().issue).toBeNull();
+    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({ phase: "following", runId: "run-1" });
+    await h.settle(10);
+    expect(h.snapshot().activeConversation!.messages[1]!.content).toBe("Hello 世界");
+
+    h.service.put(finishedConversation());
+    h.service.emit("run-1", inline()[4]!);
+    await h.settle(10);
+    expect(h.snapshot().activityByConversationId.has(10)).toBe(false);
+    // The conversation is free again: the next message is posted.
+    h.script({ breakWith: new ApiError(400, "stop here") });
+    await send().catch(() => {});
+    expect(h.ports.stream.sendConversationMessage).toHaveBeenCalledTimes(2);
+  });
+
+  it("rejects with the underlying error and changes nothing when deactivated while posting", async () => {
+    await ready(detail());
+    h.script({ gate: new Promise(() => {}) });
+    const sending = send();
+    await h.settle();
+    h.runtime.deactivate();
+    const error = await sending.catch((e: unknown) => e);
+    expect(error).not.toBeInstanceOf(RuntimeActionError);
+    expect((error as Error).name).toBe("AbortError");
+    expect(h.snapshot()).toMatchObject({ active: false, issue: null, conversations: [] });
+    expect(h.snapshot().conversationDetails.size).toBe(0);
+  });
+
+  it("fails a stream whose events break the run protocol without retrying", async () => {
+    await ready();
+    const bad = [runEvent("run.started", 1), runEvent("content.delta", 2, { assistant_message_id: 999 })];
+    h.service.put(detail({ runs: [runRecord({ transport: "stream", status: "failed" })] }));
+    h.script({ events: bad });
+    const error = await send().catch((e: unknown) => e);
+    expect((error as RuntimeActionError).cause).toBeInstanceOf(AgentProtocolError);
+    expect(h.snapshot().issue).toMatchObject({ action: "send", message: "Run run-1 targets assistant 102" });
+  });
+
+  it("refuses an event of another run within one execution", async () => {
+    await ready();
+    h.script({ events: [runEvent("run.started", 1), runEvent("content.delta", 2, {}, { run_id: "run-9" })] });
+    h.service.put(detail({ runs: [runRecord({ transport: "stream", status: "failed" })] }));
+    await expect(send()).rejects.toMatchObject({ issue: { action: "follow", code: "runtime_failed", message: "运行事件与当前会话任务不一致" } });
+  });
+});
