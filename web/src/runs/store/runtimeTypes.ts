@@ -8,6 +8,7 @@ import type {
   ToolActivity,
 } from "../protocol";
 import type { RunReplayFollower, RunStreamClient, Scheduler } from "../transport";
+import type { UploadRecord } from "../../api/clients/conversationClients";
 import type { SelectedSkill, SelectedTemplate } from "../../api/contracts";
 
 /** A conversation as the list answers it; the store reads `id` and `updated_at`, screens `title` and `source`. */
@@ -81,15 +82,6 @@ export interface ConversationRuntimeSnapshot {
   issue: RuntimeIssue | null;
 }
 
-/** What the upload endpoint answers for a stored file. */
-export interface UploadRecord {
-  stored_path: string;
-  original_filename: string;
-  mime_type?: string | null;
-  size_bytes?: number | null;
-  [field: string]: unknown;
-}
-
 export interface ConversationPort {
   listConversations(): Promise<unknown>;
   getConversation(conversationId: number): Promise<ConversationDetail>;
@@ -152,4 +144,4 @@ export interface SendMessageInput {
   onAccepted?: () => void;
 }
 
-export type { AcceptedRun, RunStateRegistry };
+export type { AcceptedRun, RunStateRegistry, UploadRecord };

@@ -1,0 +1,170 @@
+// @vitest-environment node
+// The conversation store against the stand-in service over real HTTP: the real service clients with
+// Node's fetch as the transport, real streams, real replay, faults injected through the control API.
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+
+import { createServiceClients, type ServiceClients } from "../../api/serviceClients";
+import { startStandInService, type StandInService } from "../../test/standInService";
+import { createRunReplayFollower, timerScheduler, type Scheduler } from "../transport";
+import { createConversationRuntime, type ConversationRuntime } from "./index";
+
+let service: StandInService;
+let clients: ServiceClients;
+let token: string | null = null;
+let runtime: ConversationRuntime;
+
+/** Real timers, twenty times faster, so recovery waits stay short. */
+const quickTimers: Scheduler = { wait: (ms) => timerScheduler.wait(ms / 20) };
+
+beforeAll(async () => {
+  service = await startStandInService(["--event-delay-ms", "5"]);
+  clients = createServiceClients(service.url, { getToken: () => token }, (input, init) => fetch(input, init), {
+    version: "0.1.48",
+    onRequired: () => {},
+  });
+}, 20_000);
+
+afterAll(() => service?.stop());
+
+beforeEach(async () => {
+  await service.control("POST", "reset");
+  token = null;
+  const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as { access_token: string };
+  token = answer.access_token;
+  runtime = createConversationRuntime({
+    source: "academic",
+    ports: {
+      conversation: clients.conversation,
+      artifact: clients.artifact,
+      run: clients.run,
+      stream: clients.stream,
+      background: createRunReplayFollower(clients.run, timerScheduler, 50),
+      onAccountChanged: async () => {},
+    },
+    scheduler: quickTimers,
+  });
+  await runtime.activate();
+});
+
+afterEach(() => runtime.dispose());
+
+/** Resolves once the snapshot meets the condition. */
+function until(condition: () => boolean, timeoutMs = 10_000): Promise<void> {
+  return new Promise((resolve, reject) => {
+    if (condition()) return resolve();
+    const timer = setTimeout(() => {
+      off();
+      reject(new Error("condition not met in time"));
+    }, timeoutMs);
+    const off = runtime.subscribe(() => {
+      if (!condition()) return;
+      clearTimeout(timer);
+      off();
+      resolve();
+    });
+  });
+}
+
+async function reply(conversationId: number): Promise<{ mine: string; service: string }> {
+  const fromService = await clients.conversation.getConversation(conversationId);
+  const held = runtime.getSnapshot().conversationDetails.get(conversationId)!;
+  return { mine: held.messages.at(-1)!.content, service: fromService.messages.at(-1)!.content };
+}
+
+const idle = (id: number) => () => !runtime.getSnapshot().activityByConversationId.has(id);
+
+describe("the conversation store against the stand-in service", () => {
+  it("streams an inline research run into the conversation", async () => {
+    const id = await runtime.createConversation({ title: "流式" });
+    const contents = new Set<string>();
+    const phases = new Set<string>();
+    runtime.subscribe(() => {
+      const snapshot = runtime.getSnapshot();
+      const last = snapshot.conversationDetails.get(id)?.messages.at(-1);
+      if (last?.role === "assistant") contents.add(last.content);
+      const activity = snapshot.activityByConversationId.get(id);
+      if (activity) phases.add(activity.phase);
+    });
+    await expect(runtime.sendMessage({ target: { type: "existing", conversationId: id }, content: "请做一项文献研究" })).resolves.toBe(id);
+    const snapshot = runtime.getSnapshot();
+    expect(snapshot.issue).toBeNull();
+    expect(snapshot.activityByConversationId.has(id)).toBe(false);
+    expect(snapshot.activeConversation!.messages.every((message) => message.id > 0)).toBe(true);
+    expect(contents.size).toBeGreaterThan(3); // the reply grew piece by piece
+    expect(phases).toContain("sending");
+    const { mine, service: theirs } = await reply(id);
+    expect(mine).not.toBe("");
+    expect(mine).toBe(theirs);
+    expect(snapshot.activeConversation!.runs.at(-1)!.status).toBe("completed");
+  });
+
+  it("follows a background run by replay to its end", async () => {
+    const id = await runtime.createConversation({ title: "后台" });
+    await service.control("POST", "run-script", { mode: "background", kind: "research" });
+    let acceptedAt: string | null = null;
+    await runtime.sendMessage({
+      target: { type: "existing", conversationId: id },
+      content: "分析这组数据",
+      onAccepted: () => (acceptedAt = runtime.getSnapshot().activityByConversationId.get(id)?.phase ?? null),
+    });
+    expect(acceptedAt).toBe("sending");
+    expect(runtime.getSnapshot().activityByConversationId.get(id)?.phase).toBe("following");
+    await until(idle(id));
+    expect(runtime.getSnapshot().issue).toBeNull();
+    const { mine, service: theirs } = await reply(id);
+    expect(mine).not.toBe("");
+    expect(mine).toBe(theirs);
+  });
+
+  it("recovers a stream that breaks mid-reply by following the run by replay", async () => {
+    const id = await runtime.createConversation({ title: "断流" });
+    await service.control("POST", "run-script", { breakAfterEvents: 4, kind: "research", eventDelayMs: 30 });
+    const phases = new Set<string>();
+    runtime.subscribe(() => {
+      const phase = runtime.getSnapshot().activityByConversationId.get(id)?.phase;
+      if (phase) phases.add(phase);
+    });
+    await runtime.sendMessage({ target: { type: "existing", conversationId: id }, content: "研究一下" });
+    await until(idle(id));
+    expect([...phases]).toEqual(expect.arrayContaining(["sending", "following"]));
+    expect(runtime.getSnapshot().issue).toBeNull();
+    const { mine, service: theirs } = await reply(id);
+    expect(mine).not.toBe("");
+    expect(mine).toBe(theirs);
+    // Nothing is left locked: the next message is taken.
+    await expect(runtime.sendMessage({ target: { type: "existing", conversationId: id }, content: "谢谢" })).resolves.toBe(id);
+  });
+
+  it("rides out a burst of 503 answers on the replay", async () => {
+    const id = await runtime.createConversation({ title: "重试" });
+    await service.control("POST", "run-script", { mode: "background" });
+    await service.control("POST", "faults", { path: "re:^/api/runs/[^/]+/events", status: 503, count: 3 });
+    await runtime.sendMessage({ target: { type: "existing", conversationId: id }, content: "你好" });
+    await until(idle(id));
+    expect(runtime.getSnapshot().issue).toBeNull();
+    const { mine, service: theirs } = await reply(id);
+    expect(mine).toBe(theirs);
+  });
+
+  it("stops a run whose events break their sequence and says why, for that conversation", async () => {
+    const id = await runtime.createConversation({ title: "乱序" });
+    await service.control("POST", "run-script", { mode: "background", badSequence: 3 });
+    await runtime.sendMessage({ target: { type: "existing", conversationId: id }, content: "你好" });
+    await until(idle(id));
+    expect(runtime.getSnapshot().issue).toMatchObject({
+      action: "follow",
+      code: "runtime_failed",
+      conversationId: id,
+      message: expect.stringMatching(/^Replay for run .+ expected event seq 3, received 4\.$/),
+    });
+  });
+
+  it("shows the balance issue when the wallet is empty", async () => {
+    const id = await runtime.createConversation({ title: "余额" });
+    await service.control("POST", "wallet", { balance: 0 });
+    await expect(runtime.sendMessage({ target: { type: "existing", conversationId: id }, content: "你好" })).rejects.toMatchObject({
+      issue: { code: "insufficient_balance", status: 402 },
+    });
+    expect(runtime.getSnapshot().activeConversation!.messages).toEqual([]);
+  });
+});
