@@ -56,6 +56,18 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
     return json({ ok: true, script: ctx.state.nextRequestScript });
   });
 
+  router.public("POST", "/__control/paper-script", async (ctx) => {
+    const body = await readJsonObject(ctx.req);
+    const delay = body.stepDelayMs ?? null;
+    if (delay !== null && (typeof delay !== "number" || !Number.isInteger(delay) || delay < 0)) {
+      throw new HttpError(422, "stepDelayMs must be an integer >= 0");
+    }
+    const stage = body.failAtStage ?? null;
+    if (stage !== null && typeof stage !== "string") throw new HttpError(422, "failAtStage must be a stage name");
+    ctx.state.nextPaperScript = { stepDelayMs: delay as number | null, failAtStage: stage as string | null };
+    return json({ ok: true, script: ctx.state.nextPaperScript });
+  });
+
   router.public("POST", "/__control/wallet", async (ctx) => {
     const body = await readJsonObject(ctx.req);
     const username = body.username ?? "demo";
@@ -130,6 +142,14 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
         conversation_id: r.record.conversation_id,
         status: r.record.status,
         revision: r.record.revision,
+      })),
+      papers: [...s.papers.values()].map((p) => ({
+        conversation_id: p.conversationId,
+        project_id: p.projectId,
+        state_version: p.project.state_version,
+        latest_job: p.latestJob() && { job_id: p.latestJob()!.job_id, status: p.latestJob()!.status, stage: p.latestJob()!.stage },
+        artifacts: p.artifacts.length,
+        word_exports: p.wordExports.length,
       })),
       faults: s.faults,
       nextRunScript: s.nextRunScript,

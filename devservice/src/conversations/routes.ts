@@ -66,6 +66,8 @@ export function registerConversationRoutes(router: Router): void {
       run.dispose();
       ctx.state.runs.delete(run.runId);
     }
+    ctx.state.papers.get(conversation.id)?.dispose();
+    ctx.state.papers.delete(conversation.id);
     ctx.state.conversations.delete(conversation.id);
     return noContent();
   });

@@ -1,4 +1,4 @@
-import { invalidField } from "./errors.js";
+import { HttpError, invalidField } from "./errors.js";
 
 type Body = Record<string, unknown>;
 
@@ -60,7 +60,7 @@ export function queryLimit(query: URLSearchParams, fallback: number, max = 100):
   if (raw === null) return fallback;
   const n = Number(raw);
   if (!/^\d+$/.test(raw) || n < 1) {
-    throw invalidField(["limit"], "limit 必须是正整数", "int_parsing");
+    throw new HttpError(422, [{ loc: ["query", "limit"], msg: "limit 必须是正整数", type: "int_parsing" }]);
   }
   return Math.min(n, max);
 }

@@ -7,6 +7,8 @@ import { intParam, type Ctx, type Router } from "../http/router.js";
 import { chooseKind } from "../runs/script.js";
 import { PAPER_TEMPLATES, SKILLS } from "../state/seed.js";
 import type { Account, Conversation, Json } from "../state/types.js";
+import { createPaper } from "../papers/create.js";
+import type { JobKind } from "../papers/space.js";
 
 const OPEN = new Set(["interpreting", "waiting", "ready", "paper_confirmation"]);
 const INPUT_KEYS = [
@@ -112,6 +114,22 @@ export function registerRequestRoutes(router: Router): void {
     const input: Json = {};
     for (const k of INPUT_KEYS) if (body[k] !== undefined) input[k] = body[k];
     const kind = chooseKind(content, codes);
+    const paper = ctx.state.papers.get(conversation.id);
+    const action =
+      input.template_id !== undefined && !paper
+        ? "paper_create"
+        : paper && input.paper_context !== undefined && paper.continuation
+          ? "paper_continue"
+          : kind === "research"
+            ? "research"
+            : "chat";
+    const summaries: Record<string, string> = {
+      paper_create: "将按所选模板创建论文并开始撰写。",
+      paper_continue: "将从中断处继续撰写论文。",
+      research: "将按研究任务执行：读取资料、运行分析并整理结论。",
+      chat: "将直接回答这个问题。",
+    };
+    const flat = content.replace(/\s+/g, " ").trim();
     const now = isoNow();
     const record: Json = {
       request_id: key,
@@ -120,11 +138,11 @@ export function registerRequestRoutes(router: Router): void {
       status: "ready",
       input,
       decision: {
-        action: kind === "research" ? "research" : "chat",
-        summary: kind === "research" ? "将按研究任务执行：读取资料、运行分析并整理结论。" : "将直接回答这个问题。",
+        action,
+        summary: summaries[action],
         question: null,
         options: [],
-        suggested_title: null,
+        suggested_title: action === "paper_create" ? Array.from(flat).slice(0, 40).join("") || "论文" : null,
       },
       chapter_selection: null,
       selected_skills: codes.map((code) => {
@@ -192,18 +210,41 @@ export function registerRequestRoutes(router: Router): void {
     return json(bump(record, { status: "ready", chapter_selection }));
   });
 
-  for (const action of ["create-paper", "continue-paper"]) {
-    router.user("POST", `/api/conversations/:c/requests/:r/${action}`, async (ctx, account) => {
-      const record = ownRequest(ctx, account);
-      await mutation(ctx, record);
-      const decision = record.decision as Json | null;
-      const allowed = action === "create-paper" ? ["paper_create", "research_then_paper"] : ["paper_continue"];
-      if (!OPEN.has(record.status as string) || !decision || !allowed.includes(decision.action as string)) {
-        throw new HttpError(409, "该请求不能执行论文操作");
-      }
-      return json(bump(record, { status: "dispatched" }));
+  router.user("POST", "/api/conversations/:c/requests/:r/create-paper", async (ctx, account) => {
+    const record = ownRequest(ctx, account);
+    const body = await mutation(ctx, record);
+    const decision = record.decision as Json | null;
+    if (!OPEN.has(record.status as string) || !decision || !["paper_create", "research_then_paper"].includes(decision.action as string)) {
+      throw new HttpError(409, "该请求不能创建论文");
+    }
+    const conversation = ownConversation(ctx.state, account, record.conversation_id as number);
+    const input = record.input as Json;
+    const researched = conversation.tasks
+      .filter((t) => t.task_kind === "research" && t.status === "succeeded")
+      .map((t) => t.task_id);
+    createPaper(ctx.state, ctx.options, conversation, {
+      templateId: body.template_id ?? input.template_id,
+      topic: body.topic ?? decision.suggested_title,
+      sourceTaskIds: researched,
+      referenceMaterial: input.reference_material || (researched.length === 0 ? input.content : ""),
+      sectionIds: body.section_keys ?? input.section_keys,
     });
-  }
+    return json(bump(record, { status: "completed" }));
+  });
+
+  router.user("POST", "/api/conversations/:c/requests/:r/continue-paper", async (ctx, account) => {
+    const record = ownRequest(ctx, account);
+    await mutation(ctx, record);
+    const decision = record.decision as Json | null;
+    const space = ctx.state.papers.get(record.conversation_id as number);
+    if (!OPEN.has(record.status as string) || decision?.action !== "paper_continue" || !space?.continuation) {
+      throw new HttpError(409, "当前论文没有可继续的任务");
+    }
+    const failed = space.jobs.find((j) => j.job_id === space.continuation!.failed_job_id)!;
+    const keys = space.jobSections.get(failed.job_id as string) ?? space.sections.map((s) => s.section_key);
+    space.startJob(failed.operation_type as JobKind, keys, null, ((failed.checkpoint as Json).failed_stage as string | null) ?? undefined);
+    return json(bump(record, { status: "completed" }));
+  });
 
   router.user("POST", "/api/conversations/:c/requests/:r/cancel", async (ctx, account) => {
     const record = ownRequest(ctx, account);

@@ -10,6 +10,7 @@ import {
   DEMO_USERNAME,
   SCHOOLS,
 } from "./seed.js";
+import type { PaperScript, PaperSpace } from "../papers/space.js";
 import type {
   Account,
   ClarificationRequest,
@@ -82,7 +83,9 @@ export class ServiceState {
   readonly requests = new Map<string, ClarificationRequest>();
   /** Request id -> the reads left while it is still interpreting, and what follows. */
   readonly interpreting = new Map<string, { readsLeft: number; question: RequestScript["question"] }>();
-  readonly papers = new Map<string, unknown>();
+  /** Paper of each conversation, by conversation id. */
+  readonly papers = new Map<number, PaperSpace>();
+  nextPaperScript: PaperScript | null = null;
   faults: Fault[] = [];
   nextRunScript: RunScript | null = null;
   nextRequestScript: RequestScript | null = null;
@@ -240,5 +243,6 @@ export class ServiceState {
 
   dispose(): void {
     for (const run of this.runs.values()) run.dispose();
+    for (const paper of this.papers.values()) paper.dispose();
   }
 }

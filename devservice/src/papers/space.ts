@@ -1,0 +1,296 @@
+import { createHash } from "node:crypto";
+import { isoNow, opaqueId } from "../clock.js";
+import { HttpError } from "../http/errors.js";
+import type { Json } from "../state/types.js";
+import { assembleArtifact, chapterContent, wordDocument, type Section } from "./content.js";
+
+export const WORD_TYPE = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+const ACTIVE = new Set(["pending", "running", "cancel_requested"]);
+
+export interface PaperScript {
+  stepDelayMs: number | null;
+  /** The next job fails when it reaches this stage. */
+  failAtStage: string | null;
+}
+
+type Step = { stage: string; section?: Section };
+export type JobKind = "initial_generation" | "draft_sections" | "process_references";
+
+/**
+ * One conversation's paper: the project, its jobs, content versions and Word files. Jobs advance
+ * one stage per tick, so the page's polling sees them move.
+ */
+export class PaperSpace {
+  readonly jobs: Json[] = [];
+  readonly artifacts: Json[] = [];
+  readonly wordExports: Json[] = [];
+  readonly files = new Map<string, Uint8Array>();
+  chapters: Json[] = [];
+  continuation: Json | null = null;
+  currentDocument: string | null = null;
+  readonly idempotent = new Map<string, Json>();
+  private timer: NodeJS.Timeout | null = null;
+  private steps: Step[] = [];
+  private failAt: string | null = null;
+  private disposed = false;
+
+  constructor(
+    readonly conversationId: number,
+    readonly userId: number,
+    readonly project: Json,
+    private readonly stepDelayMs: () => number,
+  ) {}
+
+  get projectId(): string {
+    return this.project.project_id as string;
+  }
+
+  get sections(): Section[] {
+    return this.project.sections as Section[];
+  }
+
+  latestJob(): Json | null {
+    return this.jobs[this.jobs.length - 1] ?? null;
+  }
+
+  latestArtifact(): Json | null {
+    return this.artifacts[this.artifacts.length - 1] ?? null;
+  }
+
+  isWorking(): boolean {
+    const job = this.latestJob();
+    return job !== null && ACTIVE.has(job.status as string);
+  }
+
+  workspace(): Json {
+    return structuredClone({
+      project: this.project,
+      latest_auto_draft_job: this.latestJob(),
+      latest_artifact: this.latestArtifact(),
+      word_exports: this.wordExports,
+      active_paper_command_phase: null,
+      chapter_contents: this.chapters,
+      chapter_handoff_pending: false,
+      chapter_handoff_error: null,
+      organization_job_active: false,
+      continuation: this.continuation,
+      current_document: this.currentDocument ? { document_id: this.currentDocument } : null,
+    });
+  }
+
+  checkProjectVersion(expected: unknown): void {
+    if (expected !== this.project.state_version) throw new HttpError(409, "论文已更新，请刷新后重试。");
+  }
+
+  private touchProject(): void {
+    this.project.state_version = (this.project.state_version as number) + 1;
+    this.project.updated_at = isoNow();
+  }
+
+  /** Starts a writing job: the whole paper, or the chosen chapters. */
+  readonly jobSections = new Map<string, string[]>();
+
+  startJob(kind: JobKind, sectionKeys: string[], script: PaperScript | null, resumeFrom?: string): Json {
+    if (this.isWorking()) throw new HttpError(409, "当前任务仍在运行或结束中，请稍后再试。");
+    const sections = this.sections.filter((s) => sectionKeys.includes(s.section_key));
+    // A resumed job does not write again what was already saved.
+    const toWrite = resumeFrom
+      ? sections.filter((s) => !this.chapters.some((c) => c.section_key === s.section_key))
+      : sections;
+    const drafting = toWrite.map((section) => ({ stage: "drafting_body", section }));
+    const steps: Step[] =
+      kind === "draft_sections"
+        ? [{ stage: "organizing" }, { stage: "verifying_sources" }, ...drafting]
+        : kind === "process_references"
+          ? [{ stage: "verifying_citations" }]
+          : [
+              { stage: "preparing_research" },
+              ...drafting,
+              { stage: "drafting_summary" },
+              { stage: "verifying_citations" },
+              { stage: "assembling_preview" },
+              { stage: "exporting_word" },
+            ];
+    const from = resumeFrom ? steps.findIndex((s) => s.stage === resumeFrom) : 0;
+    this.steps = steps.slice(Math.max(0, from));
+    this.failAt = script?.failAtStage ?? null;
+    const now = isoNow();
+    const job: Json = {
+      job_id: opaqueId("job"),
+      status: "pending",
+      stage: this.steps[0]!.stage,
+      operation_type: kind,
+      state_version: 1,
+      completed_sections: sections.length - toWrite.length,
+      total_sections: sections.length,
+      source_package_count: this.project.research_package_count,
+      current_section_key: null,
+      artifact_id: null,
+      draft_word_export_id: null,
+      formal_word_export_id: null,
+      pending_update: false,
+      delivery_status: null,
+      last_error_message: null,
+      created_at: now,
+      started_at: null,
+      completed_at: null,
+      checkpoint: {
+        failed_stage: null,
+        materials_prepared: false,
+        chapter_sources_prepared: false,
+        reference_progress: null,
+        unwritten_chapters: {},
+        completion_message_id: null,
+      },
+    };
+    this.jobs.push(job);
+    this.jobSections.set(job.job_id as string, sectionKeys);
+    this.continuation = null;
+    this.project.status = "drafting";
+    this.touchProject();
+    this.schedule();
+    return structuredClone(job);
+  }
+
+  private schedule(): void {
+    if (this.disposed) return;
+    if (this.timer) clearTimeout(this.timer);
+    this.timer = setTimeout(() => {
+      this.timer = null;
+      void this.tick();
+    }, this.stepDelayMs());
+  }
+
+  private bump(job: Json): void {
+    job.state_version = (job.state_version as number) + 1;
+  }
+
+  private async tick(): Promise<void> {
+    const job = this.latestJob();
+    if (!job || !ACTIVE.has(job.status as string) || this.disposed) return;
+    const now = isoNow();
+    this.bump(job);
+    if (job.status === "cancel_requested") {
+      this.stop(job, "cancelled", null, now);
+      return;
+    }
+    if (job.status === "pending") {
+      job.status = "running";
+      job.started_at = now;
+      this.schedule();
+      return;
+    }
+    const step = this.steps.shift();
+    if (!step) {
+      await this.finish(job, now);
+      return;
+    }
+    job.stage = step.stage;
+    if (this.failAt === step.stage) {
+      this.failAt = null;
+      this.stop(job, "failed", "本次更新未完成：模型服务暂时不可用。", now);
+      return;
+    }
+    const checkpoint = job.checkpoint as Json;
+    if (step.stage === "preparing_research" || step.stage === "organizing") checkpoint.materials_prepared = true;
+    if (step.stage === "verifying_sources") checkpoint.chapter_sources_prepared = true;
+    if (step.section) {
+      job.current_section_key = step.section.section_key;
+      const existing = this.chapters.find((c) => c.section_key === step.section!.section_key);
+      const version = existing ? (existing.version_number as number) + 1 : 1;
+      this.chapters = [
+        ...this.chapters.filter((c) => c.section_key !== step.section!.section_key),
+        chapterContent(step.section, this.project.topic as string, version),
+      ];
+      job.completed_sections = Math.min((job.completed_sections as number) + 1, job.total_sections as number);
+    }
+    this.schedule();
+  }
+
+  private stop(job: Json, status: "failed" | "cancelled", message: string | null, now: string): void {
+    (job.checkpoint as Json).failed_stage = job.stage;
+    job.status = status;
+    job.stage = status;
+    job.current_section_key = null;
+    job.completed_at = now;
+    job.last_error_message = message;
+    this.continuation = { failed_job_id: job.job_id, expected_job_version: job.state_version };
+    this.project.status = "active";
+    this.touchProject();
+  }
+
+  private async finish(job: Json, now: string): Promise<void> {
+    job.current_section_key = null;
+    if (job.operation_type === "initial_generation") {
+      const artifact = this.assemble(now);
+      job.artifact_id = artifact.artifact_id;
+      const exportRecord = await this.exportWord(artifact, "formal", now);
+      job.formal_word_export_id = exportRecord.export_id;
+      this.project.current_phase = "completed";
+    } else if (job.operation_type === "process_references") {
+      job.artifact_id = this.latestArtifact()?.artifact_id ?? null;
+    }
+    job.status = "succeeded";
+    job.stage = "succeeded";
+    job.completed_at = isoNow();
+    this.project.status = "active";
+    this.touchProject();
+  }
+
+  /** A new content version from the saved chapters. */
+  assemble(now = isoNow()): Json {
+    if (this.chapters.length === 0) throw new HttpError(409, "还没有已保存的章节，无法生成论文。");
+    const artifact = assembleArtifact({
+      artifactId: opaqueId("artifact"),
+      version: this.artifacts.length + 1,
+      sections: this.sections,
+      chapters: this.chapters,
+      now,
+    });
+    this.artifacts.push(artifact);
+    this.touchProject();
+    return artifact;
+  }
+
+  async exportWord(artifact: Json, mode: "formal" | "draft", now = isoNow()): Promise<Json> {
+    const bytes = await wordDocument(this.project.topic as string, artifact, mode);
+    const record = {
+      export_id: opaqueId("export"),
+      artifact_id: artifact.artifact_id,
+      artifact_version: artifact.version_number,
+      artifact_sha256: artifact.artifact_sha256,
+      export_mode: mode,
+      created_at: now,
+    };
+    this.wordExports.push(record);
+    this.files.set(record.export_id, bytes);
+    // The newest Word file is also the working document.
+    const documentId = opaqueId("doc");
+    this.files.set(documentId, bytes);
+    this.currentDocument = documentId;
+    return record;
+  }
+
+  cancel(jobId: string, expectedVersion: unknown): Json {
+    const job = this.jobs.find((j) => j.job_id === jobId);
+    if (!job) throw new HttpError(404, "论文任务不存在");
+    if (job.state_version !== expectedVersion) throw new HttpError(409, "论文任务已更新，请刷新后重试。");
+    if (job !== this.latestJob() || !ACTIVE.has(job.status as string)) throw new HttpError(409, "论文任务已结束");
+    if (job.status !== "cancel_requested") {
+      job.status = "cancel_requested";
+      this.bump(job);
+      this.schedule();
+    }
+    return structuredClone(job);
+  }
+
+  dispose(): void {
+    this.disposed = true;
+    if (this.timer) clearTimeout(this.timer);
+    this.timer = null;
+  }
+}
+
+export function templateHash(template: unknown): string {
+  return createHash("sha256").update(JSON.stringify(template)).digest("hex");
+}
