@@ -2,7 +2,8 @@ import { RunTransportProtocolError } from "./errors";
 
 const INVALID = "SSE response contains invalid UTF-8";
 const INCOMPLETE = "SSE response ended with incomplete UTF-8";
-const BATCH_CODE_POINTS = 1024;
+// Text is built in batches of 1,024 UTF-16 code units, so at most 1,024 code points per batch.
+const BATCH_UNITS = 1024;
 
 function sequenceLength(lead: number): number {
   if (lead <= 0x7f) return 1;
@@ -30,8 +31,8 @@ function isContinuation(byte: number): boolean {
  */
 export class StrictUtf8Decoder {
   pending: Uint8Array = new Uint8Array(0);
-  // Reused output buffer: one batch of code points as UTF-16 code units (a pair per astral code point).
-  private readonly units = new Uint16Array(BATCH_CODE_POINTS * 2);
+  // One reused batch; a plain array of small integers is what String.fromCharCode.apply takes fastest.
+  private readonly units: number[] = new Array<number>(BATCH_UNITS).fill(0);
 
   decode(bytes: Uint8Array): string {
     let start = 0;
@@ -59,56 +60,54 @@ export class StrictUtf8Decoder {
   private decodeRange(bytes: Uint8Array, from: number): string {
     const units = this.units;
     const parts: string[] = [];
-    let unitCount = 0;
-    let codePoints = 0;
+    let count = 0;
+    const flush = () => {
+      parts.push(String.fromCharCode.apply(null, count === BATCH_UNITS ? units : units.slice(0, count)));
+      count = 0;
+    };
     const length = bytes.length;
     let i = from;
     while (i < length) {
       const lead = bytes[i]!;
-      let codePoint: number;
       if (lead <= 0x7f) {
-        codePoint = lead;
+        units[count++] = lead;
         i += 1;
+        if (count === BATCH_UNITS) flush();
+        continue;
+      }
+      const size = sequenceLength(lead);
+      if (i + size > length) {
+        this.pending = bytes.slice(i);
+        break;
+      }
+      const b1 = bytes[i + 1]!;
+      if (!secondByteAllowed(lead, b1)) throw new RunTransportProtocolError(INVALID);
+      let codePoint: number;
+      if (size === 2) {
+        codePoint = ((lead & 0x1f) << 6) | (b1 & 0x3f);
       } else {
-        const size = sequenceLength(lead);
-        if (i + size > length) {
-          this.pending = bytes.slice(i);
-          break;
-        }
-        const b1 = bytes[i + 1]!;
-        if (!secondByteAllowed(lead, b1)) throw new RunTransportProtocolError(INVALID);
-        if (size === 2) {
-          codePoint = ((lead & 0x1f) << 6) | (b1 & 0x3f);
+        const b2 = bytes[i + 2]!;
+        if (!isContinuation(b2)) throw new RunTransportProtocolError(INVALID);
+        if (size === 3) {
+          codePoint = ((lead & 0x0f) << 12) | ((b1 & 0x3f) << 6) | (b2 & 0x3f);
         } else {
-          const b2 = bytes[i + 2]!;
-          if (!isContinuation(b2)) throw new RunTransportProtocolError(INVALID);
-          if (size === 3) {
-            codePoint = ((lead & 0x0f) << 12) | ((b1 & 0x3f) << 6) | (b2 & 0x3f);
-          } else {
-            const b3 = bytes[i + 3]!;
-            if (!isContinuation(b3)) throw new RunTransportProtocolError(INVALID);
-            codePoint = ((lead & 0x07) << 18) | ((b1 & 0x3f) << 12) | ((b2 & 0x3f) << 6) | (b3 & 0x3f);
-          }
+          const b3 = bytes[i + 3]!;
+          if (!isContinuation(b3)) throw new RunTransportProtocolError(INVALID);
+          codePoint = ((lead & 0x07) << 18) | ((b1 & 0x3f) << 12) | ((b2 & 0x3f) << 6) | (b3 & 0x3f);
         }
-        i += size;
       }
+      i += size;
       if (codePoint > 0xffff) {
+        if (count > BATCH_UNITS - 2) flush(); // keep a surrogate pair in one batch
         const offset = codePoint - 0x10000;
-        units[unitCount++] = 0xd800 | (offset >> 10);
-        units[unitCount++] = 0xdc00 | (offset & 0x3ff);
+        units[count++] = 0xd800 | (offset >> 10);
+        units[count++] = 0xdc00 | (offset & 0x3ff);
       } else {
-        units[unitCount++] = codePoint;
+        units[count++] = codePoint;
       }
-      codePoints += 1;
-      if (codePoints === BATCH_CODE_POINTS) {
-        parts.push(String.fromCharCode.apply(null, units.subarray(0, unitCount) as unknown as number[]));
-        unitCount = 0;
-        codePoints = 0;
-      }
+      if (count === BATCH_UNITS) flush();
     }
-    if (unitCount > 0) {
-      parts.push(String.fromCharCode.apply(null, units.subarray(0, unitCount) as unknown as number[]));
-    }
+    if (count > 0) flush();
     return parts.length === 1 ? parts[0]! : parts.join("");
   }
 }

@@ -1,0 +1,220 @@
+// Benchmark of the run pipeline (not a test): the inline stream parser with strict UTF-8 beside the
+// platform's fatal TextDecoder plus a plain frame split over the same bytes, and the cost of applying
+// content deltas to a conversation, which must grow linearly with their number.
+import { createRunState, applyRunEvent, applyEventToConversation } from "../../web/src/runs/protocol";
+import type { ConversationDetail, RunEvent } from "../../web/src/runs/protocol";
+import { InlineRunStreamParser, StrictUtf8Decoder } from "../../web/src/runs/transport";
+import { createConversationRuntime } from "../../web/src/runs/store";
+
+const STREAM_BYTES = 20 * 1024 * 1024;
+const CHUNK_BYTES = 16 * 1024;
+const REPEATS = Number(process.env.REPEATS ?? 5);
+const AT = "2025-03-01T08:00:00.000Z";
+
+function median(values: number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)]!;
+}
+
+function time(run: () => void): number {
+  const start = performance.now();
+  run();
+  return performance.now() - start;
+}
+
+function measure(run: () => void): number {
+  run(); // warm-up
+  return median(Array.from({ length: REPEATS }, () => time(run)));
+}
+
+function event(seq: number, type: string, payload: Record<string, unknown>): RunEvent {
+  return { run_id: "run-bench", seq, created_at: AT, type, payload } as RunEvent;
+}
+
+const DELTAS = ["结论：该方法显著提高了准确率。", "The effect size is 0.42 (95% CI 0.31–0.53). ", "数据来源 📚 与方法 🧪。\n", "p < 0.05; n = 1 024 ", "分析完成，下面是讨论部分。"];
+
+function buildStream(): { bytes: Uint8Array; events: number } {
+  const encoder = new TextEncoder();
+  const frames: string[] = [];
+  let seq = 1;
+  let size = 0;
+  const push = (e: RunEvent) => {
+    const frame = `event: ${e.type}\ndata: ${JSON.stringify(e)}\n\n`;
+    frames.push(frame);
+    size += encoder.encode(frame).length;
+  };
+  push(event(seq++, "run.started", { transport: "stream", status: "running", user_message_id: 1, assistant_message_id: 2 }));
+  while (size < STREAM_BYTES) {
+    push(event(seq++, "content.delta", { assistant_message_id: 2, delta: DELTAS[seq % DELTAS.length]!.repeat(4) }));
+  }
+  push(event(seq++, "run.completed", { assistant_message_id: 2 }));
+  return { bytes: encoder.encode(frames.join("")), events: seq - 1 };
+}
+
+function chunksOf(bytes: Uint8Array): Uint8Array[] {
+  const chunks: Uint8Array[] = [];
+  // An odd chunk size so pieces end inside characters and frames, as they do on the wire.
+  for (let i = 0; i < bytes.length; i += CHUNK_BYTES - 3) chunks.push(bytes.subarray(i, i + CHUNK_BYTES - 3));
+  return chunks;
+}
+
+function parserRun(chunks: Uint8Array[]): number {
+  const parser = new InlineRunStreamParser();
+  let count = 0;
+  for (const chunk of chunks) count += parser.push(chunk).length;
+  return count + parser.finish().events.length;
+}
+
+function strictDecodeRun(chunks: Uint8Array[]): number {
+  const decoder = new StrictUtf8Decoder();
+  let length = 0;
+  for (const chunk of chunks) length += decoder.decode(chunk).length;
+  return length + decoder.finish().length;
+}
+
+function platformDecodeRun(chunks: Uint8Array[]): number {
+  const decoder = new TextDecoder("utf-8", { fatal: true });
+  let length = 0;
+  for (const chunk of chunks) length += decoder.decode(chunk, { stream: true }).length;
+  return length + decoder.decode().length;
+}
+
+/** The baseline: fatal TextDecoder and a plain split on the blank line, optionally parsing each frame's data. */
+function platformSplitRun(chunks: Uint8Array[], parseJson: boolean): number {
+  const decoder = new TextDecoder("utf-8", { fatal: true });
+  let buffer = "";
+  let frames = 0;
+  const take = (frame: string) => {
+    frames += 1;
+    if (parseJson) JSON.parse(frame.slice(frame.indexOf("data: ") + 6));
+  };
+  for (const chunk of chunks) {
+    buffer += decoder.decode(chunk, { stream: true });
+    const parts = buffer.split("\n\n");
+    buffer = parts.pop()!;
+    for (const part of parts) take(part);
+  }
+  buffer += decoder.decode();
+  if (buffer.trim() !== "") take(buffer);
+  return frames;
+}
+
+function streamBenchmark(): void {
+  const { bytes, events } = buildStream();
+  const chunks = chunksOf(bytes);
+  const mb = bytes.length / (1024 * 1024);
+  const parsed = parserRun(chunks);
+  if (parsed !== events || platformSplitRun(chunks, false) !== events) throw new Error("benchmark streams disagree");
+  if (strictDecodeRun(chunks) !== platformDecodeRun(chunks)) throw new Error("decoders disagree");
+
+  const strict = measure(() => strictDecodeRun(chunks));
+  const platform = measure(() => platformDecodeRun(chunks));
+  const parser = measure(() => parserRun(chunks));
+  const split = measure(() => platformSplitRun(chunks, false));
+  const splitJson = measure(() => platformSplitRun(chunks, true));
+  const rate = (ms: number) => `${(mb / (ms / 1000)).toFixed(0)} MB/s`;
+  console.log(`stream: ${mb.toFixed(1)} MB, ${events} events, ${chunks.length} chunks, median of ${REPEATS}`);
+  console.log(`  StrictUtf8Decoder           ${strict.toFixed(1)} ms  ${rate(strict)}`);
+  console.log(`  TextDecoder fatal           ${platform.toFixed(1)} ms  ${rate(platform)}`);
+  console.log(`  ratio strict / platform     ${(strict / platform).toFixed(2)}`);
+  console.log(`  InlineRunStreamParser       ${parser.toFixed(1)} ms  ${rate(parser)}  (decode, frames, JSON, validation, sequence)`);
+  console.log(`  TextDecoder + split         ${split.toFixed(1)} ms  ${rate(split)}`);
+  console.log(`  TextDecoder + split + JSON  ${splitJson.toFixed(1)} ms  ${rate(splitJson)}`);
+  console.log(`  ratio parser / split        ${(parser / split).toFixed(2)}`);
+  console.log(`  ratio parser / split+JSON   ${(parser / splitJson).toFixed(2)}`);
+}
+
+function deltaEvents(count: number): RunEvent[] {
+  const events = [event(1, "run.started", { transport: "stream", status: "running", user_message_id: 1, assistant_message_id: 2 })];
+  for (let i = 0; i < count; i += 1) events.push(event(i + 2, "content.delta", { assistant_message_id: 2, delta: DELTAS[i % DELTAS.length]! }));
+  events.push(event(count + 2, "run.completed", { assistant_message_id: 2 }));
+  return events;
+}
+
+function conversation(): ConversationDetail {
+  const base = { attachments: [], artifacts: [], thought: null, selected_skills: [], selected_template: null, created_at: AT };
+  const messages = [];
+  for (let i = 0; i < 40; i += 1) messages.push({ ...base, id: 1000 + i, role: i % 2 ? "assistant" : "user", content: "历史消息" } as never);
+  messages.push({ ...base, id: 1, role: "user", content: "问题" } as never, { ...base, id: 2, role: "assistant", content: "" } as never);
+  return { id: 10, title: "bench", updated_at: AT, messages, tasks: [], runs: [] };
+}
+
+/** The pure road: the run state and the conversation merge for every event. */
+function mergeRun(events: RunEvent[]): number {
+  let state = createRunState("run-bench");
+  let detail = conversation();
+  for (const e of events) {
+    state = applyRunEvent(state, e);
+    detail = applyEventToConversation(detail, 2, e).detail;
+  }
+  return detail.messages.at(-1)!.content.length + state.content.length;
+}
+
+/** The whole store: placeholders, the registry, merges, activity and a published snapshot per event. */
+async function storeRun(events: RunEvent[]): Promise<number> {
+  const detail = conversation();
+  detail.messages = detail.messages.slice(0, -2);
+  const runtime = createConversationRuntime({
+    source: "academic",
+    ports: {
+      conversation: {
+        listConversations: async () => [{ id: 10, updated_at: AT }],
+        getConversation: async () => detail,
+        createConversation: async () => ({}),
+        renameConversation: async () => ({}),
+        deleteConversation: async () => undefined,
+        unlockResearchResult: async () => undefined,
+      },
+      artifact: { uploadFile: async () => ({ stored_path: "", original_filename: "", mime_type: null, size_bytes: null }), getFileBlob: async () => new Blob() },
+      run: { getRun: async () => { throw new Error("unused"); }, listRunEvents: async () => [], cancelRun: async () => { throw new Error("unused"); } },
+      stream: {
+        async sendConversationMessage(_id, _body, onEvent) {
+          for (const e of events) await onEvent(e);
+          return { mode: "stream", runId: "run-bench" };
+        },
+      },
+      background: { follow: async () => { throw new Error("unused"); } },
+      onAccountChanged: async () => undefined,
+    },
+  });
+  let publishes = 0;
+  runtime.subscribe(() => {
+    publishes += 1;
+  });
+  await runtime.activate();
+  await runtime.selectConversation(10);
+  await runtime.sendMessage({ target: { type: "existing", conversationId: 10 }, content: "问题" });
+  runtime.dispose();
+  return publishes;
+}
+
+async function timeAsync(run: () => Promise<unknown>): Promise<number> {
+  await run();
+  const samples: number[] = [];
+  for (let i = 0; i < REPEATS; i += 1) {
+    const start = performance.now();
+    await run();
+    samples.push(performance.now() - start);
+  }
+  return median(samples);
+}
+
+async function deltaBenchmark(): Promise<void> {
+  console.log(`content deltas applied to a conversation of 42 messages, median of ${REPEATS}`);
+  const sizes = [2500, 5000, 10000];
+  const merge: number[] = [];
+  const store: number[] = [];
+  for (const size of sizes) {
+    const events = deltaEvents(size);
+    merge.push(measure(() => mergeRun(events)));
+    store.push(await timeAsync(() => storeRun(events)));
+  }
+  sizes.forEach((size, i) => {
+    console.log(`  ${String(size).padStart(6)} deltas  merge ${merge[i]!.toFixed(1).padStart(7)} ms  store ${store[i]!.toFixed(1).padStart(7)} ms  (${((store[i]! * 1000) / size).toFixed(1)} µs per delta)`);
+  });
+  console.log(`  ratio 10,000 / 5,000       merge ${(merge[2]! / merge[1]!).toFixed(2)}  store ${(store[2]! / store[1]!).toFixed(2)}  (2.00 is linear)`);
+  console.log(`  ratio 10,000 / 2,500       merge ${(merge[2]! / merge[0]!).toFixed(2)}  store ${(store[2]! / store[0]!).toFixed(2)}  (4.00 is linear)`);
+}
+
+streamBenchmark();
+await deltaBenchmark();
