@@ -4,10 +4,6 @@
 
 namespace tessary::credentials {
 
-std::string store_error_text(bool unavailable, const std::string& detail) {
-  return (unavailable ? "Couldn't access platform storage: " : "Platform failure: ") + detail;
-}
-
 Result<CredentialEntry> CredentialStoreInstallation::credential_store_entry(std::string service, std::string account) {
   std::call_once(once_, [this] {
     auto created = factory_();

@@ -19,7 +19,10 @@ struct CredentialError {
   Json to_json() const { return Json{{"operation", operation}, {"message", message}}; }
 };
 
-// "Couldn't access platform storage: <detail>" or "Platform failure: <detail>".
-std::string store_error_text(bool unavailable, const std::string& detail);
+// The store's two families: "Couldn't access platform storage: <detail>" when it is missing or
+// locked, "Platform failure: <detail>" for anything else it reports.
+inline std::string store_error_text(bool unavailable, const std::string& detail) {
+  return (unavailable ? "Couldn't access platform storage: " : "Platform failure: ") + detail;
+}
 
 }  // namespace tessary::credentials

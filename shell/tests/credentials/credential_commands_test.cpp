@@ -276,7 +276,6 @@ TEST(CredentialStoreInstallation, InstallsOnceForConcurrentCommands) {
   // holds one of the written tokens.
   constexpr int kCommands = 12;
   std::vector<std::optional<framework::Reply>> replies(kCommands);
-  std::vector<framework::Responder> responders;
   for (int i = 0; i < kCommands; ++i) {
     framework::Responder responder(std::make_shared<framework::FunctionSink>(
         [&replies, i](framework::Reply reply) { replies[i] = std::move(reply); }));

@@ -3,8 +3,6 @@
 // `service` and `account`, the secret as UTF-8 text.
 #include <libsecret/secret.h>
 
-#include <algorithm>
-
 #include "framework/gobject_ptr.h"
 #include "platform/credential_store.h"
 
