@@ -232,3 +232,55 @@ describe("stopConversation", () => {
     await expect(h.runtime.stopConversation(-3)).rejects.toMatchObject({ issue: { code: "invalid_input", message: "会话编号无效" } });
   });
 });
+
+describe("the task's start time while a run is live", () => {
+  async function followingWithoutStart(): Promise<void> {
+    h = createStoreHarness();
+    h.service.put(detail({ ...runningConversation(), tasks: [taskRecord({ started_at: null, status: "pending" })], runs: [runRecord({ status: "queued" })] }));
+    await h.runtime.activate();
+    await h.runtime.selectConversation(10);
+  }
+
+  it("reads the start time once the run is running and writes it into the held task and run", async () => {
+    await followingWithoutStart();
+    const startedAt = "2025-03-01T08:00:05.000Z";
+    h.service.put(detail({ ...runningConversation(), tasks: [taskRecord({ started_at: startedAt })], runs: [runRecord({ started_at: startedAt })] }));
+    h.service.emit("run-1", runEvent("run.started", 1, { transport: "background", status: "queued" }), runEvent("status.updated", 2, { status: "running" }));
+    await h.settle(10);
+    const held = h.snapshot().activeConversation!;
+    expect(held.tasks[0]!.started_at).toBe(startedAt);
+    expect(held.runs[0]!.started_at).toBe(startedAt);
+    expect(held.runs[0]!.status).toBe("running");
+  });
+
+  it("shows a refresh issue when the service has no start time yet, and keeps following", async () => {
+    await followingWithoutStart();
+    h.service.emit("run-1", runEvent("run.started", 1, { transport: "background", status: "running" }));
+    await h.settle(10);
+    expect(h.snapshot().issue).toEqual({ action: "refresh", code: "request_failed", message: "任务运行中，但服务器未返回运行开始时间", status: null });
+    expect(h.snapshot().activityByConversationId.get(10)?.phase).toBe("following");
+  });
+});
+
+describe("the end of a run", () => {
+  it("fails the follow when the finished conversation cannot be read", async () => {
+    await following();
+    h.service.emit("run-1", started);
+    await h.settle(10);
+    h.service.failures.push("getConversation", new ApiError(500, ""));
+    h.service.emit("run-1", runEvent("run.completed", 2));
+    await h.settle(10);
+    expect(h.snapshot().activityByConversationId.size).toBe(0);
+    expect(h.snapshot().issue).toEqual({ action: "follow", code: "runtime_failed", message: "任务完成后的会话同步失败", status: 500 });
+  });
+
+  it("says so when the list or the account could not be refreshed afterwards", async () => {
+    await following();
+    h.service.put(finishedConversation());
+    h.ports.onAccountChanged.mockRejectedValueOnce(new Error(""));
+    h.service.emit("run-1", started, runEvent("run.completed", 2));
+    await h.settle(10);
+    expect(h.snapshot().activeConversation!.runs[0]!.status).toBe("completed");
+    expect(h.snapshot().issue).toEqual({ action: "refresh", code: "request_failed", message: "任务完成，但刷新账户或会话信息失败", status: null });
+  });
+});
