@@ -146,8 +146,24 @@ describe("paper generation", () => {
     assert.ok(ws.latest_artifact);
   });
 
+  it("writing pauses for points and the delivery check resumes it once the balance suffices", async () => {
+    await h.control("wallet", { balance: 0 });
+    const c = await conversation();
+    await createPaper(c);
+    const paused = await settle(c, (w) => w.latest_auto_draft_job?.delivery_status === "paused_balance");
+    const job = paused.latest_auto_draft_job;
+    assert.deepEqual([job.status, job.stage, job.completed_sections], ["running", "preparing_research", 0]);
+    const path = `/api/papers/${paused.project.project_id}/jobs/${job.job_id}/delivery`;
+    assert.equal((await h.json("POST", path, { token })).status, 402);
+    await h.control("wallet", { balance: 20 });
+    assert.equal((await h.call("POST", path, { token })).status, 204);
+    const ws = await settle(c, done("succeeded"));
+    assert.equal(ws.latest_auto_draft_job.delivery_status, null);
+    assert.equal((await h.json("GET", "/api/wallet", { token })).body.platform_balance.balance, 15);
+  });
+
   it("a stopped job goes through cancel_requested to cancelled", async () => {
-    await h.control("paper-script", { stepDelayMs: 40 });
+    await h.control("paper-script", { stepDelayMs: 400 });
     const c = await conversation();
     await createPaper(c);
     const running = await settle(c, done("running"));

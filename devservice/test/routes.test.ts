@@ -158,6 +158,22 @@ describe("account writes", () => {
     assert.equal((await h.json("POST", "/api/wallet/recharge-orders", { token, body: { amount: 7, channel: "wechat" } })).status, 422);
   });
 
+  it("an invited user's first purchase rewards both sides", async () => {
+    const inviterBefore = (await h.json("GET", "/api/wallet/invite-summary", { token })).body;
+    await h.json("POST", "/api/auth/sms/send-code", { body: { phone_number: "13600000002" } });
+    const invited = (await h.json("POST", "/api/auth/sms/login", { body: { phone_number: "13600000002", code: "246810", invite_code: "tessdemo" } })).body.access_token;
+    const order = (await h.json("POST", "/api/wallet/recharge-orders", { token: invited, body: { amount: 100, channel: "wechat" } })).body;
+    for (let i = 0; i < 3; i++) await h.json("GET", `/api/wallet/recharge-orders/${order.order_no}`, { token: invited });
+    const inviterAfter = (await h.json("GET", "/api/wallet/invite-summary", { token })).body;
+    assert.equal(inviterAfter.invited_user_count, inviterBefore.invited_user_count + 1);
+    assert.equal(inviterAfter.cash_wallet_balance, inviterBefore.cash_wallet_balance + 10);
+    assert.equal(inviterAfter.rewards[0].reward_role, "inviter");
+    const invitedSummary = (await h.json("GET", "/api/wallet/invite-summary", { token: invited })).body;
+    assert.deepEqual([invitedSummary.rewards[0].reward_role, invitedSummary.invited_reward_total], ["invited", 10]);
+    const wallet = (await h.json("GET", "/api/wallet", { token: invited })).body;
+    assert.equal(wallet.platform_balance.balance, 10 + 100 + 10);
+  });
+
   it("binds WeChat, withdraws the whole invitation balance and confirms it", async () => {
     const rules = (await h.json("GET", "/api/wallet/withdraw-rules", { token })).body;
     assert.equal((await h.json("POST", "/api/wallet/withdraw-requests", { token, body: { amount: rules.cash_wallet_balance, channel: "wechat", note: null } })).status, 400);

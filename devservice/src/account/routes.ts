@@ -6,6 +6,7 @@ import { readJsonObject } from "../http/body.js";
 import { json } from "../http/reply.js";
 import { intParam, type Router } from "../http/router.js";
 import { RECHARGE_AMOUNTS } from "../state/seed.js";
+import type { ServiceState } from "../state/store.js";
 import type { Account, RechargeOrder } from "../state/types.js";
 import { addTransaction } from "./charges.js";
 
@@ -15,13 +16,32 @@ export const POLLS_UNTIL_PAID = 3;
 const WITHDRAW_MIN = 10;
 const FEEDBACK_CATEGORIES = new Set(["general", "bug", "payment", "withdraw", "feature"]);
 const round2 = (n: number) => Math.round(n * 100) / 100;
+const CASHBACK_RATE = 0.1;
+/** Platform points an invited user receives with a first purchase of exactly this amount. */
+const REWARD_TIERS: Record<string, number> = { "100": 10, "300": 40, "1000": 150 };
 
 function orderView(order: RechargeOrder) {
   const { polls: _polls, ...view } = order;
   return view;
 }
 
-function settleOrder(account: Account, order: RechargeOrder, state: Parameters<typeof addTransaction>[0]): void {
+/** An invited user's purchase pays the inviter a share and, the first time, the invited user a bonus. */
+function rewardInvitation(state: ServiceState, account: Account, order: RechargeOrder): void {
+  const inviter = account.invitedBy === null ? undefined : state.accounts.get(account.invitedBy);
+  if (!inviter) return;
+  const now = order.paid_at!;
+  const share = round2(order.amount * CASHBACK_RATE);
+  addTransaction(state, inviter, { accountType: "cash_wallet", type: "invite_reward", note: "受邀用户充值返现", amount: share, now });
+  inviter.rewards.unshift({ id: state.nextId("reward"), reward_amount: share, reward_role: "inviter", note: "受邀用户充值返现", created_at: now });
+  const firstPurchase = account.orders.filter((o) => o.status === "paid").length === 1;
+  const bonus = REWARD_TIERS[String(order.amount)];
+  if (firstPurchase && bonus !== undefined) {
+    addTransaction(state, account, { accountType: "platform_balance", type: "invite_bonus", note: "受邀首充奖励", amount: bonus, now });
+    account.rewards.unshift({ id: state.nextId("reward"), reward_amount: bonus, reward_role: "invited", note: "受邀首充奖励", created_at: now });
+  }
+}
+
+function settleOrder(account: Account, order: RechargeOrder, state: ServiceState): void {
   if (order.status !== "pending") return;
   const now = Date.now();
   if (Date.parse(order.expired_at) <= now) {
@@ -38,6 +58,7 @@ function settleOrder(account: Account, order: RechargeOrder, state: Parameters<t
       amount: order.amount,
       now: order.paid_at,
     });
+    rewardInvitation(state, account, order);
   }
 }
 
@@ -54,11 +75,11 @@ function inviteSummary(account: Account) {
     invite_code: account.user.invite_code,
     invite_url: `https://tessary.tech/invite/${encodeURIComponent(account.user.invite_code)}`,
     cash_wallet_balance: account.cashWalletBalance,
-    cashback_rate: 0.1,
+    cashback_rate: CASHBACK_RATE,
     invited_user_count: account.invitedUserCount,
     inviter_reward_total: rewardsBy("inviter"),
     invited_reward_total: rewardsBy("invited"),
-    reward_tiers: { "100": 10, "300": 40, "1000": 150 },
+    reward_tiers: REWARD_TIERS,
     rewards: account.rewards,
   };
 }

@@ -89,7 +89,10 @@ export function registerAuthRoutes(router: Router): void {
       const inviter = inviteCode ? ctx.state.findAccountByInviteCode(inviteCode) : undefined;
       if (inviteCode && !inviter) throw new HttpError(400, "邀请码无效");
       account = ctx.state.createAccount({ username: `user_${phone.slice(-4)}_${ctx.state.nextId("sms-user")}`, phone });
-      if (inviter) inviter.invitedUserCount++;
+      if (inviter) {
+        inviter.invitedUserCount++;
+        account.invitedBy = inviter.user.id;
+      }
     }
     ctx.state.smsCodes.delete(phone);
     applySignInSchool(ctx.state, account, choice);

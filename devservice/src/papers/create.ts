@@ -1,4 +1,5 @@
 import { isoNow, opaqueId } from "../clock.js";
+import { addTransaction } from "../account/charges.js";
 import { HttpError, invalidField } from "../http/errors.js";
 import type { ServiceOptions } from "../http/router.js";
 import { PAPER_TEMPLATES } from "../state/seed.js";
@@ -73,7 +74,12 @@ export function createPaper(state: ServiceState, options: ServiceOptions, conver
   };
   const script = state.nextPaperScript;
   state.nextPaperScript = null;
-  const space = new PaperSpace(conversation.id, conversation.userId, project, () => script?.stepDelayMs ?? options.eventDelayMs * 4);
+  const account = state.accounts.get(conversation.userId)!;
+  const space = new PaperSpace(conversation.id, conversation.userId, project, () => script?.stepDelayMs ?? options.eventDelayMs * 4, {
+    balance: () => account.platformBalance,
+    charge: (amount, note) =>
+      addTransaction(state, account, { accountType: "platform_balance", type: "paper_charge", note, amount: -amount, now: isoNow() }),
+  });
   state.papers.set(conversation.id, space);
   space.startJob("initial_generation", sections.map((s) => s.section_key), script);
   return space;

@@ -155,8 +155,7 @@ export function registerPaperRoutes(router: Router): void {
   });
 
   router.user("POST", "/api/papers/:p/jobs/:j/delivery", (ctx, account) => {
-    const space = ownPaper(ctx, account);
-    if (!space.jobs.some((j) => j.job_id === ctx.params.j)) throw new HttpError(404, "论文任务不存在");
+    ownPaper(ctx, account).resumeDelivery(ctx.params.j ?? "");
     return noContent();
   });
 

@@ -7,6 +7,14 @@ import { assembleArtifact, chapterContent, wordDocument, type Section } from "./
 export const WORD_TYPE = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
 const ACTIVE = new Set(["pending", "running", "cancel_requested"]);
 
+/** What a paper job may spend: each saved chapter costs points. */
+export interface PaperBilling {
+  balance(): number;
+  charge(amount: number, note: string): void;
+}
+
+export const CHAPTER_PRICE = 1;
+
 export interface PaperScript {
   stepDelayMs: number | null;
   /** The next job fails when it reaches this stage. */
@@ -39,6 +47,7 @@ export class PaperSpace {
     readonly userId: number,
     readonly project: Json,
     private readonly stepDelayMs: () => number,
+    private readonly billing: PaperBilling,
   ) {}
 
   get projectId(): string {
@@ -180,7 +189,13 @@ export class PaperSpace {
       this.schedule();
       return;
     }
-    const step = this.steps.shift();
+    const step = this.steps[0];
+    if (step?.section && this.billing.balance() < CHAPTER_PRICE) {
+      // Writing waits for points; the page offers a recharge and the delivery check resumes it.
+      job.delivery_status = "paused_balance";
+      return;
+    }
+    this.steps.shift();
     if (!step) {
       await this.finish(job, now);
       return;
@@ -203,6 +218,7 @@ export class PaperSpace {
         chapterContent(step.section, this.project.topic as string, version),
       ];
       job.completed_sections = Math.min((job.completed_sections as number) + 1, job.total_sections as number);
+      this.billing.charge(CHAPTER_PRICE, `论文章节撰写：${step.section.title}`);
     }
     this.schedule();
   }
@@ -269,6 +285,17 @@ export class PaperSpace {
     this.files.set(documentId, bytes);
     this.currentDocument = documentId;
     return record;
+  }
+
+  /** The delivery check: a job paused for points goes on once the balance can pay. */
+  resumeDelivery(jobId: string): void {
+    const job = this.jobs.find((j) => j.job_id === jobId);
+    if (!job) throw new HttpError(404, "论文任务不存在");
+    if (job.delivery_status !== "paused_balance" || !ACTIVE.has(job.status as string)) return;
+    if (this.billing.balance() < CHAPTER_PRICE) throw new HttpError(402, "积分不足，请购买积分");
+    job.delivery_status = null;
+    this.bump(job);
+    this.schedule();
   }
 
   cancel(jobId: string, expectedVersion: unknown): Json {

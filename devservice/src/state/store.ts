@@ -145,6 +145,7 @@ export class ServiceState {
       orders: [],
       rewards: [],
       invitedUserCount: 0,
+      invitedBy: null,
       withdrawals: [],
       feedback: [],
       wechatBound: false,

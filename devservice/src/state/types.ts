@@ -101,6 +101,8 @@ export interface Account {
   orders: RechargeOrder[];
   rewards: InviteReward[];
   invitedUserCount: number;
+  /** The account whose invitation code this one registered with. */
+  invitedBy: number | null;
   withdrawals: WithdrawRequest[];
   feedback: FeedbackItem[];
   wechatBound: boolean;
