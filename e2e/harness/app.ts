@@ -13,6 +13,8 @@ export interface LaunchOptions {
   /** XDG data home of the program; reuse one to test what survives a restart. */
   dataHome?: string;
   env?: NodeJS.ProcessEnv;
+  /** Another program file than the build's own (e.g. a copy an update may replace). */
+  program?: string;
 }
 
 export interface RunningApp {
@@ -31,7 +33,7 @@ export function newDataHome(): string {
  * WebDriver session driving window "main".
  */
 export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp> {
-  const program = requireProgram();
+  const program = options.program ?? requireProgram();
   const dataHome = options.dataHome ?? newDataHome();
   const port = await freePort();
   const env = {
