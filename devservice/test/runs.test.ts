@@ -214,6 +214,16 @@ describe("scripted stream faults", () => {
     assert.deepEqual(replay.body.map((e: Json) => e.seq), seqs);
   });
 
+  it("a long stream of generated deltas arrives whole and in order", async () => {
+    await h.control("run-script", { kind: "assistant", deltas: 10_000, eventDelayMs: 0 });
+    const c = await newConversation();
+    const events = eventsOf(await (await send(c, "bench")).text());
+    assertEventSequence(events);
+    const deltas = events.filter((e) => e.type === "content.delta");
+    assert.equal(deltas.length, 10_000);
+    assert.equal((await detail(c)).messages[1].content, deltas.map((e) => e.payload.delta).join(""));
+  });
+
   it("the run script applies to the next post only unless persisted", async () => {
     await h.control("run-script", { mode: "background" });
     const c1 = await newConversation();

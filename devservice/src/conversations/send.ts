@@ -160,6 +160,7 @@ export async function postMessage(ctx: Ctx, account: Account, conversation: Conv
     content,
     attachmentNames: files.map((f) => f.originalFilename),
     skillNames: skills.map((s) => s.name as string),
+    deltaCount: script.deltaCount,
   };
   const delay = script.eventDelayMs ?? ctx.options.eventDelayMs;
   const execution = new RunExecution(

@@ -20,7 +20,7 @@ const TERMINAL = new Set(["run.completed", "run.failed", "run.cancelled"]);
 export class RunExecution implements RunHandle {
   readonly events: Json[] = [];
   private readonly listeners = new Set<RunListener>();
-  private timer: NodeJS.Timeout | null = null;
+  private timer: { cancel(): void } | null = null;
   private disposed = false;
   private nextIndex = 0;
   /** A research result held back because the balance could not pay for it. */
@@ -72,10 +72,18 @@ export class RunExecution implements RunHandle {
 
   private schedule(delayMs: number): void {
     if (this.disposed || this.timer) return;
-    this.timer = setTimeout(() => {
+    const fire = () => {
       this.timer = null;
       this.emitNext();
-    }, Math.max(0, delayMs));
+    };
+    // Without a pause, events follow each other as fast as the loop allows (long benchmark streams).
+    if (delayMs <= 0) {
+      const handle = setImmediate(fire);
+      this.timer = { cancel: () => clearImmediate(handle) };
+    } else {
+      const handle = setTimeout(fire, delayMs);
+      this.timer = { cancel: () => clearTimeout(handle) };
+    }
   }
 
   private emitNext(): void {
@@ -132,7 +140,7 @@ export class RunExecution implements RunHandle {
     this.task.cancel_requested_at = now;
     this.task.status = "cancel_requested";
     this.task.updated_at = now;
-    if (this.timer) clearTimeout(this.timer);
+    this.timer?.cancel();
     this.timer = null;
     const a = this.assistantMessage.id as number;
     // A run that never started still reports run.started first: the sequence always opens with it.
@@ -323,7 +331,7 @@ export class RunExecution implements RunHandle {
   dispose(): void {
     if (this.disposed) return;
     this.disposed = true;
-    if (this.timer) clearTimeout(this.timer);
+    this.timer?.cancel();
     this.timer = null;
     for (const listener of [...this.listeners]) listener.onDispose();
     this.listeners.clear();

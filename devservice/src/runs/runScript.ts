@@ -11,6 +11,7 @@ export function defaultRunScript(): RunScript {
     invalidUtf8AfterEvents: null,
     badSequenceAtEvent: null,
     stallAfterEvents: null,
+    deltaCount: null,
   };
 }
 
@@ -40,6 +41,8 @@ export function parseRunScript(body: Record<string, unknown>): RunScript {
   script.eventDelayMs = count(body, "eventDelayMs", 0);
   script.breakAfterEvents = count(body, "breakAfterEvents", 1);
   script.stallAfterEvents = count(body, "stallAfterEvents", 0);
+  script.deltaCount = count(body, "deltas", 1);
+  if (script.deltaCount !== null && script.deltaCount > 200_000) throw new HttpError(422, "deltas must be at most 200000");
   script.invalidUtf8AfterEvents = body.invalidUtf8 === true ? 1 : count(body, "invalidUtf8", 1);
   script.badSequenceAtEvent = body.badSequence === true ? 3 : count(body, "badSequence", 2);
   return script;

@@ -17,6 +17,8 @@ export interface PlanInput {
   content: string;
   attachmentNames: string[];
   skillNames: string[];
+  /** Replaces the answer with this many generated deltas (long streams for benchmarks). */
+  deltaCount: number | null;
 }
 
 const RESEARCH_WORDS = /研究|分析|统计|数据|文献|research|analy[sz]|stud(y|ies)|trial|cohort/i;
@@ -101,6 +103,12 @@ export function planRun(input: PlanInput): PlannedEvent[] {
     push("tool.completed", { tool_call_id: id, tool_name: name, label }, 3);
   };
   const deltas = () => {
+    if (input.deltaCount !== null) {
+      for (let i = 0; i < input.deltaCount; i++) {
+        push("content.delta", { assistant_message_id: a, delta: `第${i + 1}段 delta ${i + 1}；` }, 0.3);
+      }
+      return;
+    }
     for (const delta of splitDeltas(answerText(input))) push("content.delta", { assistant_message_id: a, delta }, 0.3);
   };
 

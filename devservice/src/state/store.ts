@@ -46,6 +46,7 @@ export interface RunScript {
   invalidUtf8AfterEvents: number | null;
   badSequenceAtEvent: number | null;
   stallAfterEvents: number | null;
+  deltaCount: number | null;
 }
 
 /** How the next prepared clarification request behaves (control API). */
