@@ -227,6 +227,29 @@ describe("chapters, assembly and Word export", () => {
     assert.ok(ws.word_exports.some((e: Json) => e.artifact_id === art.body.artifact_id && e.export_mode === "draft"));
   });
 
+  it("research first, then the paper: the request offers it and asks for chapters before writing", async () => {
+    const c = await conversation();
+    await h.control("request-script", { researchThenPaper: true, chapterSelection: true });
+    const prepared = await h.json("POST", `/api/conversations/${c}/requests`, {
+      token,
+      body: { content: "研究效应量并撰写论文", attachments: [], skill_codes: [], request_key: "k-rtp" },
+    });
+    assert.deepEqual([prepared.body.status, prepared.body.decision.action], ["ready", "research_then_paper"]);
+    await (await h.call("POST", `/api/conversations/${c}/messages`, { token, body: { content: "研究效应量并撰写论文", attachments: [], skill_codes: [], request_id: "k-rtp" } })).text();
+    const path = `/api/conversations/${c}/requests/k-rtp`;
+    const offered = (await h.json("GET", path, { token })).body;
+    assert.equal(offered.status, "paper_confirmation");
+    const asking = await h.json("POST", `${path}/create-paper`, { token, body: { revision: offered.revision, template_id: 2, topic: "效应量研究" } });
+    assert.equal(asking.body.status, "waiting");
+    assert.equal(asking.body.chapter_selection.selected_section_keys, null);
+    assert.equal(asking.body.chapter_selection.sections.length, 5);
+    const chosen = await h.json("POST", `${path}/chapters`, { token, body: { revision: asking.body.revision, section_keys: ["introduction", "results"] } });
+    assert.deepEqual([chosen.body.status, chosen.body.chapter_selection.selected_section_keys], ["completed", ["introduction", "results"]]);
+    const ws = await settle(c, done("succeeded"));
+    assert.deepEqual(ws.project.sections.map((s: Json) => s.section_key), ["introduction", "results"]);
+    assert.equal(ws.project.research_packages[0].source_task_id, (await h.json("GET", `/api/conversations/${c}`, { token })).body.tasks[0].task_id);
+  });
+
   it("a clarification request with a template creates the paper", async () => {
     const c = await conversation();
     const prepared = await h.json("POST", `/api/conversations/${c}/requests`, {

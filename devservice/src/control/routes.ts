@@ -52,7 +52,15 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
       }
       question = { text: body.question, options: options as string[] };
     }
-    ctx.state.nextRequestScript = { interpretingReads: reads, question };
+    for (const flag of ["researchThenPaper", "chapterSelection"] as const) {
+      if (body[flag] !== undefined && typeof body[flag] !== "boolean") throw new HttpError(422, `${flag} must be a boolean`);
+    }
+    ctx.state.nextRequestScript = {
+      interpretingReads: reads,
+      question,
+      researchThenPaper: body.researchThenPaper === true,
+      chapterSelection: body.chapterSelection === true,
+    };
     return json({ ok: true, script: ctx.state.nextRequestScript });
   });
 

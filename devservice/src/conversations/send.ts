@@ -102,7 +102,8 @@ export async function postMessage(ctx: Ctx, account: Account, conversation: Conv
   const decision = request?.decision as Json | null | undefined;
   const kind =
     script.kind ??
-    (decision && decision.action === "chat" ? "assistant" : null) ??
+    (decision?.action === "chat" ? "assistant" : null) ??
+    (decision?.action === "research" || decision?.action === "research_then_paper" ? "research" : null) ??
     chooseKind(content, skills.map((s) => s.code as string));
   const userMessage = newUserMessage({
     id: state.nextId("message"),

@@ -55,6 +55,22 @@ function advance(ctx: Ctx, record: Json): void {
   }
 }
 
+/** Creates the request's paper from the conversation's finished research, else from its text. */
+function createPaperFor(ctx: Ctx, account: Account, record: Json, choice: { templateId: unknown; topic: unknown; sectionIds: unknown }): void {
+  const conversation = ownConversation(ctx.state, account, record.conversation_id as number);
+  const input = record.input as Json;
+  const researched = conversation.tasks
+    .filter((t) => t.task_kind === "research" && t.status === "succeeded")
+    .map((t) => t.task_id);
+  createPaper(ctx.state, ctx.options, conversation, {
+    templateId: choice.templateId,
+    topic: choice.topic,
+    sourceTaskIds: researched,
+    referenceMaterial: input.reference_material || (researched.length === 0 ? input.content : ""),
+    sectionIds: choice.sectionIds,
+  });
+}
+
 function ownRequest(ctx: Ctx, account: Account): Json {
   const conversation = ownConversation(ctx.state, account, intParam(ctx, "c"));
   const held = ctx.state.requests.get(ctx.params.r ?? "");
@@ -115,8 +131,11 @@ export function registerRequestRoutes(router: Router): void {
     for (const k of INPUT_KEYS) if (body[k] !== undefined) input[k] = body[k];
     const kind = chooseKind(content, codes);
     const paper = ctx.state.papers.get(conversation.id);
-    const action =
-      input.template_id !== undefined && !paper
+    const script = ctx.state.nextRequestScript;
+    ctx.state.nextRequestScript = null;
+    const action = script?.researchThenPaper && !paper
+      ? "research_then_paper"
+      : input.template_id !== undefined && !paper
         ? "paper_create"
         : paper && input.paper_context !== undefined && paper.continuation
           ? "paper_continue"
@@ -124,6 +143,7 @@ export function registerRequestRoutes(router: Router): void {
             ? "research"
             : "chat";
     const summaries: Record<string, string> = {
+      research_then_paper: "将先完成研究，再询问是否据此撰写论文。",
       paper_create: "将按所选模板创建论文并开始撰写。",
       paper_continue: "将从中断处继续撰写论文。",
       research: "将按研究任务执行：读取资料、运行分析并整理结论。",
@@ -142,7 +162,7 @@ export function registerRequestRoutes(router: Router): void {
         summary: summaries[action],
         question: null,
         options: [],
-        suggested_title: action === "paper_create" ? Array.from(flat).slice(0, 40).join("") || "论文" : null,
+        suggested_title: action === "paper_create" || action === "research_then_paper" ? Array.from(flat).slice(0, 40).join("") || "论文" : null,
       },
       chapter_selection: null,
       selected_skills: codes.map((code) => {
@@ -155,8 +175,7 @@ export function registerRequestRoutes(router: Router): void {
       created_at: now,
       updated_at: now,
     };
-    const script = ctx.state.nextRequestScript;
-    ctx.state.nextRequestScript = null;
+    if (script?.chapterSelection) ctx.state.chapterSelecting.add(key);
     if (script && (script.interpretingReads > 0 || script.question)) {
       record.status = "interpreting";
       ctx.state.interpreting.set(key, { readsLeft: script.interpretingReads, question: script.question });
@@ -207,6 +226,15 @@ export function registerRequestRoutes(router: Router): void {
       throw new HttpError(422, "请选择有效章节");
     }
     const chapter_selection = { ...selection, selected_section_keys: keys, revision: (selection.revision as number) + 1 };
+    const decision = record.decision as Json;
+    if (["paper_create", "research_then_paper"].includes(decision.action as string)) {
+      createPaperFor(ctx, account, record, {
+        templateId: (record.input as Json).template_id,
+        topic: decision.suggested_title,
+        sectionIds: keys,
+      });
+      return json(bump(record, { status: "completed", chapter_selection }));
+    }
     return json(bump(record, { status: "ready", chapter_selection }));
   });
 
@@ -217,18 +245,24 @@ export function registerRequestRoutes(router: Router): void {
     if (!OPEN.has(record.status as string) || !decision || !["paper_create", "research_then_paper"].includes(decision.action as string)) {
       throw new HttpError(409, "该请求不能创建论文");
     }
-    const conversation = ownConversation(ctx.state, account, record.conversation_id as number);
     const input = record.input as Json;
-    const researched = conversation.tasks
-      .filter((t) => t.task_kind === "research" && t.status === "succeeded")
-      .map((t) => t.task_id);
-    createPaper(ctx.state, ctx.options, conversation, {
-      templateId: body.template_id ?? input.template_id,
-      topic: body.topic ?? decision.suggested_title,
-      sourceTaskIds: researched,
-      referenceMaterial: input.reference_material || (researched.length === 0 ? input.content : ""),
-      sectionIds: body.section_keys ?? input.section_keys,
-    });
+    const templateId = body.template_id ?? input.template_id;
+    const topic = body.topic ?? decision.suggested_title;
+    const template = PAPER_TEMPLATES.find((t) => t.template_id === templateId);
+    if (!template) throw new HttpError(422, "请选择有效的论文模板");
+    if (ctx.state.chapterSelecting.has(record.request_id as string) && body.section_keys === undefined) {
+      // Ask which chapters to write first; the answer to it creates the paper.
+      ctx.state.chapterSelecting.delete(record.request_id as string);
+      const chapter_selection = {
+        sections: template.sections.map((s) => ({ section_key: s.id, title: s.title })),
+        selected_section_keys: null,
+        mode: "write",
+        revision: 1,
+      };
+      const paperDecision = { ...decision, suggested_title: topic, template_id: template.template_id };
+      return json(bump(record, { status: "waiting", chapter_selection, decision: paperDecision, input: { ...input, template_id: template.template_id } }));
+    }
+    createPaperFor(ctx, account, record, { templateId, topic, sectionIds: body.section_keys ?? input.section_keys });
     return json(bump(record, { status: "completed" }));
   });
 

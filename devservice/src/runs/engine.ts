@@ -250,7 +250,9 @@ export class RunExecution implements RunHandle {
     if (this.requestId) {
       const request = this.state.requests.get(this.requestId);
       if (request) {
-        request.record.status = status === "completed" ? "completed" : "failed";
+        const decision = request.record.decision as Json | null;
+        const offerPaper = status === "completed" && decision?.action === "research_then_paper";
+        request.record.status = offerPaper ? "paper_confirmation" : status === "completed" ? "completed" : "failed";
         if (status !== "completed") request.record.error = { message: status === "cancelled" ? "任务已取消" : "任务执行失败" };
         request.record.revision = (request.record.revision as number) + 1;
         request.record.updated_at = now;

@@ -55,6 +55,10 @@ export interface RequestScript {
   interpretingReads: number;
   /** A question to ask (status "waiting") before the request is ready. */
   question: { text: string; options: string[] } | null;
+  /** The request researches first and then offers to write a paper ("paper_confirmation"). */
+  researchThenPaper: boolean;
+  /** Creating the paper first asks which chapters to write. */
+  chapterSelection: boolean;
 }
 
 interface TokenEntry {
@@ -84,6 +88,8 @@ export class ServiceState {
   readonly requests = new Map<string, ClarificationRequest>();
   /** Request id -> the reads left while it is still interpreting, and what follows. */
   readonly interpreting = new Map<string, { readsLeft: number; question: RequestScript["question"] }>();
+  /** Requests whose paper creation asks for chapters first. */
+  readonly chapterSelecting = new Set<string>();
   /** Paper of each conversation, by conversation id. */
   readonly papers = new Map<number, PaperSpace>();
   nextPaperScript: PaperScript | null = null;
