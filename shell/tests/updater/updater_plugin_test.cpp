@@ -103,7 +103,7 @@ class UpdaterTest : public ::testing::Test {
     return Json::parse(outcome.reply->json).at("rid").get<framework::Rid>();
   }
 
-  testing::CommandOutcome download(framework::Rid rid, std::uint64_t channel = 9) {
+  testing::CommandOutcome download(std::uint64_t rid, std::uint64_t channel = 9) {
     app_->channel_messages.clear();
     return call("download", {{"onEvent", {{"$channel", channel}}}, {"rid", rid}});
   }
@@ -357,7 +357,10 @@ TEST_F(UpdaterTest, SignatureFromAnotherKeyIsRefused) {
 }
 
 TEST_F(UpdaterTest, DownloadOfAnUnknownUpdateIsRefused) {
-  EXPECT_EQ(answer(download(42)), "error: the update is no longer available");
+  const auto rid = check_rid();
+  for (std::uint64_t unknown : {std::uint64_t{42}, std::uint64_t{0}, (std::uint64_t{1} << 32) + rid}) {
+    EXPECT_EQ(answer(download(unknown)), "error: the update is no longer available") << unknown;
+  }
 }
 
 TEST_F(UpdaterTest, OneDownloadOfAnUpdateAtATime) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 
 #include "app_config.h"
 #include "framework/args.h"
@@ -27,6 +28,9 @@ using framework::Rid;
 using framework::Runtime;
 using updater::PackageResource;
 using updater::UpdateResource;
+
+// A number from the page as a handle; one beyond the table's range names nothing (rid 0 is never used).
+Rid as_rid(std::uint64_t value) { return value <= std::numeric_limits<Rid>::max() ? static_cast<Rid>(value) : 0; }
 
 // What a check found: nothing newer, or the manifest of the offered update.
 using CheckOutcome = std::optional<updater::UpdateManifest>;
@@ -123,7 +127,7 @@ class UpdaterPlugin final : public framework::Plugin {
     }
     auto rid = framework::read_u64(request, "rid");
     if (!rid) return responder.reject_text(rid.error());
-    auto update = app.resources().get<UpdateResource>(static_cast<Rid>(*rid));
+    auto update = app.resources().get<UpdateResource>(as_rid(*rid));
     if (!update) return responder.reject_text("the update is no longer available");
     if (update->downloading.exchange(true)) return responder.reject_text("this update is already being downloaded");
 
@@ -166,9 +170,9 @@ class UpdaterPlugin final : public framework::Plugin {
     if (!update_rid) return responder.reject_text(update_rid.error());
     auto bytes_rid = framework::read_u64(request, "bytesRid");
     if (!bytes_rid) return responder.reject_text(bytes_rid.error());
-    auto update = app.resources().get<UpdateResource>(static_cast<Rid>(*update_rid));
+    auto update = app.resources().get<UpdateResource>(as_rid(*update_rid));
     if (!update) return responder.reject_text("the update is no longer available");
-    auto package = app.resources().get<PackageResource>(static_cast<Rid>(*bytes_rid));
+    auto package = app.resources().get<PackageResource>(as_rid(*bytes_rid));
     if (!package || package->owner != update.get()) {
       return responder.reject_text("the downloaded package is no longer available");
     }
