@@ -165,6 +165,8 @@ class UpdaterPlugin final : public framework::Plugin {
         });
   }
 
+  // Linux: the package is the new program file itself. (Windows will instead start the downloaded
+  // installer in its passive mode and exit.)
   void install(InvokeRequest& request, Responder responder, AppHandle& app) {
     auto update_rid = framework::read_u64(request, "updateRid");
     if (!update_rid) return responder.reject_text(update_rid.error());
