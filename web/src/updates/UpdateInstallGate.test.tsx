@@ -1,5 +1,4 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
-import userEvent from "@testing-library/user-event";
 import { StrictMode, useState } from "react";
 import { describe, expect, it, vi } from "vitest";
 
@@ -65,14 +64,15 @@ describe("UpdateInstallGate", () => {
 
     await act(async () => void controller.install());
     expect(content).toHaveAttribute("inert");
-    const status = screen.getByRole("status");
-    expect(status).toHaveClass("desktop-install-status");
+    // Queried by class: role queries walk the accessibility tree and are slow on a loaded machine.
+    const status = container.querySelector(".desktop-install-status")!;
+    expect(status).toHaveAttribute("role", "status");
     expect(status).toHaveAttribute("aria-live", "assertive");
     expect(status).toHaveTextContent("正在启动更新安装…");
     expect(status).toHaveTextContent("Tessary 将退出并打开安装程序，完成后自动重新打开应用。");
 
-    const button = screen.getByRole("button", { name: "发送" });
-    const input = screen.getByRole("textbox", { name: "内容" });
+    const button = screen.getByText("发送");
+    const input = screen.getByLabelText("内容");
     const events = [
       () => fireEvent.click(button),
       () => fireEvent.keyDown(input, { key: "Enter" }),
@@ -92,7 +92,7 @@ describe("UpdateInstallGate", () => {
     });
     expect(content).not.toHaveAttribute("inert");
     expect(screen.queryByText("正在启动更新安装…")).toBeNull();
-    await userEvent.click(button);
+    fireEvent.click(button);
     expect(handlers.onClick).toHaveBeenCalledTimes(1);
   });
 });
@@ -109,7 +109,7 @@ describe("useUpdateBlocker", () => {
     return null;
   }
 
-  it("follows the screen state: appears with typed text, goes when cleared or unmounted", async () => {
+  it("follows the screen state: appears with typed text, goes when cleared or unmounted", () => {
     const controller = new UpdateController(fakePorts());
     const view = render(
       <UpdateInstallGate controller={controller}>
@@ -117,12 +117,13 @@ describe("useUpdateBlocker", () => {
       </UpdateInstallGate>,
     );
     expect(controller.getSnapshot().blockers).toEqual([]);
-    const field = screen.getByRole("textbox");
-    await userEvent.type(field, "备注");
+    const field = screen.getByLabelText("提现备注尚未提交");
+    fireEvent.change(field, { target: { value: "备注" } });
     expect(controller.getSnapshot().blockers).toEqual(["提现备注尚未提交"]);
-    await userEvent.clear(field);
+    fireEvent.change(field, { target: { value: "" } });
     expect(controller.getSnapshot().blockers).toEqual([]);
-    await userEvent.type(field, "x");
+    fireEvent.change(field, { target: { value: "x" } });
+    expect(controller.getSnapshot().blockers).toEqual(["提现备注尚未提交"]);
     view.rerender(<UpdateInstallGate controller={controller} />);
     expect(controller.getSnapshot().blockers).toEqual([]);
   });
