@@ -1,11 +1,13 @@
 import { UpdateInstallGate } from "../updates/UpdateInstallGate";
 import type { DesktopComposition } from "./composeDesktopApp";
+import { SessionGate } from "./gate/SessionGate";
 
-/** The root view of a successful boot. The session gate and the install gate mount here. */
+/** The root view of a successful boot: the install gate around the session gate. */
 export function DesktopRoot({ composition }: { composition: DesktopComposition }) {
+  const { updater, ...gate } = composition;
   return (
-    <UpdateInstallGate controller={composition.updater}>
-      <div className="desktop-root" data-target={composition.environment.target} />
+    <UpdateInstallGate controller={updater}>
+      <SessionGate {...gate} />
     </UpdateInstallGate>
   );
 }

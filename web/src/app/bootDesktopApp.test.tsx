@@ -19,6 +19,8 @@ describe("bootDesktopApp", () => {
     bridge = installFakeBridge({
       desktop_environment: () => environment,
       "plugin:app|version": () => "0.1.48",
+      credential_read: () => null,
+      "plugin:http|fetch": () => Promise.reject("offline"),
     });
     await act(() => bootDesktopApp());
     expect(screen.getByRole("heading")).toHaveTextContent("Desktop 初始化失败");
@@ -28,9 +30,12 @@ describe("bootDesktopApp", () => {
     await act(() => userEvent.click(screen.getByRole("button", { name: "重试" })));
     await act(async () => {});
     const commands = bridge.calls.map((call) => call.cmd);
-    // The last version read is the update controller's start, once the root view has mounted.
-    expect(commands).toEqual(["desktop_environment", "desktop_environment", "plugin:app|version", "plugin:app|version"]);
-    expect(screen.queryByRole("alert")).toBeNull();
+    // Every boot step again; once the root view has mounted, the session restore and the update
+    // controller's start (its own version read) follow.
+    expect(commands.slice(0, 3)).toEqual(["desktop_environment", "desktop_environment", "plugin:app|version"]);
+    expect(commands.slice(3, 5)).toEqual(["credential_read", "plugin:app|version"]);
+    expect(await screen.findByRole("heading", { name: "登录本地工作台" })).toBeInTheDocument();
+    expect(screen.queryByText("Desktop 初始化失败")).toBeNull();
   });
 
   it("shows a plain object rejection as its JSON text", async () => {

@@ -1,20 +1,62 @@
+import { createServiceClients, type ServiceClients } from "../api/serviceClients";
+import { nativeFetch } from "../desktop/nativeFetch";
 import { readAppVersion, readDesktopEnvironment } from "../desktop/environment";
+import { createConversationRuntime, type ConversationRuntime } from "../runs/store";
+import { createAuthSession, createTokenStore, desktopCredentials, type AuthSession } from "../session";
 import { createUpdateController } from "../updates/createUpdateController";
 import type { UpdateController } from "../updates/updateController";
-import { validateDesktopEnvironment, type DesktopEnvironment } from "./desktopEnvironment";
+import { validateDesktopEnvironment } from "./desktopEnvironment";
+import type { AccountStorePort, PaperStorePort } from "./frame/storePorts";
 
 /** Every long-lived object of the page, built once per boot in a fixed order. */
 export interface DesktopComposition {
-  environment: DesktopEnvironment;
   updater: UpdateController;
-  version: string;
+  skillClient: ServiceClients["skill"];
+  requestClient: ServiceClients["request"];
+  session: AuthSession;
+  runtime: ConversationRuntime;
+  /** The account store; null until it is built. */
+  accountRuntime: AccountStorePort | null;
+  /** The paper store; null until it is built. */
+  paperRuntime: PaperStorePort | null;
 }
 
 /** Builds the composition, strictly in order; the first failing step rejects the whole boot. */
 export async function composeDesktopApp(): Promise<DesktopComposition> {
+  // 1. The build target the shell reports.
   const environment = validateDesktopEnvironment(await readDesktopEnvironment());
-  // Created here, started by the install gate once the root view mounts.
+  // 2. The access token lives only here while the page runs.
+  const tokens = createTokenStore();
+  // 3. Created here, started by the install gate once the root view mounts.
   const updater = createUpdateController(environment);
+  // 4. The version every service request carries.
   const version = await readAppVersion();
-  return { environment, updater, version };
+  // 5. Service clients; an update-required answer hands its policy to the update controller.
+  const clients = createServiceClients(environment.apiBaseUrl, tokens, nativeFetch, { version, onRequired: updater.setPolicy });
+  // 6. The session registers its sign-out as the clients' unauthorized handler.
+  const session = createAuthSession(desktopCredentials, tokens, clients, environment.loginMethod);
+  // 7. (The account store joins here.)
+  // 8. The conversation store. Spent points would refresh the account's usage; there is no account store yet.
+  const runtime = createConversationRuntime({
+    source: "academic",
+    schoolName: null,
+    ports: {
+      conversation: clients.conversation,
+      artifact: clients.artifact,
+      run: clients.run,
+      stream: clients.stream,
+      background: clients.background,
+      onAccountChanged: async () => undefined,
+    },
+  });
+  // 9. (The paper store joins here.)
+  return {
+    updater,
+    skillClient: clients.skill,
+    requestClient: clients.request,
+    session,
+    runtime,
+    accountRuntime: null,
+    paperRuntime: null,
+  };
 }

@@ -1,9 +1,11 @@
 import { spawn, type ChildProcess } from "node:child_process";
 import { existsSync } from "node:fs";
 import { createInterface } from "node:readline";
+import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
-const MAIN = fileURLToPath(new URL("../../../devservice/dist/main.js", import.meta.url));
+// Resolved as a path (not through URL): under jsdom the global URL is not Node's.
+const MAIN = resolve(dirname(fileURLToPath(import.meta.url)), "../../../devservice/dist/main.js");
 
 export interface StandInService {
   url: string;

@@ -19,10 +19,11 @@ export interface SessionGateProps {
 /** Chooses the screen from the session's status; restores the previous sign-in when first mounted. */
 export function SessionGate({ session, ...stores }: SessionGateProps) {
   const snapshot = useSyncExternalStore(session.subscribe, session.getSnapshot);
-  const restoreAsked = useRef(false);
+  // Once per session object: a later boot hands a new session to the same mounted gate.
+  const restoredSession = useRef<AuthSession | null>(null);
   useEffect(() => {
-    if (restoreAsked.current) return;
-    restoreAsked.current = true;
+    if (restoredSession.current === session) return;
+    restoredSession.current = session;
     void session.bootstrap();
   }, [session]);
 
