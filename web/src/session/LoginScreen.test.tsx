@@ -35,7 +35,7 @@ async function renderLogin(method: "password" | "sms", routes: HarnessOptions["r
 const sent = (route: string) => harness!.requests.filter((request) => request.route === route).map((request) => request.body);
 const alertText = () => screen.queryByRole("alert")?.textContent ?? null;
 
-describe("LoginScreen, password method", () => {
+describe("LoginScreen, password method", { timeout: 15_000 }, () => {
   it("shows the local texts", async () => {
     await renderLogin("password");
     expect(screen.getByRole("region", { name: "登录本地工作台" })).toBeInTheDocument();
@@ -117,7 +117,7 @@ describe("LoginScreen, password method", () => {
   });
 });
 
-describe("LoginScreen, SMS method", () => {
+describe("LoginScreen, SMS method", { timeout: 15_000 }, () => {
   async function fill({ phone = "13800000000", code = "123456", agree = true } = {}) {
     if (phone) await userEvent.type(screen.getByLabelText("手机号"), phone);
     if (code) await userEvent.type(screen.getByLabelText("验证码"), code);

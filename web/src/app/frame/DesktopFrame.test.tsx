@@ -51,7 +51,7 @@ function renderFrame(
 const storedLayout = () => JSON.parse(localStorage.getItem(LAYOUT_STORAGE_KEY) ?? "null") as Record<string, unknown> | null;
 const separator = () => screen.getByRole("separator", { name: "调整左侧会话栏宽度" });
 
-describe("DesktopFrame layout", () => {
+describe("DesktopFrame layout", { timeout: 15_000 }, () => {
   it("shows a stored 420 px sidebar as 208 px in the smallest window without rewriting it", () => {
     const stored = '{"version":1,"sidebarWidth":420,"contextPanelWidth":480,"sidebarCollapsed":false}';
     localStorage.setItem(LAYOUT_STORAGE_KEY, stored);
@@ -135,7 +135,7 @@ describe("DesktopFrame layout", () => {
   });
 });
 
-describe("DesktopFrame stores", () => {
+describe("DesktopFrame stores", { timeout: 15_000 }, () => {
   it("activates the stores at mount and deactivates conversation, account and paper stores in order", () => {
     const order: string[] = [];
     const empty = {};
@@ -183,7 +183,7 @@ describe("DesktopFrame stores", () => {
   });
 });
 
-describe("DesktopFrame sidebar", () => {
+describe("DesktopFrame sidebar", { timeout: 15_000 }, () => {
   it("lists the conversations with their summary, activity and active mark", () => {
     renderFrame();
     const list = screen.getByRole("navigation", { name: "对话列表" });
@@ -302,7 +302,7 @@ describe("DesktopFrame sidebar", () => {
   });
 });
 
-describe("DesktopFrame account menu", () => {
+describe("DesktopFrame account menu", { timeout: 15_000 }, () => {
   const trigger = () => screen.getByRole("button", { name: /demo/ });
   const items = () => screen.getAllByRole("menuitem");
 

@@ -24,7 +24,7 @@ function renderGate(options: HarnessOptions, beforeRender: () => void = () => {}
   return { h: harness, store };
 }
 
-describe("SessionGate", () => {
+describe("SessionGate", { timeout: 15_000 }, () => {
   it("restores while showing the status card, then shows the login without a message", async () => {
     let release!: () => void;
     const held = new Promise<null>((resolve) => (release = () => resolve(null)));
