@@ -228,6 +228,31 @@ describe("clarification requests", () => {
     await clients.request.resumeChapterHandoff(id, prepared.request_id);
   });
 
+  it("an interpreting request asks its question, takes the answer and runs its message", async () => {
+    const id = await newConversation();
+    await service.control("POST", "request-script", { interpretingReads: 1, question: "侧重哪一方面？", options: ["A. 方法", "B. 结果"] });
+    const prepared = await clients.request.prepare(id, { content: "写一段综述", attachments: [], skill_codes: [] }, "req-question");
+    expect(prepared.status).toBe("interpreting");
+    expect((await clients.request.get(id, prepared.request_id)).status).toBe("interpreting");
+    const waiting = await clients.request.get(id, prepared.request_id);
+    expect(waiting).toMatchObject({ status: "waiting", decision: { question: "侧重哪一方面？", options: ["A. 方法", "B. 结果"] } });
+    const ready = await clients.request.answer(waiting, "A. 方法");
+    expect(ready).toMatchObject({ status: "ready", revision: waiting.revision + 1 });
+    // A stale revision is refused; the re-read shows the change already took, so it is the answer.
+    expect(await clients.request.answer(waiting, "A. 方法")).toMatchObject({ status: "ready", revision: ready.revision });
+
+    const sent = await clients.stream.sendConversationMessage(
+      id,
+      { content: "写一段综述", attachments: [], skill_codes: [], request_id: ready.request_id },
+      () => {},
+    );
+    expect(sent.mode).toBe("stream");
+    const done = await clients.request.get(id, ready.request_id);
+    expect(["dispatched", "completed"]).toContain(done.status);
+    const detail = await clients.conversation.getConversation(id);
+    expect(await clients.request.forTask(id, detail.tasks[0]!.task_id)).toMatchObject({ request_id: ready.request_id });
+  });
+
   it("a refused prepare is rejected, not unknown", async () => {
     const id = await newConversation();
     await expect(clients.request.prepare(id, { content: " ", attachments: [], skill_codes: [] }, "key-1")).rejects.toMatchObject({
@@ -243,12 +268,73 @@ describe("clarification requests", () => {
 });
 
 describe("papers", () => {
-  it("options, workspace and research inputs", async () => {
+  it("options, research inputs, a whole paper job to its Word files, and the stale-version refusal", async () => {
     const id = await newConversation();
-    const options = (await clients.paper.getPaperOptions()) as { templates: unknown[] };
-    expect(Array.isArray(options.templates)).toBe(true);
-    expect(await clients.paper.getPaperWorkspace(id, { signal: new AbortController().signal })).toBeTypeOf("object");
+    const options = (await clients.paper.getPaperOptions()) as { templates: { template_id: number }[] };
+    expect(options.templates.length).toBeGreaterThan(0);
     expect(Array.isArray(await clients.paper.getPaperResearchInputs(id))).toBe(true);
+    expect(await clients.paper.getPaperWorkspace(id)).toMatchObject({ project: null });
+
+    await service.control("POST", "paper-script", { stepDelayMs: 1 });
+    const project = (await clients.paper.createPaperProject({
+      source_task_ids: [],
+      conversation_id: id,
+      template_id: options.templates[0]!.template_id,
+      reference_material: "既往研究表明……",
+      skill_codes: [],
+      paper_type: "thesis",
+      degree: "master",
+      topic: "睡眠与记忆",
+      selected_section_ids: [],
+    })) as Record<string, unknown>;
+    expect(typeof project.project_id).toBe("string");
+    expect(Number.isInteger(project.state_version)).toBe(true);
+
+    interface Workspace {
+      project: Record<string, unknown>;
+      latest_auto_draft_job: Record<string, unknown> | null;
+      latest_artifact: Record<string, unknown> | null;
+      word_exports: Record<string, unknown>[];
+      current_document: { document_id: string } | null;
+    }
+    let workspace = (await clients.paper.getPaperWorkspace(id)) as Workspace;
+    for (let i = 0; i < 400 && workspace.latest_auto_draft_job?.status !== "succeeded"; i++) {
+      await new Promise((resolve) => setTimeout(resolve, 10));
+      workspace = (await clients.paper.getPaperWorkspace(id, { signal: new AbortController().signal })) as Workspace;
+    }
+    const job = workspace.latest_auto_draft_job!;
+    expect(job.status).toBe("succeeded");
+    const p = workspace.project.project_id as string;
+    const artifact = workspace.latest_artifact!;
+    expect(artifact.artifact_sha256).toMatch(/^[0-9a-f]{64}$/);
+    const artifacts = (await clients.paper.listPaperArtifacts(p)) as Record<string, unknown>[];
+    expect(artifacts[0]).toMatchObject({ artifact_id: artifact.artifact_id });
+
+    const readiness = (await clients.paper.getPaperWordExportReadiness(p, artifact.artifact_id as string)) as Record<string, unknown>;
+    expect(readiness).toMatchObject({ draft_allowed: true, blocked_reasons: [] });
+    const exportBody = {
+      idempotency_key: "export-1",
+      artifact_id: artifact.artifact_id,
+      expected_project_version: workspace.project.state_version,
+      expected_artifact_version: artifact.version_number,
+      expected_artifact_sha256: artifact.artifact_sha256,
+      expected_template_snapshot_hash: workspace.project.template_snapshot_hash,
+      export_mode: readiness.formal_allowed ? "formal" : "draft",
+      placements: [],
+    };
+    const word = await clients.paper.downloadPaperArtifactWord(p, artifact.artifact_id as string, exportBody);
+    const isZip = async (blob: Blob) => new TextDecoder().decode(new Uint8Array(await blob.arrayBuffer()).slice(0, 2)) === "PK";
+    expect(word.type).toBe("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
+    expect(await isZip(word)).toBe(true);
+    expect(await isZip(await clients.paper.getPaperWordExportBlob(p, workspace.word_exports[0]!.export_id as string))).toBe(true);
+    // An export may make a new current document: read the workspace again for its id.
+    workspace = (await clients.paper.getPaperWorkspace(id)) as Workspace;
+    expect(await isZip(await clients.paper.getPaperDocumentBlob(p, workspace.current_document!.document_id))).toBe(true);
+    await clients.paper.resumePaperDelivery(p, job.job_id as string);
+
+    await expect(
+      clients.paper.assemblePaper(p, { idempotency_key: "a-1", expected_project_version: 0, expected_template_snapshot_hash: "x" }),
+    ).rejects.toMatchObject({ status: 409, message: "论文已更新，请刷新后重试。" });
   });
 });
 
