@@ -1,0 +1,45 @@
+#pragma once
+// The `clientConfig` of "plugin:http|fetch", read and checked before anything is sent.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/bytes.h"
+#include "framework/ipc.h"
+#include "framework/result.h"
+
+namespace tessary::http {
+
+struct ProxyServer {
+  std::string url;
+  std::optional<std::string> username, password;
+  std::optional<std::string> no_proxy;
+};
+
+// An explicit proxy choice; a scheme without an entry keeps the environment's proxy settings.
+struct ProxyConfig {
+  std::optional<ProxyServer> all, http, https;
+};
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+struct FetchRequest {
+  std::string method;
+  std::string url;
+  HeaderList headers;
+  std::optional<Bytes> body;
+  std::optional<std::uint64_t> max_redirections;
+  std::optional<std::uint64_t> connect_timeout_ms;
+  std::optional<ProxyConfig> proxy;
+};
+
+// Reads {clientConfig: {...}}; failures are the texts the page receives.
+Result<FetchRequest> read_fetch_request(const framework::InvokeRequest& request);
+
+// Header names are HTTP tokens; values carry no CR, LF or NUL (no header can be smuggled in).
+bool is_token(std::string_view text);
+bool is_header_value(std::string_view text);
+
+}  // namespace tessary::http

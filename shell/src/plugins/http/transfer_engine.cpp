@@ -1,0 +1,390 @@
+#include "transfer_engine.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "status_text.h"
+#include "url_scope.h"
+
+namespace tessary::http {
+namespace {
+
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool has_header(const HeaderList& headers, std::string_view name) {
+  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return same_name(h.first, name); });
+}
+
+std::string upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool is_redirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Headers that describe a request body; dropped when a redirect turns the request into a GET.
+bool is_body_header(std::string_view name) {
+  return same_name(name, "Content-Type") || same_name(name, "Content-Length") ||
+         same_name(name, "Content-Encoding") || same_name(name, "Content-Language") ||
+         same_name(name, "Content-Location");
+}
+
+std::string origin_of(std::string_view url) {
+  auto parsed = parse_http_url(url);
+  return parsed ? parsed->scheme + "://" + parsed->host + ":" + parsed->port : std::string();
+}
+
+// One cookie store for every handle. Every handle lives on the transfer thread, so the share needs
+// no lock callbacks.
+CURLSH* new_cookie_share() {
+  ensure_curl_initialised();
+  CURLSH* share = curl_share_init();
+  if (share) curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  return share;
+}
+
+}  // namespace
+
+void ensure_curl_initialised() {
+  static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+  (void)initialised;
+}
+
+struct TransferEngine::Active {
+  TransferEngine* engine = nullptr;
+  std::shared_ptr<Transfer> transfer;
+  std::vector<std::string> scope;
+  CurlSlistPtr header_list;  // declared before `easy`, which uses it, so it is freed after
+  CurlEasyPtr easy;
+  char error_buffer[CURL_ERROR_SIZE] = {};
+
+  std::string url;
+  std::string method;
+  bool send_body = true;
+  bool drop_authorization = false;
+  std::uint64_t redirects = 0;
+
+  ResponseHead head;
+  bool in_head = false;
+  bool head_delivered = false;
+  std::string location;
+  std::optional<std::string> redirect_to;
+  std::optional<std::string> failure;  // our own reason for stopping the transfer
+  bool cookies_changed = false;
+};
+
+TransferEngine::TransferEngine(EngineSettings settings)
+    : settings_(std::move(settings)),
+      share_(new_cookie_share()),
+      multi_(curl_multi_init()),
+      jar_(share_.get(), settings_.cookie_file) {
+  thread_ = std::thread([this] { run(); });
+}
+
+TransferEngine::~TransferEngine() {
+  {
+    std::lock_guard lock(mailbox_mutex_);
+    stopping_ = true;
+  }
+  curl_multi_wakeup(multi_.get());
+  thread_.join();
+}
+
+void TransferEngine::post(std::function<void()> job) {
+  {
+    std::lock_guard lock(mailbox_mutex_);
+    mailbox_.push_back(std::move(job));
+  }
+  curl_multi_wakeup(multi_.get());
+}
+
+void TransferEngine::start(std::shared_ptr<Transfer> transfer, std::vector<std::string> scope) {
+  post([this, transfer = std::move(transfer), scope = std::move(scope)]() mutable {
+    begin(std::move(transfer), std::move(scope));
+  });
+}
+
+void TransferEngine::resume(std::shared_ptr<Transfer> transfer) {
+  post([this, transfer = std::move(transfer)] {
+    auto it = active_.find(transfer.get());
+    if (it != active_.end()) curl_easy_pause(it->second->easy.get(), CURLPAUSE_CONT);
+  });
+}
+
+void TransferEngine::cancel(std::shared_ptr<Transfer> transfer) {
+  post([this, transfer = std::move(transfer)] { remove(transfer.get()); });
+}
+
+void TransferEngine::run() {
+  jar_.load();
+  for (;;) {
+    std::vector<std::function<void()>> jobs;
+    {
+      std::lock_guard lock(mailbox_mutex_);
+      if (stopping_) break;
+      jobs.swap(mailbox_);
+    }
+    for (auto& job : jobs) job();
+
+    int running = 0;
+    curl_multi_perform(multi_.get(), &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
+      if (message->msg == CURLMSG_DONE) complete(message->easy_handle, message->data.result);
+    }
+    curl_multi_poll(multi_.get(), nullptr, 0, 1000, nullptr);
+  }
+
+  // Shutting down: whoever still waits is told, and the handles go before the share they use.
+  for (auto& [key, active] : active_) {
+    active->transfer->cancel();
+    curl_multi_remove_handle(multi_.get(), active->easy.get());
+  }
+  active_.clear();
+  jar_.save();
+}
+
+void TransferEngine::begin(std::shared_ptr<Transfer> transfer, std::vector<std::string> scope) {
+  if (transfer->cancelled()) return;
+  auto active = std::make_unique<Active>();
+  active->engine = this;
+  active->transfer = transfer;
+  active->scope = std::move(scope);
+  active->url = transfer->request().url;
+  active->method = transfer->request().method;
+  active->easy.reset(curl_easy_init());
+  if (!active->easy) {
+    transfer->finish("error sending request: could not create a transfer");
+    return;
+  }
+  configure(*active);
+  if (auto code = curl_multi_add_handle(multi_.get(), active->easy.get()); code != CURLM_OK) {
+    transfer->finish(std::string("error sending request: ") + curl_multi_strerror(code));
+    return;
+  }
+  active_.emplace(transfer.get(), std::move(active));
+}
+
+void TransferEngine::configure(Active& a) {
+  CURL* easy = a.easy.get();
+  const FetchRequest& request = a.transfer->request();
+
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &a);
+  curl_easy_setopt(easy, CURLOPT_URL, a.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // Redirects are followed here, one hop at a time, so every target is checked against the scope.
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+  curl_easy_setopt(easy, CURLOPT_SHARE, share_.get());
+  curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // turns the cookie engine on for this handle
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, a.error_buffer);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &TransferEngine::on_header);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &a);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &TransferEngine::on_body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &a);
+  curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(request.connect_timeout_ms.value_or(kDefaultConnectTimeoutMs)));
+  if (!settings_.user_agent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, settings_.user_agent.c_str());
+
+  // The method and body, without libcurl's own additions to what the page asked for.
+  const std::string verb = upper(a.method);
+  const bool with_body = a.send_body && request.body.has_value();
+  if (verb == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    if (a.method != "HEAD") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, a.method.c_str());
+  } else if (with_body || verb == "POST" || verb == "PUT" || verb == "PATCH") {
+    static const char kEmpty[] = "";
+    const bool non_empty = with_body && !request.body->empty();
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(non_empty ? request.body->size() : 0));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                     non_empty ? reinterpret_cast<const char*>(request.body->data()) : kEmpty);
+    if (a.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, a.method.c_str());
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    if (a.method != "GET") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, a.method.c_str());
+  }
+
+  curl_slist* list = nullptr;
+  for (const auto& [name, value] : request.headers) {
+    if (!a.send_body && is_body_header(name)) continue;
+    if (a.drop_authorization && same_name(name, "Authorization")) continue;
+    // "Name;" is libcurl's spelling of a header sent with an empty value.
+    list = curl_slist_append(list, (value.empty() ? name + ";" : name + ": " + value).c_str());
+  }
+  if (!has_header(request.headers, "Expect")) list = curl_slist_append(list, "Expect:");
+  if (with_body && !has_header(request.headers, "Content-Type")) list = curl_slist_append(list, "Content-Type:");
+  a.header_list.reset(list);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+
+  if (request.proxy) {
+    const bool https = a.url.starts_with("https:");
+    const auto& chosen = https ? (request.proxy->https ? request.proxy->https : request.proxy->all)
+                               : (request.proxy->http ? request.proxy->http : request.proxy->all);
+    if (chosen) {
+      curl_easy_setopt(easy, CURLOPT_PROXY, chosen->url.c_str());
+      if (chosen->username) curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, chosen->username->c_str());
+      if (chosen->password) curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, chosen->password->c_str());
+      if (chosen->no_proxy) curl_easy_setopt(easy, CURLOPT_NOPROXY, chosen->no_proxy->c_str());
+    }
+  }
+}
+
+std::size_t TransferEngine::on_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& a = *static_cast<Active*>(user);
+  const std::size_t total = size * count;
+  std::string_view line(data, total);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+
+  if (a.head_delivered) return total;  // trailers
+  if (line.starts_with("HTTP/")) {
+    a.head = ResponseHead{};
+    a.location.clear();
+    a.in_head = true;
+    const auto first = line.find(' ');
+    if (first != std::string_view::npos) {
+      auto rest = line.substr(first + 1);
+      const auto second = rest.find(' ');
+      a.head.status = std::strtol(std::string(rest.substr(0, second)).c_str(), nullptr, 10);
+      if (second != std::string_view::npos) a.head.status_text = std::string(trim(rest.substr(second + 1)));
+    }
+    if (a.head.status_text.empty()) a.head.status_text = canonical_status_text(a.head.status);
+    return total;
+  }
+  if (!a.in_head) return total;
+  if (line.empty()) {
+    a.in_head = false;
+    return a.engine->head_complete(a) ? total : 0;
+  }
+  if ((line.front() == ' ' || line.front() == '\t') && !a.head.headers.empty()) {
+    auto& value = a.head.headers.back().second;  // an obsolete folded line continues the value
+    value += ' ';
+    value += trim(line);
+    return total;
+  }
+  const auto colon = line.find(':');
+  if (colon == std::string_view::npos) return total;
+  std::string name(line.substr(0, colon));
+  std::string value(trim(line.substr(colon + 1)));
+  if (same_name(name, "Set-Cookie")) a.cookies_changed = true;
+  if (same_name(name, "Location")) a.location = value;
+  a.head.headers.emplace_back(std::move(name), std::move(value));
+  return total;
+}
+
+bool TransferEngine::head_complete(Active& a) {
+  if (a.head.status < 200) return true;  // 100 Continue and other interim answers
+
+  const auto max = a.transfer->request().max_redirections.value_or(kDefaultMaxRedirections);
+  if (max > 0 && is_redirect(a.head.status) && !a.location.empty()) {
+    char* effective = nullptr;
+    curl_easy_getinfo(a.easy.get(), CURLINFO_EFFECTIVE_URL, &effective);
+    auto target = resolve_location(effective ? effective : a.url, a.location);
+    if (!target) {
+      a.failure = target.error();
+      return false;
+    }
+    if (!url_in_scope(*target, a.scope)) {
+      a.failure = "redirect to `" + target->text + "` refused: the URL is outside the allowed scope";
+      return false;
+    }
+    if (a.redirects >= max) {
+      a.failure = "too many redirects (at most " + std::to_string(max) + " are followed)";
+      return false;
+    }
+    a.redirect_to = target->text;
+    return true;
+  }
+
+  char* effective = nullptr;
+  curl_easy_getinfo(a.easy.get(), CURLINFO_EFFECTIVE_URL, &effective);
+  a.head.url = effective ? effective : a.url;
+  a.head_delivered = true;
+  return a.transfer->deliver_head(a.head);
+}
+
+std::size_t TransferEngine::on_body(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& a = *static_cast<Active*>(user);
+  const std::size_t total = size * count;
+  if (a.redirect_to) return total;  // the body of a redirect is not for the page
+  if (!a.head_delivered) return 0;
+  switch (a.transfer->offer_body(data, total)) {
+    case Transfer::Verdict::Taken: return total;
+    case Transfer::Verdict::Pause: return CURL_WRITEFUNC_PAUSE;
+    case Transfer::Verdict::Abort: return 0;
+  }
+  return 0;
+}
+
+void TransferEngine::follow_redirect(Active& a) {
+  curl_multi_remove_handle(multi_.get(), a.easy.get());
+  const long status = a.head.status;
+  const std::string verb = upper(a.method);
+  if ((status == 303 && verb != "GET" && verb != "HEAD") || ((status == 301 || status == 302) && verb == "POST")) {
+    a.method = "GET";
+    a.send_body = false;
+  }
+  if (origin_of(*a.redirect_to) != origin_of(a.url)) a.drop_authorization = true;
+  a.url = *a.redirect_to;
+  a.redirect_to.reset();
+  a.redirects += 1;
+  a.head = ResponseHead{};
+  a.in_head = false;
+  a.location.clear();
+  a.error_buffer[0] = '\0';
+
+  curl_easy_reset(a.easy.get());  // keeps connections and the shared cookies
+  configure(a);
+  if (auto code = curl_multi_add_handle(multi_.get(), a.easy.get()); code != CURLM_OK) {
+    a.transfer->finish(std::string("error following a redirect: ") + curl_multi_strerror(code));
+    remove(a.transfer.get());
+  }
+}
+
+void TransferEngine::complete(CURL* easy, CURLcode result) {
+  Active* found = nullptr;
+  curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&found));
+  if (!found) return;
+  Active& a = *found;
+  if (result == CURLE_OK && a.redirect_to) {
+    follow_redirect(a);
+    return;
+  }
+
+  std::optional<std::string> error;
+  if (a.failure) {
+    error = a.failure;
+  } else if (result != CURLE_OK) {
+    const std::string detail = a.error_buffer[0] ? a.error_buffer : curl_easy_strerror(result);
+    error = a.head_delivered ? "error reading the response body: " + detail
+                             : "error sending request for url (" + a.url + "): " + detail;
+  }
+  a.transfer->finish(std::move(error));
+  if (a.cookies_changed) jar_.save();
+  remove(a.transfer.get());
+}
+
+void TransferEngine::remove(const Transfer* transfer) {
+  auto it = active_.find(transfer);
+  if (it == active_.end()) return;
+  curl_multi_remove_handle(multi_.get(), it->second->easy.get());
+  active_.erase(it);
+}
+
+}  // namespace tessary::http
