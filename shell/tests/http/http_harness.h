@@ -39,6 +39,13 @@ class HttpHarness {
 
   framework::Reply call(const std::string& command, Json args) { return await(start(command, std::move(args))); }
 
+  // Waits on the main loop without polling; for measurements, where the reply is certain to come.
+  framework::Reply call_blocking(const std::string& command, Json args) {
+    auto pending = start(command, std::move(args));
+    while (!pending.done()) g_main_context_iteration(nullptr, TRUE);
+    return std::move(**pending.reply);
+  }
+
   static std::string error_text(const framework::Reply& reply) {
     if (reply.ok) return "(succeeded)";
     auto value = Json::parse(reply.json);

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <map>
 #include <condition_variable>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,16 @@ struct LoopbackServer::Impl {
   std::atomic<std::uint64_t> endless_sent{0};
   std::atomic<bool> endless_gone{false};
   std::atomic<std::uint64_t> served{0};
+
+  // Bodies of /bytes/<n>, made once per size so that serving them costs only the sending.
+  std::mutex bodies_mutex;
+  std::map<std::size_t, std::shared_ptr<const std::vector<std::uint8_t>>> bodies;
+  std::shared_ptr<const std::vector<std::uint8_t>> pattern(std::size_t size) {
+    std::lock_guard lock(bodies_mutex);
+    auto& body = bodies[size];
+    if (!body) body = std::make_shared<const std::vector<std::uint8_t>>(pattern_bytes(size));
+    return body;
+  }
 };
 
 std::vector<std::uint8_t> LoopbackServer::pattern_bytes(std::size_t size) {
@@ -53,8 +64,8 @@ LoopbackServer::LoopbackServer(int port) : impl_(std::make_unique<Impl>()) {
   s.new_task_queue = [] { return new httplib::ThreadPool(48); };
   s.set_logger([impl](const httplib::Request&, const httplib::Response&) { impl->served++; });
 
-  s.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
-    auto body = std::make_shared<std::vector<std::uint8_t>>(pattern_bytes(std::stoull(req.matches[1])));
+  s.Get(R"(/bytes/(\d+))", [impl](const httplib::Request& req, httplib::Response& res) {
+    auto body = impl->pattern(std::stoull(req.matches[1]));
     res.set_content_provider(body->size(), "application/octet-stream",
                              [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                const std::size_t piece = std::min<std::size_t>(length, 64 * 1024);

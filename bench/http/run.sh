@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# The HTTP plugin's body path beside raw libcurl: a 50 MB body and a stream of 10,000 events.
+# Usage: bench/http/run.sh [http_bench options]   (build folder: TESSARY_BUILD_DIR, default build/)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+build=${TESSARY_BUILD_DIR:-$here/build}
+exec "$build/bench/http/http_bench" "$@"
