@@ -18,6 +18,17 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// Loopback traffic never goes through a proxy the machine may have configured, as in the program
+// after start-up.
+class DirectLoopback : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    g_setenv("no_proxy", "127.0.0.1,localhost", TRUE);
+    g_setenv("NO_PROXY", "127.0.0.1,localhost", TRUE);
+  }
+};
+const auto* const kDirectLoopback = ::testing::AddGlobalTestEnvironment(new DirectLoopback);
+
 class HttpPluginTest : public ::testing::Test {
  protected:
   LoopbackServer server;
@@ -302,7 +313,12 @@ TEST_F(HttpPluginTest, RedirectLimits) {
   EXPECT_TRUE(http.read_all(unfollowed.response_rid()).ok);
 
   // A chain longer than allowed fails with a clear text.
-  const auto hop = [&](const std::string& to) { return "/redirect?to=" + std::string(g_uri_escape_string(to.c_str(), nullptr, FALSE)); };
+  const auto hop = [&](const std::string& to) {
+    gchar* escaped = g_uri_escape_string(to.c_str(), nullptr, FALSE);
+    std::string out = "/redirect?to=" + std::string(escaped);
+    g_free(escaped);
+    return out;
+  };
   config = HttpHarness::get(server.url(hop(hop(hop("/bytes/1")))));
   config["maxRedirections"] = 2;
   auto too_many = http.send(config);
@@ -335,12 +351,52 @@ INSTANTIATE_TEST_SUITE_P(Statuses, HttpRedirectMethod,
                          ::testing::Values(RedirectMethodCase{302, "GET", false}, RedirectMethodCase{303, "GET", false},
                                            RedirectMethodCase{307, "POST", true}, RedirectMethodCase{308, "POST", true}));
 
+// --- proxies ----------------------------------------------------------------------------------------
+
+TEST_F(HttpPluginTest, AnExplicitProxyCarriesTheRequest) {
+  LoopbackServer proxy;
+  auto config = HttpHarness::get(server.url("/echo"));
+  config["proxy"] = {{"all", proxy.origin()}};
+  auto sent = http.send(config);
+  ASSERT_TRUE(sent.ok) << sent.error;
+  EXPECT_TRUE(http.read_all(sent.response_rid()).ok);
+  EXPECT_EQ(proxy.requests_served(), 1u);
+  EXPECT_EQ(server.requests_served(), 0u);
+  http.stop_plugin();  // closes the kept-alive connection before the proxy goes away
+}
+
+TEST_F(HttpPluginTest, TheEnvironmentsProxyIsUsedUnlessNoProxyNamesTheHost) {
+  LoopbackServer proxy;
+  const auto through = [&] {
+    auto sent = http.send(HttpHarness::get(server.url("/echo")));
+    EXPECT_TRUE(sent.ok) << sent.error;
+    if (sent.ok) http.read_all(sent.response_rid());
+  };
+  // Set while no transfer runs: the transfer thread reads the environment only when one starts.
+  g_setenv("http_proxy", proxy.origin().c_str(), TRUE);
+  g_setenv("no_proxy", "", TRUE);
+  g_setenv("NO_PROXY", "", TRUE);
+  through();
+  EXPECT_EQ(proxy.requests_served(), 1u);
+
+  g_setenv("no_proxy", "intranet,127.0.0.1,localhost", TRUE);
+  through();
+  EXPECT_EQ(proxy.requests_served(), 1u);
+  EXPECT_EQ(server.requests_served(), 1u);
+
+  g_unsetenv("http_proxy");
+  g_setenv("NO_PROXY", "127.0.0.1,localhost", TRUE);
+  http.stop_plugin();
+}
+
 // --- cookies ----------------------------------------------------------------------------------------
 
 class HttpCookieTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = g_dir_make_tmp("tessary-http-XXXXXX", nullptr);
+    gchar* made = g_dir_make_tmp("tessary-http-XXXXXX", nullptr);
+    root = made;
+    g_free(made);
     data_dir = root + "/data/com.tessary.desktop";
   }
   void TearDown() override {

@@ -241,7 +241,8 @@ void TransferEngine::configure(Active& a) {
       curl_easy_setopt(easy, CURLOPT_PROXY, chosen->url.c_str());
       if (chosen->username) curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, chosen->username->c_str());
       if (chosen->password) curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, chosen->password->c_str());
-      if (chosen->no_proxy) curl_easy_setopt(easy, CURLOPT_NOPROXY, chosen->no_proxy->c_str());
+      // The page's own choice: the environment's no-proxy list does not apply to it.
+      curl_easy_setopt(easy, CURLOPT_NOPROXY, chosen->no_proxy ? chosen->no_proxy->c_str() : "");
     }
   }
 }
@@ -349,7 +350,14 @@ void TransferEngine::follow_redirect(Active& a) {
   a.location.clear();
   a.error_buffer[0] = '\0';
 
-  curl_easy_reset(a.easy.get());  // keeps connections and the shared cookies
+  // A fresh handle for the next hop: connections stay in the multi handle's cache and cookies in
+  // the share, and no option of the previous hop can linger.
+  a.easy.reset(curl_easy_init());
+  if (!a.easy) {
+    a.transfer->finish("error following a redirect: could not create a transfer");
+    active_.erase(a.transfer.get());
+    return;
+  }
   configure(a);
   if (auto code = curl_multi_add_handle(multi_.get(), a.easy.get()); code != CURLM_OK) {
     a.transfer->finish(std::string("error following a redirect: ") + curl_multi_strerror(code));
