@@ -1,0 +1,139 @@
+import { afterEach, describe, expect, it } from "vitest";
+
+import { invokeFromPage, type Browser } from "../harness/app";
+import { useApp } from "../harness/fixture";
+import { serviceOrigin } from "../harness/paths";
+
+interface Exchange {
+  ok: boolean;
+  rejection?: unknown;
+  status?: number;
+  statusText?: string;
+  url?: string;
+  headers?: [string, string][];
+  text?: string;
+  /** Every body piece arrived as an ArrayBuffer ending in its flag byte. */
+  piecesWereBytes?: boolean;
+}
+
+/** fetch, fetch_send and fetch_read_body until the end flag, in the page, as its transport does. */
+async function exchange(browser: Browser, clientConfig: Record<string, unknown>): Promise<Exchange> {
+  return browser.executeAsync(
+    (config: Record<string, unknown>, done: (outcome: Exchange) => void) => {
+      const ipc = (window as unknown as { __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown> } })
+        .__TESSARY_IPC__;
+      (async () => {
+        const rid = await ipc.invoke("plugin:http|fetch", { clientConfig: config });
+        const head = (await ipc.invoke("plugin:http|fetch_send", { rid })) as Omit<Exchange, "ok"> & { rid: number };
+        const decoder = new TextDecoder();
+        let text = "";
+        let piecesWereBytes = true;
+        for (;;) {
+          const piece = await ipc.invoke("plugin:http|fetch_read_body", { rid: head.rid });
+          if (!(piece instanceof ArrayBuffer) || piece.byteLength === 0) {
+            piecesWereBytes = false;
+            break;
+          }
+          const bytes = new Uint8Array(piece);
+          if (bytes[bytes.length - 1] === 1) break;
+          text += decoder.decode(bytes.subarray(0, -1), { stream: true });
+        }
+        text += decoder.decode();
+        const { status, statusText, url, headers } = head;
+        return { ok: true, status, statusText, url, headers, text, piecesWereBytes };
+      })().then(done, (rejection) => done({ ok: false, rejection }));
+    },
+    clientConfig,
+  );
+}
+
+function request(method: string, url: string, body?: unknown): Record<string, unknown> {
+  const data = body === undefined ? null : Array.from(new TextEncoder().encode(JSON.stringify(body)));
+  return { method, url, headers: [["Content-Type", "application/json"]], data };
+}
+
+async function control(path: string, body: unknown = {}) {
+  const response = await fetch(`${serviceOrigin}/__control/${path}`, {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: JSON.stringify(body),
+  });
+  expect(response.ok).toBe(true);
+}
+
+describe("the HTTP plugin in the real program", () => {
+  const app = useApp();
+  afterEach(async () => {
+    await control("reset");
+  });
+
+  it("carries the page's requests to the service and streams the answer back as bytes", async () => {
+    const { browser } = app.current;
+    const policy = await exchange(browser, request("GET", `${serviceOrigin}/api/desktop/update-policy`));
+    expect(policy).toMatchObject({ ok: true, status: 200, url: `${serviceOrigin}/api/desktop/update-policy` });
+    expect(policy.piecesWereBytes).toBe(true);
+    expect(JSON.parse(policy.text!)).toEqual({ required: false, minimum_version: null, reason: "" });
+    expect(policy.headers!.some(([name, value]) => name.toLowerCase() === "content-type" && value.startsWith("application/json"))).toBe(true);
+
+    const signIn = await exchange(
+      browser,
+      request("POST", `${serviceOrigin}/api/auth/login`, { username: "demo", password: "demo-pass" }),
+    );
+    expect(signIn).toMatchObject({ ok: true, status: 200 });
+    expect(typeof JSON.parse(signIn.text!).access_token).toBe("string");
+
+    const refused = await exchange(
+      browser,
+      request("POST", `${serviceOrigin}/api/auth/login`, { username: "demo", password: "wrong" }),
+    );
+    expect(refused).toMatchObject({ ok: true, status: 401 });
+    expect(refused.text).toContain("账号或密码错误");
+  });
+
+  it("refuses addresses outside the service's origin and the danger option", async () => {
+    const { browser } = app.current;
+    for (const url of ["http://127.0.0.1:18001/api/auth/me", "https://api.tessary.tech/api/auth/me", "http://localhost:18000/api"]) {
+      expect(await invokeFromPage(browser, "plugin:http|fetch", { clientConfig: request("GET", url) })).toEqual({
+        ok: false,
+        rejection: `url not allowed on the configured scope: ${url}`,
+      });
+    }
+    const danger = await invokeFromPage(browser, "plugin:http|fetch", {
+      clientConfig: { ...request("GET", `${serviceOrigin}/api/skills`), danger: { acceptInvalidCerts: true, acceptInvalidHostnames: false } },
+    });
+    expect(danger).toEqual({
+      ok: false,
+      rejection: "the `danger` option is refused: TLS certificate and host name verification cannot be turned off",
+    });
+  });
+
+  it("reports a dropped connection as a plain text and cancels a slow answer", async () => {
+    const { browser } = app.current;
+    await control("faults", { path: "/api/skills", status: 0 });
+    const dropped = await exchange(browser, request("GET", `${serviceOrigin}/api/skills`));
+    expect(dropped.ok).toBe(false);
+    expect(String(dropped.rejection)).toContain(`error sending request for url (${serviceOrigin}/api/skills)`);
+
+    await control("faults", { path: "/api/desktop/update-policy", delayMs: 5000 });
+    const outcome = await browser.executeAsync(
+      (url: string, done: (outcome: unknown) => void) => {
+        const ipc = (window as unknown as { __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown> } })
+          .__TESSARY_IPC__;
+        (async () => {
+          const rid = await ipc.invoke("plugin:http|fetch", {
+            clientConfig: { method: "GET", url, headers: [], data: null },
+          });
+          const sending = ipc.invoke("plugin:http|fetch_send", { rid });
+          await ipc.invoke("plugin:http|fetch_cancel", { rid });
+          const again = await ipc.invoke("plugin:http|fetch_cancel", { rid });
+          return sending.then(
+            () => ({ sent: "resolved", again }),
+            (rejection) => ({ sent: rejection, again }),
+          );
+        })().then(done, (rejection) => done({ failed: String(rejection) }));
+      },
+      `${serviceOrigin}/api/desktop/update-policy`,
+    );
+    expect(outcome).toEqual({ sent: "Request cancelled", again: null });
+  });
+});
