@@ -1,7 +1,7 @@
 // Throughput of the HTTP plugin's body path (fetch, fetch_send, fetch_read_body until the end flag)
 // beside raw libcurl on the same loopback transfers, in the same run.
 //
-//   http_bench [--mb 50] [--events 10000] [--runs 3]   measure and print the table
+//   http_bench [--mb 50] [--events 10000] [--runs 5]   measure and print the table
 //   http_bench --serve PORT                             only serve /bytes/<n> and /events/<n> on
 //                                                       127.0.0.1:PORT until stopped (for measuring
 //                                                       the page's side through the real program)
@@ -57,9 +57,10 @@ std::size_t raw_write(char* data, std::size_t size, std::size_t count, void* use
   return size * count;
 }
 
+// One handle for every raw run, so that both sides reuse their kept-alive connection.
 Figures raw_libcurl(const std::string& url) {
+  static CURL* const easy = curl_easy_init();
   RawSink sink;
-  CURL* easy = curl_easy_init();
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, raw_write);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
@@ -67,7 +68,6 @@ Figures raw_libcurl(const std::string& url) {
   const auto start = Clock::now();
   const CURLcode code = curl_easy_perform(easy);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  curl_easy_cleanup(easy);
   if (code != CURLE_OK) std::fprintf(stderr, "raw libcurl failed: %s\n", curl_easy_strerror(code));
   return {sink.bytes, sink.counter.events, seconds};
 }
@@ -125,7 +125,7 @@ int serve(int port) {
 
 int main(int argc, char** argv) {
   std::size_t megabytes = 50, events = 10'000;
-  int runs = 3;
+  int runs = 5;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;

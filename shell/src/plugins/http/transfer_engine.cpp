@@ -191,6 +191,9 @@ void TransferEngine::configure(Active& a) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+  // HTTP/1.1 on pooled connections: pausing and resuming one transfer (the page's back-pressure) is
+  // per connection there, which is the path this plugin is built and tested on.
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(easy, CURLOPT_SHARE, share_.get());
   curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // turns the cookie engine on for this handle
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, a.error_buffer);
