@@ -37,16 +37,6 @@ void Transfer::set_response_rid(framework::Rid rid) {
   response_rid_ = rid;
 }
 
-framework::Rid Transfer::request_rid() const {
-  std::lock_guard lock(mutex_);
-  return request_rid_;
-}
-
-framework::Rid Transfer::response_rid() const {
-  std::lock_guard lock(mutex_);
-  return response_rid_;
-}
-
 bool Transfer::begin_send(framework::Responder& responder) {
   std::lock_guard lock(mutex_);
   if (phase_ != Phase::Ready || cancelled_) return false;
@@ -55,19 +45,9 @@ bool Transfer::begin_send(framework::Responder& responder) {
   return true;
 }
 
-bool Transfer::sent() const {
-  std::lock_guard lock(mutex_);
-  return phase_ != Phase::Ready;
-}
-
 bool Transfer::cancelled() const {
   std::lock_guard lock(mutex_);
   return cancelled_;
-}
-
-std::size_t Transfer::buffered_bytes() const {
-  std::lock_guard lock(mutex_);
-  return buffer_.size() - buffer_start_;
 }
 
 void Transfer::settle_locked(Settlement how) {

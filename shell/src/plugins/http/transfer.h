@@ -47,11 +47,8 @@ class Transfer {
   // --- main thread ---
   void set_request_rid(framework::Rid rid);
   void set_response_rid(framework::Rid rid);
-  framework::Rid request_rid() const;
-  framework::Rid response_rid() const;
   // False (responder untouched) when the request was already sent or cancelled.
   bool begin_send(framework::Responder& responder);
-  bool sent() const;
   // Answers the next piece, the end, or the failure; or keeps the responder until data arrives.
   // Answers whether the transfer should be resumed.
   bool read(framework::Responder responder);
@@ -66,8 +63,6 @@ class Transfer {
   Verdict offer_body(const char* data, std::size_t size);
   // The transfer ended (error empty) or failed with `error`.
   void finish(std::optional<std::string> error);
-
-  std::size_t buffered_bytes() const;
 
  private:
   enum class Phase { Ready, Sending, Receiving, Complete, Failed, Settled };
