@@ -175,6 +175,25 @@ TEST_F(SecretServiceCredential, ReadsAndWritesAtOnceAllAnswer) {
   EXPECT_EQ(items_of_the_credential().size(), 1u);
 }
 
+TEST_F(SecretServiceCredential, ClearsAtOnceAllAnswerNull) {
+  for (int round = 0; round < 5; ++round) {
+    EXPECT_RESOLVES(shell.write("token-to-clear"), "null");
+    std::vector<std::optional<framework::Reply>> replies(6);
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+      framework::Responder responder(std::make_shared<framework::FunctionSink>(
+          [&replies, i](framework::Reply reply) { replies[i] = std::move(reply); }));
+      auto request = testing::json_request("credential_clear");
+      testing::FakeAppHandle app;
+      ASSERT_TRUE(dispatch_command(request, responder, app));
+    }
+    ASSERT_TRUE(testing::pump_until(
+        [&] { return std::all_of(replies.begin(), replies.end(), [](const auto& r) { return r.has_value(); }); },
+        std::chrono::seconds(30)));
+    for (const auto& reply : replies) EXPECT_EQ(reply->json, "null");
+    EXPECT_TRUE(items_of_the_credential().empty());
+  }
+}
+
 // A locked keyring (the desktop cannot show its unlock prompt here) belongs to the "couldn't access"
 // family for every command.
 class LockedKeyring : public ::testing::Test {

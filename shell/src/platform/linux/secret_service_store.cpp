@@ -126,6 +126,11 @@ StoreResult<GObjectPtr<SecretService>> connect() {
   return service;
 }
 
+bool still_exists(SecretService* service, const CredentialName& name) {
+  auto items = find_items(service, name, false);
+  return !items || items->get() != nullptr;  // a failed search proves nothing
+}
+
 class SecretServiceStore final : public CredentialStore {
  public:
   SecretEncoding encoding() const override { return SecretEncoding::Utf8; }
@@ -186,7 +191,12 @@ class SecretServiceStore final : public CredentialStore {
         continue;
       }
       GError* error = nullptr;
-      if (!secret_item_delete_sync(item, nullptr, &error)) return fail(store_error(error));
+      if (!secret_item_delete_sync(item, nullptr, &error)) {
+        auto failure = store_error(error);
+        // Another clear may have deleted the item first: what counts is that it is gone.
+        if (!still_exists(service->get(), name)) continue;
+        return fail(std::move(failure));
+      }
     }
     if (any_locked) return fail(locked_error());
     return {};
