@@ -64,7 +64,9 @@ describe("tokens", () => {
     assert.equal((await h.json("PATCH", "/api/auth/me", { token, body: { school_id: 77 } })).status, 422);
   });
 
-  it("lists schools as {id, name}", async () => {
+  it("lists schools as {id, name}, signed in or not (the sign-in screen asks first)", async () => {
+    const anonymous = await h.json("GET", "/api/academic/schools");
+    assert.equal(anonymous.status, 200);
     const res = await h.json("GET", "/api/academic/schools", { token: await h.login() });
     assert.ok(res.body.length > 0);
     for (const s of res.body) assert.deepEqual(Object.keys(s).sort(), ["id", "name"]);

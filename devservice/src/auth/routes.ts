@@ -109,5 +109,6 @@ export function registerAuthRoutes(router: Router): void {
     return json(account.user);
   });
 
-  router.user("GET", "/api/academic/schools", () => json(SCHOOLS));
+  // The sign-in screen offers the school list before anyone has signed in.
+  router.public("GET", "/api/academic/schools", () => json(SCHOOLS));
 }
