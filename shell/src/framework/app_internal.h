@@ -3,7 +3,9 @@
 // bridge.cpp (commands), asset_protocol.cpp (the app scheme) and navigation_guard.cpp.
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,12 @@ class GtkApp final : public App, public AppHandle {
   ChannelDelivery channel_delivery() override;
   void exit_after_shutdown(int status) override;
   std::string local_data_dir() const override;
+
+  // Byte answers travel out of band: the reply names a one-shot token and the bridge script fetches
+  // the bytes from the app scheme, which is far cheaper than text inside a script message.
+  std::string stash_binary_reply(Bytes bytes);
+  std::optional<Bytes> take_binary_reply(std::string_view token);
+  void answer_binary_reply(WebKitURISchemeRequest* request, std::string_view token);
 
   // Routes one command from the page: grant check and plugin for "plugin:" commands, the command
   // handler for the rest. Exactly one reply reaches `responder`.
@@ -56,6 +64,8 @@ class GtkApp final : public App, public AppHandle {
   std::function<void(std::string)> link_handler_;
   ResourceTable resources_;
   std::string bridge_token_;
+  std::map<std::string, Bytes, std::less<>> binary_replies_;  // main thread only
+  std::deque<std::string> binary_reply_order_;
 
   GObjectPtr<WebKitWebContext> web_context_;
   GObjectPtr<WebKitUserContentManager> user_content_;

@@ -17,8 +17,8 @@ const char kBridgeScript[] =
 // Answers one page message through its WebKit reply, on the main thread.
 class ScriptReplySink final : public ReplySink {
  public:
-  ScriptReplySink(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(ref_object(context)) {}
+  ScriptReplySink(GtkApp* app, WebKitScriptMessageReply* reply, JSCContext* context)
+      : app_(app), reply_(webkit_script_message_reply_ref(reply)), context_(ref_object(context)) {}
   ~ScriptReplySink() override { webkit_script_message_reply_unref(reply_); }
 
   void deliver(Reply reply) override {
@@ -26,9 +26,9 @@ class ScriptReplySink final : public ReplySink {
     GObjectPtr<JSCValue> result(jsc_value_new_object(ctx, nullptr, nullptr));
     set(result.get(), "ok", jsc_value_new_boolean(ctx, reply.ok));
     if (reply.kind == Reply::Kind::Bytes) {
-      // Script-message replies carry no binary data; the bridge script turns this back into bytes.
-      GCharPtr encoded(g_base64_encode(reply.bytes.data(), reply.bytes.size()));
-      set(result.get(), "b64", jsc_value_new_string(ctx, encoded.get()));
+      // Script messages carry no binary data: the bridge script fetches the bytes by this token.
+      const auto token = app_->stash_binary_reply(std::move(reply.bytes));
+      set(result.get(), "bin", jsc_value_new_string(ctx, token.c_str()));
     } else {
       set(result.get(), "json", jsc_value_new_string(ctx, reply.json.c_str()));
     }
@@ -41,6 +41,7 @@ class ScriptReplySink final : public ReplySink {
     g_object_unref(value);
   }
 
+  GtkApp* app_;
   WebKitScriptMessageReply* reply_;
   GObjectPtr<JSCContext> context_;
 };
@@ -97,7 +98,7 @@ bool GtkApp::is_app_page_uri(const char* uri) const {
 gboolean GtkApp::on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                    gpointer self) {
   auto* app = static_cast<GtkApp*>(self);
-  Responder responder(std::make_shared<ScriptReplySink>(reply, jsc_value_get_context(message)));
+  Responder responder(std::make_shared<ScriptReplySink>(app, reply, jsc_value_get_context(message)));
 
   // Only the bridge script knows the token, and it is injected only into the app origin's top frame;
   // the page shown must still be the app's own.
@@ -124,6 +125,28 @@ gboolean GtkApp::on_script_message(WebKitUserContentManager*, JSCValue* message,
   }
   app->route(std::move(request), std::move(responder));
   return TRUE;
+}
+
+std::string GtkApp::stash_binary_reply(Bytes bytes) {
+  // A page reads each answer at once; the bound only matters for a page that went away meanwhile.
+  constexpr std::size_t kMaxPending = 64;
+  while (binary_reply_order_.size() >= kMaxPending) {
+    binary_replies_.erase(binary_reply_order_.front());
+    binary_reply_order_.pop_front();
+  }
+  auto token = random_token();
+  binary_replies_.emplace(token, std::move(bytes));
+  binary_reply_order_.push_back(token);
+  return token;
+}
+
+std::optional<Bytes> GtkApp::take_binary_reply(std::string_view token) {
+  auto it = binary_replies_.find(token);
+  if (it == binary_replies_.end()) return std::nullopt;
+  auto bytes = std::move(it->second);
+  binary_replies_.erase(it);
+  std::erase(binary_reply_order_, token);
+  return bytes;
 }
 
 void GtkApp::route(InvokeRequest request, Responder responder) {

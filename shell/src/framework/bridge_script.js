@@ -8,8 +8,13 @@
   const post = handler.postMessage.bind(handler);
   const token = "@BRIDGE_TOKEN@";
 
-  // Script messages carry no binary data, so bytes travel as base64 text both ways.
-  const fromBase64 = (text) => Uint8Array.fromBase64(text).buffer;
+  // Script messages carry no binary data: bytes go to the shell as base64 text, and come back out
+  // of band from the app scheme under a one-shot token.
+  const fetchAnswer = async (token) => {
+    const response = await fetch(`/__bridge/reply/${token}`, { cache: "no-store" });
+    if (!response.ok) throw "the command's answer could not be read";
+    return response.arrayBuffer();
+  };
 
   const invoke = async (cmd, payload, options) => {
     const message = { n: token, c: String(cmd) };
@@ -23,7 +28,7 @@
       message.a = JSON.stringify(payload === undefined ? {} : payload);
     }
     const reply = await post(message);
-    if (reply.ok) return reply.b64 !== undefined ? fromBase64(reply.b64) : JSON.parse(reply.json);
+    if (reply.ok) return reply.bin !== undefined ? fetchAnswer(reply.bin) : JSON.parse(reply.json);
     throw JSON.parse(reply.json);
   };
 

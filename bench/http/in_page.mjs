@@ -1,0 +1,135 @@
+// The HTTP plugin's body path as the page meets it: the real program, its bridge and
+// fetch_read_body into JavaScript, beside raw libcurl (the curl tool) on the same loopback transfers
+// in the same run. The local build may only reach 127.0.0.1:18000, so the bench server takes that port.
+// Usage: node in_page.mjs <build dir> [runs]   (run from e2e/ so webdriverio resolves)
+import { spawn, spawnSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+
+const require = createRequire(join(process.cwd(), "package.json"));
+const { remote } = await import(require.resolve("webdriverio"));
+
+const buildDir = resolve(process.argv[2] ?? "build");
+const runs = Number(process.argv[3] ?? 5);
+const BYTES = 50 * 1000 * 1000;
+const EVENTS = 10_000;
+const origin = "http://127.0.0.1:18000";
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const best = (xs) => Math.max(...xs);
+
+const freePort = () =>
+  new Promise((r) => {
+    const s = createServer();
+    s.listen(0, "127.0.0.1", () => {
+      const { port } = s.address();
+      s.close(() => r(port));
+    });
+  });
+
+async function waitHttp(url) {
+  for (let i = 0; i < 200; i++) {
+    if (await fetch(url).then(() => true, () => false)) return;
+    await sleep(50);
+  }
+  throw new Error(`no answer from ${url}`);
+}
+
+// Raw libcurl: seconds for one transfer, read by the curl tool itself.
+function curlSeconds(path) {
+  const out = spawnSync("curl", ["-s", "-o", "/dev/null", "-w", "%{time_total}", `${origin}${path}`]).stdout.toString();
+  return Number(out);
+}
+
+// In the page: fetch, fetch_send, then fetch_read_body until the end flag; counts bytes and, for an
+// event stream, the frames (blank-line separators) in the decoded text.
+async function inPage(browser, path, countEvents) {
+  return browser.executeAsync(
+    (url, countEvents, done) => {
+      const ipc = window.__TESSARY_IPC__;
+      const run = async () => {
+        const started = performance.now();
+        const rid = await ipc.invoke("plugin:http|fetch", {
+          clientConfig: { method: "GET", url, headers: [], data: null },
+        });
+        const response = await ipc.invoke("plugin:http|fetch_send", { rid });
+        const decoder = new TextDecoder();
+        let bytes = 0;
+        let events = 0;
+        let tail = "";
+        for (;;) {
+          const piece = new Uint8Array(await ipc.invoke("plugin:http|fetch_read_body", { rid: response.rid }));
+          if (piece[piece.length - 1] === 1) break;
+          bytes += piece.length - 1;
+          if (countEvents) {
+            const text = tail + decoder.decode(piece.subarray(0, piece.length - 1), { stream: true });
+            const frames = text.split("\n\n");
+            tail = frames.pop();
+            events += frames.length;
+          }
+        }
+        return { seconds: (performance.now() - started) / 1000, bytes, events };
+      };
+      run().then(done, (e) => done({ failure: String(e) }));
+    },
+    `${origin}${path}`,
+    countEvents,
+  );
+}
+
+async function main() {
+  if (await fetch(`${origin}/`).then(() => true, () => false)) {
+    throw new Error("port 18000 is taken (stop the stand-in service or make run first)");
+  }
+  const server = spawn(join(buildDir, "bench/http/http_bench"), ["--serve", "18000"], { stdio: "ignore" });
+  const home = mkdtempSync(join(tmpdir(), "tessary-bench-http-"));
+  let xvfb = null;
+  const env = { ...process.env, XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, "cache") };
+  if (!env.DISPLAY) {
+    xvfb = spawn("Xvfb", [":95", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: "ignore" });
+    env.DISPLAY = ":95";
+  }
+  const port = await freePort();
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: "ignore" });
+  try {
+    await waitHttp(`${origin}/bytes/1`);
+    await waitHttp(`http://127.0.0.1:${port}/status`);
+    const browser = await remote({
+      hostname: "127.0.0.1", port, path: "/", logLevel: "silent",
+      capabilities: {
+        "webkitgtk:browserOptions": { binary: join(buildDir, "shell/tessary-desktop"), args: ["--automation"] },
+      },
+    });
+    await browser.setTimeout({ script: 300_000 });
+    const page = { body: [], events: [] };
+    const raw = { body: [], events: [] };
+    for (let i = 0; i < runs; i++) {
+      const body = await inPage(browser, `/bytes/${BYTES}`, false);
+      const events = await inPage(browser, `/events/${EVENTS}`, true);
+      if (body.failure || events.failure) throw new Error(body.failure ?? events.failure);
+      if (body.bytes !== BYTES || events.events !== EVENTS) throw new Error(`short read: ${JSON.stringify({ body, events })}`);
+      page.body.push(BYTES / 1e6 / body.seconds);
+      page.events.push(EVENTS / events.seconds);
+      raw.body.push(BYTES / 1e6 / curlSeconds(`/bytes/${BYTES}`));
+      raw.events.push(EVENTS / curlSeconds(`/events/${EVENTS}`));
+    }
+    await browser.deleteSession().catch(() => {});
+    const line = (name, r, p, unit) =>
+      `${name.padEnd(16)} raw libcurl ${best(r).toFixed(0).padStart(8)} ${unit}   in the page ${best(p).toFixed(0).padStart(8)} ${unit}   ratio ${(best(p) / best(r)).toFixed(2)}`;
+    console.log(`best of ${runs} runs, through the real program's bridge into the page:`);
+    console.log(line("50 MB body", raw.body, page.body, "MB/s"));
+    console.log(line("10,000 events", raw.events, page.events, "events/s"));
+  } finally {
+    driver.kill();
+    server.kill();
+    if (xvfb) xvfb.kill();
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
