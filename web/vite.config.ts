@@ -20,5 +20,7 @@ export default defineConfig({
     setupFiles: ["./src/test/setup.ts"],
     include: ["src/**/*.test.{ts,tsx}"],
     restoreMocks: true,
+    // Screen tests drive real React renders with user-event; on a busy machine a few take seconds.
+    testTimeout: 20_000,
   },
 });
