@@ -126,11 +126,6 @@ StoreResult<GObjectPtr<SecretService>> connect() {
   return service;
 }
 
-bool still_exists(SecretService* service, const CredentialName& name) {
-  auto items = find_items(service, name, false);
-  return !items || items->get() != nullptr;  // a failed search proves nothing
-}
-
 class SecretServiceStore final : public CredentialStore {
  public:
   SecretEncoding encoding() const override { return SecretEncoding::Utf8; }
@@ -179,7 +174,18 @@ class SecretServiceStore final : public CredentialStore {
   StoreResult<void> remove(const CredentialName& name) override {
     auto service = connect();
     if (!service) return fail(std::move(service).error());
-    auto items = find_items(service->get(), name, false);
+    // Concurrent clears race over one item: a search or a delete that trips over an item another call
+    // has just removed is tried again, so only a credential that stays behind is a failure.
+    constexpr int kAttempts = 3;
+    for (int attempt = 1;; ++attempt) {
+      auto removed = remove_once(service->get(), name);
+      if (removed || attempt == kAttempts || removed.error().kind != StoreError::Kind::Failed) return removed;
+    }
+  }
+
+ private:
+  static StoreResult<void> remove_once(SecretService* service, const CredentialName& name) {
+    auto items = find_items(service, name, false);
     if (!items) return fail(std::move(items).error());
     // A locked item cannot be deleted; saying so matters, or a sign-out would leave the token behind
     // while reporting success.
@@ -191,12 +197,7 @@ class SecretServiceStore final : public CredentialStore {
         continue;
       }
       GError* error = nullptr;
-      if (!secret_item_delete_sync(item, nullptr, &error)) {
-        auto failure = store_error(error);
-        // Another clear may have deleted the item first: what counts is that it is gone.
-        if (!still_exists(service->get(), name)) continue;
-        return fail(std::move(failure));
-      }
+      if (!secret_item_delete_sync(item, nullptr, &error)) return fail(store_error(error));
     }
     if (any_locked) return fail(locked_error());
     return {};
