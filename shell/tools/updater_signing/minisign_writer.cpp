@@ -1,5 +1,7 @@
 #include "minisign_writer.h"
 
+#include "minisign.h"
+
 #include <sodium.h>
 
 #include <algorithm>
@@ -19,16 +21,6 @@ std::string encode(std::span<const std::uint8_t> bytes) {
   sodium_bin2base64(out.data(), out.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
   out.resize(out.size() - 1);  // the terminating NUL
   return out;
-}
-
-std::string key_id_text(const std::array<std::uint8_t, 8>& id) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  for (auto it = id.rbegin(); it != id.rend(); ++it) {
-    text += kHex[*it >> 4];
-    text += kHex[*it & 0xF];
-  }
-  return text;
 }
 
 std::array<std::uint8_t, 32> checksum(const SigningKey& key) {
@@ -62,7 +54,7 @@ std::string public_key_file(const SigningKey& key) {
   std::vector<std::uint8_t> line{'E', 'd'};
   append(line, key.key_id);
   append(line, key.public_key);
-  return "untrusted comment: minisign public key " + key_id_text(key.key_id) + "\n" + encode(line) + "\n";
+  return "untrusted comment: minisign public key " + updater::key_id_text(key.key_id) + "\n" + encode(line) + "\n";
 }
 
 std::string secret_key_file(const SigningKey& key) {
@@ -72,7 +64,7 @@ std::string secret_key_file(const SigningKey& key) {
   append(blob, key.key_id);
   append(blob, key.secret_key);
   append(blob, checksum(key));
-  const auto text = "untrusted comment: minisign secret key " + key_id_text(key.key_id) + " (unencrypted)\n" +
+  const auto text = "untrusted comment: minisign secret key " + updater::key_id_text(key.key_id) + " (unencrypted)\n" +
                     encode(blob) + "\n";
   sodium_memzero(blob.data(), blob.size());
   return text;

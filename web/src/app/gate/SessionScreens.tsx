@@ -1,32 +1,29 @@
 import { ProductLogo } from "../../workspace/chrome/ProductLogo";
+import { CenteredCard } from "../CenteredCard";
 
 /** A waiting card with a spinner and a label. */
 export function StatusScreen({ label }: { label: string }) {
   return (
-    <div className="centered-screen">
-      <div className="status-card" role="status">
-        <ProductLogo size={44} />
-        <span className="spinner" aria-hidden="true" />
-        <strong>{label}</strong>
-      </div>
-    </div>
+    <CenteredCard role="status">
+      <ProductLogo size={44} />
+      <span className="spinner" aria-hidden="true" />
+      <strong>{label}</strong>
+    </CenteredCard>
   );
 }
 
 /** The session's failure with "重试", which repeats what failed. */
 export function SessionErrorScreen({ message, onRetry }: { message: string; onRetry: () => void }) {
   return (
-    <div className="centered-screen">
-      <div className="status-card error-card">
-        <span className="status-icon" aria-hidden="true">
-          !
-        </span>
-        <h1>Desktop 初始化失败</h1>
-        <p role="alert">{message}</p>
-        <button type="button" className="secondary-button" onClick={onRetry}>
-          重试
-        </button>
-      </div>
-    </div>
+    <CenteredCard className="status-card error-card">
+      <span className="status-icon" aria-hidden="true">
+        !
+      </span>
+      <h1>Desktop 初始化失败</h1>
+      <p role="alert">{message}</p>
+      <button type="button" className="secondary-button" onClick={onRetry}>
+        重试
+      </button>
+    </CenteredCard>
   );
 }
