@@ -4,14 +4,14 @@ import { jsonInit } from "./operations";
 export interface PasswordLoginBody {
   username: string;
   password: string;
-  school_id?: number;
+  school_id?: number | null;
 }
 
 export interface SmsLoginBody {
   phone_number: string;
   code: string;
   invite_code: string | null;
-  school_id?: number;
+  school_id?: number | null;
 }
 
 /** Sign-in: built over the public client, which never sends a token and never signs out. */
