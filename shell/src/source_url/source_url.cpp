@@ -1,27 +1,8 @@
 #include "source_url.h"
 
-#include <curl/curl.h>
-
-#include <memory>
+#include "net/curl_handles.h"
 
 namespace tessary {
-namespace {
-
-struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-struct CurlFree {
-  void operator()(char* text) const { curl_free(text); }
-};
-
-std::string get_part(CURLU* url, CURLUPart part) {
-  char* raw = nullptr;
-  if (curl_url_get(url, part, &raw, 0) != CURLUE_OK || !raw) return {};
-  std::unique_ptr<char, CurlFree> owned(raw);
-  return std::string(owned.get());
-}
-
-}  // namespace
 
 Result<std::string> normalize_web_address(std::string_view text) {
   for (unsigned char c : text) {
@@ -38,21 +19,21 @@ Result<std::string> normalize_web_address(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
 
-  std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+  CurlUrlPtr url(curl_url());
   const std::string input(text);
   if (curl_url_set(url.get(), CURLUPART_URL, input.c_str(), CURLU_URLENCODE | CURLU_NON_SUPPORT_SCHEME) !=
       CURLUE_OK) {
     return fail("not an absolute URL");
   }
-  const auto scheme = get_part(url.get(), CURLUPART_SCHEME);
+  const auto scheme = curl_url_part(url.get(), CURLUPART_SCHEME);
   if (scheme != "http" && scheme != "https") return fail("not a web address");
-  if (get_part(url.get(), CURLUPART_HOST).empty()) return fail("no host");
-  if (!get_part(url.get(), CURLUPART_USER).empty() || !get_part(url.get(), CURLUPART_PASSWORD).empty()) {
+  if (curl_url_part(url.get(), CURLUPART_HOST).empty()) return fail("no host");
+  if (!curl_url_part(url.get(), CURLUPART_USER).empty() || !curl_url_part(url.get(), CURLUPART_PASSWORD).empty()) {
     return fail("credentials in the address");
   }
   curl_url_set(url.get(), CURLUPART_USER, nullptr, 0);
   curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
-  auto serialized = get_part(url.get(), CURLUPART_URL);
+  auto serialized = curl_url_part(url.get(), CURLUPART_URL);
   if (serialized.empty()) return fail("not an absolute URL");
   return serialized;
 }

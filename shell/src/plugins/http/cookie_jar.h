@@ -3,7 +3,7 @@
 // survives restarts. Used on the transfer thread only.
 #include <string>
 
-#include "curl_handles.h"
+#include "net/curl_handles.h"
 
 namespace tessary::http {
 

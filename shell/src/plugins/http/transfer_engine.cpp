@@ -57,11 +57,6 @@ CURLSH* new_cookie_share() {
 
 }  // namespace
 
-void ensure_curl_initialised() {
-  static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-  (void)initialised;
-}
-
 struct TransferEngine::Active {
   TransferEngine* engine = nullptr;
   std::shared_ptr<Transfer> transfer;

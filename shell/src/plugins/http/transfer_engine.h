@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cookie_jar.h"
-#include "curl_handles.h"
+#include "net/curl_handles.h"
 #include "transfer.h"
 
 namespace tessary::http {

@@ -3,17 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "curl_handles.h"
+#include "net/curl_handles.h"
 
 namespace tessary::http {
 namespace {
-
-std::string part(CURLU* url, CURLUPart which, unsigned flags = 0) {
-  char* raw = nullptr;
-  if (curl_url_get(url, which, &raw, flags) != CURLUE_OK || !raw) return {};
-  CurlTextPtr owned(raw);
-  return std::string(raw);
-}
 
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -22,18 +15,19 @@ std::string lower(std::string text) {
 
 Result<HttpUrl> describe(CURLU* url, std::string_view shown) {
   HttpUrl out;
-  out.scheme = lower(part(url, CURLUPART_SCHEME));
+  out.scheme = lower(curl_url_part(url, CURLUPART_SCHEME));
   if (out.scheme != "http" && out.scheme != "https") {
     return fail("unsupported URL scheme in `" + std::string(shown) + "`: only http and https are allowed");
   }
-  out.host = lower(part(url, CURLUPART_HOST));
+  out.host = lower(curl_url_part(url, CURLUPART_HOST));
   if (out.host.empty()) return fail("invalid URL `" + std::string(shown) + "`: no host");
-  out.port = part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT);
-  out.path = part(url, CURLUPART_PATH);
+  out.port = curl_url_part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  out.path = curl_url_part(url, CURLUPART_PATH);
   if (out.path.empty()) out.path = "/";
-  out.has_userinfo = !part(url, CURLUPART_USER).empty() || !part(url, CURLUPART_PASSWORD).empty() ||
-                     !part(url, CURLUPART_OPTIONS).empty();
-  out.text = part(url, CURLUPART_URL);
+  out.has_userinfo = !curl_url_part(url, CURLUPART_USER).empty() ||
+                     !curl_url_part(url, CURLUPART_PASSWORD).empty() ||
+                     !curl_url_part(url, CURLUPART_OPTIONS).empty();
+  out.text = curl_url_part(url, CURLUPART_URL);
   return out;
 }
 

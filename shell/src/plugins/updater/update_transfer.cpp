@@ -1,30 +1,17 @@
 #include "update_transfer.h"
 
-#include <curl/curl.h>
-
-#include <memory>
-#include <mutex>
+#include "net/curl_handles.h"
 
 namespace tessary::updater {
 namespace {
-
-struct EasyDeleter {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-using Easy = std::unique_ptr<CURL, EasyDeleter>;
-struct ListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 
 constexpr long kConnectTimeoutSeconds = 30;
 // A transfer that moves less than one byte a second for a minute is dead.
 constexpr long kLowSpeedSeconds = 60;
 
-Easy new_transfer(const std::string& url, const TransferRules& rules, char* error_buffer) {
-  static std::once_flag initialised;
-  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  Easy easy(curl_easy_init());
+CurlEasyPtr new_transfer(const std::string& url, const TransferRules& rules, char* error_buffer) {
+  ensure_curl_initialised();
+  CurlEasyPtr easy(curl_easy_init());
   if (!easy) return easy;
   CURL* e = easy.get();
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
@@ -59,9 +46,9 @@ long response_status(CURL* easy) {
 Result<ManifestResponse> fetch_manifest(const std::string& url, std::optional<std::chrono::milliseconds> timeout,
                                         const TransferRules& rules) {
   char error_buffer[CURL_ERROR_SIZE] = {};
-  Easy easy = new_transfer(url, rules, error_buffer);
+  CurlEasyPtr easy = new_transfer(url, rules, error_buffer);
   if (!easy) return fail("the update manifest could not be requested");
-  HeaderList headers(curl_slist_append(nullptr, "Accept: application/json"));
+  CurlSlistPtr headers(curl_slist_append(nullptr, "Accept: application/json"));
   curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(easy.get(), CURLOPT_ACCEPT_ENCODING, "");
   if (timeout) curl_easy_setopt(easy.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(timeout->count()));
@@ -94,7 +81,7 @@ Result<ManifestResponse> fetch_manifest(const std::string& url, std::optional<st
 Result<Bytes> download_package(const std::string& url, const TransferRules& rules, const DownloadObserver& observer,
                                std::uint64_t max_bytes) {
   char error_buffer[CURL_ERROR_SIZE] = {};
-  Easy easy = new_transfer(url, rules, error_buffer);
+  CurlEasyPtr easy = new_transfer(url, rules, error_buffer);
   if (!easy) return fail("the update package could not be requested");
 
   struct State {

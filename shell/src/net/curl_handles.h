@@ -1,10 +1,12 @@
 #pragma once
-// Owning pointers for libcurl handles, and the one-time global set-up libcurl asks for.
+// Owning pointers for libcurl handles, the one-time global set-up libcurl asks for, and the parts of
+// a parsed URL. Shared by the HTTP plugin, the updater and the checks on links the page opens.
 #include <curl/curl.h>
 
 #include <memory>
+#include <string>
 
-namespace tessary::http {
+namespace tessary {
 
 struct CurlEasyCleanup {
   void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
@@ -32,7 +34,10 @@ using CurlUrlPtr = std::unique_ptr<CURLU, CurlUrlCleanup>;
 using CurlSlistPtr = std::unique_ptr<curl_slist, CurlSlistFree>;
 using CurlTextPtr = std::unique_ptr<char, CurlFree>;
 
-// curl_global_init is not thread-safe; every user of the transfer engine calls this first.
+// curl_global_init is not thread-safe; every user of libcurl calls this before its first handle.
 void ensure_curl_initialised();
 
-}  // namespace tessary::http
+// One part of a parsed URL (`flags` as curl_url_get takes them); empty when the URL has none.
+std::string curl_url_part(CURLU* url, CURLUPart part, unsigned flags = 0);
+
+}  // namespace tessary
