@@ -1,26 +1,13 @@
 #include "cookie_jar.h"
 
-#include <fcntl.h>
 #include <glib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <string_view>
+
+#include "framework/gobject_ptr.h"
 
 namespace tessary::http {
-namespace {
-
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-}  // namespace
 
 CookieJar::CookieJar(CURLSH* share, std::string path) : path_(std::move(path)), keeper_(curl_easy_init()) {
   if (keeper_) curl_easy_setopt(keeper_.get(), CURLOPT_SHARE, share);
@@ -45,21 +32,14 @@ void CookieJar::save() {
     text += '\n';
   }
 
-  gchar* dir = g_path_get_dirname(path_.c_str());
-  g_mkdir_with_parents(dir, 0700);
-  g_free(dir);
+  GCharPtr dir(g_path_get_dirname(path_.c_str()));
+  g_mkdir_with_parents(dir.get(), 0700);
 
-  std::string temp = path_ + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());  // created 0600
-  if (fd < 0) {
-    std::fprintf(stderr, "cookie store not saved: cannot create a file beside %s\n", path_.c_str());
-    return;
-  }
-  const bool written = write_all(fd, text) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written || ::rename(temp.c_str(), path_.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    std::fprintf(stderr, "cookie store not saved to %s\n", path_.c_str());
+  GError* raw_error = nullptr;
+  if (!g_file_set_contents_full(path_.c_str(), text.data(), static_cast<gssize>(text.size()),
+                                G_FILE_SET_CONTENTS_CONSISTENT, 0600, &raw_error)) {
+    GErrorPtr error(raw_error);
+    std::fprintf(stderr, "cookie store not saved to %s: %s\n", path_.c_str(), error ? error->message : "");
   }
 }
 
