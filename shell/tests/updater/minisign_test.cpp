@@ -38,6 +38,11 @@ std::string replace_line(std::string file, int index, const std::string& line) {
   return file.replace(start, end - start, line);
 }
 
+// Base64 of a signature of kPackage by the trusted key, with line `index` of the file replaced.
+std::string signed_with_line(int index, const std::string& line) {
+  return to_base64(replace_line(signing::signature_file(trusted_key(), kPackage, {}), index, line));
+}
+
 struct SignatureCase {
   const char* name;
   std::function<std::string()> encoded_signature;  // base64 of the signature file the manifest carries
@@ -93,25 +98,13 @@ const std::vector<SignatureCase>& signature_cases() {
        "the update signature is malformed: expected an untrusted comment, a signature, a trusted comment and a "
        "global signature"},
       {"SignatureLineNotBase64",
-       [] {
-         SignatureOptions options;
-         auto file = signing::signature_file(trusted_key(), kPackage, options);
-         return to_base64(replace_line(file, 1, "RW$$"));
-       },
+       [] { return signed_with_line(1, "RW$$"); },
        kPackage, "the update signature is malformed: the signature line is not a 74-byte base64 signature"},
       {"SignatureLineShort",
-       [] {
-         SignatureOptions options;
-         auto file = signing::signature_file(trusted_key(), kPackage, options);
-         return to_base64(replace_line(file, 1, to_base64("ED1234567")));
-       },
+       [] { return signed_with_line(1, to_base64("ED1234567")); },
        kPackage, "the update signature is malformed: the signature line is not a 74-byte base64 signature"},
       {"UnknownAlgorithm",
-       [] {
-         SignatureOptions options;
-         auto file = signing::signature_file(trusted_key(), kPackage, options);
-         return to_base64(replace_line(file, 1, to_base64("XX" + std::string(72, 'a'))));
-       },
+       [] { return signed_with_line(1, to_base64("XX" + std::string(72, 'a'))); },
        kPackage, "the update signature is malformed: the signature algorithm is neither Ed nor ED"},
       {"GlobalSignatureMissing",
        [] {
@@ -123,11 +116,7 @@ const std::vector<SignatureCase>& signature_cases() {
        "the update signature is malformed: expected an untrusted comment, a signature, a trusted comment and a "
        "global signature"},
       {"NoTrustedCommentPrefix",
-       [] {
-         SignatureOptions options;
-         auto file = signing::signature_file(trusted_key(), kPackage, options);
-         return to_base64(replace_line(file, 2, "comment: x"));
-       },
+       [] { return signed_with_line(2, "comment: x"); },
        kPackage,
        "the update signature is malformed: expected an untrusted comment, a signature, a trusted comment and a "
        "global signature"},
