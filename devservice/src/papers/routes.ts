@@ -6,7 +6,7 @@ import { ownConversation } from "../conversations/views.js";
 import { PAPER_TEMPLATES } from "../state/seed.js";
 import type { Account, Json } from "../state/types.js";
 import { createPaper } from "./create.js";
-import { WORD_TYPE, type JobKind, type PaperSpace } from "./space.js";
+import { WORD_TYPE, type PaperSpace } from "./space.js";
 
 export function emptyWorkspace() {
   return {
@@ -140,10 +140,7 @@ export function registerPaperRoutes(router: Router): void {
         if (!c || c.failed_job_id !== body.failed_job_id || c.expected_job_version !== body.expected_job_version) {
           throw new HttpError(409, "当前论文不能继续生成，请先同步论文进度。");
         }
-        const failed = space.jobs.find((j) => j.job_id === c.failed_job_id)!;
-        const keys = space.jobSections.get(failed.job_id as string) ?? space.sections.map((s) => s.section_key);
-        const failedStage = (failed.checkpoint as Json).failed_stage as string | null;
-        return space.startJob(failed.operation_type as JobKind, keys, null, failedStage ?? undefined);
+        return space.continueFailedJob();
       }),
     );
   });

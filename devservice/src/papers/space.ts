@@ -96,9 +96,10 @@ export class PaperSpace {
     this.project.updated_at = isoNow();
   }
 
-  /** Starts a writing job: the whole paper, or the chosen chapters. */
+  /** The chapters each job was asked to write, by job id. */
   readonly jobSections = new Map<string, string[]>();
 
+  /** Starts a writing job: the whole paper, or the chosen chapters. */
   startJob(kind: JobKind, sectionKeys: string[], script: PaperScript | null, resumeFrom?: string): Json {
     if (this.isWorking()) throw new HttpError(409, "当前任务仍在运行或结束中，请稍后再试。");
     const sections = this.sections.filter((s) => sectionKeys.includes(s.section_key));
@@ -159,6 +160,15 @@ export class PaperSpace {
     this.touchProject();
     this.schedule();
     return structuredClone(job);
+  }
+
+  /** Starts the failed or stopped job of the continuation again, from the stage where it ended. */
+  continueFailedJob(): Json {
+    const failed = this.jobs.find((j) => j.job_id === this.continuation?.failed_job_id);
+    if (!failed) throw new HttpError(409, "当前论文没有可继续的任务");
+    const keys = this.jobSections.get(failed.job_id as string) ?? this.sections.map((s) => s.section_key);
+    const failedStage = (failed.checkpoint as Json).failed_stage as string | null;
+    return this.startJob(failed.operation_type as JobKind, keys, null, failedStage ?? undefined);
   }
 
   private schedule(): void {

@@ -8,7 +8,6 @@ import { chooseKind } from "../runs/script.js";
 import { PAPER_TEMPLATES, SKILLS } from "../state/seed.js";
 import type { Account, Conversation, Json } from "../state/types.js";
 import { createPaper } from "../papers/create.js";
-import type { JobKind } from "../papers/space.js";
 
 const OPEN = new Set(["interpreting", "waiting", "ready", "paper_confirmation"]);
 const INPUT_KEYS = [
@@ -274,9 +273,7 @@ export function registerRequestRoutes(router: Router): void {
     if (!OPEN.has(record.status as string) || decision?.action !== "paper_continue" || !space?.continuation) {
       throw new HttpError(409, "当前论文没有可继续的任务");
     }
-    const failed = space.jobs.find((j) => j.job_id === space.continuation!.failed_job_id)!;
-    const keys = space.jobSections.get(failed.job_id as string) ?? space.sections.map((s) => s.section_key);
-    space.startJob(failed.operation_type as JobKind, keys, null, ((failed.checkpoint as Json).failed_stage as string | null) ?? undefined);
+    space.continueFailedJob();
     return json(bump(record, { status: "completed" }));
   });
 
