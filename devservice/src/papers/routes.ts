@@ -1,28 +1,12 @@
 import { HttpError, invalidField } from "../http/errors.js";
 import { readJsonObject } from "../http/body.js";
-import { bytes, json, noContent } from "../http/reply.js";
+import { bytes, json, noContent, type Reply } from "../http/reply.js";
 import { intParam, type Ctx, type Router } from "../http/router.js";
 import { ownConversation } from "../conversations/views.js";
 import { PAPER_TEMPLATES } from "../state/seed.js";
 import type { Account, Json } from "../state/types.js";
 import { createPaper } from "./create.js";
-import { WORD_TYPE, type PaperSpace } from "./space.js";
-
-export function emptyWorkspace() {
-  return {
-    project: null,
-    latest_auto_draft_job: null,
-    latest_artifact: null,
-    word_exports: [],
-    active_paper_command_phase: null,
-    chapter_contents: [],
-    chapter_handoff_pending: false,
-    chapter_handoff_error: null,
-    organization_job_active: false,
-    continuation: null,
-    current_document: null,
-  };
-}
+import { emptyWorkspace, WORD_TYPE, type PaperSpace } from "./space.js";
 
 function ownPaper(ctx: Ctx, account: Account): PaperSpace {
   for (const space of ctx.state.papers.values()) {
@@ -45,6 +29,27 @@ async function once(space: PaperSpace, scope: string, key: string, work: () => J
   const result = await work();
   space.idempotent.set(id, result);
   return structuredClone(result);
+}
+
+/**
+ * A paper command under an idempotency key: checked against the project's version, done once, and
+ * answered the same for a repeated key.
+ */
+async function paperCommand(
+  ctx: Ctx,
+  account: Account,
+  scope: string,
+  work: (space: PaperSpace, body: Json) => Json | Promise<Json>,
+): Promise<Reply> {
+  const space = ownPaper(ctx, account);
+  const body = await readJsonObject(ctx.req);
+  const key = idempotencyKey(body);
+  return json(
+    await once(space, scope, key, () => {
+      space.checkProjectVersion(body.expected_project_version);
+      return work(space, body);
+    }),
+  );
 }
 
 function artifactOf(space: PaperSpace, id: string | undefined): Json {
@@ -98,52 +103,34 @@ export function registerPaperRoutes(router: Router): void {
     return json(structuredClone(space.project), 201);
   });
 
-  router.user("POST", "/api/papers/:p/chapter-writing", async (ctx, account) => {
-    const space = ownPaper(ctx, account);
-    const body = await readJsonObject(ctx.req);
-    const key = idempotencyKey(body);
-    return json(
-      await once(space, "chapters", key, () => {
-        space.checkProjectVersion(body.expected_project_version);
-        const keys = sectionKeys(space, body.section_keys);
-        const script = ctx.state.nextPaperScript;
-        ctx.state.nextPaperScript = null;
-        return space.startJob("draft_sections", keys, script);
-      }),
-    );
-  });
+  router.user("POST", "/api/papers/:p/chapter-writing", (ctx, account) =>
+    paperCommand(ctx, account, "chapters", (space, body) => {
+      const keys = sectionKeys(space, body.section_keys);
+      const script = ctx.state.nextPaperScript;
+      ctx.state.nextPaperScript = null;
+      return space.startJob("draft_sections", keys, script);
+    }),
+  );
 
-  router.user("POST", "/api/papers/:p/assemble", async (ctx, account) => {
-    const space = ownPaper(ctx, account);
-    const body = await readJsonObject(ctx.req);
-    const key = idempotencyKey(body);
-    return json(
-      await once(space, "assemble", key, () => {
-        space.checkProjectVersion(body.expected_project_version);
-        if (body.expected_template_snapshot_hash !== space.project.template_snapshot_hash) {
-          throw new HttpError(409, "论文模板已更新，请刷新后重试。");
-        }
-        if (space.isWorking()) throw new HttpError(409, "当前任务仍在运行，请稍后再生成论文。");
-        return space.assemble();
-      }),
-    );
-  });
+  router.user("POST", "/api/papers/:p/assemble", (ctx, account) =>
+    paperCommand(ctx, account, "assemble", (space, body) => {
+      if (body.expected_template_snapshot_hash !== space.project.template_snapshot_hash) {
+        throw new HttpError(409, "论文模板已更新，请刷新后重试。");
+      }
+      if (space.isWorking()) throw new HttpError(409, "当前任务仍在运行，请稍后再生成论文。");
+      return space.assemble();
+    }),
+  );
 
-  router.user("POST", "/api/papers/:p/continue-generation", async (ctx, account) => {
-    const space = ownPaper(ctx, account);
-    const body = await readJsonObject(ctx.req);
-    const key = idempotencyKey(body);
-    return json(
-      await once(space, "continue", key, () => {
-        space.checkProjectVersion(body.expected_project_version);
-        const c = space.continuation;
-        if (!c || c.failed_job_id !== body.failed_job_id || c.expected_job_version !== body.expected_job_version) {
-          throw new HttpError(409, "当前论文不能继续生成，请先同步论文进度。");
-        }
-        return space.continueFailedJob();
-      }),
-    );
-  });
+  router.user("POST", "/api/papers/:p/continue-generation", (ctx, account) =>
+    paperCommand(ctx, account, "continue", (space, body) => {
+      const c = space.continuation;
+      if (!c || c.failed_job_id !== body.failed_job_id || c.expected_job_version !== body.expected_job_version) {
+        throw new HttpError(409, "当前论文不能继续生成，请先同步论文进度。");
+      }
+      return space.continueFailedJob();
+    }),
+  );
 
   router.user("POST", "/api/papers/:p/auto-draft-jobs/:j/cancel", async (ctx, account) => {
     const space = ownPaper(ctx, account);
@@ -221,18 +208,12 @@ export function registerPaperRoutes(router: Router): void {
     return json(structuredClone(space.project));
   });
 
-  router.user("POST", "/api/papers/:p/references/process", async (ctx, account) => {
-    const space = ownPaper(ctx, account);
-    const body = await readJsonObject(ctx.req);
-    const key = idempotencyKey(body);
-    return json(
-      await once(space, "references", key, () => {
-        space.checkProjectVersion(body.expected_project_version);
-        if (body.expected_artifact_id !== space.latestArtifact()?.artifact_id) throw new HttpError(409, "论文内容已更新，请刷新后重试。");
-        return space.startJob("process_references", [], null);
-      }),
-    );
-  });
+  router.user("POST", "/api/papers/:p/references/process", (ctx, account) =>
+    paperCommand(ctx, account, "references", (space, body) => {
+      if (body.expected_artifact_id !== space.latestArtifact()?.artifact_id) throw new HttpError(409, "论文内容已更新，请刷新后重试。");
+      return space.startJob("process_references", [], null);
+    }),
+  );
 
   router.user("GET", "/api/papers/:p/word-exports/:e/download", (ctx, account) => {
     const space = ownPaper(ctx, account);

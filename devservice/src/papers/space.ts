@@ -21,6 +21,23 @@ export interface PaperScript {
   failAtStage: string | null;
 }
 
+/** The workspace of a conversation without a paper; a paper's own workspace has the same members. */
+export function emptyWorkspace(): Json {
+  return {
+    project: null,
+    latest_auto_draft_job: null,
+    latest_artifact: null,
+    word_exports: [],
+    active_paper_command_phase: null,
+    chapter_contents: [],
+    chapter_handoff_pending: false,
+    chapter_handoff_error: null,
+    organization_job_active: false,
+    continuation: null,
+    current_document: null,
+  };
+}
+
 type Step = { stage: string; section?: Section };
 export type JobKind = "initial_generation" | "draft_sections" | "process_references";
 
@@ -73,15 +90,12 @@ export class PaperSpace {
 
   workspace(): Json {
     return structuredClone({
+      ...emptyWorkspace(),
       project: this.project,
       latest_auto_draft_job: this.latestJob(),
       latest_artifact: this.latestArtifact(),
       word_exports: this.wordExports,
-      active_paper_command_phase: null,
       chapter_contents: this.chapters,
-      chapter_handoff_pending: false,
-      chapter_handoff_error: null,
-      organization_job_active: false,
       continuation: this.continuation,
       current_document: this.currentDocument ? { document_id: this.currentDocument } : null,
     });
