@@ -1,5 +1,5 @@
 import assert from "node:assert/strict";
-import type { Json } from "./support.js";
+import { TERMINAL, type Json } from "./support.js";
 
 // The record rules the page enforces, restated independently of the service's code.
 const ISO = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
@@ -74,7 +74,7 @@ export function assertEventSequence(events: Json[]): void {
     assert.equal(e.run_id, runId);
     assertTimestamp(e.created_at, "event.created_at");
     assert.equal((e.type === "run.started"), i === 0, "run.started first and once");
-    if (i < events.length - 1) assert.ok(!["run.completed", "run.failed", "run.cancelled"].includes(e.type), "terminal last");
+    if (i < events.length - 1) assert.ok(!TERMINAL.includes(e.type), "terminal last");
     const p = e.payload;
     if (e.type === "tool.started") tools.set(p.tool_call_id, { ...p, done: false });
     if (e.type === "tool.completed") {
@@ -97,5 +97,5 @@ export function assertEventSequence(events: Json[]): void {
       }
     }
   });
-  assert.ok(["run.completed", "run.failed", "run.cancelled"].includes(events[events.length - 1]!.type), "ends with a terminal event");
+  assert.ok(TERMINAL.includes(events[events.length - 1]!.type), "ends with a terminal event");
 }

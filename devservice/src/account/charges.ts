@@ -1,7 +1,7 @@
 import type { ServiceState } from "../state/store.js";
 import type { Account } from "../state/types.js";
 
-const round2 = (n: number) => Math.round(n * 100) / 100;
+export const round2 = (n: number) => Math.round(n * 100) / 100;
 
 export function addTransaction(
   state: ServiceState,

@@ -8,14 +8,13 @@ import { intParam, type Router } from "../http/router.js";
 import { RECHARGE_AMOUNTS } from "../state/seed.js";
 import type { ServiceState } from "../state/store.js";
 import type { Account, RechargeOrder } from "../state/types.js";
-import { addTransaction } from "./charges.js";
+import { addTransaction, round2 } from "./charges.js";
 
 const ORDER_TTL_MS = 15 * 60 * 1000;
 /** Status reads after which a pending order counts as paid (the user "scanned" the code). */
 export const POLLS_UNTIL_PAID = 3;
 const WITHDRAW_MIN = 10;
 const FEEDBACK_CATEGORIES = new Set(["general", "bug", "payment", "withdraw", "feature"]);
-const round2 = (n: number) => Math.round(n * 100) / 100;
 const CASHBACK_RATE = 0.1;
 /** Platform points an invited user receives with a first purchase of exactly this amount. */
 const REWARD_TIERS: Record<string, number> = { "100": 10, "300": 40, "1000": 150 };

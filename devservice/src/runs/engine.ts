@@ -11,7 +11,7 @@ export interface RunListener {
   onDispose(): void;
 }
 
-const TERMINAL = new Set(["run.completed", "run.failed", "run.cancelled"]);
+export const TERMINAL_EVENTS = new Set(["run.completed", "run.failed", "run.cancelled"]);
 
 /**
  * Drives one run: emits its planned events over time, keeps the conversation's task, run and
@@ -57,7 +57,7 @@ export class RunExecution implements RunHandle {
 
   isTerminal(): boolean {
     const last = this.events[this.events.length - 1];
-    return last !== undefined && TERMINAL.has(last.type as string);
+    return last !== undefined && TERMINAL_EVENTS.has(last.type as string);
   }
 
   subscribe(listener: RunListener): () => void {

@@ -1,9 +1,7 @@
 import type { ServerResponse } from "node:http";
 import type { Json } from "../state/types.js";
-import type { RunExecution } from "./engine.js";
+import { TERMINAL_EVENTS, type RunExecution } from "./engine.js";
 import { invalidUtf8Frame, sseFrame, wireEvent } from "./wire.js";
-
-const TERMINAL = new Set(["run.completed", "run.failed", "run.cancelled"]);
 
 /**
  * Relays a run's events as an inline event stream. The run itself goes on when the reader goes
@@ -36,7 +34,7 @@ export function relayRunAsStream(res: ServerResponse, execution: RunExecution): 
       res.destroy();
       return;
     }
-    if (TERMINAL.has(event.type as string)) {
+    if (TERMINAL_EVENTS.has(event.type as string)) {
       unsubscribe();
       res.end();
     }
