@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { invokeFromPage, type Browser } from "../harness/app";
 import { useApp } from "../harness/fixture";
 import { serviceOrigin } from "../harness/paths";
+import { control } from "../harness/service";
 
 interface Exchange {
   ok: boolean;
@@ -50,15 +51,6 @@ async function exchange(browser: Browser, clientConfig: Record<string, unknown>)
 function request(method: string, url: string, body?: unknown): Record<string, unknown> {
   const data = body === undefined ? null : Array.from(new TextEncoder().encode(JSON.stringify(body)));
   return { method, url, headers: [["Content-Type", "application/json"]], data };
-}
-
-async function control(path: string, body: unknown = {}) {
-  const response = await fetch(`${serviceOrigin}/__control/${path}`, {
-    method: "POST",
-    headers: { "content-type": "application/json" },
-    body: JSON.stringify(body),
-  });
-  expect(response.ok).toBe(true);
 }
 
 describe("the HTTP plugin in the real program", () => {

@@ -1,36 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
+import { invokeFromPage } from "../harness/app";
 import { useApp } from "../harness/fixture";
-
-const SERVICE = "http://127.0.0.1:18000";
-
-async function control(path: string, body: unknown = {}): Promise<void> {
-  const response = await fetch(`${SERVICE}/__control/${path}`, { method: "POST", body: JSON.stringify(body) });
-  if (!response.ok) throw new Error(`control ${path}: ${response.status}`);
-}
-
-async function activeTokens(): Promise<number> {
-  return ((await (await fetch(`${SERVICE}/__control/state`)).json()) as { activeTokens: number }).activeTokens;
-}
-
-/** The keyring is shared by the run's programs: drop any credential an earlier test left, then boot again. */
-async function startSignedOut(browser: Browser) {
-  await browser.waitUntil(
-    async () =>
-      (await browser.$("h1=登录本地工作台").isDisplayed()) || (await browser.$('nav[aria-label="对话列表"]').isDisplayed()),
-    { timeout: 20_000 },
-  );
-  expect(await invokeFromPage(browser, "credential_clear")).toEqual({ ok: true, value: null });
-  await browser.url("tessary://localhost/");
-  await browser.$("h1=登录本地工作台").waitForDisplayed({ timeout: 20_000 });
-}
-
-async function signIn(browser: Browser) {
-  await browser.$("input[autocomplete=username]").setValue("demo");
-  await browser.$("input[autocomplete=current-password]").setValue("demo-pass");
-  await browser.$("button=登录").click();
-}
+import { activeTokens, control } from "../harness/service";
+import { signIn, startSignedOut } from "../harness/signIn";
 
 // Every request of the page names the running version (0.1.48); the service answers 426 to an older one.
 describe("the running version on every service request", () => {

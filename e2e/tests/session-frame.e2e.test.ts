@@ -1,48 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, launchApp, type Browser, type RunningApp } from "../harness/app";
+import { invokeFromPage, launchApp } from "../harness/app";
 import { useApp } from "../harness/fixture";
-
-const SERVICE = "http://127.0.0.1:18000";
-
-async function control(path: string, body: unknown = {}) {
-  const response = await fetch(`${SERVICE}/__control/${path}`, { method: "POST", body: JSON.stringify(body) });
-  if (!response.ok) throw new Error(`control ${path}: ${response.status}`);
-}
-
-/** Waits for an element and answers it. */
-async function shown(browser: Browser, selector: string, timeout = 20_000) {
-  const element = browser.$(selector);
-  await element.waitForDisplayed({ timeout });
-  return element;
-}
-
-/**
- * The keyring is shared by every program of the run: once the page has finished its own restore, drop
- * whatever credential an earlier test left, then boot the page again so it starts signed out.
- */
-async function startSignedOut(app: RunningApp) {
-  const { browser } = app;
-  await browser.waitUntil(
-    async () => (await browser.$("h1=登录本地工作台").isDisplayed()) || (await browser.$('nav[aria-label="对话列表"]').isDisplayed()),
-    { timeout: 20_000 },
-  );
-  expect(await invokeFromPage(browser, "credential_clear")).toEqual({ ok: true, value: null });
-  await browser.url("tessary://localhost/");
-  await shown(browser, "h1=登录本地工作台");
-}
-
-async function signInWithSchool(browser: Browser) {
-  await (await shown(browser, "input[autocomplete=username]")).setValue("demo");
-  await browser.$("input[autocomplete=current-password]").setValue("demo-pass");
-  await browser.$("button=登录").click();
-  await shown(browser, "h1=选择你的学校");
-  const select = browser.$(".account-ui-school-field select");
-  await browser.waitUntil(async () => (await select.$$("option").length) > 2, { timeout: 10_000 });
-  await select.selectByIndex(2);
-  await browser.$("button=进入工作台").click();
-  await shown(browser, 'nav[aria-label="对话列表"]');
-}
+import { control } from "../harness/service";
+import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
 describe("sign-in, school selection and the desktop frame", () => {
   const app = useApp();
@@ -53,7 +14,7 @@ describe("sign-in, school selection and the desktop frame", () => {
   });
 
   it("signs in by password, asks for the school, shows the frame, and restores it after a restart", async () => {
-    await startSignedOut(app.current);
+    await startSignedOut(app.current.browser);
     await signInWithSchool(app.current.browser);
     expect(await app.current.browser.$(".account-trigger .account-name").getProperty("textContent")).toBe("demo");
     const stored = await invokeFromPage(app.current.browser, "credential_read");
@@ -69,7 +30,7 @@ describe("sign-in, school selection and the desktop frame", () => {
   });
 
   it("clears a revoked credential on restore and shows the login screen", async () => {
-    await startSignedOut(app.current);
+    await startSignedOut(app.current.browser);
     await signInWithSchool(app.current.browser);
     await control("revoke-token");
 
@@ -81,7 +42,7 @@ describe("sign-in, school selection and the desktop frame", () => {
   });
 
   it("keeps the sidebar width and the theme across a restart", async () => {
-    await startSignedOut(app.current);
+    await startSignedOut(app.current.browser);
     await signInWithSchool(app.current.browser);
     const separator = await shown(app.current.browser, 'div[role="separator"]');
     // A press on the handle starts a drag and takes no focus; the keys reach it by focus.
@@ -101,7 +62,7 @@ describe("sign-in, school selection and the desktop frame", () => {
   });
 
   it("signs out from the account menu and forgets the credential", async () => {
-    await startSignedOut(app.current);
+    await startSignedOut(app.current.browser);
     const { browser } = app.current;
     await signInWithSchool(browser);
     await browser.$(".account-trigger").click();
