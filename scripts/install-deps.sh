@@ -30,6 +30,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The front end's bundler needs Node.js 20.19+ or 22.12+; Debian 12's own nodejs (18) is too old, and
+# the build would only stop much later, deep inside the front-end tools.
+if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number); process.exit((a === 20 && b >= 19) || (a === 22 && b >= 12) || a > 22 ? 0 : 1)'; then
+  echo "install-deps: Node.js $(node --version) is too old: the front-end tools need 20.19+ or 22.12+. Install a newer Node.js and npm, then run this again." >&2
+  exit 1
+fi
+
 # Front-end packages, from the committed lock files, only when the lock changed since the last install.
 # Install scripts are not run: nothing we use needs them, and some would download browser drivers.
 for dir in web devservice e2e; do
