@@ -12,7 +12,7 @@ const buildDir = resolve(process.argv[2] ?? "build");
 const runs = Number(process.argv[3] ?? 7);
 const program = join(buildDir, "shell/tessary-desktop");
 const dist = resolve(buildDir, "../dist");
-const DISPLAY = ":96";
+let display = null; // the private X server's, once startXvfb() has it
 const SCREEN = { width: 1600, height: 1000 };
 const WINDOW = { width: 1280, height: 800 };
 // The boot card sits on a full-window screen of this colour (#f4f7f5); it is the first thing painted.
@@ -23,7 +23,7 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 // One pixel of the root window, from an XWD dump (Z format, least significant byte first).
 function pixel(x, y) {
-  const dump = spawnSync("xwd", ["-root", "-silent", "-display", DISPLAY], { maxBuffer: 64 << 20 }).stdout;
+  const dump = spawnSync("xwd", ["-root", "-silent", "-display", display], { maxBuffer: 64 << 20 }).stdout;
   if (!dump || dump.length < 100) return null;
   const headerSize = dump.readUInt32BE(0);
   const bitsPerPixel = dump.readUInt32BE(44);
@@ -61,7 +61,7 @@ async function measure(command, args, env) {
   // A point inside the window, away from the centred card.
   const probe = { x: (SCREEN.width - WINDOW.width) / 2 + 40, y: (SCREEN.height - WINDOW.height) / 2 + 40 };
   const execAt = performance.now();
-  const child = spawn(command, args, { env: { ...env, DISPLAY }, stdio: "ignore" });
+  const child = spawn(command, args, { env: { ...env, DISPLAY: display }, stdio: "ignore" });
   let paintedMs = null;
   while (performance.now() - execAt < 20_000) {
     const rgb = pixel(probe.x, probe.y);
@@ -94,11 +94,24 @@ function serveDist() {
   return new Promise((r) => server.listen(0, "127.0.0.1", () => r(server)));
 }
 
+// A private X server on a display it picks itself, answered once it takes connections: a display
+// that is already in use is never shared, and nothing is measured before the server is up.
+async function startXvfb() {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${SCREEN.width}x${SCREEN.height}x24`, "-nolisten", "tcp"],
+    { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  let text = "";
+  for await (const chunk of xvfb.stdio[3]) {
+    text += chunk;
+    if (text.includes("\n")) break;
+  }
+  if (!/^\d+\n/.test(text)) throw new Error("Xvfb did not start");
+  display = `:${text.trim()}`;
+  return xvfb;
+}
+
 async function main() {
   if (!existsSync(program)) throw new Error(`build first: ${program}`);
-  const xvfb = spawn("Xvfb", [DISPLAY, "-screen", "0", `${SCREEN.width}x${SCREEN.height}x24`, "-nolisten", "tcp"],
-    { stdio: "ignore" });
-  await sleep(1000);
+  const xvfb = await startXvfb();
   const server = await serveDist();
   const url = `http://127.0.0.1:${server.address().port}/`;
   const results = { program: [], chromium: [] };
