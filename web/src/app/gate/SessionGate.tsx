@@ -3,18 +3,11 @@ import { useEffect, useRef, useSyncExternalStore } from "react";
 import { SchoolSelectionScreen } from "../../account/school/SchoolSelectionScreen";
 import { LoginScreen } from "../../session/LoginScreen";
 import type { AuthSession } from "../../session/sessionTypes";
-import { DesktopFrame } from "../frame/DesktopFrame";
-import type { AccountStorePort, ConversationStorePort, PaperStorePort } from "../frame/storePorts";
+import { DesktopFrame, type DesktopFrameProps } from "../frame/DesktopFrame";
 import { SessionErrorScreen, StatusScreen } from "./SessionScreens";
 
-export interface SessionGateProps {
-  session: AuthSession;
-  runtime: ConversationStorePort;
-  accountRuntime: AccountStorePort | null;
-  paperRuntime: PaperStorePort | null;
-  requestClient: unknown;
-  skillClient: unknown;
-}
+/** The frame's props without the user, which the gate takes from the session. */
+export type SessionGateProps = Omit<DesktopFrameProps, "user">;
 
 /** Chooses the screen from the session's status; restores the previous sign-in when first mounted. */
 export function SessionGate({ session, ...stores }: SessionGateProps) {
