@@ -2,7 +2,8 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { StrictMode, useState } from "react";
 import { describe, expect, it, vi } from "vitest";
 
-import { deferred, fakePorts, fakeUpdate, settle } from "./testSupport";
+import { deferred } from "../test/deferred";
+import { fakePorts, fakeUpdate, settle } from "./testSupport";
 import { useUpdateBlocker, useUpdater, useUpdateSnapshot, type UpdateBlockerValue } from "./updateContext";
 import { UpdateController } from "./updateController";
 import { UpdateInstallGate } from "./UpdateInstallGate";

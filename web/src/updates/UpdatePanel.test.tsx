@@ -2,7 +2,8 @@ import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it } from "vitest";
 
-import { deferred, fakePorts, fakeUpdate, REQUIRED, settle, type FakePortOptions } from "./testSupport";
+import { deferred } from "../test/deferred";
+import { fakePorts, fakeUpdate, REQUIRED, settle, type FakePortOptions } from "./testSupport";
 import { UpdateController } from "./updateController";
 import { UpdateInstallGate } from "./UpdateInstallGate";
 import { UpdatePanel } from "./UpdatePanel";

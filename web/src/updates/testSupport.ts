@@ -5,22 +5,6 @@ import type { UpdatePorts } from "./updateController";
 import type { UpdatePolicy } from "./updatePolicy";
 import type { UpdateDownloadEvent, UpdateHandle } from "./updaterPlugin";
 
-export interface Deferred<T> {
-  promise: Promise<T>;
-  resolve(value: T): void;
-  reject(reason: unknown): void;
-}
-
-export function deferred<T>(): Deferred<T> {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
-
 export interface FakeUpdate extends UpdateHandle {
   download: ReturnType<typeof vi.fn<(onEvent: (event: UpdateDownloadEvent) => void) => Promise<void>>>;
   install: ReturnType<typeof vi.fn<() => Promise<void>>>;

@@ -3,6 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 
 import type { School } from "../../session/sessionTypes";
+import { deferred } from "../../test/deferred";
 import { SchoolField } from "./SchoolField";
 import { SchoolSelectionScreen } from "./SchoolSelectionScreen";
 
@@ -13,16 +14,6 @@ const SCHOOLS: School[] = [
   { id: 3, name: "示例医学院" },
   { id: 12, name: "第二医科大学" },
 ];
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 describe("SchoolField", () => {
   it("is disabled while the list loads, then offers the choices", async () => {
