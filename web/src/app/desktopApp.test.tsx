@@ -1,14 +1,11 @@
 // The whole page, booted as the program boots it, against the stand-in service.
-import { act, configure, screen, waitFor } from "@testing-library/react";
+import { act, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 
 import { startStandInService, type StandInService } from "../test/standInService";
 import { bootDesktopApp } from "./bootDesktopApp";
 import { installShellOverStandIn } from "./testing/shellOverStandIn";
-
-// Screens load over promises; a busy test machine may need more than the default second.
-configure({ asyncUtilTimeout: 4000 });
 
 let service: StandInService;
 let shell: ReturnType<typeof installShellOverStandIn> | undefined;

@@ -1,4 +1,4 @@
-import { act, configure, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useSyncExternalStore } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
@@ -6,9 +6,6 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { LoginScreen } from "./LoginScreen";
 import { createSessionHarness, DEMO_USER, type HarnessOptions, type SessionHarness } from "./sessionTestHarness";
 import type { AuthSession } from "./sessionTypes";
-
-// Screens load over promises; a busy test machine may need more than the default second.
-configure({ asyncUtilTimeout: 4000 });
 
 const SCHOOLS = { status: 200, body: [{ id: 3, name: "示例医学院" }] };
 const SIGNED_IN = { status: 200, body: { access_token: "tok", user: DEMO_USER } };

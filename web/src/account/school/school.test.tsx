@@ -1,4 +1,4 @@
-import { act, configure, render, screen } from "@testing-library/react";
+import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 
@@ -6,9 +6,6 @@ import type { School } from "../../session/sessionTypes";
 import { deferred } from "../../test/deferred";
 import { SchoolField } from "./SchoolField";
 import { SchoolSelectionScreen } from "./SchoolSelectionScreen";
-
-// Screens load over promises; a busy test machine may need more than the default second.
-configure({ asyncUtilTimeout: 4000 });
 
 const SCHOOLS: School[] = [
   { id: 3, name: "示例医学院" },

@@ -1,4 +1,4 @@
-import { act, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -11,9 +11,6 @@ import { THEME_STORAGE_KEY } from "../preferences/themePreference";
 import { DesktopFrame } from "./DesktopFrame";
 import { FakeConversationStore, resizeWindow } from "./frameTestSupport";
 import type { AccountStorePort, PaperStorePort } from "./storePorts";
-
-// Screens load over promises; a busy test machine may need more than the default second.
-configure({ asyncUtilTimeout: 4000 });
 
 const CONVERSATIONS = [
   { id: 12, title: "肺癌筛查文献综述", updated_at: "2025-03-05T06:07:00.000Z" },

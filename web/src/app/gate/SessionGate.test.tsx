@@ -1,13 +1,10 @@
-import { act, configure, render, screen, waitFor } from "@testing-library/react";
+import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
 import { createSessionHarness, DEMO_USER, type HarnessOptions, type SessionHarness } from "../../session/sessionTestHarness";
 import { FakeConversationStore } from "../frame/frameTestSupport";
 import { SessionGate } from "./SessionGate";
-
-// Screens load over promises; a busy test machine may need more than the default second.
-configure({ asyncUtilTimeout: 4000 });
 
 const SCHOOLS = { status: 200, body: [{ id: 3, name: "示例医学院" }] };
 const UNCONFIRMED = { ...DEMO_USER, school_id: null, school_name: null, school_selection_confirmed: false };
