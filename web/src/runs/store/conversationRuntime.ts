@@ -1,5 +1,6 @@
 // The conversation store: the signed-in user's conversations, their details and the live activity of
 // their runs, with every action the screens call. Read through subscribe/getSnapshot.
+import { withPreviewQuery } from "../../api/clients/conversationClients";
 import { applyRunEvent, createRunState, findActiveRun, type ConversationDetail, type RunState } from "../protocol";
 import { timerScheduler } from "../transport";
 import { isConversationId, isConversationSummary, upsertConversation } from "./conversationList";
@@ -239,8 +240,7 @@ export class ConversationRuntime {
 
   async previewConversationFile(path: string, signal?: AbortSignal, active = true): Promise<Blob> {
     const trimmed = this.requireFilePath(path, "preview");
-    const withActive = `${trimmed}${trimmed.includes("?") ? "&" : "?"}active=${active ? "true" : "false"}`;
-    return this.loadConversationFile(withActive, "preview", signal, active);
+    return this.loadConversationFile(withPreviewQuery(trimmed, active), "preview", signal, active);
   }
 
   private requireFilePath(path: string, action: "preview" | "download"): string {
