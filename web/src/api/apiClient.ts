@@ -30,23 +30,35 @@ function isMultipart(body: RequestInit["body"]): boolean {
   return typeof FormData !== "undefined" && body instanceof FormData;
 }
 
-export function createApiClient(options: ApiClientOptions): ApiClient {
-  async function send(path: string, init: RequestInit | undefined, json: boolean): Promise<Response> {
-    const token = await options.tokenStore.getToken();
-    const headers = new Headers(init?.headers);
-    if (json && !headers.has("Content-Type") && !isMultipart(init?.body)) {
-      headers.set("Content-Type", "application/json");
-    }
-    if (token) headers.set("Authorization", `Bearer ${token}`);
-
-    const response = await options.fetch(options.baseUrl + path, { ...init, headers });
-    if (response.status < 200 || response.status > 299) {
-      const error = await readApiError(response, ERROR_PREFIX);
-      if (token && isUnauthorizedError(error)) options.onUnauthorized?.(error);
-      throw error;
-    }
-    return response;
+/**
+ * Sends one service request: the JSON type unless told otherwise, the bearer token when signed in. An
+ * answer outside 200-299 rejects with its ApiError, after a refused token was reported to onUnauthorized.
+ */
+export async function sendServiceRequest(
+  options: ApiClientOptions,
+  path: string,
+  init: RequestInit | undefined,
+  json: boolean,
+  errorPrefix = ERROR_PREFIX,
+): Promise<Response> {
+  const token = await options.tokenStore.getToken();
+  const headers = new Headers(init?.headers);
+  if (json && !headers.has("Content-Type") && !isMultipart(init?.body)) {
+    headers.set("Content-Type", "application/json");
   }
+  if (token) headers.set("Authorization", `Bearer ${token}`);
+
+  const response = await options.fetch(options.baseUrl + path, { ...init, headers });
+  if (response.status < 200 || response.status > 299) {
+    const error = await readApiError(response, errorPrefix);
+    if (token && isUnauthorizedError(error)) options.onUnauthorized?.(error);
+    throw error;
+  }
+  return response;
+}
+
+export function createApiClient(options: ApiClientOptions): ApiClient {
+  const send = (path: string, init: RequestInit | undefined, json: boolean) => sendServiceRequest(options, path, init, json);
 
   return {
     async request<T>(path: string, init?: RequestInit): Promise<T> {

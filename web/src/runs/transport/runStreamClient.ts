@@ -1,5 +1,4 @@
-import type { ApiClientOptions } from "../../api/apiClient";
-import { isUnauthorizedError, readApiError } from "../../api/apiError";
+import { sendServiceRequest, type ApiClientOptions } from "../../api/apiClient";
 import { parseAcceptedRun, type AcceptedRun, type RunEvent } from "../protocol";
 import { RunTransportProtocolError } from "./errors";
 import { InlineRunStreamParser } from "./inlineRunStreamParser";
@@ -60,20 +59,13 @@ export function createRunStreamClient(options: ApiClientOptions): RunStreamClien
     options,
     consumeStream,
     async sendConversationMessage(conversationId, body, onEvent, signal) {
-      const token = await options.tokenStore.getToken();
-      const headers = new Headers({ "Content-Type": "application/json" });
-      if (token) headers.set("Authorization", `Bearer ${token}`);
-      const response = await options.fetch(`${options.baseUrl}/api/conversations/${conversationId}/messages`, {
-        method: "POST",
-        headers,
-        body: JSON.stringify(body),
-        signal,
-      });
-      if (response.status < 200 || response.status > 299) {
-        const error = await readApiError(response, ERROR_PREFIX);
-        if (token && isUnauthorizedError(error)) options.onUnauthorized?.(error);
-        throw error;
-      }
+      const response = await sendServiceRequest(
+        options,
+        `/api/conversations/${conversationId}/messages`,
+        { method: "POST", body: JSON.stringify(body), signal },
+        true,
+        ERROR_PREFIX,
+      );
       const contentType = (response.headers.get("Content-Type") ?? "").toLowerCase();
       if (contentType.includes("application/json")) {
         return { mode: "background", accepted: parseAcceptedRun(await response.json()) };
