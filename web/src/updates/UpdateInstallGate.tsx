@@ -46,7 +46,7 @@ export function UpdateInstallGate({ controller, children }: UpdateInstallGatePro
       </div>
       {installing ? (
         <div className="desktop-install-status" role="status" aria-live="assertive">
-          <span className="desktop-install-spinner" aria-hidden="true" />
+          <span className="spinner" aria-hidden="true" />
           <strong>正在启动更新安装…</strong>
           <p>Tessary 将退出并打开安装程序，完成后自动重新打开应用。</p>
         </div>
