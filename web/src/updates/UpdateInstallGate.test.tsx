@@ -4,9 +4,10 @@ import { describe, expect, it, vi } from "vitest";
 
 import { deferred } from "../test/deferred";
 import { fakePorts, fakeUpdate, settle } from "./testSupport";
-import { useUpdateBlocker, useUpdater, useUpdateSnapshot, type UpdateBlockerValue } from "./updateContext";
+import { useUpdateBlocker, useUpdater, useUpdateSelection, useUpdateSnapshot, type UpdateBlockerValue } from "./updateContext";
 import { UpdateController } from "./updateController";
 import { UpdateInstallGate } from "./UpdateInstallGate";
+import { updateMenuLabel } from "./updateSnapshot";
 
 async function readyController() {
   const update = fakeUpdate();
@@ -95,6 +96,45 @@ describe("UpdateInstallGate", () => {
     expect(screen.queryByText("正在启动更新安装…")).toBeNull();
     fireEvent.click(button);
     expect(handlers.onClick).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("useUpdateSelection", () => {
+  it("renders its reader again only when the selected value changes, not on download progress", async () => {
+    const update = fakeUpdate();
+    const controller = new UpdateController(fakePorts({ check: async () => update }));
+    const verified = deferred<void>();
+    update.download.mockImplementationOnce(async (onEvent) => {
+      onEvent({ event: "Started", data: { contentLength: 300 } });
+      for (let i = 0; i < 3; i += 1) onEvent({ event: "Progress", data: { chunkLength: 100 } });
+      await verified.promise;
+    });
+    const labels: string[] = [];
+    function MenuLabel() {
+      const label = useUpdateSelection(updateMenuLabel);
+      labels.push(label);
+      return <span>{label}</span>;
+    }
+    render(
+      <UpdateInstallGate controller={controller}>
+        <MenuLabel />
+      </UpdateInstallGate>,
+    );
+    await act(settle);
+    expect(screen.getByText("有新版本")).toBeInTheDocument();
+    const rendered = labels.length;
+
+    await act(async () => {
+      void controller.download();
+      await settle();
+    });
+    expect(controller.getSnapshot().receivedBytes).toBe(300);
+    await act(async () => {
+      verified.resolve();
+      await settle();
+    });
+    expect(controller.getSnapshot().phase).toBe("ready");
+    expect(labels.length).toBe(rendered);
   });
 });
 

@@ -11,7 +11,13 @@ export {
   type UpdateSnapshot,
 } from "./updateSnapshot";
 export { INSTALLING_REFUSAL_TEXT, UPDATE_BLOCKER_TEXTS, type UpdateBlockerText } from "./updateBlockerTexts";
-export { useUpdateBlocker, useUpdater, useUpdateSnapshot, type UpdateBlockerValue } from "./updateContext";
+export {
+  useUpdateBlocker,
+  useUpdater,
+  useUpdateSelection,
+  useUpdateSnapshot,
+  type UpdateBlockerValue,
+} from "./updateContext";
 export { UpdateInstallGate } from "./UpdateInstallGate";
 export { UpdateNotice } from "./UpdateNotice";
 export { UpdatePanel } from "./UpdatePanel";

@@ -22,6 +22,17 @@ export function useUpdateSnapshot(): UpdateSnapshot {
   );
 }
 
+/**
+ * One value derived from the nearest controller's snapshot; the reader renders again only when that value
+ * changes, so download progress does not re-render a reader that shows none of it.
+ */
+export function useUpdateSelection<T>(select: (snapshot: UpdateSnapshot) => T): T {
+  const controller = useUpdater();
+  return useSyncExternalStore(controller ? controller.subscribe : subscribeNowhere, () =>
+    select(controller ? controller.getSnapshot() : DISABLED_UPDATE_SNAPSHOT),
+  );
+}
+
 export type UpdateBlockerValue = string | null | undefined | (() => string | null | undefined);
 
 /**

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useReducer, useRef, useState } from "react";
 
 import type { AuthSession, SessionUser } from "../../session/sessionTypes";
-import { UpdateNotice, updateMenuLabel, useUpdateSnapshot } from "../../updates";
+import { UpdateNotice, updateMenuLabel, useUpdateSelection } from "../../updates";
 import { SidebarExpandButton } from "../../workspace/chrome/SidebarExpandButton";
 import { AccountArea } from "../account/AccountArea";
 import { platformBalanceText } from "../account/accountLabels";
@@ -62,7 +62,8 @@ export function DesktopFrame({ session, runtime, accountRuntime, paperRuntime, r
 
   const conversations = useStoreSnapshot(runtime);
   const account = useStoreSnapshot(accountRuntime);
-  const updates = useUpdateSnapshot();
+  // Only the menu label: download progress must not re-render the frame.
+  const updateLabel = useUpdateSelection(updateMenuLabel);
   const shownUser = account?.profile?.data?.user ?? user;
 
   useEffect(() => {
@@ -133,7 +134,7 @@ export function DesktopFrame({ session, runtime, accountRuntime, paperRuntime, r
     <AccountArea
       user={shownUser}
       balanceText={platformBalanceText(account?.usage?.data?.walletOverview)}
-      updateLabel={updateMenuLabel(updates)}
+      updateLabel={updateLabel}
       open={ui.accountMenuOpen}
       triggerRef={accountTrigger}
       onToggle={() => dispatch({ type: "toggle-account-menu" })}
