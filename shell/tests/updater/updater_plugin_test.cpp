@@ -9,7 +9,7 @@
 
 #include "framework/args.h"
 #include "lib/process_arguments.h"
-#include "loopback_server.h"
+#include "scripted_server.h"
 #include "minisign_writer.h"
 #include "platform/process_launcher.h"
 #include "plugins/resources/resources_plugin.h"
@@ -42,7 +42,7 @@ class UpdaterTest : public ::testing::Test {
  protected:
   UpdaterTest() {
     package_ = make_package(100'000);
-    server_ = std::make_unique<testing::LoopbackServer>([this](const HttpRequest& request) {
+    server_ = std::make_unique<testing::ScriptedServer>([this](const HttpRequest& request) {
       if (request.target == "/latest.json") return manifest_response_ ? manifest_response_() : json(manifest_);
       if (request.target == "/package") {
         if (package_response_) return package_response_();
@@ -125,7 +125,7 @@ class UpdaterTest : public ::testing::Test {
   Json manifest_;
   std::function<HttpResponse()> manifest_response_;
   std::function<HttpResponse()> package_response_;
-  std::unique_ptr<testing::LoopbackServer> server_;
+  std::unique_ptr<testing::ScriptedServer> server_;
   std::unique_ptr<testing::FakeAppHandle> app_;
   std::unique_ptr<framework::Plugin> plugin_;
 };

@@ -1,4 +1,4 @@
-#include "loopback_server.h"
+#include "scripted_server.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/read_until.hpp>
@@ -11,13 +11,13 @@ namespace tessary::testing {
 
 using boost::asio::ip::tcp;
 
-LoopbackServer::LoopbackServer(Handler handler)
+ScriptedServer::ScriptedServer(Handler handler)
     : acceptor_(io_, tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0)), handler_(std::move(handler)) {
   port_ = acceptor_.local_endpoint().port();
   thread_ = std::thread([this] { serve(); });
 }
 
-LoopbackServer::~LoopbackServer() {
+ScriptedServer::~ScriptedServer() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -29,21 +29,21 @@ LoopbackServer::~LoopbackServer() {
   thread_.join();
 }
 
-std::string LoopbackServer::url(const std::string& path) const {
+std::string ScriptedServer::url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-std::vector<HttpRequest> LoopbackServer::requests() const {
+std::vector<HttpRequest> ScriptedServer::requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
 }
 
-void LoopbackServer::set_handler(Handler handler) {
+void ScriptedServer::set_handler(Handler handler) {
   std::lock_guard lock(mutex_);
   handler_ = std::move(handler);
 }
 
-void LoopbackServer::serve() {
+void ScriptedServer::serve() {
   while (true) {
     tcp::socket socket(io_);
     boost::system::error_code error;
@@ -56,7 +56,7 @@ void LoopbackServer::serve() {
   }
 }
 
-void LoopbackServer::answer(tcp::socket& socket) {
+void ScriptedServer::answer(tcp::socket& socket) {
   boost::system::error_code error;
   boost::asio::streambuf buffer;
   boost::asio::read_until(socket, buffer, "\r\n\r\n", error);

@@ -32,11 +32,11 @@ struct HttpResponse {
   std::chrono::milliseconds delay{0};  // before answering
 };
 
-class LoopbackServer {
+class ScriptedServer {
  public:
   using Handler = std::function<HttpResponse(const HttpRequest&)>;
-  explicit LoopbackServer(Handler handler);
-  ~LoopbackServer();
+  explicit ScriptedServer(Handler handler);
+  ~ScriptedServer();
 
   std::string url(const std::string& path) const;
   std::vector<HttpRequest> requests() const;
