@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 TARGET ?= local
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-cpp test-web test-devservice test-e2e devservice bench clean
+.PHONY: all deps build run test lint test-cpp test-web test-devservice test-e2e devservice bench clean
 
 all: build
 
@@ -26,6 +26,10 @@ devservice: deps
 
 test: build
 	@./scripts/test-all.sh $(BUILD_DIR)
+
+# Format checks and linters (C++ and TypeScript); `make test` runs them too.
+lint: build
+	@./scripts/lint.sh $(BUILD_DIR)
 
 test-cpp: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libsodium-dev libbrotli-dev nlohmann-json3-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev openssl
   xvfb xauth brotli
+  clang-format clang-tidy
   nodejs npm
 )
 
@@ -37,9 +38,10 @@ if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number); proce
   exit 1
 fi
 
-# Front-end packages, from the committed lock files, only when the lock changed since the last install.
+# Front-end packages, from the committed lock files, only when the lock changed since the last install
+# (the root one holds the formatters and linters).
 # Install scripts are not run: nothing we use needs them, and some would download browser drivers.
-for dir in web devservice e2e; do
+for dir in . web devservice e2e; do
   [ -f "$here/$dir/package-lock.json" ] || continue
   stamp="$here/$dir/node_modules/.install-stamp"
   if [ ! -f "$stamp" ] || ! cmp -s "$here/$dir/package-lock.json" "$stamp"; then

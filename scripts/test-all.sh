@@ -11,6 +11,7 @@ suite() {
   if "$@"; then echo "=== $name: passed"; else echo "=== $name: FAILED"; failed+=("$name"); fi
 }
 
+suite "format checks and linters" "$here/scripts/lint.sh" "$build"
 suite "C++ (GoogleTest)" bash -c "cd '$build' && ctest --output-on-failure -j $(nproc)"
 suite "front end (Vitest)" bash -c "cd '$here/web' && npm run --silent typecheck && npm test --silent"
 [ -f "$here/devservice/package.json" ] && suite "stand-in service" bash -c "cd '$here/devservice' && npm test --silent"

@@ -1,0 +1,124 @@
+// Lint rules for the front end (web/), the stand-in service (devservice/) and the end-to-end suite (e2e/).
+// The zones below write down which way imports run in web/src; `make lint` runs this file.
+import js from "@eslint/js";
+import { createTypeScriptImportResolver } from "eslint-import-resolver-typescript";
+import { importX } from "eslint-plugin-import-x";
+import reactHooks from "eslint-plugin-react-hooks";
+import globals from "globals";
+import tseslint from "typescript-eslint";
+
+const src = "./web/src";
+const area = (name) => `${src}/${name}`;
+
+// A test file, or a folder that holds only test helpers.
+const testOnly = ["**/*.test.ts", "**/*.test.tsx", "web/src/test/**", "web/src/**/testing/**"];
+
+export default tseslint.config(
+  {
+    ignores: [
+      "**/node_modules/**",
+      "**/dist/**",
+      "build*/**",
+      "devservice/.test-build/**",
+      "e2e/artifacts/**",
+      "shell/**",
+      "bench/**",
+    ],
+  },
+  js.configs.recommended,
+  tseslint.configs.recommended,
+  {
+    files: ["**/*.{ts,tsx,js,mjs}"],
+    plugins: { "import-x": importX },
+    languageOptions: { globals: { ...globals.node } },
+    settings: {
+      ...importX.flatConfigs.typescript.settings,
+      "import-x/resolver": undefined,
+      "import-x/resolver-next": [
+        createTypeScriptImportResolver({
+          project: ["web/tsconfig.json", "devservice/tsconfig.test.json", "e2e/tsconfig.json"],
+          noWarnOnMultipleProjects: true,
+        }),
+      ],
+    },
+    rules: {
+      "@typescript-eslint/no-unused-vars": ["error", { argsIgnorePattern: "^_", varsIgnorePattern: "^_" }],
+      "import-x/no-cycle": ["error", { ignoreExternal: true }],
+      "import-x/no-self-import": "error",
+      "import-x/no-duplicates": "error",
+    },
+  },
+  {
+    files: ["web/**/*.{ts,tsx}"],
+    plugins: { "react-hooks": reactHooks },
+    languageOptions: { globals: { ...globals.browser } },
+    rules: {
+      "react-hooks/rules-of-hooks": "error",
+      "react-hooks/exhaustive-deps": "error",
+      "import-x/no-restricted-paths": [
+        "error",
+        {
+          zones: [
+            {
+              target: area("api"),
+              from: [area("app"), area("session"), area("account"), area("workspace")],
+              message: "the service API sits below every screen and the app",
+            },
+            {
+              target: area("runs/protocol"),
+              from: [area("app"), area("session"), area("account"), area("workspace"), area("updates")],
+              message: "the run protocol sits below every screen and the app",
+            },
+            {
+              target: area("runs"),
+              from: [area("app"), area("session"), area("account"), area("workspace"), area("updates")],
+              message: "runs/ sits below every screen and the app",
+            },
+            {
+              target: area("desktop"),
+              from: src,
+              except: ["./desktop", "./test", "./lib"],
+              message: "desktop/ is the bridge to the shell and imports nothing of the page",
+            },
+            {
+              target: area("session"),
+              from: [area("app"), area("updates")],
+              message: "sign-in sits below the app",
+            },
+            {
+              target: area("account"),
+              from: [area("app"), area("updates")],
+              message: "account screens sit below the app",
+            },
+            {
+              target: area("workspace"),
+              from: [area("app"), area("updates")],
+              message: "workspace screens sit below the app",
+            },
+          ],
+        },
+      ],
+    },
+  },
+  {
+    // Tests read the members of service answers loosely.
+    files: ["devservice/test/**"],
+    rules: { "@typescript-eslint/no-explicit-any": "off" },
+  },
+  {
+    // Production code never reaches into test helpers.
+    files: ["web/src/**/*.{ts,tsx}"],
+    ignores: testOnly,
+    rules: {
+      "no-restricted-imports": [
+        "error",
+        {
+          patterns: [
+            { group: ["**/test/*", "**/testing/*", "**/*.test"], message: "test helpers are for tests only" },
+            { group: ["vitest", "@testing-library/*"], message: "test libraries are for tests only" },
+          ],
+        },
+      ],
+    },
+  },
+);
