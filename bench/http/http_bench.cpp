@@ -130,9 +130,12 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
     if (arg == "--serve" && has_value) return serve(std::atoi(argv[++i]));
-    if (arg == "--mb" && has_value) megabytes = std::strtoull(argv[++i], nullptr, 10);
-    else if (arg == "--events" && has_value) events = std::strtoull(argv[++i], nullptr, 10);
-    else if (arg == "--runs" && has_value) runs = std::max(1, std::atoi(argv[++i]));
+    if (arg == "--mb" && has_value)
+      megabytes = std::strtoull(argv[++i], nullptr, 10);
+    else if (arg == "--events" && has_value)
+      events = std::strtoull(argv[++i], nullptr, 10);
+    else if (arg == "--runs" && has_value)
+      runs = std::max(1, std::atoi(argv[++i]));
     else {
       std::fprintf(stderr, "usage: %s [--mb N] [--events N] [--runs N] | --serve PORT\n", argv[0]);
       return 2;
@@ -157,8 +160,9 @@ int main(int argc, char** argv) {
   std::printf("%-34s %14s %14s %8s\n", "", "raw libcurl", "plugin", "ratio");
   std::printf("%-34s %10.1f MB/s %10.1f MB/s %8.2f\n", (std::to_string(megabytes) + " MB body").c_str(),
               mb_per_s(raw_body), mb_per_s(plugin_body), mb_per_s(plugin_body) / mb_per_s(raw_body));
-  std::printf("%-34s %8.0f ev/s   %8.0f ev/s   %8.2f\n", (std::to_string(events) + " events (text/event-stream)").c_str(),
-              events_per_s(raw_events), events_per_s(plugin_events), events_per_s(plugin_events) / events_per_s(raw_events));
+  std::printf("%-34s %8.0f ev/s   %8.0f ev/s   %8.2f\n",
+              (std::to_string(events) + " events (text/event-stream)").c_str(), events_per_s(raw_events),
+              events_per_s(plugin_events), events_per_s(plugin_events) / events_per_s(raw_events));
 
   const bool complete = raw_body.bytes == megabytes * 1000 * 1000 && plugin_body.bytes == raw_body.bytes &&
                         raw_events.events == events && plugin_events.events == events;

@@ -1,7 +1,9 @@
 import { DevService } from "./server.js";
 
 function usage(message: string): never {
-  process.stderr.write(`${message}\nusage: node dist/main.js [--port 18000|N|0] [--control] [--event-delay-ms N] [--log]\n`);
+  process.stderr.write(
+    `${message}\nusage: node dist/main.js [--port 18000|N|0] [--control] [--event-delay-ms N] [--log]\n`,
+  );
   process.exit(2);
 }
 

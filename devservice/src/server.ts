@@ -111,7 +111,9 @@ export class DevService {
     writeReply(res, reply);
     if (this.log) {
       // Never the headers: they carry the bearer token.
-      res.once("close", () => process.stdout.write(`${method} ${url.pathname} ${res.statusCode} ${Date.now() - started}ms\n`));
+      res.once("close", () =>
+        process.stdout.write(`${method} ${url.pathname} ${res.statusCode} ${Date.now() - started}ms\n`),
+      );
     }
   }
 
@@ -165,7 +167,12 @@ export class DevService {
       return { kind: "json", status, body: { detail: `injected fault ${status}` }, headers: fault.headers };
     }
     if (typeof fault.body === "string") {
-      return { kind: "text", status, body: fault.body, contentType: fault.headers["Content-Type"] ?? "text/plain; charset=utf-8" };
+      return {
+        kind: "text",
+        status,
+        body: fault.body,
+        contentType: fault.headers["Content-Type"] ?? "text/plain; charset=utf-8",
+      };
     }
     return { kind: "json", status, body: fault.body, headers: fault.headers };
   }

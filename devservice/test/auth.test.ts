@@ -33,10 +33,14 @@ describe("password sign-in", () => {
   }
 
   it("takes the school of a first sign-in and keeps a confirmed one afterwards", async () => {
-    let res = await h.json("POST", "/api/auth/login", { body: { username: "demo", password: "demo-pass", school_id: 2 } });
+    let res = await h.json("POST", "/api/auth/login", {
+      body: { username: "demo", password: "demo-pass", school_id: 2 },
+    });
     assert.equal(res.body.user.school_id, 2);
     assert.equal(res.body.user.school_selection_confirmed, true);
-    res = await h.json("POST", "/api/auth/login", { body: { username: "demo", password: "demo-pass", school_id: null } });
+    res = await h.json("POST", "/api/auth/login", {
+      body: { username: "demo", password: "demo-pass", school_id: null },
+    });
     assert.equal(res.body.user.school_id, 2);
   });
 });
@@ -58,9 +62,15 @@ describe("tokens", () => {
     const token = await h.login();
     const res = await h.json("PATCH", "/api/auth/me", { token, body: { school_id: 3 } });
     assert.equal(res.status, 200);
-    assert.deepEqual([res.body.school_id, res.body.school_name, res.body.school_selection_confirmed], [3, "南屿理工大学", true]);
+    assert.deepEqual(
+      [res.body.school_id, res.body.school_name, res.body.school_selection_confirmed],
+      [3, "南屿理工大学", true],
+    );
     const none = await h.json("PATCH", "/api/auth/me", { token, body: { school_id: null } });
-    assert.deepEqual([none.body.school_id, none.body.school_name, none.body.school_selection_confirmed], [null, null, true]);
+    assert.deepEqual(
+      [none.body.school_id, none.body.school_name, none.body.school_selection_confirmed],
+      [null, null, true],
+    );
     assert.equal((await h.json("PATCH", "/api/auth/me", { token, body: { school_id: 77 } })).status, 422);
   });
 
@@ -88,7 +98,9 @@ describe("SMS sign-in", () => {
     assert.equal(res.body.user.phone_number, phone);
     assert.equal(res.body.user.school_selection_confirmed, false);
     // The code is used up.
-    const reuse = await h.json("POST", "/api/auth/sms/login", { body: { phone_number: phone, code: "246810", invite_code: null } });
+    const reuse = await h.json("POST", "/api/auth/sms/login", {
+      body: { phone_number: phone, code: "246810", invite_code: null },
+    });
     assert.equal(reuse.status, 400);
   });
 
@@ -106,7 +118,9 @@ describe("SMS sign-in", () => {
 
   it("the demo phone signs in as the demo user", async () => {
     await h.json("POST", "/api/auth/sms/send-code", { body: { phone_number: "13800000000" } });
-    const res = await h.json("POST", "/api/auth/sms/login", { body: { phone_number: "13800000000", code: "246810", invite_code: null } });
+    const res = await h.json("POST", "/api/auth/sms/login", {
+      body: { phone_number: "13800000000", code: "246810", invite_code: null },
+    });
     assert.equal(res.body.user.username, "demo");
   });
 });

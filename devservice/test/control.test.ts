@@ -56,7 +56,13 @@ describe("faults", () => {
     assert.ok(Date.now() - started >= 100);
   });
 
-  for (const bad of [{}, { path: "/x" }, { path: "/x", status: 42 }, { path: "re:(", status: 500 }, { path: "/x", status: 500, count: 0 }]) {
+  for (const bad of [
+    {},
+    { path: "/x" },
+    { path: "/x", status: 42 },
+    { path: "re:(", status: 500 },
+    { path: "/x", status: 500, count: 0 },
+  ]) {
     it(`refuses the fault ${JSON.stringify(bad)}`, async () => {
       assert.equal((await h.json("POST", "/__control/faults", { body: bad })).status, 422);
     });

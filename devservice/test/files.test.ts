@@ -45,7 +45,12 @@ describe("uploads and file blobs", () => {
 
   it("a research run's report artifact downloads", async () => {
     const c = (await h.json("POST", "/api/conversations", { token, body: {} })).body.id;
-    await (await h.call("POST", `/api/conversations/${c}/messages`, { token, body: { content: "请分析数据", attachments: [], skill_codes: [] } })).text();
+    await (
+      await h.call("POST", `/api/conversations/${c}/messages`, {
+        token,
+        body: { content: "请分析数据", attachments: [], skill_codes: [] },
+      })
+    ).text();
     const artifact = (await h.json("GET", `/api/conversations/${c}`, { token })).body.messages[1].artifacts[0];
     const res = await h.call("GET", artifact.download_url, { token });
     assert.equal(res.status, 200);
@@ -57,8 +62,16 @@ describe("uploads and file blobs", () => {
     form.append("other", "x");
     assert.equal((await h.json("POST", "/api/upload", { token, body: form })).status, 422);
     const c = (await h.json("POST", "/api/conversations", { token, body: {} })).body.id;
-    const forged = { stored_path: "uploads/1/../../etc/passwd", original_filename: "x", mime_type: "text/plain", size_bytes: 1 };
-    const res = await h.json("POST", `/api/conversations/${c}/messages`, { token, body: { content: "x", attachments: [forged], skill_codes: [] } });
+    const forged = {
+      stored_path: "uploads/1/../../etc/passwd",
+      original_filename: "x",
+      mime_type: "text/plain",
+      size_bytes: 1,
+    };
+    const res = await h.json("POST", `/api/conversations/${c}/messages`, {
+      token,
+      body: { content: "x", attachments: [forged], skill_codes: [] },
+    });
     assert.equal(res.status, 422);
     const bin = await upload("a.bin", "application/x-weird", new Uint8Array([0, 1, 2]));
     assert.equal(bin.body.mime_type, "application/x-weird");

@@ -42,14 +42,21 @@ function assertWorkspace(ws: Json): void {
         if (id) assert.ok(ws.word_exports.some((e: Json) => e.export_id === id));
       }
     }
-    if (ACTIVE.includes(job.status) && ["drafting_body", "drafting_summary", "verifying_citations", "assembling_preview", "exporting_word"].includes(job.stage)) {
+    if (
+      ACTIVE.includes(job.status) &&
+      ["drafting_body", "drafting_summary", "verifying_citations", "assembling_preview", "exporting_word"].includes(
+        job.stage,
+      )
+    ) {
       assert.ok(p.research_package_count > 0, "drafting needs research materials");
     }
   }
 }
 
 async function conversation(): Promise<number> {
-  return (await h.json("POST", "/api/conversations", { token, body: { title: null, source: "academic", school_name: null } })).body.id;
+  return (
+    await h.json("POST", "/api/conversations", { token, body: { title: null, source: "academic", school_name: null } })
+  ).body.id;
 }
 
 async function settle(c: number, until: (ws: Json) => boolean): Promise<Json> {
@@ -104,9 +111,17 @@ describe("paper generation", () => {
     assertTimestamp(art.created_at, "artifact.created_at");
     assert.deepEqual(art.artifact.unwritten_sections, []);
     assert.equal(art.reference_presentations.length, art.artifact.citations.numbered_entries.length);
-    const word = await h.call("GET", `/api/papers/${ws.project.project_id}/word-exports/${ws.latest_auto_draft_job.formal_word_export_id}/download`, { token });
+    const word = await h.call(
+      "GET",
+      `/api/papers/${ws.project.project_id}/word-exports/${ws.latest_auto_draft_job.formal_word_export_id}/download`,
+      { token },
+    );
     assert.ok(isDocx(new Uint8Array(await word.arrayBuffer())));
-    const doc = await h.call("GET", `/api/papers/${ws.project.project_id}/document-versions/${ws.current_document.document_id}/blob`, { token });
+    const doc = await h.call(
+      "GET",
+      `/api/papers/${ws.project.project_id}/document-versions/${ws.current_document.document_id}/blob`,
+      { token },
+    );
     assert.equal(doc.status, 200);
     assert.equal((await createPaper(c)).status, 409, "one paper per conversation");
   });
@@ -128,7 +143,10 @@ describe("paper generation", () => {
     await createPaper(c);
     const failed = await settle(c, done("failed"));
     const job = failed.latest_auto_draft_job;
-    assert.deepEqual([job.checkpoint.failed_stage, failed.continuation.failed_job_id], ["drafting_summary", job.job_id]);
+    assert.deepEqual(
+      [job.checkpoint.failed_stage, failed.continuation.failed_job_id],
+      ["drafting_summary", job.job_id],
+    );
     assert.ok(job.last_error_message);
     const body = {
       idempotency_key: "k-continue",
@@ -141,7 +159,10 @@ describe("paper generation", () => {
     const again = await h.json("POST", path, { token, body });
     assert.equal(first.status, 200);
     assert.equal(again.body.job_id, first.body.job_id);
-    const ws = await settle(c, (w) => w.latest_auto_draft_job.job_id === first.body.job_id && w.latest_auto_draft_job.status === "succeeded");
+    const ws = await settle(
+      c,
+      (w) => w.latest_auto_draft_job.job_id === first.body.job_id && w.latest_auto_draft_job.status === "succeeded",
+    );
     assert.equal(ws.continuation, null);
     assert.ok(ws.latest_artifact);
   });
@@ -168,9 +189,16 @@ describe("paper generation", () => {
     await createPaper(c);
     const running = await settle(c, done("running"));
     const job = running.latest_auto_draft_job;
-    const stale = await h.json("POST", `/api/papers/${running.project.project_id}/auto-draft-jobs/${job.job_id}/cancel`, { token, body: { expected_job_version: job.state_version - 1 } });
+    const stale = await h.json(
+      "POST",
+      `/api/papers/${running.project.project_id}/auto-draft-jobs/${job.job_id}/cancel`,
+      { token, body: { expected_job_version: job.state_version - 1 } },
+    );
     assert.equal(stale.status, 409);
-    const res = await h.json("POST", `/api/papers/${running.project.project_id}/auto-draft-jobs/${job.job_id}/cancel`, { token, body: { expected_job_version: job.state_version } });
+    const res = await h.json("POST", `/api/papers/${running.project.project_id}/auto-draft-jobs/${job.job_id}/cancel`, {
+      token,
+      body: { expected_job_version: job.state_version },
+    });
     assert.equal(res.body.status, "cancel_requested");
     const ws = await settle(c, done("cancelled"));
     assert.equal(ws.continuation.failed_job_id, job.job_id);
@@ -184,24 +212,42 @@ describe("chapters, assembly and Word export", () => {
     let ws = await settle(c, done("succeeded"));
     const p = ws.project.project_id;
     const write = (version: number, key: string) =>
-      h.json("POST", `/api/papers/${p}/chapter-writing`, { token, body: { idempotency_key: key, expected_project_version: version, section_keys: ["results", "discussion"] } });
+      h.json("POST", `/api/papers/${p}/chapter-writing`, {
+        token,
+        body: { idempotency_key: key, expected_project_version: version, section_keys: ["results", "discussion"] },
+      });
     assert.equal((await write(ws.project.state_version - 1, "k-old")).status, 409);
     const job = await write(ws.project.state_version, "k-w");
     assert.deepEqual([job.body.operation_type, job.body.total_sections], ["draft_sections", 2]);
-    ws = await settle(c, (w) => w.latest_auto_draft_job.job_id === job.body.job_id && w.latest_auto_draft_job.status === "succeeded");
+    ws = await settle(
+      c,
+      (w) => w.latest_auto_draft_job.job_id === job.body.job_id && w.latest_auto_draft_job.status === "succeeded",
+    );
     assert.equal(ws.chapter_contents.find((ch: Json) => ch.section_key === "results").version_number, 2);
 
     const assemble = (key: string, hash = ws.project.template_snapshot_hash) =>
-      h.json("POST", `/api/papers/${p}/assemble`, { token, body: { idempotency_key: key, expected_project_version: ws.project.state_version, expected_template_snapshot_hash: hash } });
+      h.json("POST", `/api/papers/${p}/assemble`, {
+        token,
+        body: {
+          idempotency_key: key,
+          expected_project_version: ws.project.state_version,
+          expected_template_snapshot_hash: hash,
+        },
+      });
     assert.equal((await assemble("k-a0", "0".repeat(64))).status, 409);
     const art = await assemble("k-a");
     assert.equal(art.body.version_number, 2);
     assert.equal((await assemble("k-a")).body.artifact_id, art.body.artifact_id, "same key, same version");
     const versions = await h.json("GET", `/api/papers/${p}/artifacts`, { token });
-    assert.deepEqual(versions.body.map((v: Json) => v.version_number), [2, 1]);
+    assert.deepEqual(
+      versions.body.map((v: Json) => v.version_number),
+      [2, 1],
+    );
 
     ws = (await h.json("GET", `/api/papers/conversations/${c}/workspace`, { token })).body;
-    const ready = await h.json("GET", `/api/papers/${p}/artifacts/${art.body.artifact_id}/word-export-readiness`, { token });
+    const ready = await h.json("GET", `/api/papers/${p}/artifacts/${art.body.artifact_id}/word-export-readiness`, {
+      token,
+    });
     assert.deepEqual(ready.body, { draft_allowed: true, formal_allowed: true, blocked_reasons: [] });
     const download = (sha: string) =>
       h.call("POST", `/api/papers/${p}/artifacts/${art.body.artifact_id}/word-download`, {
@@ -235,30 +281,65 @@ describe("chapters, assembly and Word export", () => {
       body: { content: "研究效应量并撰写论文", attachments: [], skill_codes: [], request_key: "k-rtp" },
     });
     assert.deepEqual([prepared.body.status, prepared.body.decision.action], ["ready", "research_then_paper"]);
-    await (await h.call("POST", `/api/conversations/${c}/messages`, { token, body: { content: "研究效应量并撰写论文", attachments: [], skill_codes: [], request_id: "k-rtp" } })).text();
+    await (
+      await h.call("POST", `/api/conversations/${c}/messages`, {
+        token,
+        body: { content: "研究效应量并撰写论文", attachments: [], skill_codes: [], request_id: "k-rtp" },
+      })
+    ).text();
     const path = `/api/conversations/${c}/requests/k-rtp`;
     const offered = (await h.json("GET", path, { token })).body;
     assert.equal(offered.status, "paper_confirmation");
-    const asking = await h.json("POST", `${path}/create-paper`, { token, body: { revision: offered.revision, template_id: 2, topic: "效应量研究" } });
+    const asking = await h.json("POST", `${path}/create-paper`, {
+      token,
+      body: { revision: offered.revision, template_id: 2, topic: "效应量研究" },
+    });
     assert.equal(asking.body.status, "waiting");
     assert.equal(asking.body.chapter_selection.selected_section_keys, null);
     assert.equal(asking.body.chapter_selection.sections.length, 5);
-    const chosen = await h.json("POST", `${path}/chapters`, { token, body: { revision: asking.body.revision, section_keys: ["introduction", "results"] } });
-    assert.deepEqual([chosen.body.status, chosen.body.chapter_selection.selected_section_keys], ["completed", ["introduction", "results"]]);
+    const chosen = await h.json("POST", `${path}/chapters`, {
+      token,
+      body: { revision: asking.body.revision, section_keys: ["introduction", "results"] },
+    });
+    assert.deepEqual(
+      [chosen.body.status, chosen.body.chapter_selection.selected_section_keys],
+      ["completed", ["introduction", "results"]],
+    );
     const ws = await settle(c, done("succeeded"));
-    assert.deepEqual(ws.project.sections.map((s: Json) => s.section_key), ["introduction", "results"]);
-    assert.equal(ws.project.research_packages[0].source_task_id, (await h.json("GET", `/api/conversations/${c}`, { token })).body.tasks[0].task_id);
+    assert.deepEqual(
+      ws.project.sections.map((s: Json) => s.section_key),
+      ["introduction", "results"],
+    );
+    assert.equal(
+      ws.project.research_packages[0].source_task_id,
+      (await h.json("GET", `/api/conversations/${c}`, { token })).body.tasks[0].task_id,
+    );
   });
 
   it("a clarification request with a template creates the paper", async () => {
     const c = await conversation();
     const prepared = await h.json("POST", `/api/conversations/${c}/requests`, {
       token,
-      body: { content: "写一篇关于效应量的论文", attachments: [], skill_codes: [], template_id: 1, reference_material: "", request_key: "k-paper" },
+      body: {
+        content: "写一篇关于效应量的论文",
+        attachments: [],
+        skill_codes: [],
+        template_id: 1,
+        reference_material: "",
+        request_key: "k-paper",
+      },
     });
     assert.equal(prepared.body.decision.action, "paper_create");
-    assert.deepEqual(prepared.body.selected_template, { status: "recorded", template_id: 1, name: "医学硕士学位论文（通用）", source: "request" });
-    const created = await h.json("POST", `/api/conversations/${c}/requests/k-paper/create-paper`, { token, body: { revision: prepared.body.revision, template_id: 1 } });
+    assert.deepEqual(prepared.body.selected_template, {
+      status: "recorded",
+      template_id: 1,
+      name: "医学硕士学位论文（通用）",
+      source: "request",
+    });
+    const created = await h.json("POST", `/api/conversations/${c}/requests/k-paper/create-paper`, {
+      token,
+      body: { revision: prepared.body.revision, template_id: 1 },
+    });
     assert.equal(created.body.status, "completed");
     const ws = await settle(c, (w) => w.project !== null);
     assert.equal(ws.project.template_id, 1);

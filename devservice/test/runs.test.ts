@@ -13,7 +13,10 @@ beforeEach(async () => {
 });
 
 async function newConversation(): Promise<number> {
-  const res = await h.json("POST", "/api/conversations", { token, body: { title: null, source: "academic", school_name: null } });
+  const res = await h.json("POST", "/api/conversations", {
+    token,
+    body: { title: null, source: "academic", school_name: null },
+  });
   assert.equal(res.status, 201);
   return res.body.id;
 }
@@ -64,7 +67,10 @@ describe("inline stream", () => {
         assert.ok(types.has("tool.started") && types.has("tool.completed"));
         assert.ok(events.some((e) => e.payload.research_plan));
       }
-      const answer = events.filter((e) => e.type === "content.delta").map((e) => e.payload.delta).join("");
+      const answer = events
+        .filter((e) => e.type === "content.delta")
+        .map((e) => e.payload.delta)
+        .join("");
       assert.match(answer, /[\u4e00-\u9fff]/);
       assert.match(answer, /[A-Za-z]{4,}/);
 
@@ -76,7 +82,10 @@ describe("inline stream", () => {
       assert.equal(events[0]!.payload.assistant_message_id, assistant.id);
       const run = d.runs[0];
       assert.deepEqual([run.status, run.transport, run.last_event_seq], ["completed", "stream", events.length]);
-      assert.deepEqual([d.tasks[0].status, d.tasks[0].terminal_reason, d.tasks[0].task_kind], ["succeeded", "completed", kind]);
+      assert.deepEqual(
+        [d.tasks[0].status, d.tasks[0].terminal_reason, d.tasks[0].task_kind],
+        ["succeeded", "completed", kind],
+      );
       assert.ok(d.tasks[0].started_at && d.tasks[0].finished_at);
       assert.deepEqual(await replayAll(run.run_id), events, "replay equals the stream");
       if (kind === "research") assert.equal(assistant.artifacts[0].purpose, "user_deliverable");
@@ -103,7 +112,13 @@ describe("background run", () => {
     assert.equal(res.status, 202);
     assert.match(res.headers.get("content-type") ?? "", /^application\/json/);
     const accepted = (await res.json()) as Json;
-    assert.deepEqual(Object.keys(accepted).sort(), ["assistant_message", "conversation_id", "run", "task", "user_message"]);
+    assert.deepEqual(Object.keys(accepted).sort(), [
+      "assistant_message",
+      "conversation_id",
+      "run",
+      "task",
+      "user_message",
+    ]);
     assertRun(accepted.run);
     assertTask(accepted.task);
     assert.equal(accepted.run.transport, "background");
@@ -126,7 +141,10 @@ describe("background run", () => {
       await h.control("run-script", { mode: "background" });
       const c = await newConversation();
       const accepted = (await (await send(c, "hi")).json()) as Json;
-      assert.equal((await h.json("GET", `/api/runs/${accepted.run.run_id}/events?after=${after}`, { token })).status, 422);
+      assert.equal(
+        (await h.json("GET", `/api/runs/${accepted.run.run_id}/events?after=${after}`, { token })).status,
+        422,
+      );
     });
   }
 });
@@ -138,7 +156,9 @@ describe("cancel", () => {
       const c = await newConversation();
       const res = await send(c, "请分析");
       const streamText = mode === "stream" ? res.text() : null;
-      const runId: string = await waitFor(async () => (await detail(c)).runs[0]?.last_event_seq >= 3 && (await detail(c)).runs[0].run_id);
+      const runId: string = await waitFor(
+        async () => (await detail(c)).runs[0]?.last_event_seq >= 3 && (await detail(c)).runs[0].run_id,
+      );
       const cancelled = await h.json("POST", `/api/runs/${runId}/cancel`, { token });
       assert.equal(cancelled.status, 200);
       assertRun(cancelled.body);
@@ -158,7 +178,10 @@ describe("refusals", () => {
   it("answers 402 when the wallet is empty, and takes nothing", async () => {
     await h.control("wallet", { balance: 0 });
     const c = await newConversation();
-    const res = await h.json("POST", `/api/conversations/${c}/messages`, { token, body: { content: "hi", attachments: [], skill_codes: [] } });
+    const res = await h.json("POST", `/api/conversations/${c}/messages`, {
+      token,
+      body: { content: "hi", attachments: [], skill_codes: [] },
+    });
     assert.deepEqual([res.status, res.body.detail], [402, "积分不足，请购买积分"]);
     assert.equal((await detail(c)).messages.length, 0);
   });
@@ -167,7 +190,10 @@ describe("refusals", () => {
     await h.control("run-script", { mode: "background", stallAfterEvents: 1 });
     const c = await newConversation();
     await (await send(c, "first")).json();
-    const second = await h.json("POST", `/api/conversations/${c}/messages`, { token, body: { content: "second", attachments: [], skill_codes: [] } });
+    const second = await h.json("POST", `/api/conversations/${c}/messages`, {
+      token,
+      body: { content: "second", attachments: [], skill_codes: [] },
+    });
     assert.equal(second.status, 409);
   });
 
@@ -211,7 +237,10 @@ describe("scripted stream faults", () => {
     assert.deepEqual(seqs.slice(0, 4), [1, 2, 4, 5]);
     const runId = (await detail(c)).runs[0].run_id;
     const replay = await h.json("GET", `/api/runs/${runId}/events?after=0`, { token });
-    assert.deepEqual(replay.body.map((e: Json) => e.seq), seqs);
+    assert.deepEqual(
+      replay.body.map((e: Json) => e.seq),
+      seqs,
+    );
   });
 
   it("a long stream of generated deltas arrives whole and in order", async () => {
@@ -269,7 +298,13 @@ describe("regeneration", () => {
     assert.equal(stopped.status, "cancelled");
     const prepared = await h.json("POST", `/api/conversations/${c}/requests`, {
       token,
-      body: { content: "你好", attachments: [], skill_codes: [], retry_of_task_id: stopped.task_id, request_key: "retry-1" },
+      body: {
+        content: "你好",
+        attachments: [],
+        skill_codes: [],
+        retry_of_task_id: stopped.task_id,
+        request_key: "retry-1",
+      },
     });
     assert.equal(prepared.status, 201);
     await (await send(c, "你好", { request_id: "retry-1" })).text();

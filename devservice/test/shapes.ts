@@ -16,14 +16,24 @@ export function assertTimestamp(value: unknown, where: string): void {
 
 export function assertTask(t: Json): void {
   assert.ok(int(t.id, 1) && nonBlank(t.task_id) && nonBlank(t.run_id), "task identity");
-  for (const k of ["user_id", "conversation_id", "user_message_id", "assistant_message_id"]) assert.ok(int(t[k], 1), `task.${k}`);
+  for (const k of ["user_id", "conversation_id", "user_message_id", "assistant_message_id"])
+    assert.ok(int(t[k], 1), `task.${k}`);
   assert.ok(["assistant", "research", "paper_conversation", "image_generation"].includes(t.task_kind), "task_kind");
   assert.ok(TASK_STATUS.includes(t.status), "task status");
-  for (const k of ["phase", "latest_status_text", "error_message", "cancel_requested_at", "started_at", "first_token_at", "finished_at"]) {
+  for (const k of [
+    "phase",
+    "latest_status_text",
+    "error_message",
+    "cancel_requested_at",
+    "started_at",
+    "first_token_at",
+    "finished_at",
+  ]) {
     assert.ok(k in t && textOrNull(t[k]), `task.${k}`);
   }
   assert.ok("terminal_reason" in t && "paper_command_phase" in t && "queued_ahead_count" in t);
-  if (["pending", "running", "finalizing", "cancel_requested"].includes(t.status)) assert.equal(t.terminal_reason, null);
+  if (["pending", "running", "finalizing", "cancel_requested"].includes(t.status))
+    assert.equal(t.terminal_reason, null);
   if (t.status === "succeeded") assert.equal(t.terminal_reason, "completed");
   if (t.status === "cancelled") assert.equal(t.terminal_reason, "user_cancelled");
   for (const step of t.plan_steps ?? []) assert.ok(int(step.number, 1) && nonBlank(step.summary));
@@ -37,7 +47,8 @@ export function assertRun(r: Json): void {
   assert.ok(["stream", "background"].includes(r.transport));
   assert.ok(RUN_STATUS.includes(r.status));
   assert.ok(int(r.last_event_seq, 0));
-  for (const k of ["model_name", "llm_source", "cancel_requested_at", "started_at", "finished_at"]) assert.ok(k in r && textOrNull(r[k]), `run.${k}`);
+  for (const k of ["model_name", "llm_source", "cancel_requested_at", "started_at", "finished_at"])
+    assert.ok(k in r && textOrNull(r[k]), `run.${k}`);
   assertTimestamp(r.created_at, "run.created_at");
 }
 
@@ -73,7 +84,7 @@ export function assertEventSequence(events: Json[]): void {
     assert.equal(e.seq, i + 1, "seq rises by one from 1");
     assert.equal(e.run_id, runId);
     assertTimestamp(e.created_at, "event.created_at");
-    assert.equal((e.type === "run.started"), i === 0, "run.started first and once");
+    assert.equal(e.type === "run.started", i === 0, "run.started first and once");
     if (i < events.length - 1) assert.ok(!TERMINAL.includes(e.type), "terminal last");
     const p = e.payload;
     if (e.type === "tool.started") tools.set(p.tool_call_id, { ...p, done: false });
@@ -91,7 +102,10 @@ export function assertEventSequence(events: Json[]): void {
         for (const s of p.research_plan.steps) {
           for (const id of s.tool_call_ids) {
             const t = tools.get(id);
-            assert.ok(t?.done && ["execute_research_code", "read_conversation_history"].includes(t.tool_name), `plan cites ${id}`);
+            assert.ok(
+              t?.done && ["execute_research_code", "read_conversation_history"].includes(t.tool_name),
+              `plan cites ${id}`,
+            );
           }
         }
       }

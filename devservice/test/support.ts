@@ -5,8 +5,16 @@ export type Json = Record<string, any>;
 export interface Harness {
   service: DevService;
   base: string;
-  call(method: string, path: string, opts?: { token?: string | null; body?: unknown; headers?: Record<string, string> }): Promise<Response>;
-  json(method: string, path: string, opts?: { token?: string | null; body?: unknown }): Promise<{ status: number; body: any }>;
+  call(
+    method: string,
+    path: string,
+    opts?: { token?: string | null; body?: unknown; headers?: Record<string, string> },
+  ): Promise<Response>;
+  json(
+    method: string,
+    path: string,
+    opts?: { token?: string | null; body?: unknown },
+  ): Promise<{ status: number; body: any }>;
   control(path: string, body?: unknown, method?: string): Promise<any>;
   login(username?: string, password?: string): Promise<string>;
   close(): Promise<void>;

@@ -46,7 +46,10 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
   };
   const driver = startChild("WebKitWebDriver", [`--port=${port}`], env);
   await waitFor("WebKitWebDriver", () =>
-    fetch(`http://127.0.0.1:${port}/status`).then((r) => r.ok, () => false),
+    fetch(`http://127.0.0.1:${port}/status`).then(
+      (r) => r.ok,
+      () => false,
+    ),
   );
   let browser: Browser;
   try {

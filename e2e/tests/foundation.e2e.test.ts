@@ -39,9 +39,12 @@ describe("the program boots its page from the asset table", () => {
   it("refuses commands that do not come through the bridge script", async () => {
     const { browser } = app.current;
     const reply = await browser.executeAsync((done: (value: unknown) => void) => {
-      const handler = (window as unknown as { webkit: { messageHandlers: { tessary: { postMessage(m: unknown): Promise<unknown> } } } })
-        .webkit.messageHandlers.tessary;
-      handler.postMessage({ n: "guessed", c: "desktop_environment", a: "{}" }).then(done, (e: unknown) => done(String(e)));
+      const handler = (
+        window as unknown as { webkit: { messageHandlers: { tessary: { postMessage(m: unknown): Promise<unknown> } } } }
+      ).webkit.messageHandlers.tessary;
+      handler
+        .postMessage({ n: "guessed", c: "desktop_environment", a: "{}" })
+        .then(done, (e: unknown) => done(String(e)));
     });
     expect(reply).toMatchObject({ ok: false });
   });

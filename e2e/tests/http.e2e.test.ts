@@ -19,33 +19,30 @@ interface Exchange {
 
 /** fetch, fetch_send and fetch_read_body until the end flag, in the page, as its transport does. */
 async function exchange(browser: Browser, clientConfig: Record<string, unknown>): Promise<Exchange> {
-  return browser.executeAsync(
-    (config: Record<string, unknown>, done: (outcome: Exchange) => void) => {
-      const ipc = (window as unknown as { __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown> } })
-        .__TESSARY_IPC__;
-      (async () => {
-        const rid = await ipc.invoke("plugin:http|fetch", { clientConfig: config });
-        const head = (await ipc.invoke("plugin:http|fetch_send", { rid })) as Omit<Exchange, "ok"> & { rid: number };
-        const decoder = new TextDecoder();
-        let text = "";
-        let piecesWereBytes = true;
-        for (;;) {
-          const piece = await ipc.invoke("plugin:http|fetch_read_body", { rid: head.rid });
-          if (!(piece instanceof ArrayBuffer) || piece.byteLength === 0) {
-            piecesWereBytes = false;
-            break;
-          }
-          const bytes = new Uint8Array(piece);
-          if (bytes[bytes.length - 1] === 1) break;
-          text += decoder.decode(bytes.subarray(0, -1), { stream: true });
+  return browser.executeAsync((config: Record<string, unknown>, done: (outcome: Exchange) => void) => {
+    const ipc = (window as unknown as { __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown> } })
+      .__TESSARY_IPC__;
+    (async () => {
+      const rid = await ipc.invoke("plugin:http|fetch", { clientConfig: config });
+      const head = (await ipc.invoke("plugin:http|fetch_send", { rid })) as Omit<Exchange, "ok"> & { rid: number };
+      const decoder = new TextDecoder();
+      let text = "";
+      let piecesWereBytes = true;
+      for (;;) {
+        const piece = await ipc.invoke("plugin:http|fetch_read_body", { rid: head.rid });
+        if (!(piece instanceof ArrayBuffer) || piece.byteLength === 0) {
+          piecesWereBytes = false;
+          break;
         }
-        text += decoder.decode();
-        const { status, statusText, url, headers } = head;
-        return { ok: true, status, statusText, url, headers, text, piecesWereBytes };
-      })().then(done, (rejection) => done({ ok: false, rejection }));
-    },
-    clientConfig,
-  );
+        const bytes = new Uint8Array(piece);
+        if (bytes[bytes.length - 1] === 1) break;
+        text += decoder.decode(bytes.subarray(0, -1), { stream: true });
+      }
+      text += decoder.decode();
+      const { status, statusText, url, headers } = head;
+      return { ok: true, status, statusText, url, headers, text, piecesWereBytes };
+    })().then(done, (rejection) => done({ ok: false, rejection }));
+  }, clientConfig);
 }
 
 function request(method: string, url: string, body?: unknown): Record<string, unknown> {
@@ -65,7 +62,11 @@ describe("the HTTP plugin in the real program", () => {
     expect(policy).toMatchObject({ ok: true, status: 200, url: `${serviceOrigin}/api/desktop/update-policy` });
     expect(policy.piecesWereBytes).toBe(true);
     expect(JSON.parse(policy.text!)).toEqual({ required: false, minimum_version: null, reason: "" });
-    expect(policy.headers!.some(([name, value]) => name.toLowerCase() === "content-type" && value.startsWith("application/json"))).toBe(true);
+    expect(
+      policy.headers!.some(
+        ([name, value]) => name.toLowerCase() === "content-type" && value.startsWith("application/json"),
+      ),
+    ).toBe(true);
 
     const signIn = await exchange(
       browser,
@@ -84,14 +85,21 @@ describe("the HTTP plugin in the real program", () => {
 
   it("refuses addresses outside the service's origin and the danger option", async () => {
     const { browser } = app.current;
-    for (const url of ["http://127.0.0.1:18001/api/auth/me", "https://api.tessary.tech/api/auth/me", "http://localhost:18000/api"]) {
+    for (const url of [
+      "http://127.0.0.1:18001/api/auth/me",
+      "https://api.tessary.tech/api/auth/me",
+      "http://localhost:18000/api",
+    ]) {
       expect(await invokeFromPage(browser, "plugin:http|fetch", { clientConfig: request("GET", url) })).toEqual({
         ok: false,
         rejection: `url not allowed on the configured scope: ${url}`,
       });
     }
     const danger = await invokeFromPage(browser, "plugin:http|fetch", {
-      clientConfig: { ...request("GET", `${serviceOrigin}/api/skills`), danger: { acceptInvalidCerts: true, acceptInvalidHostnames: false } },
+      clientConfig: {
+        ...request("GET", `${serviceOrigin}/api/skills`),
+        danger: { acceptInvalidCerts: true, acceptInvalidHostnames: false },
+      },
     });
     expect(danger).toEqual({
       ok: false,
@@ -107,25 +115,22 @@ describe("the HTTP plugin in the real program", () => {
     expect(String(dropped.rejection)).toContain(`error sending request for url (${serviceOrigin}/api/skills)`);
 
     await control("faults", { path: "/api/desktop/update-policy", delayMs: 5000 });
-    const outcome = await browser.executeAsync(
-      (url: string, done: (outcome: unknown) => void) => {
-        const ipc = (window as unknown as { __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown> } })
-          .__TESSARY_IPC__;
-        (async () => {
-          const rid = await ipc.invoke("plugin:http|fetch", {
-            clientConfig: { method: "GET", url, headers: [], data: null },
-          });
-          const sending = ipc.invoke("plugin:http|fetch_send", { rid });
-          await ipc.invoke("plugin:http|fetch_cancel", { rid });
-          const again = await ipc.invoke("plugin:http|fetch_cancel", { rid });
-          return sending.then(
-            () => ({ sent: "resolved", again }),
-            (rejection) => ({ sent: rejection, again }),
-          );
-        })().then(done, (rejection) => done({ failed: String(rejection) }));
-      },
-      `${serviceOrigin}/api/desktop/update-policy`,
-    );
+    const outcome = await browser.executeAsync((url: string, done: (outcome: unknown) => void) => {
+      const ipc = (window as unknown as { __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown> } })
+        .__TESSARY_IPC__;
+      (async () => {
+        const rid = await ipc.invoke("plugin:http|fetch", {
+          clientConfig: { method: "GET", url, headers: [], data: null },
+        });
+        const sending = ipc.invoke("plugin:http|fetch_send", { rid });
+        await ipc.invoke("plugin:http|fetch_cancel", { rid });
+        const again = await ipc.invoke("plugin:http|fetch_cancel", { rid });
+        return sending.then(
+          () => ({ sent: "resolved", again }),
+          (rejection) => ({ sent: rejection, again }),
+        );
+      })().then(done, (rejection) => done({ failed: String(rejection) }));
+    }, `${serviceOrigin}/api/desktop/update-policy`);
     expect(outcome).toEqual({ sent: "Request cancelled", again: null });
   });
 });

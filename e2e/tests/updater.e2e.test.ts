@@ -82,10 +82,18 @@ describe("signed updates through the bridge", () => {
 
   async function download(browser: Browser, rid: number) {
     return browser.executeAsync(
-      (updateRid: number, done: (outcome: { ok: boolean; value?: unknown; rejection?: unknown; events: unknown[] }) => void) => {
-        const ipc = (window as unknown as {
-          __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown>; channel(cb: (m: unknown) => void): number };
-        }).__TESSARY_IPC__;
+      (
+        updateRid: number,
+        done: (outcome: { ok: boolean; value?: unknown; rejection?: unknown; events: unknown[] }) => void,
+      ) => {
+        const ipc = (
+          window as unknown as {
+            __TESSARY_IPC__: {
+              invoke(c: string, p?: unknown): Promise<unknown>;
+              channel(cb: (m: unknown) => void): number;
+            };
+          }
+        ).__TESSARY_IPC__;
         const events: unknown[] = [];
         const channel = ipc.channel((message) => events.push(message));
         ipc.invoke("plugin:updater|download", { onEvent: { $channel: channel }, rid: updateRid }).then(
@@ -113,9 +121,10 @@ describe("signed updates through the bridge", () => {
     expect(progress.reduce((sum, e) => sum + e.data.chunkLength, 0)).toBe(newProgram.length);
 
     // The program answers, then shuts down and ends; the reply may or may not make it back.
-    await invokeFromPage(browser, "plugin:updater|install", { updateRid: update.rid, bytesRid: downloaded.value }).catch(
-      () => undefined,
-    );
+    await invokeFromPage(browser, "plugin:updater|install", {
+      updateRid: update.rid,
+      bytesRid: downloaded.value,
+    }).catch(() => undefined);
     await waitFor("the new program to start", () => existsSync(record), 30_000);
     expect(digest(readFileSync(program))).toBe(digest(newProgram));
     expect(statSync(program).mode & 0o111).not.toBe(0);
@@ -145,9 +154,15 @@ describe("signed updates through the bridge", () => {
   it("answers null when there is no newer version", async () => {
     const { browser } = app.current;
     served.status = 204;
-    expect(await invokeFromPage(browser, "plugin:updater|check", { timeout: 15000 })).toEqual({ ok: true, value: null });
+    expect(await invokeFromPage(browser, "plugin:updater|check", { timeout: 15000 })).toEqual({
+      ok: true,
+      value: null,
+    });
     served.status = 200;
     served.manifest = { version: "0.1.48", url: `http://127.0.0.1:${updateServerPort}/package`, signature: "c2ln" };
-    expect(await invokeFromPage(browser, "plugin:updater|check", { timeout: 15000 })).toEqual({ ok: true, value: null });
+    expect(await invokeFromPage(browser, "plugin:updater|check", { timeout: 15000 })).toEqual({
+      ok: true,
+      value: null,
+    });
   });
 });

@@ -6,9 +6,16 @@ export const round2 = (n: number) => Math.round(n * 100) / 100;
 export function addTransaction(
   state: ServiceState,
   account: Account,
-  entry: { accountType: "platform_balance" | "cash_wallet"; type: string; note: string | null; amount: number; now: string },
+  entry: {
+    accountType: "platform_balance" | "cash_wallet";
+    type: string;
+    note: string | null;
+    amount: number;
+    now: string;
+  },
 ): void {
-  if (entry.accountType === "platform_balance") account.platformBalance = round2(account.platformBalance + entry.amount);
+  if (entry.accountType === "platform_balance")
+    account.platformBalance = round2(account.platformBalance + entry.amount);
   else account.cashWalletBalance = round2(account.cashWalletBalance + entry.amount);
   account.transactions.unshift({
     id: state.nextId("transaction"),

@@ -30,13 +30,37 @@ function rewardInvitation(state: ServiceState, account: Account, order: Recharge
   if (!inviter) return;
   const now = order.paid_at!;
   const share = round2(order.amount * CASHBACK_RATE);
-  addTransaction(state, inviter, { accountType: "cash_wallet", type: "invite_reward", note: "受邀用户充值返现", amount: share, now });
-  inviter.rewards.unshift({ id: state.nextId("reward"), reward_amount: share, reward_role: "inviter", note: "受邀用户充值返现", created_at: now });
+  addTransaction(state, inviter, {
+    accountType: "cash_wallet",
+    type: "invite_reward",
+    note: "受邀用户充值返现",
+    amount: share,
+    now,
+  });
+  inviter.rewards.unshift({
+    id: state.nextId("reward"),
+    reward_amount: share,
+    reward_role: "inviter",
+    note: "受邀用户充值返现",
+    created_at: now,
+  });
   const firstPurchase = account.orders.filter((o) => o.status === "paid").length === 1;
   const bonus = REWARD_TIERS[String(order.amount)];
   if (firstPurchase && bonus !== undefined) {
-    addTransaction(state, account, { accountType: "platform_balance", type: "invite_bonus", note: "受邀首充奖励", amount: bonus, now });
-    account.rewards.unshift({ id: state.nextId("reward"), reward_amount: bonus, reward_role: "invited", note: "受邀首充奖励", created_at: now });
+    addTransaction(state, account, {
+      accountType: "platform_balance",
+      type: "invite_bonus",
+      note: "受邀首充奖励",
+      amount: bonus,
+      now,
+    });
+    account.rewards.unshift({
+      id: state.nextId("reward"),
+      reward_amount: bonus,
+      reward_role: "invited",
+      note: "受邀首充奖励",
+      created_at: now,
+    });
   }
 }
 
@@ -107,8 +131,20 @@ export function registerAccountRoutes(router: Router): void {
     const amount = round2(positiveNumber(body, "amount"));
     if (amount > account.cashWalletBalance) throw new HttpError(400, "邀请积分余额不足");
     const now = isoNow();
-    addTransaction(ctx.state, account, { accountType: "cash_wallet", type: "transfer_out", note: "转入平台积分", amount: -amount, now });
-    addTransaction(ctx.state, account, { accountType: "platform_balance", type: "transfer_in", note: "邀请积分转入", amount, now });
+    addTransaction(ctx.state, account, {
+      accountType: "cash_wallet",
+      type: "transfer_out",
+      note: "转入平台积分",
+      amount: -amount,
+      now,
+    });
+    addTransaction(ctx.state, account, {
+      accountType: "platform_balance",
+      type: "transfer_in",
+      note: "邀请积分转入",
+      amount,
+      now,
+    });
     return json({
       transferred_amount: amount,
       platform_balance: account.platformBalance,
@@ -190,7 +226,13 @@ export function registerAccountRoutes(router: Router): void {
     if (!rules.can_apply) throw new HttpError(400, "当前邀请积分未达到提现条件");
     if (amount !== rules.cash_wallet_balance) throw new HttpError(400, "提现金额必须等于全部可提现邀请积分");
     const now = isoNow();
-    addTransaction(ctx.state, account, { accountType: "cash_wallet", type: "withdraw", note: "积分提现", amount: -amount, now });
+    addTransaction(ctx.state, account, {
+      accountType: "cash_wallet",
+      type: "withdraw",
+      note: "积分提现",
+      amount: -amount,
+      now,
+    });
     const request = {
       id: ctx.state.nextId("withdraw"),
       amount,
@@ -259,7 +301,14 @@ export function registerAccountRoutes(router: Router): void {
     if (content.length > 5000) throw invalidField(["content"], "留言内容不能超过 5000 个字符");
     const contact = optionalText(body, "contact")?.trim() || null;
     if (contact !== null && contact.length > 255) throw invalidField(["contact"], "联系方式不能超过 255 个字符");
-    const item = { id: ctx.state.nextId("feedback"), category, content, contact, status: "pending", created_at: isoNow() };
+    const item = {
+      id: ctx.state.nextId("feedback"),
+      category,
+      content,
+      contact,
+      status: "pending",
+      created_at: isoNow(),
+    };
     account.feedback.unshift(item);
     return json(item, 201);
   });

@@ -12,20 +12,34 @@ export function parseFault(body: Record<string, unknown>): Fault {
     }
   }
   const method = body.method ?? null;
-  if (method !== null && (typeof method !== "string" || method === "")) throw new HttpError(422, "method must be a string");
+  if (method !== null && (typeof method !== "string" || method === ""))
+    throw new HttpError(422, "method must be a string");
   const status = body.status ?? null;
-  if (status !== null && (typeof status !== "number" || !Number.isInteger(status) || status < 0 || status > 599 || (status > 0 && status < 100))) {
+  if (
+    status !== null &&
+    (typeof status !== "number" ||
+      !Number.isInteger(status) ||
+      status < 0 ||
+      status > 599 ||
+      (status > 0 && status < 100))
+  ) {
     throw new HttpError(422, "status must be 0 (drop the connection) or an HTTP status");
   }
   const count = body.count ?? 1;
-  if (typeof count !== "number" || !Number.isInteger(count) || count < 1) throw new HttpError(422, "count must be an integer >= 1");
+  if (typeof count !== "number" || !Number.isInteger(count) || count < 1)
+    throw new HttpError(422, "count must be an integer >= 1");
   const delayMs = body.delayMs ?? 0;
   if (typeof delayMs !== "number" || !Number.isFinite(delayMs) || delayMs < 0 || delayMs > 600_000) {
     throw new HttpError(422, "delayMs must be between 0 and 600000");
   }
   if (status === null && delayMs === 0) throw new HttpError(422, "a fault needs a status or a delay");
   const headers = body.headers ?? {};
-  if (typeof headers !== "object" || headers === null || Array.isArray(headers) || Object.values(headers).some((v) => typeof v !== "string")) {
+  if (
+    typeof headers !== "object" ||
+    headers === null ||
+    Array.isArray(headers) ||
+    Object.values(headers).some((v) => typeof v !== "string")
+  ) {
     throw new HttpError(422, "headers must map names to strings");
   }
   return {

@@ -42,7 +42,11 @@ export async function postMessage(ctx: Ctx, account: Account, conversation: Conv
   const skills = resolveSkills(textList(body, "skill_codes", { optional: true }));
   const requestId = optionalText(body, "request_id");
   const paperContext = body.paper_context;
-  if (paperContext !== undefined && paperContext !== null && (typeof paperContext !== "object" || Array.isArray(paperContext))) {
+  if (
+    paperContext !== undefined &&
+    paperContext !== null &&
+    (typeof paperContext !== "object" || Array.isArray(paperContext))
+  ) {
     throw invalidField(["paper_context"], "paper_context 必须是对象");
   }
   if (content.trim() === "" && uploads.length === 0) throw invalidField(["content"], "消息内容和附件不能同时为空");
@@ -104,7 +108,10 @@ export async function postMessage(ctx: Ctx, account: Account, conversation: Conv
     script.kind ??
     (decision?.action === "chat" ? "assistant" : null) ??
     (decision?.action === "research" || decision?.action === "research_then_paper" ? "research" : null) ??
-    chooseKind(content, skills.map((s) => s.code as string));
+    chooseKind(
+      content,
+      skills.map((s) => s.code as string),
+    );
   const userMessage = newUserMessage({
     id: state.nextId("message"),
     conversationId: conversation.id,

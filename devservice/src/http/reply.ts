@@ -11,11 +11,13 @@ export type Reply =
 export const json = (body: unknown, status = 200): Reply => ({ kind: "json", status, body });
 export const noContent = (): Reply => ({ kind: "empty", status: 204 });
 export const taken = (): Reply => ({ kind: "taken" });
-export const bytes = (
-  body: Uint8Array,
-  contentType: string,
-  headers: Record<string, string> = {},
-): Reply => ({ kind: "bytes", status: 200, body, contentType, headers });
+export const bytes = (body: Uint8Array, contentType: string, headers: Record<string, string> = {}): Reply => ({
+  kind: "bytes",
+  status: 200,
+  body,
+  contentType,
+  headers,
+});
 
 const commonHeaders = { "Cache-Control": "no-store", "X-Content-Type-Options": "nosniff" };
 

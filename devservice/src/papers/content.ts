@@ -76,7 +76,12 @@ export function assembleArtifact(input: {
     return {
       citation_id: citationId(n),
       number: n,
-      bibliographic: { title: ref.title, authors: ref.authors, year: ref.year, url: `https://doi.org/10.5555/tessary.${n}` },
+      bibliographic: {
+        title: ref.title,
+        authors: ref.authors,
+        year: ref.year,
+        url: `https://doi.org/10.5555/tessary.${n}`,
+      },
       metadata_verified: true,
     };
   });
@@ -112,7 +117,8 @@ export function assembleArtifact(input: {
 export async function wordDocument(topic: string, artifact: Json, mode: "formal" | "draft"): Promise<Uint8Array> {
   const content = artifact.artifact as Json;
   const children: Paragraph[] = [new Paragraph({ text: topic, heading: HeadingLevel.TITLE })];
-  if (mode === "draft") children.push(new Paragraph({ children: [new TextRun({ text: "草稿版本，仅供核查", italics: true })] }));
+  if (mode === "draft")
+    children.push(new Paragraph({ children: [new TextRun({ text: "草稿版本，仅供核查", italics: true })] }));
   for (const section of content.sections as Json[]) {
     children.push(new Paragraph({ text: section.title as string, heading: HeadingLevel.HEADING_1 }));
     for (const block of (section.content_json as Json).blocks as Json[]) {

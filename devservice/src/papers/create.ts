@@ -16,7 +16,12 @@ export interface NewPaper {
 }
 
 /** Creates the conversation's paper project and starts writing the whole paper. */
-export function createPaper(state: ServiceState, options: ServiceOptions, conversation: Conversation, input: NewPaper): PaperSpace {
+export function createPaper(
+  state: ServiceState,
+  options: ServiceOptions,
+  conversation: Conversation,
+  input: NewPaper,
+): PaperSpace {
   if (state.papers.has(conversation.id)) throw new HttpError(409, "当前会话已创建论文，请查看论文进度。");
   const template = PAPER_TEMPLATES.find((t) => t.template_id === input.templateId);
   if (!template) throw invalidField(["template_id"], "论文模板不存在");
@@ -33,10 +38,12 @@ export function createPaper(state: ServiceState, options: ServiceOptions, conver
     return task;
   });
   if (new Set(taskIds).size !== taskIds.length) throw invalidField(["source_task_ids"], "研究成果不能重复");
-  if (tasks.length === 0 && material === "") throw invalidField(["source_task_ids"], "请提供参考材料，或选择研究成果。");
-  const wanted = Array.isArray(input.sectionIds) && input.sectionIds.length > 0
-    ? input.sectionIds
-    : template.sections.filter((s) => s.required).map((s) => s.id);
+  if (tasks.length === 0 && material === "")
+    throw invalidField(["source_task_ids"], "请提供参考材料，或选择研究成果。");
+  const wanted =
+    Array.isArray(input.sectionIds) && input.sectionIds.length > 0
+      ? input.sectionIds
+      : template.sections.filter((s) => s.required).map((s) => s.id);
   const sections = template.sections
     .filter((s) => wanted.includes(s.id))
     .map((s, i) => ({
@@ -51,7 +58,8 @@ export function createPaper(state: ServiceState, options: ServiceOptions, conver
     narrative: { classification: "agent_verified" },
     attachments: [],
   }));
-  if (material !== "") packages.push({ source_task_id: null, narrative: { classification: "user_provided_unverified" }, attachments: [] });
+  if (material !== "")
+    packages.push({ source_task_id: null, narrative: { classification: "user_provided_unverified" }, attachments: [] });
   const now = isoNow();
   const project: Json = {
     project_id: opaqueId("paper"),
@@ -75,12 +83,28 @@ export function createPaper(state: ServiceState, options: ServiceOptions, conver
   const script = state.nextPaperScript;
   state.nextPaperScript = null;
   const account = state.accounts.get(conversation.userId)!;
-  const space = new PaperSpace(conversation.id, conversation.userId, project, () => script?.stepDelayMs ?? options.eventDelayMs * 4, {
-    balance: () => account.platformBalance,
-    charge: (amount, note) =>
-      addTransaction(state, account, { accountType: "platform_balance", type: "paper_charge", note, amount: -amount, now: isoNow() }),
-  });
+  const space = new PaperSpace(
+    conversation.id,
+    conversation.userId,
+    project,
+    () => script?.stepDelayMs ?? options.eventDelayMs * 4,
+    {
+      balance: () => account.platformBalance,
+      charge: (amount, note) =>
+        addTransaction(state, account, {
+          accountType: "platform_balance",
+          type: "paper_charge",
+          note,
+          amount: -amount,
+          now: isoNow(),
+        }),
+    },
+  );
   state.papers.set(conversation.id, space);
-  space.startJob("initial_generation", sections.map((s) => s.section_key), script);
+  space.startJob(
+    "initial_generation",
+    sections.map((s) => s.section_key),
+    script,
+  );
   return space;
 }

@@ -17,7 +17,8 @@ function ownPaper(ctx: Ctx, account: Account): PaperSpace {
 
 function idempotencyKey(body: Json): string {
   const key = body.idempotency_key;
-  if (typeof key !== "string" || key.trim() === "" || key.length > 128) throw invalidField(["idempotency_key"], "idempotency_key 必须是非空字符串");
+  if (typeof key !== "string" || key.trim() === "" || key.length > 128)
+    throw invalidField(["idempotency_key"], "idempotency_key 必须是非空字符串");
   return key;
 }
 
@@ -60,7 +61,12 @@ function artifactOf(space: PaperSpace, id: string | undefined): Json {
 
 function sectionKeys(space: PaperSpace, value: unknown): string[] {
   const known = new Set(space.sections.map((s) => s.section_key));
-  if (!Array.isArray(value) || value.length === 0 || value.some((k) => typeof k !== "string" || !known.has(k)) || new Set(value).size !== value.length) {
+  if (
+    !Array.isArray(value) ||
+    value.length === 0 ||
+    value.some((k) => typeof k !== "string" || !known.has(k)) ||
+    new Set(value).size !== value.length
+  ) {
     throw invalidField(["section_keys"], "请选择要撰写的章节。");
   }
   return value as string[];
@@ -163,7 +169,8 @@ export function registerPaperRoutes(router: Router): void {
     const body = await readJsonObject(ctx.req);
     const key = idempotencyKey(body);
     const mode = body.export_mode;
-    if (mode !== "formal" && mode !== "draft") throw invalidField(["export_mode"], "export_mode 只能是 formal 或 draft");
+    if (mode !== "formal" && mode !== "draft")
+      throw invalidField(["export_mode"], "export_mode 只能是 formal 或 draft");
     const record = await once(space, "word", key, () => {
       if (body.artifact_id !== artifact.artifact_id) throw invalidField(["artifact_id"], "artifact_id 与路径不一致");
       space.checkProjectVersion(body.expected_project_version);
@@ -193,7 +200,9 @@ export function registerPaperRoutes(router: Router): void {
     if (
       !Array.isArray(sections) ||
       sections.length === 0 ||
-      sections.some((s) => !s || typeof s.section_key !== "string" || typeof s.title !== "string" || s.title.trim() === "")
+      sections.some(
+        (s) => !s || typeof s.section_key !== "string" || typeof s.title !== "string" || s.title.trim() === "",
+      )
     ) {
       throw invalidField(["sections"], "提纲章节无效");
     }
@@ -210,7 +219,8 @@ export function registerPaperRoutes(router: Router): void {
 
   router.user("POST", "/api/papers/:p/references/process", (ctx, account) =>
     paperCommand(ctx, account, "references", (space, body) => {
-      if (body.expected_artifact_id !== space.latestArtifact()?.artifact_id) throw new HttpError(409, "论文内容已更新，请刷新后重试。");
+      if (body.expected_artifact_id !== space.latestArtifact()?.artifact_id)
+        throw new HttpError(409, "论文内容已更新，请刷新后重试。");
       return space.startJob("process_references", [], null);
     }),
   );

@@ -146,7 +146,11 @@ export class RunExecution implements RunHandle {
     // A run that never started still reports run.started first: the sequence always opens with it.
     const rest: PlannedEvent[] = [];
     if (this.events.length === 0) rest.push(this.plan[0]!);
-    rest.push({ type: "run.cancelled", payload: { assistant_message_id: a, terminal_reason: "user_cancelled" }, pace: 1 });
+    rest.push({
+      type: "run.cancelled",
+      payload: { assistant_message_id: a, terminal_reason: "user_cancelled" },
+      pace: 1,
+    });
     this.plan = [...this.plan.slice(0, this.nextIndex), ...rest];
     this.schedule(Math.min(this.eventDelayMs, 300));
   }
@@ -253,7 +257,8 @@ export class RunExecution implements RunHandle {
         const decision = request.record.decision as Json | null;
         const offerPaper = status === "completed" && decision?.action === "research_then_paper";
         request.record.status = offerPaper ? "paper_confirmation" : status === "completed" ? "completed" : "failed";
-        if (status !== "completed") request.record.error = { message: status === "cancelled" ? "任务已取消" : "任务执行失败" };
+        if (status !== "completed")
+          request.record.error = { message: status === "cancelled" ? "任务已取消" : "任务执行失败" };
         request.record.revision = (request.record.revision as number) + 1;
         request.record.updated_at = now;
       }

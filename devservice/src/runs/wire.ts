@@ -13,7 +13,10 @@ export function wireEvent(event: Json, script: RunScript): Json {
 }
 
 export function sseFrame(event: Json): Buffer {
-  return Buffer.from(`id: ${event.seq as number}\nevent: ${event.type as string}\ndata: ${JSON.stringify(event)}\n\n`, "utf8");
+  return Buffer.from(
+    `id: ${event.seq as number}\nevent: ${event.type as string}\ndata: ${JSON.stringify(event)}\n\n`,
+    "utf8",
+  );
 }
 
 /** A frame whose data holds an overlong encoding (C0 80): never valid UTF-8. */

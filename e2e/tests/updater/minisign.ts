@@ -1,5 +1,13 @@
 // Signing in the minisign format with a throw-away test key (Ed25519 over the BLAKE2b-512 hash).
-import { createHash, createPrivateKey, createPublicKey, generateKeyPairSync, randomBytes, sign, type KeyObject } from "node:crypto";
+import {
+  createHash,
+  createPrivateKey,
+  createPublicKey,
+  generateKeyPairSync,
+  randomBytes,
+  sign,
+  type KeyObject,
+} from "node:crypto";
 
 export interface TestSigningKey {
   keyId: Buffer;
@@ -35,7 +43,11 @@ export function publicKeyValue(key: TestSigningKey): string {
 }
 
 /** A manifest's `signature`: base64 of the four-line signature file. */
-export function signatureValue(key: TestSigningKey, data: Buffer, trustedComment = "timestamp:1700000000\tfile:tessary-desktop"): string {
+export function signatureValue(
+  key: TestSigningKey,
+  data: Buffer,
+  trustedComment = "timestamp:1700000000\tfile:tessary-desktop",
+): string {
   const digest = createHash("blake2b512").update(data).digest();
   const signature = sign(null, digest, key.privateKey);
   const global = sign(null, Buffer.concat([signature, Buffer.from(trustedComment)]), key.privateKey);

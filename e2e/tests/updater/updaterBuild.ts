@@ -24,7 +24,14 @@ export function ensureUpdaterTestBuild(): { program: string; key: TestSigningKey
     }
   };
   run([
-    "-S", repoRoot, "-B", buildDir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DTESSARY_TARGET=local",
+    "-S",
+    repoRoot,
+    "-B",
+    buildDir,
+    "-G",
+    "Ninja",
+    "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+    "-DTESSARY_TARGET=local",
     `-DTESSARY_UPDATER_ENDPOINT=http://127.0.0.1:${updateServerPort}/latest.json`,
     `-DTESSARY_UPDATER_PUBLIC_KEY=${publicKeyValue(key)}`,
   ]);

@@ -71,8 +71,8 @@ void credential_write(framework::InvokeRequest request, framework::Responder res
         run_body(
             "write", std::move(responder),
             [store, secret = std::move(secret)] {
-              return write_access_token(
-                  *store, std::string_view(reinterpret_cast<const char*>(secret.data()), secret.size()));
+              return write_access_token(*store,
+                                        std::string_view(reinterpret_cast<const char*>(secret.data()), secret.size()));
             },
             answer_null);
       });
@@ -80,7 +80,8 @@ void credential_write(framework::InvokeRequest request, framework::Responder res
 
 void credential_clear(framework::Responder responder, std::shared_ptr<CredentialStoreInstallation> store) {
   framework::Runtime::instance().spawn([responder = std::move(responder), store = std::move(store)]() mutable {
-    run_body("clear", std::move(responder), [store] { return clear_access_token(*store); }, answer_null);
+    run_body(
+        "clear", std::move(responder), [store] { return clear_access_token(*store); }, answer_null);
   });
 }
 

@@ -63,9 +63,7 @@ std::string GtkApp::random_token() {
   return std::string(uuid.get()) + std::string(second.get());
 }
 
-std::string GtkApp::local_data_dir() const {
-  return std::string(g_get_user_data_dir()) + "/" + context_.identifier;
-}
+std::string GtkApp::local_data_dir() const { return std::string(g_get_user_data_dir()) + "/" + context_.identifier; }
 
 GtkWindow* GtkApp::main_window() { return window_ ? GTK_WINDOW(window_) : nullptr; }
 
@@ -74,8 +72,8 @@ ChannelDelivery GtkApp::channel_delivery() {
     if (!web_view_) return;
     const auto script = "window.__TESSARY_IPC__&&window.__TESSARY_IPC__.deliver(" + std::to_string(id) + "," +
                         std::to_string(index) + "," + json + ")";
-    webkit_web_view_evaluate_javascript(web_view_, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                        nullptr, nullptr, nullptr, nullptr);
+    webkit_web_view_evaluate_javascript(web_view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
   };
 }
 
@@ -102,9 +100,8 @@ Status GtkApp::create_main_window() {
   }
 
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
-                                            "user-content-manager", user_content_.get(),
-                                            "is-controlled-by-automation", options_.automation ? TRUE : FALSE,
-                                            nullptr));
+                                            "user-content-manager", user_content_.get(), "is-controlled-by-automation",
+                                            options_.automation ? TRUE : FALSE, nullptr));
   web_view_ = WEBKIT_WEB_VIEW(view);
   WebKitSettings* settings = webkit_web_view_get_settings(web_view_);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -123,9 +120,8 @@ Status GtkApp::create_main_window() {
   gtk_window_set_role(GTK_WINDOW(window_), config.label.c_str());
   set_window_icon();
   gtk_container_add(GTK_CONTAINER(window_), view);
-  g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-                     static_cast<GtkApp*>(self)->on_window_destroyed();
-                   }),
+  g_signal_connect(window_, "destroy",
+                   G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<GtkApp*>(self)->on_window_destroyed(); }),
                    this);
 
   const auto page_uri = std::string(kAppOrigin) + "/" + config.page;

@@ -5,8 +5,8 @@
 
 #include <deque>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app.h"
@@ -69,7 +69,7 @@ class GtkApp final : public App, public AppHandle {
 
   GObjectPtr<WebKitWebContext> web_context_;
   GObjectPtr<WebKitUserContentManager> user_content_;
-  GtkWidget* window_ = nullptr;       // owned by GTK once shown
+  GtkWidget* window_ = nullptr;        // owned by GTK once shown
   WebKitWebView* web_view_ = nullptr;  // owned by the window
   int exit_status_ = 0;
 };

@@ -23,8 +23,8 @@ constexpr std::string_view kBinaryReplyPath = "/__bridge/reply/";
 void finish_with_bytes(WebKitURISchemeRequest* request, Bytes body, const std::string& type,
                        const std::string* content_security_policy) {
   auto* owned = new Bytes(std::move(body));
-  GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                             [](gpointer data) { delete static_cast<Bytes*>(data); }, owned);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer data) { delete static_cast<Bytes*>(data); }, owned);
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
   const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
   g_bytes_unref(bytes);

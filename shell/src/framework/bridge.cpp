@@ -83,8 +83,7 @@ void GtkApp::install_bridge() {
   webkit_user_content_manager_add_script(user_content_.get(), script);
   webkit_user_script_unref(script);
 
-  webkit_user_content_manager_register_script_message_handler_with_reply(user_content_.get(), kHandlerName,
-                                                                         nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(user_content_.get(), kHandlerName, nullptr);
   g_signal_connect(user_content_.get(), "script-message-with-reply-received::tessary",
                    G_CALLBACK(&GtkApp::on_script_message), this);
 }

@@ -12,7 +12,7 @@ namespace tessary::framework {
 struct CapabilityGrant {
   std::string identifier;
   std::set<std::string, std::less<>> windows;
-  std::set<std::string, std::less<>> commands;  // "plugin:<set>|<command>"
+  std::set<std::string, std::less<>> commands;                              // "plugin:<set>|<command>"
   std::map<std::string, std::vector<std::string>, std::less<>> url_scopes;  // command -> allowed URL patterns
 
   bool allows(std::string_view window_label, std::string_view command) const {

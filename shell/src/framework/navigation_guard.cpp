@@ -38,4 +38,3 @@ gboolean GtkApp::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision
 }
 
 }  // namespace tessary::framework
-

@@ -21,14 +21,19 @@ framework::ApplicationContext build_generated_context() {
   context.package_name = config::kPackageName;
   context.content_security_policy = config::kContentSecurityPolicy;
   context.app_origin = framework::kAppOrigin;
-  context.main_window = framework::WindowConfig{
-      std::string(config::kMainWindowLabel), std::string(config::kMainWindowPage),
-      std::string(config::kMainWindowTitle), config::kMainWindowWidth, config::kMainWindowHeight,
-      config::kMainWindowMinWidth, config::kMainWindowMinHeight, /*centered=*/true, /*drag_drop_enabled=*/false};
+  context.main_window = framework::WindowConfig{std::string(config::kMainWindowLabel),
+                                                std::string(config::kMainWindowPage),
+                                                std::string(config::kMainWindowTitle),
+                                                config::kMainWindowWidth,
+                                                config::kMainWindowHeight,
+                                                config::kMainWindowMinWidth,
+                                                config::kMainWindowMinHeight,
+                                                /*centered=*/true,
+                                                /*drag_drop_enabled=*/false};
   context.capability = generated::capability_grant();
-  context.updater = framework::UpdaterSettings{std::string(config::kUpdaterEndpoint),
-                                               std::string(config::kUpdaterPublicKey),
-                                               std::string(config::kUpdaterWindowsInstallMode)};
+  context.updater =
+      framework::UpdaterSettings{std::string(config::kUpdaterEndpoint), std::string(config::kUpdaterPublicKey),
+                                 std::string(config::kUpdaterWindowsInstallMode)};
   context.icon = framework::Icon{32, 32, {tessary_window_icon_rgba, tessary_window_icon_rgba + 32 * 32 * 4}};
   context.assets = &generated::asset_table();
   return context;

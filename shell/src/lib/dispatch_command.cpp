@@ -23,8 +23,7 @@ std::optional<OwnCommand> match_own_command(std::string_view name) {
     case 24:
       if (name == "open_paper_word_document") return OwnCommand::OpenPaperWordDocument;
       break;
-    default:
-      break;
+    default: break;
   }
   return std::nullopt;
 }
@@ -33,9 +32,7 @@ bool dispatch_command(framework::InvokeRequest& request, framework::Responder& r
   const auto command = match_own_command(request.command);
   if (!command) return false;
   switch (*command) {
-    case OwnCommand::DesktopEnvironment:
-      responder.resolve(desktop_environment());
-      return true;
+    case OwnCommand::DesktopEnvironment: responder.resolve(desktop_environment()); return true;
     case OwnCommand::CredentialRead:
       credentials::credential_read(std::move(responder), credentials::process_credential_store());
       return true;
@@ -45,8 +42,7 @@ bool dispatch_command(framework::InvokeRequest& request, framework::Responder& r
     case OwnCommand::CredentialClear:
       credentials::credential_clear(std::move(responder), credentials::process_credential_store());
       return true;
-    default:
-      return false;  // not built yet
+    default: return false;  // not built yet
   }
 }
 

@@ -71,7 +71,10 @@ int run() {
   if (auto rewritten = extend_no_proxy(); !rewritten) fatal(rewritten.error());
 
   framework::AppBuilder builder;
-  builder.plugin(make_fs_plugin()).plugin(make_dialog_plugin()).plugin(make_http_plugin()).plugin(make_updater_plugin());
+  builder.plugin(make_fs_plugin())
+      .plugin(make_dialog_plugin())
+      .plugin(make_http_plugin())
+      .plugin(make_updater_plugin());
   // The framework's own built-in command sets.
   builder.plugin(make_app_plugin()).plugin(make_resources_plugin());
   builder.invoke_handler(&dispatch_command);

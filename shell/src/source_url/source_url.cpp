@@ -21,8 +21,7 @@ Result<std::string> normalize_web_address(std::string_view text) {
 
   CurlUrlPtr url(curl_url());
   const std::string input(text);
-  if (curl_url_set(url.get(), CURLUPART_URL, input.c_str(), CURLU_URLENCODE | CURLU_NON_SUPPORT_SCHEME) !=
-      CURLUE_OK) {
+  if (curl_url_set(url.get(), CURLUPART_URL, input.c_str(), CURLU_URLENCODE | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
     return fail("not an absolute URL");
   }
   const auto scheme = curl_url_part(url.get(), CURLUPART_SCHEME);

@@ -35,9 +35,8 @@ class CredentialCommands : public ::testing::TestWithParam<SecretEncoding> {
  protected:
   CredentialCommands()
       : store(GetParam()),
-        installation(std::make_shared<credentials::CredentialStoreInstallation>([handle = store] {
-          return std::unique_ptr<platform::CredentialStore>(std::make_unique<Store>(handle));
-        })),
+        installation(std::make_shared<credentials::CredentialStoreInstallation>(
+            [handle = store] { return std::unique_ptr<platform::CredentialStore>(std::make_unique<Store>(handle)); })),
         shell(installation) {}
 
   Store store;
@@ -52,8 +51,9 @@ INSTANTIATE_TEST_SUITE_P(Encodings, CredentialCommands,
 TEST_P(CredentialCommands, BlankTokensAreRefusedAndTouchNothing) {
   EXPECT_RESOLVES(shell.write("earlier"), "null");
   const auto before = store.secrets();
-  for (const std::string& blank : std::vector<std::string>{"", " ", " \t \t", "\n\r\v\f", "\u3000", "\u00a0\u2028\u2029", "\u0085",
-                                  "\u1680\u2000\u200a\u202f\u205f", " \u3000\t"}) {
+  for (const std::string& blank :
+       std::vector<std::string>{"", " ", " \t \t", "\n\r\v\f", "\u3000", "\u00a0\u2028\u2029", "\u0085",
+                                "\u1680\u2000\u200a\u202f\u205f", " \u3000\t"}) {
     SCOPED_TRACE(json_text(blank));
     EXPECT_REJECTS(shell.write(blank), R"({"message":"access token must not be empty","operation":"write"})");
   }
@@ -64,8 +64,9 @@ TEST_P(CredentialCommands, BlankTokensAreRefusedAndTouchNothing) {
 
 TEST_P(CredentialCommands, TokensComeBackUntrimmedAndExact) {
   // Characters outside White_Space (zero-width space, byte order mark) are not blank.
-  for (const std::string& token : std::vector<std::string>{" token ", "\ttab\t", "x", "\u3000wide\u3000", "mixed 日本語 😀 token",
-                                  std::string("with\0nul", 8), "\u200b", "\ufeff", "\"quoted\\\""}) {
+  for (const std::string& token :
+       std::vector<std::string>{" token ", "\ttab\t", "x", "\u3000wide\u3000", "mixed 日本語 😀 token",
+                                std::string("with\0nul", 8), "\u200b", "\ufeff", "\"quoted\\\""}) {
     SCOPED_TRACE(json_text(token));
     EXPECT_RESOLVES(shell.write(token), "null");
     EXPECT_RESOLVES(shell.read(), json_text(token));
@@ -282,13 +283,13 @@ TEST(CredentialStoreInstallation, InstallsOnceForConcurrentCommands) {
     if (i % 3 == 0) {
       credentials::credential_read(std::move(responder), installation);
     } else {
-      credentials::credential_write(testing::json_request("credential_write", Json{{"accessToken", "token-" + std::to_string(i)}}),
-                                    std::move(responder), installation);
+      credentials::credential_write(
+          testing::json_request("credential_write", Json{{"accessToken", "token-" + std::to_string(i)}}),
+          std::move(responder), installation);
     }
   }
-  ASSERT_TRUE(testing::pump_until([&] {
-    return std::all_of(replies.begin(), replies.end(), [](const auto& r) { return r.has_value(); });
-  }));
+  ASSERT_TRUE(testing::pump_until(
+      [&] { return std::all_of(replies.begin(), replies.end(), [](const auto& r) { return r.has_value(); }); }));
   for (const auto& reply : replies) EXPECT_TRUE(reply->ok) << reply->json;
   EXPECT_EQ(installs, 1);
   ASSERT_EQ(store.secrets().size(), 1u);

@@ -80,7 +80,8 @@ class InMemoryCredentialStore : public platform::CredentialStore {
   };
 
   std::optional<platform::StoreError> take_failure(Operation operation) {
-    if (auto it = contents_->throws.find(operation); it != contents_->throws.end()) throw std::runtime_error(it->second);
+    if (auto it = contents_->throws.find(operation); it != contents_->throws.end())
+      throw std::runtime_error(it->second);
     if (auto it = contents_->failures.find(operation); it != contents_->failures.end()) return it->second;
     return std::nullopt;
   }

@@ -15,9 +15,9 @@
 namespace tessary {
 namespace {
 
-using ::testing::StartsWith;
 using testing::error_json;
 using testing::json_text;
+using ::testing::StartsWith;
 
 bool keyring_is(const char* state) {
   const char* value = std::getenv("TESSARY_TEST_KEYRING");
@@ -66,9 +66,9 @@ std::vector<KeyringItem> items_of_the_credential() {
   g_hash_table_insert(query, const_cast<char*>("service"), const_cast<char*>(config::kCredentialService.data()));
   g_hash_table_insert(query, const_cast<char*>("account"), const_cast<char*>(config::kCredentialAccount.data()));
   GError* error = nullptr;
-  GList* found = secret_service_search_sync(service.get(), nullptr, query,
-                                            static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS),
-                                            nullptr, &error);
+  GList* found = secret_service_search_sync(
+      service.get(), nullptr, query, static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS),
+      nullptr, &error);
   g_hash_table_unref(query);
   EXPECT_EQ(error, nullptr) << (error ? error->message : "");
   if (error) g_error_free(error);
@@ -163,8 +163,9 @@ TEST_F(SecretServiceCredential, ReadsAndWritesAtOnceAllAnswer) {
   for (std::size_t i = 0; i < replies.size(); ++i) {
     framework::Responder responder(std::make_shared<framework::FunctionSink>(
         [&replies, i](framework::Reply reply) { replies[i] = std::move(reply); }));
-    auto request = i % 2 ? testing::json_request("credential_read")
-                         : testing::json_request("credential_write", Json{{"accessToken", "token-" + std::to_string(i)}});
+    auto request = i % 2
+                       ? testing::json_request("credential_read")
+                       : testing::json_request("credential_write", Json{{"accessToken", "token-" + std::to_string(i)}});
     testing::FakeAppHandle app;
     ASSERT_TRUE(dispatch_command(request, responder, app));
   }
@@ -205,8 +206,8 @@ class LockedKeyring : public ::testing::Test {
   static void lock_default_collection() {
     auto service = secret_service();
     GError* error = nullptr;
-    GObjectPtr<SecretCollection> collection(
-        secret_collection_for_alias_sync(service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error));
+    GObjectPtr<SecretCollection> collection(secret_collection_for_alias_sync(service.get(), SECRET_COLLECTION_DEFAULT,
+                                                                             SECRET_COLLECTION_NONE, nullptr, &error));
     ASSERT_TRUE(collection) << (error ? error->message : "");
     GList list = {collection.get(), nullptr, nullptr};
     ASSERT_EQ(secret_service_lock_sync(service.get(), &list, nullptr, nullptr, &error), 1)

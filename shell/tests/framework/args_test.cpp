@@ -27,13 +27,13 @@ TEST(ReadArgs, FrameworkTexts) {
             "for key accessToken but the IPC call used a bytes payload");
 
   // Arguments that are not an object have no keys.
-  EXPECT_EQ(read_string(json("credential_write", Json::array({1})), "accessToken").error(),
-            missing.error());
+  EXPECT_EQ(read_string(json("credential_write", Json::array({1})), "accessToken").error(), missing.error());
 }
 
 TEST(ReadArgs, PluginCommandsUseTheirShortName) {
   auto rid = read_u64(json("plugin:resources|close", {{"rid", -1}}), "rid");
-  EXPECT_EQ(rid.error(), "invalid args `rid` for command `close`: invalid type: number, expected a non-negative integer");
+  EXPECT_EQ(rid.error(),
+            "invalid args `rid` for command `close`: invalid type: number, expected a non-negative integer");
   EXPECT_EQ(*read_u64(json("plugin:resources|close", {{"rid", 7}}), "rid"), 7u);
 }
 

@@ -80,10 +80,14 @@ TEST(AssetLookup, BodiesDecompressIntact) {
 
 TEST(MimeTypes, ByExtension) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/index.html", "text/html"},         {"/assets/index-x.js", "text/javascript"},
-      {"/a/pdf.worker.min.mjs", "text/javascript"}, {"/x.wasm", "application/wasm"},
-      {"/x.css", "text/css"},               {"/logo.PNG", "image/png"},
-      {"/f.ttf", "font/ttf"},               {"/cmaps/LICENSE", "application/octet-stream"},
+      {"/index.html", "text/html"},
+      {"/assets/index-x.js", "text/javascript"},
+      {"/a/pdf.worker.min.mjs", "text/javascript"},
+      {"/x.wasm", "application/wasm"},
+      {"/x.css", "text/css"},
+      {"/logo.PNG", "image/png"},
+      {"/f.ttf", "font/ttf"},
+      {"/cmaps/LICENSE", "application/octet-stream"},
       {"/x.bcmap", "application/octet-stream"},
   };
   for (const auto& [path, type] : cases) EXPECT_EQ(mime_type_for(path), type) << path;

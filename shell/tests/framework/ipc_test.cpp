@@ -24,8 +24,9 @@ TEST(Responder, AnswersExactlyOnceAndRejectsWhenDropped) {
   { Responder dropped(sink); }
   {
     Responder from_worker(sink);
-    std::thread([r = std::move(from_worker)]() mutable { r.reject_record(Json{{"operation", "read"}, {"message", "m"}}); })
-        .join();
+    std::thread([r = std::move(from_worker)]() mutable {
+      r.reject_record(Json{{"operation", "read"}, {"message", "m"}});
+    }).join();
   }
   ASSERT_TRUE(testing::pump_until([&] { return replies.size() == 3; }));
   EXPECT_TRUE(replies[0].ok);

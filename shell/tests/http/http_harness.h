@@ -25,16 +25,19 @@ class HttpHarness {
 
   Pending start(const std::string& command, Json args) {
     Pending pending;
-    auto sink = std::make_shared<framework::FunctionSink>([slot = pending.reply](framework::Reply r) { *slot = std::move(r); });
+    auto sink =
+        std::make_shared<framework::FunctionSink>([slot = pending.reply](framework::Reply r) { *slot = std::move(r); });
     framework::Responder responder(sink);
     auto request = json_request("plugin:http|" + command, std::move(args));
-    if (!plugin_->invoke(command, request, responder, app_)) *pending.reply = framework::Reply{false, framework::Reply::Kind::Json, "\"not handled\"", {}};
+    if (!plugin_->invoke(command, request, responder, app_))
+      *pending.reply = framework::Reply{false, framework::Reply::Kind::Json, "\"not handled\"", {}};
     return pending;
   }
 
   framework::Reply await(const Pending& pending, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
     pump_until([&] { return pending.done(); }, timeout);
-    return pending.done() ? **pending.reply : framework::Reply{false, framework::Reply::Kind::Json, "\"no answer in time\"", {}};
+    return pending.done() ? **pending.reply
+                          : framework::Reply{false, framework::Reply::Kind::Json, "\"no answer in time\"", {}};
   }
 
   framework::Reply call(const std::string& command, Json args) { return await(start(command, std::move(args))); }

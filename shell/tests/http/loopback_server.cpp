@@ -4,8 +4,8 @@
 #include <httplib.h>
 
 #include <atomic>
-#include <map>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -76,14 +76,15 @@ LoopbackServer::LoopbackServer(int port) : impl_(std::make_unique<Impl>()) {
   s.Get(R"(/events/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
     const std::size_t count = std::stoull(req.matches[1]);
     res.set_header("Cache-Control", "no-cache");
-    res.set_chunked_content_provider("text/event-stream", [count, next = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
-      if (next == count) {
-        sink.done();
-        return true;
-      }
-      const auto text = event_text(next++);
-      return sink.write(text.data(), text.size());
-    });
+    res.set_chunked_content_provider("text/event-stream",
+                                     [count, next = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+                                       if (next == count) {
+                                         sink.done();
+                                         return true;
+                                       }
+                                       const auto text = event_text(next++);
+                                       return sink.write(text.data(), text.size());
+                                     });
   });
 
   s.Get("/held", [impl](const httplib::Request&, httplib::Response& res) {
@@ -149,9 +150,8 @@ LoopbackServer::LoopbackServer(int port) : impl_(std::make_unique<Impl>()) {
     res.set_content(req.get_header_value("Cookie"), "text/plain");
   });
 
-  s.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
-    res.status = std::stoi(req.matches[1]);
-  });
+  s.Get(R"(/status/(\d+))",
+        [](const httplib::Request& req, httplib::Response& res) { res.status = std::stoi(req.matches[1]); });
 
   s.Get("/headers-out", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("X-Mixed-Case-Name", "Value  With   Inner Spaces");
@@ -169,7 +169,8 @@ LoopbackServer::LoopbackServer(int port) : impl_(std::make_unique<Impl>()) {
   if (impl_->port > 0) {
     impl_->thread = std::thread([impl] { impl->server.listen_after_bind(); });
     // Stopping a server whose loop has not started yet would not stop it: wait until it runs.
-    for (int i = 0; i < 5000 && !impl_->server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5000 && !impl_->server.is_running(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 

@@ -68,7 +68,8 @@ template <class Handler>
 CommandOutcome run_command(Handler&& handler, framework::InvokeRequest request, framework::AppHandle& app,
                            std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
   CommandOutcome outcome;
-  auto sink = std::make_shared<framework::FunctionSink>([&outcome](framework::Reply reply) { outcome.reply = std::move(reply); });
+  auto sink = std::make_shared<framework::FunctionSink>(
+      [&outcome](framework::Reply reply) { outcome.reply = std::move(reply); });
   framework::Responder responder(sink);
   outcome.handled = handler(request, responder, app);
   if (!outcome.handled) return outcome;

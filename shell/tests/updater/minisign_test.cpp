@@ -97,15 +97,12 @@ const std::vector<SignatureCase>& signature_cases() {
       {"Empty", [] { return std::string(); }, kPackage,
        "the update signature is malformed: expected an untrusted comment, a signature, a trusted comment and a "
        "global signature"},
-      {"SignatureLineNotBase64",
-       [] { return signed_with_line(1, "RW$$"); },
-       kPackage, "the update signature is malformed: the signature line is not a 74-byte base64 signature"},
-      {"SignatureLineShort",
-       [] { return signed_with_line(1, to_base64("ED1234567")); },
-       kPackage, "the update signature is malformed: the signature line is not a 74-byte base64 signature"},
-      {"UnknownAlgorithm",
-       [] { return signed_with_line(1, to_base64("XX" + std::string(72, 'a'))); },
-       kPackage, "the update signature is malformed: the signature algorithm is neither Ed nor ED"},
+      {"SignatureLineNotBase64", [] { return signed_with_line(1, "RW$$"); }, kPackage,
+       "the update signature is malformed: the signature line is not a 74-byte base64 signature"},
+      {"SignatureLineShort", [] { return signed_with_line(1, to_base64("ED1234567")); }, kPackage,
+       "the update signature is malformed: the signature line is not a 74-byte base64 signature"},
+      {"UnknownAlgorithm", [] { return signed_with_line(1, to_base64("XX" + std::string(72, 'a'))); }, kPackage,
+       "the update signature is malformed: the signature algorithm is neither Ed nor ED"},
       {"GlobalSignatureMissing",
        [] {
          SignatureOptions options;
@@ -115,9 +112,7 @@ const std::vector<SignatureCase>& signature_cases() {
        kPackage,
        "the update signature is malformed: expected an untrusted comment, a signature, a trusted comment and a "
        "global signature"},
-      {"NoTrustedCommentPrefix",
-       [] { return signed_with_line(2, "comment: x"); },
-       kPackage,
+      {"NoTrustedCommentPrefix", [] { return signed_with_line(2, "comment: x"); }, kPackage,
        "the update signature is malformed: expected an untrusted comment, a signature, a trusted comment and a "
        "global signature"},
   };

@@ -109,7 +109,8 @@ void ScriptedServer::answer(tcp::socket& socket) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));  // let the client see separate chunks
   }
-  if (response.chunked && !response.send_only && !error) boost::asio::write(socket, boost::asio::buffer("0\r\n\r\n", 5), error);
+  if (response.chunked && !response.send_only && !error)
+    boost::asio::write(socket, boost::asio::buffer("0\r\n\r\n", 5), error);
   socket.shutdown(tcp::socket::shutdown_both, error);
   socket.close(error);
 }

@@ -28,7 +28,7 @@ struct HttpResponse {
   bool chunked = false;
   // Only this many body bytes are sent before the connection closes.
   std::optional<std::size_t> send_only;
-  std::size_t piece_size = 4096;  // the body goes out in pieces, so a client sees several chunks
+  std::size_t piece_size = 4096;       // the body goes out in pieces, so a client sees several chunks
   std::chrono::milliseconds delay{0};  // before answering
 };
 

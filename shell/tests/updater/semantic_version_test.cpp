@@ -28,21 +28,36 @@ TEST_P(InvalidVersion, IsRefusedWithItsText) {
   EXPECT_EQ(parsed.error(), "\"" + std::string(GetParam()) + "\" is not a semantic version");
 }
 INSTANTIATE_TEST_SUITE_P(Texts, InvalidVersion,
-                         ::testing::Values("", "1", "1.2", "1.2.3.4", "v1.2.3", "01.2.3", "1.02.3", "1.2.03",
-                                           " 1.2.3", "1.2.3 ", "1.2.3-", "1.2.3+", "1.2.3-01", "1.2.3-rc..1",
-                                           "1.2.3-rc.1+", "1.2.3+build..1", "1.2.3-rc_1", "-1.2.3", "1.2.-3",
-                                           "a.b.c", "1.2.3-é", "1.2.3+x+y"));
+                         ::testing::Values("", "1", "1.2", "1.2.3.4", "v1.2.3", "01.2.3", "1.02.3", "1.2.03", " 1.2.3",
+                                           "1.2.3 ", "1.2.3-", "1.2.3+", "1.2.3-01", "1.2.3-rc..1", "1.2.3-rc.1+",
+                                           "1.2.3+build..1", "1.2.3-rc_1", "-1.2.3", "1.2.-3", "a.b.c", "1.2.3-é",
+                                           "1.2.3+x+y"));
 
 // Each version ranks strictly below the next.
 TEST(Precedence, FollowsTheOrderOfSemanticVersioning) {
-  const std::vector<const char*> ascending = {
-      "0.1.9",         "0.1.47",        "0.1.48-0",         "0.1.48-alpha", "0.1.48-alpha.1", "0.1.48-alpha.beta",
-      "0.1.48-beta",   "0.1.48-beta.2", "0.1.48-beta.11",   "0.1.48-rc.1",  "0.1.48",         "0.1.49-rc.1",
-      "0.1.49",        "0.1.100",       "0.2.0",            "1.0.0",        "2.0.0",          "10.0.0",
-      "18446744073709551616.0.0"};
+  const std::vector<const char*> ascending = {"0.1.9",
+                                              "0.1.47",
+                                              "0.1.48-0",
+                                              "0.1.48-alpha",
+                                              "0.1.48-alpha.1",
+                                              "0.1.48-alpha.beta",
+                                              "0.1.48-beta",
+                                              "0.1.48-beta.2",
+                                              "0.1.48-beta.11",
+                                              "0.1.48-rc.1",
+                                              "0.1.48",
+                                              "0.1.49-rc.1",
+                                              "0.1.49",
+                                              "0.1.100",
+                                              "0.2.0",
+                                              "1.0.0",
+                                              "2.0.0",
+                                              "10.0.0",
+                                              "18446744073709551616.0.0"};
   for (std::size_t i = 0; i < ascending.size(); ++i) {
     for (std::size_t j = 0; j < ascending.size(); ++j) {
-      EXPECT_EQ(compare_precedence(v(ascending[i]), v(ascending[j])), i <=> j) << ascending[i] << " vs " << ascending[j];
+      EXPECT_EQ(compare_precedence(v(ascending[i]), v(ascending[j])), i <=> j)
+          << ascending[i] << " vs " << ascending[j];
     }
   }
 }

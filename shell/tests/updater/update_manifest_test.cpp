@@ -9,9 +9,11 @@ const ManifestRules kProduction{"linux-x86_64", false};
 const ManifestRules kLoopbackTests{"linux-x86_64", true};
 
 std::string platform_manifest(const std::string& version, const std::string& url = "https://dl.tessary.tech/p") {
-  return R"({"version":")" + version + R"(","notes":"fixes","pub_date":"2025-01-02T03:04:05Z","platforms":{)"
+  return R"({"version":")" + version +
+         R"(","notes":"fixes","pub_date":"2025-01-02T03:04:05Z","platforms":{)"
          R"("windows-x86_64":{"url":"https://dl.tessary.tech/w.exe","signature":"d2lu"},)"
-         R"("linux-x86_64":{"url":")" + url + R"(","signature":"bGludXg="}}})";
+         R"("linux-x86_64":{"url":")" +
+         url + R"(","signature":"bGludXg="}}})";
 }
 
 // Whether the running 0.1.48 is offered the manifest's version.
@@ -111,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "the update manifest has no signature"},
         BadManifest{"HttpPackageInProduction", platform_manifest("0.2.0", "http://dl.tessary.tech/p"), kProduction,
                     "the update package address must use https: http://dl.tessary.tech/p"},
-        BadManifest{"HttpLoopbackPackageInProduction", platform_manifest("0.2.0", "http://127.0.0.1:9/p"),
-                    kProduction, "the update package address must use https: http://127.0.0.1:9/p"},
+        BadManifest{"HttpLoopbackPackageInProduction", platform_manifest("0.2.0", "http://127.0.0.1:9/p"), kProduction,
+                    "the update package address must use https: http://127.0.0.1:9/p"},
         BadManifest{"HttpRemotePackageInTestBuild", platform_manifest("0.2.0", "http://dl.tessary.tech/p"),
                     kLoopbackTests, "the update package address must use https: http://dl.tessary.tech/p"},
         BadManifest{"FilePackage", platform_manifest("0.2.0", "file:///etc/passwd"), kLoopbackTests,

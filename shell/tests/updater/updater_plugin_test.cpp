@@ -9,10 +9,10 @@
 
 #include "framework/args.h"
 #include "lib/process_arguments.h"
-#include "scripted_server.h"
 #include "minisign_writer.h"
 #include "platform/process_launcher.h"
 #include "plugins/resources/resources_plugin.h"
+#include "scripted_server.h"
 #include "support/command_harness.h"
 #include "update_resources.h"
 #include "updater_plugin.h"
@@ -84,9 +84,8 @@ class UpdaterTest : public ::testing::Test {
 
   testing::CommandOutcome call(const std::string& command, Json args) {
     return testing::run_command(
-        [this, &command](framework::InvokeRequest& request, framework::Responder& responder, framework::AppHandle& app) {
-          return plugin_->invoke(command, request, responder, app);
-        },
+        [this, &command](framework::InvokeRequest& request, framework::Responder& responder,
+                         framework::AppHandle& app) { return plugin_->invoke(command, request, responder, app); },
         testing::json_request("plugin:updater|" + command, std::move(args)), *app_);
   }
 
@@ -116,7 +115,8 @@ class UpdaterTest : public ::testing::Test {
 
   std::size_t package_handles() {
     std::size_t count = 0;
-    for (framework::Rid rid = 1; rid < 64; ++rid) count += app_->resources().get<updater::PackageResource>(rid) != nullptr;
+    for (framework::Rid rid = 1; rid < 64; ++rid)
+      count += app_->resources().get<updater::PackageResource>(rid) != nullptr;
     return count;
   }
 
@@ -189,10 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"SameVersion", [](auto& url) { return manifest_with("0.1.48", url); }, "null"},
         CheckCase{"OlderVersion", [](auto& url) { return manifest_with("0.1.9", url); }, "null"},
         CheckCase{"PreReleaseOfTheRunningVersion", [](auto& url) { return manifest_with("0.1.48-rc.1", url); }, "null"},
-        CheckCase{"ServerError", [](auto&) { return HttpResponse{500, {}, "down"}; },
+        CheckCase{"ServerError",
+                  [](auto&) {
+                    return HttpResponse{500, {}, "down"};
+                  },
                   "error: the update server answered HTTP 500"},
         CheckCase{"NotFound", [](auto&) { return HttpResponse{404}; }, "error: the update server answered HTTP 404"},
-        CheckCase{"NotJson", [](auto&) { return HttpResponse{200, {}, "<html>maintenance</html>"}; },
+        CheckCase{"NotJson",
+                  [](auto&) {
+                    return HttpResponse{200, {}, "<html>maintenance</html>"};
+                  },
                   "error: the update manifest is not JSON"},
         CheckCase{"MissingPlatform",
                   [](auto& url) {
@@ -206,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"RemoteHttpPackage", [](auto&) { return manifest_with("0.2.0", "http://dl.tessary.tech/p"); },
                   "error: the update package address must use https: http://dl.tessary.tech/p"},
         CheckCase{"TooLarge",
-                  [](auto&) { return HttpResponse{200, {}, "[" + std::string(2 << 20, ' ') + "]"}; },
+                  [](auto&) {
+                    return HttpResponse{200, {}, "[" + std::string(2 << 20, ' ') + "]"};
+                  },
                   "error: the update manifest is larger than 1 MiB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -236,7 +244,8 @@ TEST_F(UpdaterTest, CheckWithoutAUsableKeyIsRefused) {
 
 TEST_F(UpdaterTest, ArgumentsAreCheckedWithTheFrameworkTexts) {
   EXPECT_EQ(answer(call("check", {{"timeout", "soon"}})),
-            "error: " + framework::wrong_type_text("plugin:updater|check", "timeout", Json("soon"), "a non-negative integer"));
+            "error: " +
+                framework::wrong_type_text("plugin:updater|check", "timeout", Json("soon"), "a non-negative integer"));
   EXPECT_EQ(answer(call("download", {{"rid", 1}})),
             "error: " + framework::missing_key_text("plugin:updater|download", "onEvent"));
   EXPECT_EQ(answer(call("install", {{"updateRid", 1}})),
@@ -311,42 +320,44 @@ TEST_P(DownloadRefusals, KeepNothingAndLeaveTheUpdateForAnotherTry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DownloadRefusals,
-    ::testing::Values(
-        FailedDownload{"CutShort",
-                       [](const Bytes& package) {
-                         HttpResponse response;
-                         response.body = as_text(package);
-                         response.send_only = 40'000;
-                         return response;
-                       },
-                       "the update package download was cut short after 40000 of 100000 bytes"},
-        FailedDownload{"ChunkedCutShort",
-                       [](const Bytes& package) {
-                         HttpResponse response;
-                         response.body = as_text(package);
-                         response.chunked = true;
-                         response.send_only = 40'000;
-                         return response;
-                       },
-                       "the update package could not be downloaded: "},
-        FailedDownload{"LargerThanAnnounced",
-                       [](const Bytes& package) {
-                         HttpResponse response;
-                         response.body = as_text(package);
-                         response.announced_length = 60'000;  // the rest is never taken as package
-                         return response;
-                       },
-                       "the update package does not match its signature"},
-        FailedDownload{"Tampered",
-                       [](const Bytes& package) {
-                         HttpResponse response;
-                         response.body = as_text(package);
-                         response.body[77'777] ^= 0x20;
-                         return response;
-                       },
-                       "the update package does not match its signature"},
-        FailedDownload{"NotFound", [](const Bytes&) { return HttpResponse{404, {}, "gone"}; },
-                       "the update package request answered HTTP 404"}),
+    ::testing::Values(FailedDownload{"CutShort",
+                                     [](const Bytes& package) {
+                                       HttpResponse response;
+                                       response.body = as_text(package);
+                                       response.send_only = 40'000;
+                                       return response;
+                                     },
+                                     "the update package download was cut short after 40000 of 100000 bytes"},
+                      FailedDownload{"ChunkedCutShort",
+                                     [](const Bytes& package) {
+                                       HttpResponse response;
+                                       response.body = as_text(package);
+                                       response.chunked = true;
+                                       response.send_only = 40'000;
+                                       return response;
+                                     },
+                                     "the update package could not be downloaded: "},
+                      FailedDownload{"LargerThanAnnounced",
+                                     [](const Bytes& package) {
+                                       HttpResponse response;
+                                       response.body = as_text(package);
+                                       response.announced_length = 60'000;  // the rest is never taken as package
+                                       return response;
+                                     },
+                                     "the update package does not match its signature"},
+                      FailedDownload{"Tampered",
+                                     [](const Bytes& package) {
+                                       HttpResponse response;
+                                       response.body = as_text(package);
+                                       response.body[77'777] ^= 0x20;
+                                       return response;
+                                     },
+                                     "the update package does not match its signature"},
+                      FailedDownload{"NotFound",
+                                     [](const Bytes&) {
+                                       return HttpResponse{404, {}, "gone"};
+                                     },
+                                     "the update package request answered HTTP 404"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdaterTest, SignatureFromAnotherKeyIsRefused) {
@@ -373,7 +384,8 @@ TEST_F(UpdaterTest, OneDownloadOfAnUpdateAtATime) {
   };
   std::optional<framework::Reply> first;
   {
-    framework::Responder responder(std::make_shared<framework::FunctionSink>([&](framework::Reply r) { first = std::move(r); }));
+    framework::Responder responder(
+        std::make_shared<framework::FunctionSink>([&](framework::Reply r) { first = std::move(r); }));
     auto request = testing::json_request("plugin:updater|download", {{"onEvent", {{"$channel", 1}}}, {"rid", rid}});
     ASSERT_TRUE(plugin_->invoke("download", request, responder, *app_));
   }

@@ -118,8 +118,8 @@ std::string signature_file(const SigningKey& key, std::span<const std::uint8_t> 
   std::array<std::uint8_t, 64> global{};
   crypto_sign_detached(global.data(), nullptr, global_message.data(), global_message.size(), key.secret_key.data());
 
-  return "untrusted comment: " + options.untrusted_comment + "\n" + encode(line) + "\ntrusted comment: " +
-         options.trusted_comment + "\n" + encode(global) + "\n";
+  return "untrusted comment: " + options.untrusted_comment + "\n" + encode(line) +
+         "\ntrusted comment: " + options.trusted_comment + "\n" + encode(global) + "\n";
 }
 
 }  // namespace tessary::signing

@@ -139,8 +139,7 @@ describe("createApiClient answers", () => {
 });
 
 describe("createApiClient unauthorized rule", () => {
-  const invalidToken = () =>
-    new Response(JSON.stringify({ detail: { message: "无效的访问令牌" } }), { status: 400 });
+  const invalidToken = () => new Response(JSON.stringify({ detail: { message: "无效的访问令牌" } }), { status: 400 });
 
   it.each([
     ["a signed request, 400 with the token text", "tok", invalidToken, 1],

@@ -58,7 +58,8 @@ export async function sendServiceRequest(
 }
 
 export function createApiClient(options: ApiClientOptions): ApiClient {
-  const send = (path: string, init: RequestInit | undefined, json: boolean) => sendServiceRequest(options, path, init, json);
+  const send = (path: string, init: RequestInit | undefined, json: boolean) =>
+    sendServiceRequest(options, path, init, json);
 
   return {
     async request<T>(path: string, init?: RequestInit): Promise<T> {

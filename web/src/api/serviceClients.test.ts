@@ -58,7 +58,10 @@ const requestRecord = (overrides: Partial<ClarificationRequest> = {}): Clarifica
   ...overrides,
 });
 
-const json = (value: unknown, status = 200) => () => new Response(JSON.stringify(value), { status });
+const json =
+  (value: unknown, status = 200) =>
+  () =>
+    new Response(JSON.stringify(value), { status });
 const noContent = () => new Response(null, { status: 204 });
 const catalog = { items: [] };
 const wordBody = { idempotency_key: "k", export_mode: "draft", placements: [] };
@@ -67,71 +70,382 @@ type Row = [string, (c: ServiceClients) => Promise<unknown>, string, string, unk
 
 // operation, call, method, path, body (undefined: none; "form": multipart), answer
 const catalogue: Row[] = [
-  ["publicAuth.login", (c) => c.publicAuth.login({ username: "u", password: "p", school_id: 3 }), "POST", "/api/auth/login", { username: "u", password: "p", school_id: 3 }],
-  ["publicAuth.sendSmsCode", (c) => c.publicAuth.sendSmsCode({ phone_number: "13800000000" }), "POST", "/api/auth/sms/send-code", { phone_number: "13800000000" }],
-  ["publicAuth.smsLogin", (c) => c.publicAuth.smsLogin({ phone_number: "1", code: "2", invite_code: null }), "POST", "/api/auth/sms/login", { phone_number: "1", code: "2", invite_code: null }],
+  [
+    "publicAuth.login",
+    (c) => c.publicAuth.login({ username: "u", password: "p", school_id: 3 }),
+    "POST",
+    "/api/auth/login",
+    { username: "u", password: "p", school_id: 3 },
+  ],
+  [
+    "publicAuth.sendSmsCode",
+    (c) => c.publicAuth.sendSmsCode({ phone_number: "13800000000" }),
+    "POST",
+    "/api/auth/sms/send-code",
+    { phone_number: "13800000000" },
+  ],
+  [
+    "publicAuth.smsLogin",
+    (c) => c.publicAuth.smsLogin({ phone_number: "1", code: "2", invite_code: null }),
+    "POST",
+    "/api/auth/sms/login",
+    { phone_number: "1", code: "2", invite_code: null },
+  ],
   ["userAuth.me", (c) => c.userAuth.me(), "GET", "/api/auth/me", undefined],
   ["userAuth.updateMe", (c) => c.userAuth.updateMe({ school_id: null }), "PATCH", "/api/auth/me", { school_id: null }],
-  ["userAuth.getWeChatBindStatus", (c) => c.userAuth.getWeChatBindStatus(), "GET", "/api/wechat/bind-status", undefined],
+  [
+    "userAuth.getWeChatBindStatus",
+    (c) => c.userAuth.getWeChatBindStatus(),
+    "GET",
+    "/api/wechat/bind-status",
+    undefined,
+  ],
   ["userAuth.createWeChatBindUrl", (c) => c.userAuth.createWeChatBindUrl(), "POST", "/api/wechat/bind-url", undefined],
-  ["userAuth.createWeChatJsapiSignature", (c) => c.userAuth.createWeChatJsapiSignature("https://x/y"), "POST", "/api/wechat/jsapi-signature", { url: "https://x/y" }],
+  [
+    "userAuth.createWeChatJsapiSignature",
+    (c) => c.userAuth.createWeChatJsapiSignature("https://x/y"),
+    "POST",
+    "/api/wechat/jsapi-signature",
+    { url: "https://x/y" },
+  ],
   ["school.listAcademicSchools", (c) => c.school.listAcademicSchools(), "GET", "/api/academic/schools", undefined],
   ["conversation.listConversations", (c) => c.conversation.listConversations(), "GET", "/api/conversations", undefined],
-  ["conversation.createConversation", (c) => c.conversation.createConversation("t", "academic"), "POST", "/api/conversations", { title: "t", source: "academic", school_name: null }],
-  ["conversation.createConversation (nothing given)", (c) => c.conversation.createConversation(), "POST", "/api/conversations", { title: null, source: null, school_name: null }],
-  ["conversation.getConversation", (c) => c.conversation.getConversation(10), "GET", "/api/conversations/10", undefined, json(detail())],
-  ["conversation.renameConversation", (c) => c.conversation.renameConversation(10, { title: "新" }), "PATCH", "/api/conversations/10", { title: "新" }],
-  ["conversation.deleteConversation", (c) => c.conversation.deleteConversation(10), "DELETE", "/api/conversations/10", undefined, () => new Response("")],
-  ["conversation.unlockResearchResult", (c) => c.conversation.unlockResearchResult(10, "task/1"), "POST", "/api/conversations/10/tasks/task%2F1/delivery", undefined, noContent],
+  [
+    "conversation.createConversation",
+    (c) => c.conversation.createConversation("t", "academic"),
+    "POST",
+    "/api/conversations",
+    { title: "t", source: "academic", school_name: null },
+  ],
+  [
+    "conversation.createConversation (nothing given)",
+    (c) => c.conversation.createConversation(),
+    "POST",
+    "/api/conversations",
+    { title: null, source: null, school_name: null },
+  ],
+  [
+    "conversation.getConversation",
+    (c) => c.conversation.getConversation(10),
+    "GET",
+    "/api/conversations/10",
+    undefined,
+    json(detail()),
+  ],
+  [
+    "conversation.renameConversation",
+    (c) => c.conversation.renameConversation(10, { title: "新" }),
+    "PATCH",
+    "/api/conversations/10",
+    { title: "新" },
+  ],
+  [
+    "conversation.deleteConversation",
+    (c) => c.conversation.deleteConversation(10),
+    "DELETE",
+    "/api/conversations/10",
+    undefined,
+    () => new Response(""),
+  ],
+  [
+    "conversation.unlockResearchResult",
+    (c) => c.conversation.unlockResearchResult(10, "task/1"),
+    "POST",
+    "/api/conversations/10/tasks/task%2F1/delivery",
+    undefined,
+    noContent,
+  ],
   ["artifact.uploadFile", (c) => c.artifact.uploadFile(new File(["abc"], "a.txt")), "POST", "/api/upload", "form"],
-  ["artifact.getFileBlob", (c) => c.artifact.getFileBlob("  /api/files/1/download  "), "GET", "/api/files/1/download", undefined],
+  [
+    "artifact.getFileBlob",
+    (c) => c.artifact.getFileBlob("  /api/files/1/download  "),
+    "GET",
+    "/api/files/1/download",
+    undefined,
+  ],
   ["run.getRun", (c) => c.run.getRun("run/1"), "GET", "/api/runs/run%2F1", undefined, json(runRecord())],
-  ["run.listRunEvents", (c) => c.run.listRunEvents("run 1", 0), "GET", "/api/runs/run%201/events?after=0", undefined, json([runEvent("run.started", 1)])],
+  [
+    "run.listRunEvents",
+    (c) => c.run.listRunEvents("run 1", 0),
+    "GET",
+    "/api/runs/run%201/events?after=0",
+    undefined,
+    json([runEvent("run.started", 1)]),
+  ],
   ["run.cancelRun", (c) => c.run.cancelRun("run-1"), "POST", "/api/runs/run-1/cancel", undefined, json(runRecord())],
-  ["request.prepare", (c) => c.request.prepare(10, { content: " 写 ", attachments: [], skill_codes: ["a"] }, "req-1"), "POST", "/api/conversations/10/requests", { content: " 写 ", attachments: [], skill_codes: ["a"], request_key: "req-1" }, json(requestRecord())],
-  ["request.get", (c) => c.request.get(10, "req-1"), "GET", "/api/conversations/10/requests/req-1", undefined, json(requestRecord())],
-  ["request.latest", (c) => c.request.latest(10), "GET", "/api/conversations/10/requests", undefined, json(requestRecord())],
-  ["request.forTask", (c) => c.request.forTask(10, "task/1"), "GET", "/api/conversations/10/requests/for-task/task%2F1", undefined, json(requestRecord())],
-  ["request.answer", (c) => c.request.answer(requestRecord(), "B"), "POST", "/api/conversations/10/requests/req-1/answer", { revision: 2, answer: "B" }, json(requestRecord())],
-  ["request.selectChapters", (c) => c.request.selectChapters(requestRecord(), ["s1"]), "POST", "/api/conversations/10/requests/req-1/chapters", { revision: 2, section_keys: ["s1"] }, json(requestRecord())],
-  ["request.createPaper", (c) => c.request.createPaper(requestRecord(), 4, "题目", ["s1"]), "POST", "/api/conversations/10/requests/req-1/create-paper", { revision: 2, template_id: 4, topic: "题目", section_keys: ["s1"] }, json(requestRecord())],
-  ["request.createPaper (only the revision)", (c) => c.request.createPaper(requestRecord()), "POST", "/api/conversations/10/requests/req-1/create-paper", { revision: 2 }, json(requestRecord())],
-  ["request.continuePaper", (c) => c.request.continuePaper(requestRecord()), "POST", "/api/conversations/10/requests/req-1/continue-paper", { revision: 2 }, json(requestRecord())],
-  ["request.cancel", (c) => c.request.cancel(requestRecord()), "POST", "/api/conversations/10/requests/req-1/cancel", { revision: 2 }, json(requestRecord())],
-  ["request.resumeChapterHandoff", (c) => c.request.resumeChapterHandoff(10, "r/1"), "POST", "/api/conversations/10/requests/r%2F1/resume-chapter-handoff", undefined, noContent],
+  [
+    "request.prepare",
+    (c) => c.request.prepare(10, { content: " 写 ", attachments: [], skill_codes: ["a"] }, "req-1"),
+    "POST",
+    "/api/conversations/10/requests",
+    { content: " 写 ", attachments: [], skill_codes: ["a"], request_key: "req-1" },
+    json(requestRecord()),
+  ],
+  [
+    "request.get",
+    (c) => c.request.get(10, "req-1"),
+    "GET",
+    "/api/conversations/10/requests/req-1",
+    undefined,
+    json(requestRecord()),
+  ],
+  [
+    "request.latest",
+    (c) => c.request.latest(10),
+    "GET",
+    "/api/conversations/10/requests",
+    undefined,
+    json(requestRecord()),
+  ],
+  [
+    "request.forTask",
+    (c) => c.request.forTask(10, "task/1"),
+    "GET",
+    "/api/conversations/10/requests/for-task/task%2F1",
+    undefined,
+    json(requestRecord()),
+  ],
+  [
+    "request.answer",
+    (c) => c.request.answer(requestRecord(), "B"),
+    "POST",
+    "/api/conversations/10/requests/req-1/answer",
+    { revision: 2, answer: "B" },
+    json(requestRecord()),
+  ],
+  [
+    "request.selectChapters",
+    (c) => c.request.selectChapters(requestRecord(), ["s1"]),
+    "POST",
+    "/api/conversations/10/requests/req-1/chapters",
+    { revision: 2, section_keys: ["s1"] },
+    json(requestRecord()),
+  ],
+  [
+    "request.createPaper",
+    (c) => c.request.createPaper(requestRecord(), 4, "题目", ["s1"]),
+    "POST",
+    "/api/conversations/10/requests/req-1/create-paper",
+    { revision: 2, template_id: 4, topic: "题目", section_keys: ["s1"] },
+    json(requestRecord()),
+  ],
+  [
+    "request.createPaper (only the revision)",
+    (c) => c.request.createPaper(requestRecord()),
+    "POST",
+    "/api/conversations/10/requests/req-1/create-paper",
+    { revision: 2 },
+    json(requestRecord()),
+  ],
+  [
+    "request.continuePaper",
+    (c) => c.request.continuePaper(requestRecord()),
+    "POST",
+    "/api/conversations/10/requests/req-1/continue-paper",
+    { revision: 2 },
+    json(requestRecord()),
+  ],
+  [
+    "request.cancel",
+    (c) => c.request.cancel(requestRecord()),
+    "POST",
+    "/api/conversations/10/requests/req-1/cancel",
+    { revision: 2 },
+    json(requestRecord()),
+  ],
+  [
+    "request.resumeChapterHandoff",
+    (c) => c.request.resumeChapterHandoff(10, "r/1"),
+    "POST",
+    "/api/conversations/10/requests/r%2F1/resume-chapter-handoff",
+    undefined,
+    noContent,
+  ],
   ["skill.list", (c) => c.skill.list(), "GET", "/api/skills", undefined, json(catalog)],
-  ["paper.getPaperWorkspace", (c) => c.paper.getPaperWorkspace(10), "GET", "/api/papers/conversations/10/workspace", undefined],
+  [
+    "paper.getPaperWorkspace",
+    (c) => c.paper.getPaperWorkspace(10),
+    "GET",
+    "/api/papers/conversations/10/workspace",
+    undefined,
+  ],
   ["paper.getPaperOptions", (c) => c.paper.getPaperOptions(), "GET", "/api/papers/options", undefined],
-  ["paper.getPaperResearchInputs", (c) => c.paper.getPaperResearchInputs(10), "GET", "/api/papers/conversations/10/research-inputs", undefined],
-  ["paper.createPaperProject", (c) => c.paper.createPaperProject({ conversation_id: 10, topic: "t" }), "POST", "/api/papers", { conversation_id: 10, topic: "t" }],
-  ["paper.startPaperChapterWriting", (c) => c.paper.startPaperChapterWriting(5, { section_keys: ["a"] }), "POST", "/api/papers/5/chapter-writing", { section_keys: ["a"] }],
-  ["paper.assemblePaper", (c) => c.paper.assemblePaper(5, { idempotency_key: "k" }), "POST", "/api/papers/5/assemble", { idempotency_key: "k" }],
-  ["paper.continuePaperGeneration", (c) => c.paper.continuePaperGeneration(5, { failed_job_id: "j" }), "POST", "/api/papers/5/continue-generation", { failed_job_id: "j" }],
-  ["paper.cancelPaperAutoDraftJob", (c) => c.paper.cancelPaperAutoDraftJob(5, "j1", 3), "POST", "/api/papers/5/auto-draft-jobs/j1/cancel", { expected_job_version: 3 }],
-  ["paper.resumePaperDelivery", (c) => c.paper.resumePaperDelivery("p 5", "j/1"), "POST", "/api/papers/p%205/jobs/j%2F1/delivery", undefined, noContent],
+  [
+    "paper.getPaperResearchInputs",
+    (c) => c.paper.getPaperResearchInputs(10),
+    "GET",
+    "/api/papers/conversations/10/research-inputs",
+    undefined,
+  ],
+  [
+    "paper.createPaperProject",
+    (c) => c.paper.createPaperProject({ conversation_id: 10, topic: "t" }),
+    "POST",
+    "/api/papers",
+    { conversation_id: 10, topic: "t" },
+  ],
+  [
+    "paper.startPaperChapterWriting",
+    (c) => c.paper.startPaperChapterWriting(5, { section_keys: ["a"] }),
+    "POST",
+    "/api/papers/5/chapter-writing",
+    { section_keys: ["a"] },
+  ],
+  [
+    "paper.assemblePaper",
+    (c) => c.paper.assemblePaper(5, { idempotency_key: "k" }),
+    "POST",
+    "/api/papers/5/assemble",
+    { idempotency_key: "k" },
+  ],
+  [
+    "paper.continuePaperGeneration",
+    (c) => c.paper.continuePaperGeneration(5, { failed_job_id: "j" }),
+    "POST",
+    "/api/papers/5/continue-generation",
+    { failed_job_id: "j" },
+  ],
+  [
+    "paper.cancelPaperAutoDraftJob",
+    (c) => c.paper.cancelPaperAutoDraftJob(5, "j1", 3),
+    "POST",
+    "/api/papers/5/auto-draft-jobs/j1/cancel",
+    { expected_job_version: 3 },
+  ],
+  [
+    "paper.resumePaperDelivery",
+    (c) => c.paper.resumePaperDelivery("p 5", "j/1"),
+    "POST",
+    "/api/papers/p%205/jobs/j%2F1/delivery",
+    undefined,
+    noContent,
+  ],
   ["paper.listPaperArtifacts", (c) => c.paper.listPaperArtifacts(5), "GET", "/api/papers/5/artifacts", undefined],
-  ["paper.getPaperWordExportReadiness", (c) => c.paper.getPaperWordExportReadiness(5, "a1"), "GET", "/api/papers/5/artifacts/a1/word-export-readiness", undefined],
-  ["paper.downloadPaperArtifactWord", (c) => c.paper.downloadPaperArtifactWord(5, "a1", wordBody), "POST", "/api/papers/5/artifacts/a1/word-download", wordBody, () => new Response("PK")],
-  ["paper.confirmPaperOutline", (c) => c.paper.confirmPaperOutline(5, { sections: [] }), "POST", "/api/papers/5/outline/confirm", { sections: [] }],
-  ["paper.processPaperReferences", (c) => c.paper.processPaperReferences(5, { actions: [] }), "POST", "/api/papers/5/references/process", { actions: [] }],
-  ["paper.getPaperWordExportBlob", (c) => c.paper.getPaperWordExportBlob(5, "e1"), "GET", "/api/papers/5/word-exports/e1/download", undefined],
-  ["paper.getPaperDocumentBlob", (c) => c.paper.getPaperDocumentBlob(5, "d1"), "GET", "/api/papers/5/document-versions/d1/blob", undefined],
+  [
+    "paper.getPaperWordExportReadiness",
+    (c) => c.paper.getPaperWordExportReadiness(5, "a1"),
+    "GET",
+    "/api/papers/5/artifacts/a1/word-export-readiness",
+    undefined,
+  ],
+  [
+    "paper.downloadPaperArtifactWord",
+    (c) => c.paper.downloadPaperArtifactWord(5, "a1", wordBody),
+    "POST",
+    "/api/papers/5/artifacts/a1/word-download",
+    wordBody,
+    () => new Response("PK"),
+  ],
+  [
+    "paper.confirmPaperOutline",
+    (c) => c.paper.confirmPaperOutline(5, { sections: [] }),
+    "POST",
+    "/api/papers/5/outline/confirm",
+    { sections: [] },
+  ],
+  [
+    "paper.processPaperReferences",
+    (c) => c.paper.processPaperReferences(5, { actions: [] }),
+    "POST",
+    "/api/papers/5/references/process",
+    { actions: [] },
+  ],
+  [
+    "paper.getPaperWordExportBlob",
+    (c) => c.paper.getPaperWordExportBlob(5, "e1"),
+    "GET",
+    "/api/papers/5/word-exports/e1/download",
+    undefined,
+  ],
+  [
+    "paper.getPaperDocumentBlob",
+    (c) => c.paper.getPaperDocumentBlob(5, "d1"),
+    "GET",
+    "/api/papers/5/document-versions/d1/blob",
+    undefined,
+  ],
   ["wallet.getWallet", (c) => c.wallet.getWallet(), "GET", "/api/wallet", undefined],
-  ["wallet.transferCashWalletToBalance", (c) => c.wallet.transferCashWalletToBalance({ amount: 10 }), "POST", "/api/wallet/cash-wallet/transfer-to-balance", { amount: 10 }],
+  [
+    "wallet.transferCashWalletToBalance",
+    (c) => c.wallet.transferCashWalletToBalance({ amount: 10 }),
+    "POST",
+    "/api/wallet/cash-wallet/transfer-to-balance",
+    { amount: 10 },
+  ],
   ["usage.listUsage", (c) => c.usage.listUsage(), "GET", "/api/usage?limit=50", undefined],
   ["payment.getRechargeConfig", (c) => c.payment.getRechargeConfig(), "GET", "/api/wallet/recharge-config", undefined],
-  ["payment.listRechargeOrders", (c) => c.payment.listRechargeOrders(), "GET", "/api/wallet/recharge-orders?limit=20", undefined],
-  ["payment.getRechargeOrder", (c) => c.payment.getRechargeOrder("R1"), "GET", "/api/wallet/recharge-orders/R1", undefined],
-  ["payment.createRechargeOrder", (c) => c.payment.createRechargeOrder({ amount: 50, channel: "alipay" }), "POST", "/api/wallet/recharge-orders", { amount: 50, channel: "alipay" }],
-  ["payment.startWeChatPay", (c) => c.payment.startWeChatPay("R1"), "POST", "/api/wallet/recharge-orders/R1/wechat-pay", undefined],
-  ["payment.startAlipayPay", (c) => c.payment.startAlipayPay("R1"), "POST", "/api/wallet/recharge-orders/R1/alipay-pay", undefined],
+  [
+    "payment.listRechargeOrders",
+    (c) => c.payment.listRechargeOrders(),
+    "GET",
+    "/api/wallet/recharge-orders?limit=20",
+    undefined,
+  ],
+  [
+    "payment.getRechargeOrder",
+    (c) => c.payment.getRechargeOrder("R1"),
+    "GET",
+    "/api/wallet/recharge-orders/R1",
+    undefined,
+  ],
+  [
+    "payment.createRechargeOrder",
+    (c) => c.payment.createRechargeOrder({ amount: 50, channel: "alipay" }),
+    "POST",
+    "/api/wallet/recharge-orders",
+    { amount: 50, channel: "alipay" },
+  ],
+  [
+    "payment.startWeChatPay",
+    (c) => c.payment.startWeChatPay("R1"),
+    "POST",
+    "/api/wallet/recharge-orders/R1/wechat-pay",
+    undefined,
+  ],
+  [
+    "payment.startAlipayPay",
+    (c) => c.payment.startAlipayPay("R1"),
+    "POST",
+    "/api/wallet/recharge-orders/R1/alipay-pay",
+    undefined,
+  ],
   ["invite.getInviteSummary", (c) => c.invite.getInviteSummary(), "GET", "/api/wallet/invite-summary", undefined],
   ["withdraw.getWithdrawRules", (c) => c.withdraw.getWithdrawRules(), "GET", "/api/wallet/withdraw-rules", undefined],
-  ["withdraw.listWithdrawRequests", (c) => c.withdraw.listWithdrawRequests(), "GET", "/api/wallet/withdraw-requests?limit=20", undefined],
-  ["withdraw.createWithdrawRequest", (c) => c.withdraw.createWithdrawRequest({ amount: 20, channel: "wechat", note: "" }), "POST", "/api/wallet/withdraw-requests", { amount: 20, channel: "wechat", note: "" }],
-  ["withdraw.createWithdrawWechatConfirmUrl", (c) => c.withdraw.createWithdrawWechatConfirmUrl(7), "POST", "/api/wallet/withdraw-requests/7/wechat-confirm-url", undefined],
-  ["withdraw.getWithdrawWechatConfirm", (c) => c.withdraw.getWithdrawWechatConfirm(7), "GET", "/api/wallet/withdraw-requests/7/wechat-confirm", undefined],
-  ["feedback.createFeedback", (c) => c.feedback.createFeedback({ category: "bug", content: "x", contact: null }), "POST", "/api/feedback", { category: "bug", content: "x", contact: null }],
+  [
+    "withdraw.listWithdrawRequests",
+    (c) => c.withdraw.listWithdrawRequests(),
+    "GET",
+    "/api/wallet/withdraw-requests?limit=20",
+    undefined,
+  ],
+  [
+    "withdraw.createWithdrawRequest",
+    (c) => c.withdraw.createWithdrawRequest({ amount: 20, channel: "wechat", note: "" }),
+    "POST",
+    "/api/wallet/withdraw-requests",
+    { amount: 20, channel: "wechat", note: "" },
+  ],
+  [
+    "withdraw.createWithdrawWechatConfirmUrl",
+    (c) => c.withdraw.createWithdrawWechatConfirmUrl(7),
+    "POST",
+    "/api/wallet/withdraw-requests/7/wechat-confirm-url",
+    undefined,
+  ],
+  [
+    "withdraw.getWithdrawWechatConfirm",
+    (c) => c.withdraw.getWithdrawWechatConfirm(7),
+    "GET",
+    "/api/wallet/withdraw-requests/7/wechat-confirm",
+    undefined,
+  ],
+  [
+    "feedback.createFeedback",
+    (c) => c.feedback.createFeedback({ category: "bug", content: "x", contact: null }),
+    "POST",
+    "/api/feedback",
+    { category: "bug", content: "x", contact: null },
+  ],
   ["feedback.listMyFeedback", (c) => c.feedback.listMyFeedback(), "GET", "/api/feedback/my?limit=20", undefined],
 ];
 
@@ -161,9 +475,27 @@ describe("service endpoint catalogue", () => {
   it("covers every operation of every group", () => {
     const { clients } = harness();
     const listed = new Set(catalogue.map(([name]) => name.split(" ")[0]));
-    const groups = ["publicAuth", "userAuth", "school", "wallet", "usage", "payment", "invite", "withdraw", "feedback", "conversation", "artifact", "run", "request", "skill", "paper"] as const;
+    const groups = [
+      "publicAuth",
+      "userAuth",
+      "school",
+      "wallet",
+      "usage",
+      "payment",
+      "invite",
+      "withdraw",
+      "feedback",
+      "conversation",
+      "artifact",
+      "run",
+      "request",
+      "skill",
+      "paper",
+    ] as const;
     const missing = groups.flatMap((group) =>
-      Object.keys(clients[group]).filter((op) => !listed.has(`${group}.${op}`)).map((op) => `${group}.${op}`),
+      Object.keys(clients[group])
+        .filter((op) => !listed.has(`${group}.${op}`))
+        .map((op) => `${group}.${op}`),
     );
     expect(missing).toEqual([]);
   });
@@ -181,22 +513,33 @@ describe("answer checks", () => {
   it.each([
     ["getRun", (c: ServiceClients) => c.run.getRun("run-1"), { ...runRecord(), status: "paused" }],
     ["cancelRun", (c: ServiceClients) => c.run.cancelRun("run-1"), { ...runRecord(), run_id: "" }],
-    ["listRunEvents", (c: ServiceClients) => c.run.listRunEvents("run-1", 0), [{ ...runEvent("run.started", 1), seq: 0 }]],
+    [
+      "listRunEvents",
+      (c: ServiceClients) => c.run.listRunEvents("run-1", 0),
+      [{ ...runEvent("run.started", 1), seq: 0 }],
+    ],
   ])("run.%s answers pass the run validators", async (_name, call, answer) => {
     const h = harness(json(answer));
     await expect(call(h.clients)).rejects.toMatchObject({ name: "RunContractError" });
   });
 
-  it.each([-1, 1.5, Number.NaN, Number.POSITIVE_INFINITY])("listRunEvents refuses the cursor %s before any request", async (after) => {
-    const h = harness();
-    const failure = h.clients.run.listRunEvents("run-1", after);
-    await expect(failure).rejects.toBeInstanceOf(RangeError);
-    await expect(failure).rejects.toThrow("Run replay cursor must be an integer greater than or equal to zero.");
-    expect(h.calls).toHaveLength(0);
-  });
+  it.each([-1, 1.5, Number.NaN, Number.POSITIVE_INFINITY])(
+    "listRunEvents refuses the cursor %s before any request",
+    async (after) => {
+      const h = harness();
+      const failure = h.clients.run.listRunEvents("run-1", after);
+      await expect(failure).rejects.toBeInstanceOf(RangeError);
+      await expect(failure).rejects.toThrow("Run replay cursor must be an integer greater than or equal to zero.");
+      expect(h.calls).toHaveLength(0);
+    },
+  );
 
   it("skill.list answers the checked catalogue", async () => {
-    const h = harness(json({ items: [{ code: "t", name: "n", version: "1", description: "", research_only: false, guidance_group: null }] }));
+    const h = harness(
+      json({
+        items: [{ code: "t", name: "n", version: "1", description: "", research_only: false, guidance_group: null }],
+      }),
+    );
     await expect(h.clients.skill.list()).rejects.toThrow("skills[0] must identify a tool or a reviewed guidance group");
   });
 });
@@ -235,7 +578,9 @@ describe("request group", () => {
     ["another request", { request_id: "req-2" }],
   ])("get refuses a record of %s", async (_name, overrides) => {
     const h = harness(json(requestRecord(overrides)));
-    await expect(h.clients.request.get(10, "req-1")).rejects.toThrow(new Error("请求状态与当前会话不匹配，请重新同步。"));
+    await expect(h.clients.request.get(10, "req-1")).rejects.toThrow(
+      new Error("请求状态与当前会话不匹配，请重新同步。"),
+    );
   });
 
   it("normalises the template of every returned record, leaving an absent one absent", async () => {
@@ -258,17 +603,25 @@ describe("request group", () => {
     const input = { content: "c", attachments: [], skill_codes: [] };
 
     it("is rejected when the service refuses this very request", async () => {
-      const h = harness(json({ detail: { message: "余额不足", request_acceptance: "rejected", request_id: "req-1" } }, 402));
+      const h = harness(
+        json({ detail: { message: "余额不足", request_acceptance: "rejected", request_id: "req-1" } }, 402),
+      );
       const error = await h.clients.request.prepare(10, input, "req-1").catch((e: unknown) => e);
       expect(error).toBeInstanceOf(RequestAcceptanceError);
-      expect(error).toMatchObject({ name: "RequestAcceptanceError", acceptance: "rejected", message: "请求未受理，输入已保留：余额不足" });
+      expect(error).toMatchObject({
+        name: "RequestAcceptanceError",
+        acceptance: "rejected",
+        message: "请求未受理，输入已保留：余额不足",
+      });
       expect((error as RequestAcceptanceError).cause).toBeInstanceOf(ApiError);
       expect(h.calls).toHaveLength(1);
     });
 
     it("answers the record a re-read finds after any other failure", async () => {
       const h = harness(({ method }) =>
-        method === "POST" ? json({ detail: { request_acceptance: "rejected", request_id: "other" } }, 409)() : json(requestRecord())(),
+        method === "POST"
+          ? json({ detail: { request_acceptance: "rejected", request_id: "other" } }, 409)()
+          : json(requestRecord())(),
       );
       await expect(h.clients.request.prepare(10, input, "req-1")).resolves.toMatchObject({ request_id: "req-1" });
       expect(h.calls.map((c) => `${c.method} ${c.url.slice(BASE.length)}`)).toEqual([
@@ -278,7 +631,9 @@ describe("request group", () => {
     });
 
     it("is unknown, carrying the first failure, when the re-read fails too", async () => {
-      const h = harness(({ method }) => (method === "POST" ? Promise.reject("error sending request") : json({}, 404)()));
+      const h = harness(({ method }) =>
+        method === "POST" ? Promise.reject("error sending request") : json({}, 404)(),
+      );
       const error = await h.clients.request.prepare(10, input, "req-1").catch((e: unknown) => e);
       expect(error).toMatchObject({
         acceptance: "unknown",
@@ -306,7 +661,10 @@ describe("request group", () => {
       ["a failed re-read", json({}, 500)],
     ])("raises the first error for %s", async (_name, reread) => {
       const h = harness(failThenReread(reread));
-      await expect(h.clients.request.continuePaper(requestRecord())).rejects.toMatchObject({ status: 409, message: "冲突" });
+      await expect(h.clients.request.continuePaper(requestRecord())).rejects.toMatchObject({
+        status: 409,
+        message: "冲突",
+      });
       expect(h.calls).toHaveLength(2);
     });
 
@@ -333,7 +691,9 @@ describe("unauthorized handling", () => {
     const h = harness(json({ detail: { message: "无效的访问令牌" } }, 400));
     const handler = vi.fn();
     h.clients.setUnauthorizedHandler(handler);
-    await expect(h.clients.publicAuth.login({ username: "u", password: "p" })).rejects.toMatchObject({ message: "无效的访问令牌" });
+    await expect(h.clients.publicAuth.login({ username: "u", password: "p" })).rejects.toMatchObject({
+      message: "无效的访问令牌",
+    });
     expect(handler).not.toHaveBeenCalled();
     await expect(h.clients.userAuth.me()).rejects.toMatchObject({ status: 400 });
     expect(handler).toHaveBeenCalledOnce();
@@ -361,7 +721,12 @@ describe("unauthorized handling", () => {
 
 describe("update-required answers through the clients", () => {
   it("hands the policy over and fails the call with its reason", async () => {
-    const h = harness(json({ detail: { code: "desktop_update_required", required: true, minimum_version: "0.2.0", reason: "请升级" } }, 426));
+    const h = harness(
+      json(
+        { detail: { code: "desktop_update_required", required: true, minimum_version: "0.2.0", reason: "请升级" } },
+        426,
+      ),
+    );
     await expect(h.clients.publicAuth.login({ username: "u", password: "p" })).rejects.toThrow(new Error("请升级"));
     expect(h.onRequired).toHaveBeenCalledWith({ required: true, minimum_version: "0.2.0", reason: "请升级" });
   });

@@ -12,7 +12,12 @@ function setup(reply: () => Response) {
   });
   const onRequired = vi.fn();
   const fetch = createServiceFetch(transport, { version: "0.1.48", onRequired });
-  const api = createApiClient({ baseUrl: "http://s", fetch, tokenStore: { getToken: () => "t" }, onUnauthorized: null });
+  const api = createApiClient({
+    baseUrl: "http://s",
+    fetch,
+    tokenStore: { getToken: () => "t" },
+    onUnauthorized: null,
+  });
   return { seen, onRequired, fetch, api };
 }
 
@@ -54,7 +59,11 @@ describe("service fetch 426 rule", () => {
     expect(error).toBeInstanceOf(Error);
     expect(error).not.toBeInstanceOf(ApiError);
     expect((error as Error).message).toBe("当前版本过旧，请更新后继续使用");
-    expect(onRequired).toHaveBeenCalledWith({ required: true, minimum_version: "0.2.0", reason: "当前版本过旧，请更新后继续使用" });
+    expect(onRequired).toHaveBeenCalledWith({
+      required: true,
+      minimum_version: "0.2.0",
+      reason: "当前版本过旧，请更新后继续使用",
+    });
   });
 
   it.each([

@@ -32,7 +32,10 @@ export async function composeDesktopApp(): Promise<DesktopComposition> {
   // 4. The version every service request carries.
   const version = await readAppVersion();
   // 5. Service clients; an update-required answer hands its policy to the update controller.
-  const clients = createServiceClients(environment.apiBaseUrl, tokens, nativeFetch, { version, onRequired: updater.setPolicy });
+  const clients = createServiceClients(environment.apiBaseUrl, tokens, nativeFetch, {
+    version,
+    onRequired: updater.setPolicy,
+  });
   // 6. The session registers its sign-out as the clients' unauthorized handler.
   const session = createAuthSession(desktopCredentials, tokens, clients, environment.loginMethod);
   // 7. (The account store joins here.)

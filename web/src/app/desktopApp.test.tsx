@@ -44,7 +44,9 @@ describe("the desktop page against the stand-in service", { timeout: 20_000 }, (
 
     const token = first.keyring.token;
     expect(token).toEqual(expect.any(String));
-    const signed = first.sent.filter((request) => request.headers.some(([name]) => name.toLowerCase() === "authorization"));
+    const signed = first.sent.filter((request) =>
+      request.headers.some(([name]) => name.toLowerCase() === "authorization"),
+    );
     expect(signed.length).toBeGreaterThan(0);
     for (const request of first.sent) {
       expect(request.headers).toContainEqual(["x-tessary-desktop-version", "0.1.48"]);
@@ -69,6 +71,8 @@ describe("the desktop page against the stand-in service", { timeout: 20_000 }, (
     await userEvent.type(await screen.findByLabelText("账号"), "demo");
     await userEvent.type(screen.getByLabelText("密码"), "wrong");
     await userEvent.click(screen.getByRole("button", { name: "登录" }));
-    await waitFor(() => expect(screen.getAllByRole("alert").map((alert) => alert.textContent)).toContain("账号或密码错误"));
+    await waitFor(() =>
+      expect(screen.getAllByRole("alert").map((alert) => alert.textContent)).toContain("账号或密码错误"),
+    );
   });
 });

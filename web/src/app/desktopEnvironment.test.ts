@@ -7,8 +7,14 @@ const UNAVAILABLE = "Desktop 原生环境配置不可用。";
 
 describe("validateDesktopEnvironment", () => {
   it.each([
-    [{ target: "local", apiBaseUrl: "http://127.0.0.1:18000" }, { target: "local", apiBaseUrl: "http://127.0.0.1:18000", loginMethod: "password" }],
-    [{ target: "production", apiBaseUrl: "https://api.tessary.tech" }, { target: "production", apiBaseUrl: "https://api.tessary.tech", loginMethod: "sms" }],
+    [
+      { target: "local", apiBaseUrl: "http://127.0.0.1:18000" },
+      { target: "local", apiBaseUrl: "http://127.0.0.1:18000", loginMethod: "password" },
+    ],
+    [
+      { target: "production", apiBaseUrl: "https://api.tessary.tech" },
+      { target: "production", apiBaseUrl: "https://api.tessary.tech", loginMethod: "sms" },
+    ],
   ])("accepts the pair %j", (value, expected) => {
     expect(validateDesktopEnvironment(value)).toEqual(expected);
   });

@@ -15,7 +15,13 @@ function piece(text: string, flag: 0 | 1 = 0): ArrayBuffer {
 }
 
 function sendAnswer(status = 200, headers: [string, string][] = [["content-type", "text/plain"]]) {
-  return { status, statusText: status === 200 ? "OK" : "", url: "http://127.0.0.1:18000/final", headers, rid: RESPONSE_RID };
+  return {
+    status,
+    statusText: status === 200 ? "OK" : "",
+    url: "http://127.0.0.1:18000/final",
+    headers,
+    rid: RESPONSE_RID,
+  };
 }
 
 /** A bridge whose body answers the given pieces in order. */
@@ -90,7 +96,11 @@ describe("nativeFetch request", () => {
     bridge = bridgeWith();
     const form = new FormData();
     form.append("file", new Blob(["abc"]), "a.txt");
-    await nativeFetch("http://127.0.0.1:18000/api/upload", { method: "POST", body: form, headers: { Authorization: "Bearer t" } });
+    await nativeFetch("http://127.0.0.1:18000/api/upload", {
+      method: "POST",
+      body: form,
+      headers: { Authorization: "Bearer t" },
+    });
     const config = (payloadOf(bridge, "fetch") as { clientConfig: { headers: [string, string][]; data: number[] } })
       .clientConfig;
     const headers = new Map(config.headers);
@@ -116,7 +126,13 @@ describe("nativeFetch request", () => {
 
 describe("nativeFetch answer", () => {
   it("carries status, status text, final URL and headers, also on copies", async () => {
-    bridge = bridgeWith({ "plugin:http|fetch_send": () => sendAnswer(201, [["X-A", "1"], ["content-type", "application/json"]]) });
+    bridge = bridgeWith({
+      "plugin:http|fetch_send": () =>
+        sendAnswer(201, [
+          ["X-A", "1"],
+          ["content-type", "application/json"],
+        ]),
+    });
     const response = await nativeFetch("http://127.0.0.1:18000/start");
     for (const r of [response, response.clone()]) {
       expect(r.status).toBe(201);
@@ -192,7 +208,9 @@ describe("nativeFetch abort", () => {
     bridge = bridgeWith();
     const controller = new AbortController();
     controller.abort();
-    await expect(nativeFetch("http://127.0.0.1:18000/p", { signal: controller.signal })).rejects.toThrow("Request cancelled");
+    await expect(nativeFetch("http://127.0.0.1:18000/p", { signal: controller.signal })).rejects.toThrow(
+      "Request cancelled",
+    );
     expect(bridge.calls).toEqual([]);
   });
 
@@ -204,7 +222,9 @@ describe("nativeFetch abort", () => {
         return REQUEST_RID;
       },
     });
-    await expect(nativeFetch("http://127.0.0.1:18000/p", { signal: controller.signal })).rejects.toThrow("Request cancelled");
+    await expect(nativeFetch("http://127.0.0.1:18000/p", { signal: controller.signal })).rejects.toThrow(
+      "Request cancelled",
+    );
     await flush();
     expect(commands(bridge)).toEqual(["fetch", "fetch_cancel"]);
     expect(payloadOf(bridge, "fetch_cancel")).toEqual({ rid: REQUEST_RID });
@@ -218,7 +238,9 @@ describe("nativeFetch abort", () => {
         return new Promise(() => {});
       },
     });
-    await expect(nativeFetch("http://127.0.0.1:18000/p", { signal: controller.signal })).rejects.toThrow("Request cancelled");
+    await expect(nativeFetch("http://127.0.0.1:18000/p", { signal: controller.signal })).rejects.toThrow(
+      "Request cancelled",
+    );
     await flush();
     expect(commands(bridge)).toEqual(["fetch", "fetch_send", "fetch_cancel"]);
   });

@@ -190,7 +190,10 @@ export async function nativeFetch(input: RequestInfo | URL, init?: NativeFetchIn
   const aborted = abortPromise(signal);
   let answer: FetchSendAnswer;
   try {
-    answer = await Promise.race([invoke<FetchSendAnswer>("plugin:http|fetch_send", { rid: requestRid }), aborted.promise]);
+    answer = await Promise.race([
+      invoke<FetchSendAnswer>("plugin:http|fetch_send", { rid: requestRid }),
+      aborted.promise,
+    ]);
   } catch (error) {
     settle();
     throw error;

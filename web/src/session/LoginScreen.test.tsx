@@ -29,7 +29,8 @@ async function renderLogin(method: "password" | "sms", routes: HarnessOptions["r
   return harness;
 }
 
-const sent = (route: string) => harness!.requests.filter((request) => request.route === route).map((request) => request.body);
+const sent = (route: string) =>
+  harness!.requests.filter((request) => request.route === route).map((request) => request.body);
 const alertText = () => screen.queryByRole("alert")?.textContent ?? null;
 
 describe("LoginScreen, password method", { timeout: 15_000 }, () => {
@@ -81,7 +82,9 @@ describe("LoginScreen, password method", { timeout: 15_000 }, () => {
   });
 
   it("shows a malformed sign-in answer as a message instead of failing", async () => {
-    await renderLogin("password", { "POST /api/auth/login": { status: 200, body: { access_token: "tok", user: "demo" } } });
+    await renderLogin("password", {
+      "POST /api/auth/login": { status: 200, body: { access_token: "tok", user: "demo" } },
+    });
     await userEvent.type(screen.getByLabelText("账号"), "demo");
     await userEvent.type(screen.getByLabelText("密码"), "pw");
     await userEvent.click(screen.getByRole("button", { name: "登录" }));
@@ -179,7 +182,9 @@ describe("LoginScreen, SMS method", { timeout: 15_000 }, () => {
     await userEvent.type(screen.getByLabelText("验证码"), "123456");
     await userEvent.click(screen.getByRole("checkbox", { name: "我已阅读并同意" }));
     await submit();
-    expect(sent("POST /api/auth/sms/login")).toEqual([{ phone_number: "13800000000", code: "123456", invite_code: "AB12", school_id: null }]);
+    expect(sent("POST /api/auth/sms/login")).toEqual([
+      { phone_number: "13800000000", code: "123456", invite_code: "AB12", school_id: null },
+    ]);
   });
 
   it("empties the code when the phone changes", async () => {
@@ -202,7 +207,9 @@ describe("LoginScreen, SMS method", { timeout: 15_000 }, () => {
     });
 
     it("shows a refused send as the message", async () => {
-      await renderLogin("sms", { "POST /api/auth/sms/send-code": { status: 200, body: { success: false, message: "发送过于频繁" } } });
+      await renderLogin("sms", {
+        "POST /api/auth/sms/send-code": { status: 200, body: { success: false, message: "发送过于频繁" } },
+      });
       await fill({ code: "" });
       await userEvent.click(screen.getByRole("button", { name: "获取验证码" }));
       expect(await screen.findByRole("alert")).toHaveTextContent("发送过于频繁");
@@ -212,7 +219,9 @@ describe("LoginScreen, SMS method", { timeout: 15_000 }, () => {
     it("sends once on a double click, then counts 60 seconds down", async () => {
       // Only the clock and the countdown's interval are faked; the service answers on real timers.
       vi.useFakeTimers({ toFake: ["setInterval", "clearInterval", "Date"] });
-      await renderLogin("sms", { "POST /api/auth/sms/send-code": { status: 200, body: { success: true, message: "ok" } } });
+      await renderLogin("sms", {
+        "POST /api/auth/sms/send-code": { status: 200, body: { success: true, message: "ok" } },
+      });
       await userEvent.type(screen.getByLabelText("手机号"), "13800000000");
       await userEvent.click(screen.getByRole("checkbox", { name: "我已阅读并同意" }));
       const button = screen.getByRole("button", { name: "获取验证码" });
@@ -244,7 +253,9 @@ describe("LoginScreen, SMS method", { timeout: 15_000 }, () => {
     await userEvent.keyboard("{Escape}");
     expect(screen.queryByRole("dialog")).toBeNull();
     await userEvent.click(screen.getByRole("button", { name: "《隐私政策》" }));
-    await userEvent.click(within(screen.getByRole("dialog", { name: "隐私政策" })).getByRole("button", { name: "关闭" }));
+    await userEvent.click(
+      within(screen.getByRole("dialog", { name: "隐私政策" })).getByRole("button", { name: "关闭" }),
+    );
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 });

@@ -31,7 +31,16 @@ export interface LoginScreenProps {
 
 export function LoginScreen({ session, pending, message }: LoginScreenProps) {
   const method = session.loginMethod;
-  const ids = { heading: useId(), message: useId(), username: useId(), password: useId(), phone: useId(), code: useId(), invite: useId(), agree: useId() };
+  const ids = {
+    heading: useId(),
+    message: useId(),
+    username: useId(),
+    password: useId(),
+    phone: useId(),
+    code: useId(),
+    invite: useId(),
+    agree: useId(),
+  };
 
   const [username, setUsername] = useState("");
   const [password, setPassword] = useState("");
@@ -123,13 +132,22 @@ export function LoginScreen({ session, pending, message }: LoginScreenProps) {
         }
         await session.login({ username: username.trim(), password, ...school });
       } else {
-        const problem = firstProblem(phoneCheck, () => (isValidSmsCode(code.trim()) ? null : INVALID_CODE), agreementCheck);
+        const problem = firstProblem(
+          phoneCheck,
+          () => (isValidSmsCode(code.trim()) ? null : INVALID_CODE),
+          agreementCheck,
+        );
         if (problem !== null) {
           setShownMessage(problem);
           return;
         }
         const invite = inviteCode.trim();
-        await session.smsLogin({ phone_number: phone.trim(), code: code.trim(), invite_code: invite === "" ? null : invite, ...school });
+        await session.smsLogin({
+          phone_number: phone.trim(),
+          code: code.trim(),
+          invite_code: invite === "" ? null : invite,
+          ...school,
+        });
       }
     } catch (error) {
       // Only refusals before the service call are thrown; service failures arrive as the session's message.
@@ -197,8 +215,18 @@ export function LoginScreen({ session, pending, message }: LoginScreenProps) {
             </p>
           )}
 
-          <form className="desktop-login-form" onSubmit={submit} noValidate aria-describedby={shownMessage !== null ? ids.message : undefined}>
-            <SchoolField loadSchools={session.listSchools} value={schoolChoice} onChange={setSchoolChoice} disabled={busy} />
+          <form
+            className="desktop-login-form"
+            onSubmit={submit}
+            noValidate
+            aria-describedby={shownMessage !== null ? ids.message : undefined}
+          >
+            <SchoolField
+              loadSchools={session.listSchools}
+              value={schoolChoice}
+              onChange={setSchoolChoice}
+              disabled={busy}
+            />
             <p className="desktop-login-hint">首次使用请选择学校或无；已有账号沿用已保存选择。</p>
 
             {method === "password" ? (
@@ -226,7 +254,12 @@ export function LoginScreen({ session, pending, message }: LoginScreenProps) {
                       autoComplete="current-password"
                       disabled={busy}
                     />
-                    <button type="button" aria-pressed={passwordShown} onClick={() => setPasswordShown((shown) => !shown)} disabled={busy}>
+                    <button
+                      type="button"
+                      aria-pressed={passwordShown}
+                      onClick={() => setPasswordShown((shown) => !shown)}
+                      disabled={busy}
+                    >
                       {passwordShown ? "隐藏" : "显示"}
                     </button>
                   </div>

@@ -12,9 +12,19 @@ afterEach(() => harness?.uninstall());
 const LOCKED = { operation: "read", message: "Couldn't access platform storage: locked" };
 
 describe("restore (bootstrap)", () => {
-  it.each<[string, HarnessOptions, { statuses: string[]; message: string | null; commands: string[]; token: string | null }]>([
-    ["no stored credential", { storedToken: null }, { statuses: ["restoring", "unauthenticated"], message: null, commands: ["credential_read"], token: null }],
-    ["an empty stored text", { storedToken: "" }, { statuses: ["restoring", "unauthenticated"], message: null, commands: ["credential_read"], token: null }],
+  it.each<
+    [string, HarnessOptions, { statuses: string[]; message: string | null; commands: string[]; token: string | null }]
+  >([
+    [
+      "no stored credential",
+      { storedToken: null },
+      { statuses: ["restoring", "unauthenticated"], message: null, commands: ["credential_read"], token: null },
+    ],
+    [
+      "an empty stored text",
+      { storedToken: "" },
+      { statuses: ["restoring", "unauthenticated"], message: null, commands: ["credential_read"], token: null },
+    ],
     [
       "a stored token the service accepts",
       { storedToken: "tok-1", routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } } },
@@ -23,12 +33,25 @@ describe("restore (bootstrap)", () => {
     [
       "a stored token answered 401",
       { storedToken: "tok-1", routes: { "GET /api/auth/me": { status: 401, body: { detail: "Not authenticated" } } } },
-      { statuses: ["restoring", "unauthenticated"], message: null, commands: ["credential_read", "credential_clear"], token: null },
+      {
+        statuses: ["restoring", "unauthenticated"],
+        message: null,
+        commands: ["credential_read", "credential_clear"],
+        token: null,
+      },
     ],
     [
       "a stored token answered with the invalid-token text",
-      { storedToken: "tok-1", routes: { "GET /api/auth/me": { status: 400, body: { detail: { message: "无效的访问令牌" } } } } },
-      { statuses: ["restoring", "unauthenticated"], message: null, commands: ["credential_read", "credential_clear"], token: null },
+      {
+        storedToken: "tok-1",
+        routes: { "GET /api/auth/me": { status: 400, body: { detail: { message: "无效的访问令牌" } } } },
+      },
+      {
+        statuses: ["restoring", "unauthenticated"],
+        message: null,
+        commands: ["credential_read", "credential_clear"],
+        token: null,
+      },
     ],
     [
       "a 401 whose clear fails",
@@ -47,7 +70,12 @@ describe("restore (bootstrap)", () => {
     [
       "a failing credential read",
       { credentialFailures: { credential_read: LOCKED } },
-      { statuses: ["restoring", "error"], message: "读取系统凭据失败：read: Couldn't access platform storage: locked", commands: ["credential_read"], token: null },
+      {
+        statuses: ["restoring", "error"],
+        message: "读取系统凭据失败：read: Couldn't access platform storage: locked",
+        commands: ["credential_read"],
+        token: null,
+      },
     ],
     [
       "a service failure other than unauthorized",
@@ -57,7 +85,12 @@ describe("restore (bootstrap)", () => {
     [
       "a current-user answer that is not a user record",
       { storedToken: "tok-1", routes: { "GET /api/auth/me": { status: 200, body: null } } },
-      { statuses: ["restoring", "error"], message: "服务返回的用户信息无效。", commands: ["credential_read"], token: null },
+      {
+        statuses: ["restoring", "error"],
+        message: "服务返回的用户信息无效。",
+        commands: ["credential_read"],
+        token: null,
+      },
     ],
   ])("%s", async (_name, options, expected) => {
     const { session, statuses, credentialCommands, tokens } = start(options);
@@ -69,14 +102,20 @@ describe("restore (bootstrap)", () => {
   });
 
   it("signs the current-user request with the stored token", async () => {
-    const { session, requests } = start({ storedToken: "tok-9", routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } } });
+    const { session, requests } = start({
+      storedToken: "tok-9",
+      routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } },
+    });
     await session.bootstrap();
     expect(requests).toEqual([{ route: "GET /api/auth/me", body: undefined, authorization: "Bearer tok-9" }]);
     expect(session.getSnapshot()).toEqual({ status: "authenticated", user: DEMO_USER, message: null });
   });
 
   it("joins a running restore instead of starting another", async () => {
-    const { session, credentialCommands } = start({ storedToken: "tok-1", routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } } });
+    const { session, credentialCommands } = start({
+      storedToken: "tok-1",
+      routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } },
+    });
     const first = session.bootstrap();
     expect(session.bootstrap()).toBe(first);
     await first;
@@ -84,7 +123,11 @@ describe("restore (bootstrap)", () => {
   });
 
   it("restores again on 重试 after a failed read", async () => {
-    const h = start({ storedToken: "tok-1", credentialFailures: { credential_read: LOCKED }, routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } } });
+    const h = start({
+      storedToken: "tok-1",
+      credentialFailures: { credential_read: LOCKED },
+      routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } },
+    });
     await h.session.bootstrap();
     delete h.failures.credential_read;
     await h.session.retry();
@@ -92,7 +135,11 @@ describe("restore (bootstrap)", () => {
   });
 
   it("clears again on 重试 after a failed clear", async () => {
-    const h = start({ storedToken: "tok-1", routes: { "GET /api/auth/me": { status: 401 } }, credentialFailures: { credential_clear: "denied" } });
+    const h = start({
+      storedToken: "tok-1",
+      routes: { "GET /api/auth/me": { status: 401 } },
+      credentialFailures: { credential_clear: "denied" },
+    });
     await h.session.bootstrap();
     delete h.failures.credential_clear;
     await h.session.retry();
@@ -106,11 +153,19 @@ describe("sign-in", () => {
   const signedIn = { status: 200, body: { access_token: "tok-new", user: DEMO_USER } };
 
   it("stores the token, keeps it in memory and shows the user", async () => {
-    const { session, statuses, keyring, tokens, credentialCalls, requests } = start({ routes: { "POST /api/auth/login": signedIn } });
+    const { session, statuses, keyring, tokens, credentialCalls, requests } = start({
+      routes: { "POST /api/auth/login": signedIn },
+    });
     await session.login({ username: "demo", password: " pw ", school_id: null });
     expect(statuses).toEqual(["authenticating", "authenticated"]);
     expect(session.getSnapshot()).toEqual({ status: "authenticated", user: DEMO_USER, message: null });
-    expect(requests).toEqual([{ route: "POST /api/auth/login", body: { username: "demo", password: " pw ", school_id: null }, authorization: null }]);
+    expect(requests).toEqual([
+      {
+        route: "POST /api/auth/login",
+        body: { username: "demo", password: " pw ", school_id: null },
+        authorization: null,
+      },
+    ]);
     expect(credentialCalls()).toEqual([{ cmd: "credential_write", payload: { accessToken: "tok-new" } }]);
     expect(keyring.token).toBe("tok-new");
     expect(tokens.getToken()).toBe("tok-new");
@@ -127,9 +182,17 @@ describe("sign-in", () => {
     ["a refusal with the service's detail", { status: 400, body: { detail: "账号或密码错误" } }, "账号或密码错误"],
     ["a 401 of the public client (no sign-out)", { status: 401, body: { detail: "Invalid token" } }, "Invalid token"],
     ["an answer without a token", { status: 200, body: { user: DEMO_USER } }, "登录失败：服务未返回有效的访问令牌。"],
-    ["an answer with a blank token", { status: 200, body: { access_token: "  ", user: DEMO_USER } }, "登录失败：服务未返回有效的访问令牌。"],
+    [
+      "an answer with a blank token",
+      { status: 200, body: { access_token: "  ", user: DEMO_USER } },
+      "登录失败：服务未返回有效的访问令牌。",
+    ],
     ["an answer without a user", { status: 200, body: { access_token: "tok" } }, "登录失败：服务返回的用户信息无效。"],
-    ["an answer whose user has no id", { status: 200, body: { access_token: "tok", user: { username: "x" } } }, "登录失败：服务返回的用户信息无效。"],
+    [
+      "an answer whose user has no id",
+      { status: 200, body: { access_token: "tok", user: { username: "x" } } },
+      "登录失败：服务返回的用户信息无效。",
+    ],
     ["an answer that is null", { status: 200, body: null }, "登录失败：服务未返回有效的访问令牌。"],
   ])("shows %s on the login screen and stores nothing", async (_name, reply, message) => {
     const { session, statuses, credentialCommands, tokens } = start({ routes: { "POST /api/auth/login": reply } });
@@ -147,11 +210,19 @@ describe("sign-in", () => {
       credentialFailures: { credential_write: { operation: "write", message: "Platform failure: full" } },
     });
     await h.session.smsLogin({ phone_number: "13800000000", code: "1234", invite_code: null });
-    expect(h.session.getSnapshot()).toEqual({ status: "error", user: null, message: "写入系统凭据失败：write: Platform failure: full" });
+    expect(h.session.getSnapshot()).toEqual({
+      status: "error",
+      user: null,
+      message: "写入系统凭据失败：write: Platform failure: full",
+    });
     expect(h.tokens.getToken()).toBeNull();
 
     await h.session.retry();
-    expect(h.session.getSnapshot()).toEqual({ status: "unauthenticated", user: null, message: "系统凭据未能保存，请重新登录。" });
+    expect(h.session.getSnapshot()).toEqual({
+      status: "unauthenticated",
+      user: null,
+      message: "系统凭据未能保存，请重新登录。",
+    });
     expect(h.credentialCommands()).toEqual(["credential_write"]);
     expect(h.keyring.token).toBeNull();
     expect(h.tokens.getToken()).toBeNull();
@@ -194,12 +265,22 @@ describe("sendSmsCode", () => {
   });
 
   it("passes a service failure on", async () => {
-    const { session } = start({ method: "sms", routes: { "POST /api/auth/sms/send-code": { status: 429, body: { detail: "请稍后再试" } } } });
-    await expect(session.sendSmsCode({ phone_number: "13800000000" })).rejects.toMatchObject({ name: "ApiError", status: 429, message: "请稍后再试" });
+    const { session } = start({
+      method: "sms",
+      routes: { "POST /api/auth/sms/send-code": { status: 429, body: { detail: "请稍后再试" } } },
+    });
+    await expect(session.sendSmsCode({ phone_number: "13800000000" })).rejects.toMatchObject({
+      name: "ApiError",
+      status: 429,
+      message: "请稍后再试",
+    });
   });
 
   it("sends the body and resolves on success", async () => {
-    const { session, requests } = start({ method: "sms", routes: { "POST /api/auth/sms/send-code": { status: 200, body: { success: true, message: "ok" } } } });
+    const { session, requests } = start({
+      method: "sms",
+      routes: { "POST /api/auth/sms/send-code": { status: 200, body: { success: true, message: "ok" } } },
+    });
     await session.sendSmsCode({ phone_number: "13800000000" });
     expect(requests[0]!.body).toEqual({ phone_number: "13800000000" });
   });
@@ -207,7 +288,11 @@ describe("sendSmsCode", () => {
 
 describe("sign-out", () => {
   async function signedInHarness(options: HarnessOptions = {}) {
-    const h = start({ storedToken: "tok-1", routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } }, ...options });
+    const h = start({
+      storedToken: "tok-1",
+      routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } },
+      ...options,
+    });
     await h.session.bootstrap();
     h.statuses.length = 0;
     return h;
@@ -292,7 +377,11 @@ describe("the signed-in user", () => {
     });
     await h.session.bootstrap();
     await h.session.selectSchool(null);
-    expect(h.requests.at(-1)).toEqual({ route: "PATCH /api/auth/me", body: { school_id: null }, authorization: "Bearer tok-1" });
+    expect(h.requests.at(-1)).toEqual({
+      route: "PATCH /api/auth/me",
+      body: { school_id: null },
+      authorization: "Bearer tok-1",
+    });
     expect(h.session.getSnapshot().user?.school_selection_confirmed).toBe(true);
   });
 
@@ -301,7 +390,10 @@ describe("the signed-in user", () => {
     [{ status: 200, body: "ok" }, "服务返回的用户信息无效。"],
   ])("rejects a failed school save (%j) and keeps the user", async (reply, message) => {
     const unconfirmed = { ...DEMO_USER, school_selection_confirmed: false };
-    const h = start({ storedToken: "tok-1", routes: { "GET /api/auth/me": { status: 200, body: unconfirmed }, "PATCH /api/auth/me": reply } });
+    const h = start({
+      storedToken: "tok-1",
+      routes: { "GET /api/auth/me": { status: 200, body: unconfirmed }, "PATCH /api/auth/me": reply },
+    });
     await h.session.bootstrap();
     await expect(h.session.selectSchool(3)).rejects.toThrow(message);
     expect(h.session.getSnapshot().user).toEqual(unconfirmed);
@@ -317,8 +409,11 @@ describe("listSchools", () => {
     await expect(h.session.listSchools()).resolves.toEqual(expected);
   });
 
-  it.each([[{ items: [] }], [[{ id: "1", name: "甲" }]], [[{ id: 1 }]], [null]])("refuses the malformed list %j", async (body) => {
-    const h = start({ routes: { "GET /api/academic/schools": { status: 200, body } } });
-    await expect(h.session.listSchools()).rejects.toThrow("学校列表格式无效");
-  });
+  it.each([[{ items: [] }], [[{ id: "1", name: "甲" }]], [[{ id: 1 }]], [null]])(
+    "refuses the malformed list %j",
+    async (body) => {
+      const h = start({ routes: { "GET /api/academic/schools": { status: 200, body } } });
+      await expect(h.session.listSchools()).rejects.toThrow("学校列表格式无效");
+    },
+  );
 });

@@ -151,7 +151,8 @@ export function createAuthSession(
       requireMethod("sms");
       const answer = (await services.publicAuth.sendSmsCode(body)) as { success?: unknown; message?: unknown } | null;
       if (answer?.success !== true) {
-        const message = typeof answer?.message === "string" && answer.message.trim() !== "" ? answer.message : SMS_CODE_REFUSED;
+        const message =
+          typeof answer?.message === "string" && answer.message.trim() !== "" ? answer.message : SMS_CODE_REFUSED;
         throw new Error(message);
       }
     },

@@ -1,6 +1,7 @@
 import type { ApiError } from "../api/apiError";
 
-export type SessionStatus = "idle" | "restoring" | "authenticating" | "authenticated" | "unauthenticated" | "signingOut" | "error";
+export type SessionStatus =
+  "idle" | "restoring" | "authenticating" | "authenticated" | "unauthenticated" | "signingOut" | "error";
 
 /** The service's user record as received; the screens read these members. */
 export interface SessionUser {

@@ -4,7 +4,13 @@ import { describe, expect, it, vi } from "vitest";
 
 import { deferred } from "../test/deferred";
 import { fakePorts, fakeUpdate, settle } from "./testSupport";
-import { useUpdateBlocker, useUpdater, useUpdateSelection, useUpdateSnapshot, type UpdateBlockerValue } from "./updateContext";
+import {
+  useUpdateBlocker,
+  useUpdater,
+  useUpdateSelection,
+  useUpdateSnapshot,
+  type UpdateBlockerValue,
+} from "./updateContext";
 import { UpdateController } from "./updateController";
 import { UpdateInstallGate } from "./UpdateInstallGate";
 import { updateMenuLabel } from "./updateSnapshot";

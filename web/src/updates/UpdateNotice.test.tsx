@@ -31,7 +31,11 @@ describe("UpdateNotice", () => {
   });
 
   it.each([
-    { name: "an offer", options: { check: async () => fakeUpdate({ version: "0.1.49" }) }, heading: "发现新版本 0.1.49" },
+    {
+      name: "an offer",
+      options: { check: async () => fakeUpdate({ version: "0.1.49" }) },
+      heading: "发现新版本 0.1.49",
+    },
     { name: "a failed check", options: { check: async () => Promise.reject("offline") }, heading: "更新暂未完成" },
   ])("announces $name", async ({ options, heading }) => {
     await renderNotice(options);

@@ -126,10 +126,11 @@ describe("UpdatePanel", () => {
     expect(deferredBox).toHaveAttribute("role", "status");
     expect(deferredBox).toHaveTextContent("安装已延期");
     expect(deferredBox).toHaveTextContent("请先完成以下操作，再安装更新：");
-    expect(within(deferredBox).getAllByRole("listitem").map((item) => item.textContent)).toEqual([
-      "需求确认中有尚未提交的回答或选项",
-      "文件正在上传",
-    ]);
+    expect(
+      within(deferredBox)
+        .getAllByRole("listitem")
+        .map((item) => item.textContent),
+    ).toEqual(["需求确认中有尚未提交的回答或选项", "文件正在上传"]);
     await act(() => controller.install());
     expect(screen.getByText("安装已延期，请先处理下方未完成内容，再点击安装。")).toHaveClass("desktop-update-error");
     expect(update.install).not.toHaveBeenCalled();

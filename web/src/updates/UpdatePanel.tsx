@@ -80,7 +80,8 @@ export function UpdatePanel() {
       {ready ? (
         <>
           <p className="desktop-update-hint">
-            更新包已下载并校验。安装会关闭并重新打开 Tessary；未发送的文字和已上传附件将在重启后恢复，未上传成功的附件需重新添加。
+            更新包已下载并校验。安装会关闭并重新打开
+            Tessary；未发送的文字和已上传附件将在重启后恢复，未上传成功的附件需重新添加。
           </p>
           {blocked ? (
             <div className="desktop-update-deferred" role="status">

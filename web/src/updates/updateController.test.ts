@@ -28,7 +28,14 @@ describe("start and check", () => {
     {
       name: "an offered update",
       check: async () => fakeUpdate({ version: "0.1.100", currentVersion: "0.1.48", body: "新功能\n修复" }),
-      expected: { phase: "available", version: "0.1.100", currentVersion: "0.1.48", notes: "新功能\n修复", notice: true, issue: null },
+      expected: {
+        phase: "available",
+        version: "0.1.100",
+        currentVersion: "0.1.48",
+        notes: "新功能\n修复",
+        notice: true,
+        issue: null,
+      },
     },
     {
       name: "an update without notes",
@@ -166,7 +173,12 @@ describe("download", () => {
     const download = deferred<void>();
     update.download.mockImplementationOnce(() => download.promise);
     void controller.download();
-    expect(controller.getSnapshot()).toMatchObject({ phase: "downloading", notice: false, receivedBytes: 0, totalBytes: null });
+    expect(controller.getSnapshot()).toMatchObject({
+      phase: "downloading",
+      notice: false,
+      receivedBytes: 0,
+      totalBytes: null,
+    });
     const onEvent = update.download.mock.calls[0]![0];
     onEvent({ event: "Started", data: { contentLength: 1000 } });
     onEvent({ event: "Progress", data: { chunkLength: 300 } });

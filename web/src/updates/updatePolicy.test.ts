@@ -4,9 +4,18 @@ import { parseUpdatePolicy } from "./updatePolicy";
 
 describe("parseUpdatePolicy", () => {
   it.each([
-    [{ required: true, minimum_version: "0.1.48", reason: "请更新" }, { required: true, minimum_version: "0.1.48", reason: "请更新" }],
-    [{ required: false, minimum_version: null, reason: "" }, { required: false, minimum_version: null, reason: "" }],
-    [{ required: false, minimum_version: "10.0.0", reason: "r", code: "desktop_update_required", extra: 1 }, { required: false, minimum_version: "10.0.0", reason: "r" }],
+    [
+      { required: true, minimum_version: "0.1.48", reason: "请更新" },
+      { required: true, minimum_version: "0.1.48", reason: "请更新" },
+    ],
+    [
+      { required: false, minimum_version: null, reason: "" },
+      { required: false, minimum_version: null, reason: "" },
+    ],
+    [
+      { required: false, minimum_version: "10.0.0", reason: "r", code: "desktop_update_required", extra: 1 },
+      { required: false, minimum_version: "10.0.0", reason: "r" },
+    ],
   ])("accepts %j", (value, expected) => {
     expect(parseUpdatePolicy(value)).toStrictEqual(expected);
   });

@@ -13,7 +13,9 @@ const production: DesktopEnvironment = {
 const local: DesktopEnvironment = { target: "local", apiBaseUrl: "http://127.0.0.1:18000", loginMethod: "password" };
 
 function answering(status: number, body: string) {
-  return vi.fn<PolicyFetch>(async () => new Response(body, { status, headers: { "Content-Type": "application/json" } }));
+  return vi.fn<PolicyFetch>(
+    async () => new Response(body, { status, headers: { "Content-Type": "application/json" } }),
+  );
 }
 
 describe("update ports", () => {
@@ -22,13 +24,19 @@ describe("update ports", () => {
     { inShell: true, environment: local, enabled: false },
     { inShell: false, environment: production, enabled: false },
     { inShell: false, environment: local, enabled: false },
-  ])("are enabled only in the shell for production (in shell $inShell, $environment.target)", ({ inShell, environment, enabled }) => {
-    expect(createUpdatePorts(environment, { inShell: () => inShell }).enabled).toBe(enabled);
-  });
+  ])(
+    "are enabled only in the shell for production (in shell $inShell, $environment.target)",
+    ({ inShell, environment, enabled }) => {
+      expect(createUpdatePorts(environment, { inShell: () => inShell }).enabled).toBe(enabled);
+    },
+  );
 
   it("asks for the policy with the freshly read version only, and a connect time-out", async () => {
     let version = "0.1.48";
-    const fetch = answering(200, JSON.stringify({ required: true, minimum_version: "0.2.0", reason: "请更新", extra: 1 }));
+    const fetch = answering(
+      200,
+      JSON.stringify({ required: true, minimum_version: "0.2.0", reason: "请更新", extra: 1 }),
+    );
     const ports = createUpdatePorts(production, { fetch, getVersion: async () => version });
     expect(await ports.policy()).toEqual({ required: true, minimum_version: "0.2.0", reason: "请更新" });
     version = "0.1.49";
@@ -48,8 +56,16 @@ describe("update ports", () => {
   it.each([
     { status: 503, body: "{}", message: "HTTP 503" },
     { status: 426, body: JSON.stringify({ detail: { code: "desktop_update_required" } }), message: "HTTP 426" },
-    { status: 200, body: JSON.stringify({ required: true, minimum_version: null, reason: "x" }), message: "版本策略格式无效" },
-    { status: 200, body: JSON.stringify({ required: false, minimum_version: "01.2.3", reason: "" }), message: "版本策略格式无效" },
+    {
+      status: 200,
+      body: JSON.stringify({ required: true, minimum_version: null, reason: "x" }),
+      message: "版本策略格式无效",
+    },
+    {
+      status: 200,
+      body: JSON.stringify({ required: false, minimum_version: "01.2.3", reason: "" }),
+      message: "版本策略格式无效",
+    },
   ])("refuses a policy answer: $message", async ({ status, body, message }) => {
     const ports = createUpdatePorts(production, { fetch: answering(status, body), getVersion: async () => "0.1.48" });
     await expect(ports.policy()).rejects.toThrow(message);
@@ -72,7 +88,12 @@ describe("createUpdateController", () => {
     await controller.start();
     await controller.check();
     expect(bridge.calls.map((call) => call.cmd)).toEqual(["plugin:app|version"]);
-    expect(controller.getSnapshot()).toMatchObject({ enabled: false, phase: "idle", currentVersion: "0.1.48", issue: null });
+    expect(controller.getSnapshot()).toMatchObject({
+      enabled: false,
+      phase: "idle",
+      currentVersion: "0.1.48",
+      issue: null,
+    });
   });
 
   it("for production in the shell asks the updater plugin and, beside it, the policy", async () => {

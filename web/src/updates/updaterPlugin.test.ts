@@ -94,10 +94,22 @@ describe("the updater plugin port", () => {
 
 describe("parseDownloadEvent", () => {
   it.each([
-    [{ event: "Started", data: { contentLength: 10 } }, { event: "Started", data: { contentLength: 10 } }],
-    [{ event: "Started", data: { contentLength: null } }, { event: "Started", data: { contentLength: null } }],
-    [{ event: "Started", data: {} }, { event: "Started", data: { contentLength: null } }],
-    [{ event: "Progress", data: { chunkLength: 0 } }, { event: "Progress", data: { chunkLength: 0 } }],
+    [
+      { event: "Started", data: { contentLength: 10 } },
+      { event: "Started", data: { contentLength: 10 } },
+    ],
+    [
+      { event: "Started", data: { contentLength: null } },
+      { event: "Started", data: { contentLength: null } },
+    ],
+    [
+      { event: "Started", data: {} },
+      { event: "Started", data: { contentLength: null } },
+    ],
+    [
+      { event: "Progress", data: { chunkLength: 0 } },
+      { event: "Progress", data: { chunkLength: 0 } },
+    ],
     [{ event: "Progress", data: { chunkLength: -1 } }, null],
     [{ event: "Progress" }, null],
     [{ event: "Finished" }, { event: "Finished" }],

@@ -69,7 +69,7 @@ Result<ProcessId> start_process_after_exit(const std::string& program, const std
     if (::syscall(SYS_close_range, 3U, ~0U, 0U) != 0) {
       for (int fd = 3; fd < 4096; ++fd) ::close(fd);
     }
-    const struct timespec pause {0, 50'000'000};
+    const struct timespec pause { 0, 50'000'000 };
     while (::getppid() == parent) ::nanosleep(&pause, nullptr);
     sigset_t none;
     sigemptyset(&none);

@@ -58,10 +58,8 @@ bool means_unavailable(const GError* error) {
       case G_DBUS_ERROR_SPAWN_EXEC_FAILED:
       case G_DBUS_ERROR_SPAWN_FAILED:
       case G_DBUS_ERROR_SPAWN_CHILD_EXITED:
-      case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND:
-        return true;
-      default:
-        return false;
+      case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND: return true;
+      default: return false;
     }
   }
   if (error->domain == G_IO_ERROR) {
@@ -164,8 +162,8 @@ class SecretServiceStore final : public CredentialStore {
     const auto label = name.target();
     GError* error = nullptr;
     // One call that replaces the secret of the item with these attributes, or creates it.
-    if (!secret_service_store_sync(service->get(), &kAccessTokenSchema, attributes.get(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                   value.get(), nullptr, &error)) {
+    if (!secret_service_store_sync(service->get(), &kAccessTokenSchema, attributes.get(), SECRET_COLLECTION_DEFAULT,
+                                   label.c_str(), value.get(), nullptr, &error)) {
       return fail(store_error(error));
     }
     return {};

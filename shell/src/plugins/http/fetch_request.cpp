@@ -132,8 +132,7 @@ class ConfigReader {
     for (const auto& [name, flag] : value->items()) {
       if (!flag.is_boolean() && !flag.is_null()) return fail(wrong_type(name, flag, "a boolean"));
       if (flag.is_boolean() && flag.get<bool>()) {
-        return fail(
-            "the `danger` option is refused: TLS certificate and host name verification cannot be turned off");
+        return fail("the `danger` option is refused: TLS certificate and host name verification cannot be turned off");
       }
     }
     return {};

@@ -1,7 +1,7 @@
 #include "transfer.h"
 
-#include <algorithm>
 #include <strings.h>
+#include <algorithm>
 
 #include "framework/json.h"
 

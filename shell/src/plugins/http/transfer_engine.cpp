@@ -36,9 +36,8 @@ bool is_redirect(long status) {
 
 // Headers that describe a request body; dropped when a redirect turns the request into a GET.
 bool is_body_header(std::string_view name) {
-  return same_name(name, "Content-Type") || same_name(name, "Content-Length") ||
-         same_name(name, "Content-Encoding") || same_name(name, "Content-Language") ||
-         same_name(name, "Content-Location");
+  return same_name(name, "Content-Type") || same_name(name, "Content-Length") || same_name(name, "Content-Encoding") ||
+         same_name(name, "Content-Language") || same_name(name, "Content-Location");
 }
 
 std::string origin_of(std::string_view url) {

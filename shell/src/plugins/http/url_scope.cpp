@@ -24,8 +24,7 @@ Result<HttpUrl> describe(CURLU* url, std::string_view shown) {
   out.port = curl_url_part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT);
   out.path = curl_url_part(url, CURLUPART_PATH);
   if (out.path.empty()) out.path = "/";
-  out.has_userinfo = !curl_url_part(url, CURLUPART_USER).empty() ||
-                     !curl_url_part(url, CURLUPART_PASSWORD).empty() ||
+  out.has_userinfo = !curl_url_part(url, CURLUPART_USER).empty() || !curl_url_part(url, CURLUPART_PASSWORD).empty() ||
                      !curl_url_part(url, CURLUPART_OPTIONS).empty();
   out.text = curl_url_part(url, CURLUPART_URL);
   return out;

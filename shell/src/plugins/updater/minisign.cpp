@@ -59,7 +59,9 @@ std::string key_id_text(const MinisignKeyId& id) {
 }
 
 Result<MinisignPublicKey> parse_minisign_public_key(std::string_view encoded_file) {
-  const auto malformed = [](const char* why) { return fail(std::string("the updater's public key is malformed: ") + why); };
+  const auto malformed = [](const char* why) {
+    return fail(std::string("the updater's public key is malformed: ") + why);
+  };
   if (encoded_file.empty()) return malformed("no key is configured");
   const auto file = decode_base64(encoded_file, " \t\r\n");
   if (!file) return malformed("it is not base64");

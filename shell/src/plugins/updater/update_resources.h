@@ -13,8 +13,7 @@ namespace tessary::updater {
 
 class UpdateResource final : public framework::Resource {
  public:
-  UpdateResource(UpdateManifest manifest, std::string public_key, TransferRules rules,
-                 framework::ResourceTable& table)
+  UpdateResource(UpdateManifest manifest, std::string public_key, TransferRules rules, framework::ResourceTable& table)
       : manifest(std::move(manifest)), public_key(std::move(public_key)), rules(std::move(rules)), table_(table) {}
 
   const UpdateManifest manifest;

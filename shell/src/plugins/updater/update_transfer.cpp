@@ -58,15 +58,16 @@ Result<ManifestResponse> fetch_manifest(const std::string& url, std::optional<st
     bool too_large = false;
   } sink;
   curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t length, void* user) -> size_t {
-    auto* sink = static_cast<Sink*>(user);
-    if (sink->body.size() + length > kMaxManifestBytes) {
-      sink->too_large = true;
-      return 0;
-    }
-    sink->body.append(data, length);
-    return length;
-  });
+  curl_easy_setopt(
+      easy.get(), CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t length, void* user) -> size_t {
+        auto* sink = static_cast<Sink*>(user);
+        if (sink->body.size() + length > kMaxManifestBytes) {
+          sink->too_large = true;
+          return 0;
+        }
+        sink->body.append(data, length);
+        return length;
+      });
 
   const CURLcode code = curl_easy_perform(easy.get());
   if (sink.too_large) return fail("the update manifest is larger than 1 MiB");
@@ -115,29 +116,31 @@ Result<Bytes> download_package(const std::string& url, const TransferRules& rule
   } state{easy.get(), &observer, max_bytes};
 
   curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &state);
-  curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t length, void* user) -> size_t {
-    auto* state = static_cast<State*>(user);
-    if (!state->start()) return 0;
-    const std::uint64_t total = state->bytes.size() + length;
-    if (state->announced && total > *state->announced) {
-      state->refusal = "the update package is larger than announced (" + std::to_string(*state->announced) + " bytes)";
-      return 0;
-    }
-    if (total > state->max_bytes) {
-      state->refusal = "the update package is larger than " + std::to_string(state->max_bytes >> 20) + " MiB";
-      return 0;
-    }
-    state->bytes.insert(state->bytes.end(), data, data + length);
-    if (state->observer->progress) state->observer->progress(length);
-    return length;
-  });
+  curl_easy_setopt(
+      easy.get(), CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t length, void* user) -> size_t {
+        auto* state = static_cast<State*>(user);
+        if (!state->start()) return 0;
+        const std::uint64_t total = state->bytes.size() + length;
+        if (state->announced && total > *state->announced) {
+          state->refusal =
+              "the update package is larger than announced (" + std::to_string(*state->announced) + " bytes)";
+          return 0;
+        }
+        if (total > state->max_bytes) {
+          state->refusal = "the update package is larger than " + std::to_string(state->max_bytes >> 20) + " MiB";
+          return 0;
+        }
+        state->bytes.insert(state->bytes.end(), data, data + length);
+        if (state->observer->progress) state->observer->progress(length);
+        return length;
+      });
   curl_easy_setopt(easy.get(), CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(easy.get(), CURLOPT_XFERINFODATA, &observer);
-  curl_easy_setopt(easy.get(), CURLOPT_XFERINFOFUNCTION,
-                   +[](void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
-                     const auto* observer = static_cast<const DownloadObserver*>(user);
-                     return observer->cancelled && observer->cancelled() ? 1 : 0;
-                   });
+  curl_easy_setopt(
+      easy.get(), CURLOPT_XFERINFOFUNCTION, +[](void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+        const auto* observer = static_cast<const DownloadObserver*>(user);
+        return observer->cancelled && observer->cancelled() ? 1 : 0;
+      });
 
   const CURLcode code = curl_easy_perform(easy.get());
   if (!state.refusal.empty()) return fail(std::move(state.refusal));

@@ -7,9 +7,7 @@
 namespace tessary::updater {
 namespace {
 
-bool is_loopback_host(std::string_view host) {
-  return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
-}
+bool is_loopback_host(std::string_view host) { return host == "127.0.0.1" || host == "[::1]" || host == "localhost"; }
 
 }  // namespace
 

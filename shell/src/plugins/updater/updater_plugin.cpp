@@ -68,8 +68,8 @@ class UpdaterPlugin final : public framework::Plugin {
     if (auto key = updater::parse_minisign_public_key(settings.public_key); !key) {
       return responder.reject_text(key.error());
     }
-    if (auto allowed = updater::check_update_url(settings.endpoint, options_.allow_loopback_http,
-                                                 "the update manifest address");
+    if (auto allowed =
+            updater::check_update_url(settings.endpoint, options_.allow_loopback_http, "the update manifest address");
         !allowed) {
       return responder.reject_text(allowed.error());
     }
@@ -152,7 +152,8 @@ class UpdaterPlugin final : public framework::Plugin {
           }
           return std::make_shared<const Bytes>(std::move(*bytes));
         },
-        [update, responder = std::move(responder), app = &app](Result<Result<std::shared_ptr<const Bytes>>> done) mutable {
+        [update, responder = std::move(responder),
+         app = &app](Result<Result<std::shared_ptr<const Bytes>>> done) mutable {
           Runtime::post_main([update, responder = std::move(responder), app, done = std::move(done)]() mutable {
             update->downloading = false;
             if (!done) return responder.reject_text(done.error());
@@ -203,8 +204,8 @@ class UpdaterPlugin final : public framework::Plugin {
     Runtime::instance().run_blocking(
         [target = std::move(target), bytes = package->bytes, arguments = std::move(arguments),
          start = std::move(start)]() -> Status {
-          return updater::replace_program_file(
-              target, *bytes, [&](const std::string& program) { return start(program, arguments); });
+          return updater::replace_program_file(target, *bytes,
+                                               [&](const std::string& program) { return start(program, arguments); });
         },
         [this, responder = std::move(responder), app = &app](Result<Status> done) mutable {
           Runtime::post_main([this, responder = std::move(responder), app, done = std::move(done)]() mutable {

@@ -21,7 +21,9 @@ describe("SchoolField", () => {
     expect(screen.getByRole("option")).toHaveTextContent("正在加载学校…");
     await act(async () => load.resolve(SCHOOLS));
     expect(select).toBeEnabled();
-    expect(screen.getAllByRole("option").map((option) => [option.textContent, (option as HTMLOptionElement).value])).toEqual([
+    expect(
+      screen.getAllByRole("option").map((option) => [option.textContent, (option as HTMLOptionElement).value]),
+    ).toEqual([
       ["请选择学校", ""],
       ["无／其他院校（专业）", "none"],
       ["示例医学院", "3"],

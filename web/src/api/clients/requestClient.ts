@@ -4,14 +4,7 @@ import { parseSelectedTemplate, type SelectedSkill, type SelectedTemplate } from
 import { jsonInit, segment, sendIgnoringAnswer } from "./operations";
 
 export type RequestStatus =
-  | "interpreting"
-  | "waiting"
-  | "ready"
-  | "paper_confirmation"
-  | "dispatched"
-  | "completed"
-  | "cancelled"
-  | "failed";
+  "interpreting" | "waiting" | "ready" | "paper_confirmation" | "dispatched" | "completed" | "cancelled" | "failed";
 
 export interface RequestAttachment {
   stored_path: string;
@@ -165,7 +158,9 @@ export function createRequestClient(api: ApiClient): RequestClient {
   return {
     async prepare(conversationId, input, requestKey) {
       try {
-        return normalise(await api.request(base(conversationId), jsonInit("POST", { ...input, request_key: requestKey })));
+        return normalise(
+          await api.request(base(conversationId), jsonInit("POST", { ...input, request_key: requestKey })),
+        );
       } catch (error) {
         if (isRejection(error, requestKey)) throw new RequestAcceptanceError("rejected", error);
         try {

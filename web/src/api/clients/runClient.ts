@@ -18,7 +18,6 @@ export function createRunClient(api: ApiClient): RunClient {
       }
       return parseRunEvents(await api.request(`/api/runs/${segment(runId)}/events?after=${after}`, { method: "GET" }));
     },
-    cancelRun: async (runId) =>
-      parseRun(await api.request(`/api/runs/${segment(runId)}/cancel`, { method: "POST" })),
+    cancelRun: async (runId) => parseRun(await api.request(`/api/runs/${segment(runId)}/cancel`, { method: "POST" })),
   };
 }

@@ -25,7 +25,14 @@ describe("parseConversationDetail", () => {
       ...detail({
         messages: [
           { ...message({ id: 1, role: "assistant" }), presentation: "request_process", research_plan: plan },
-          { ...message({ id: 2, role: "user", selected_skills: [{ code: "c", name: "n", version: "v", x: 1 } as never] }), research_plan: null },
+          {
+            ...message({
+              id: 2,
+              role: "user",
+              selected_skills: [{ code: "c", name: "n", version: "v", x: 1 } as never],
+            }),
+            research_plan: null,
+          },
           { ...message({ id: 3, role: "user" }) },
         ],
         tasks: [rawTask() as never],
@@ -45,7 +52,9 @@ describe("parseConversationDetail", () => {
 
   it("degrades a bad template record to unavailable without failing", () => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
-    const parsed = parseConversationDetail(detail({ messages: [message({ id: 1, role: "user", selected_template: { status: "x" } as never })] }));
+    const parsed = parseConversationDetail(
+      detail({ messages: [message({ id: 1, role: "user", selected_template: { status: "x" } as never })] }),
+    );
     expect(parsed.messages[0]!.selected_template).toEqual({ status: "unavailable" });
     expect(warn).toHaveBeenCalledWith("Invalid selected_template display metadata");
   });
@@ -53,9 +62,27 @@ describe("parseConversationDetail", () => {
   it.each([
     ["a list", [], "conversation must be an object", "conversation", []],
     ["null", null, "conversation must be an object", "conversation", null],
-    ["no runs", { ...detail(), runs: undefined }, "conversation messages, tasks, and runs must be arrays", "conversation", { ...detail(), runs: undefined }],
-    ["tasks as an object", { ...detail(), tasks: {} }, "conversation messages, tasks, and runs must be arrays", "conversation", { ...detail(), tasks: {} }],
-    ["a message that is not an object", detail({ messages: [null as never] }), "conversation.messages[0] must be an object", "conversation.messages[0]", null],
+    [
+      "no runs",
+      { ...detail(), runs: undefined },
+      "conversation messages, tasks, and runs must be arrays",
+      "conversation",
+      { ...detail(), runs: undefined },
+    ],
+    [
+      "tasks as an object",
+      { ...detail(), tasks: {} },
+      "conversation messages, tasks, and runs must be arrays",
+      "conversation",
+      { ...detail(), tasks: {} },
+    ],
+    [
+      "a message that is not an object",
+      detail({ messages: [null as never] }),
+      "conversation.messages[0] must be an object",
+      "conversation.messages[0]",
+      null,
+    ],
   ])("refuses %s with a RunContractError", (_name, input, messageText, path, value) => {
     const error = thrown(() => parseConversationDetail(input));
     expect(error).toBeInstanceOf(RunContractError);

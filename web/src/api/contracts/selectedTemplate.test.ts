@@ -16,8 +16,16 @@ describe("parseSelectedTemplate", () => {
     ["absent", undefined, null],
     ["unrecorded", { status: "unrecorded", template_id: 9 }, { status: "unrecorded" }],
     ["unavailable", { status: "unavailable" }, { status: "unavailable" }],
-    ["recorded", recorded({ extra: 1 }), { status: "recorded", template_id: 3, name: "本科论文模板", source: "project" }],
-    ["a name of 255 units", recorded({ name: "字".repeat(255), source: "request" }), { status: "recorded", template_id: 3, name: "字".repeat(255), source: "request" }],
+    [
+      "recorded",
+      recorded({ extra: 1 }),
+      { status: "recorded", template_id: 3, name: "本科论文模板", source: "project" },
+    ],
+    [
+      "a name of 255 units",
+      recorded({ name: "字".repeat(255), source: "request" }),
+      { status: "recorded", template_id: 3, name: "字".repeat(255), source: "request" },
+    ],
   ])("reads %s without a warning", (_name, value, expected) => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
     expect(parseSelectedTemplate(value)).toStrictEqual(expected);

@@ -18,7 +18,18 @@ export interface AccountAreaProps {
 }
 
 /** The sidebar footer: who is signed in, and the account menu above the trigger. */
-export function AccountArea({ user, balanceText, updateLabel, open, triggerRef, onToggle, onClose, onOpenSettings, onOpenUpdate, onLogout }: AccountAreaProps) {
+export function AccountArea({
+  user,
+  balanceText,
+  updateLabel,
+  open,
+  triggerRef,
+  onToggle,
+  onClose,
+  onOpenSettings,
+  onOpenUpdate,
+  onLogout,
+}: AccountAreaProps) {
   const menuId = useId();
   const area = useRef<HTMLDivElement>(null);
   const menu = useRef<HTMLDivElement>(null);
@@ -67,7 +78,14 @@ export function AccountArea({ user, balanceText, updateLabel, open, triggerRef, 
   return (
     <div className="account-area" ref={area}>
       {open && (
-        <div className="account-menu" id={menuId} role="menu" aria-label="账户菜单" ref={menu} onKeyDown={onMenuKeyDown}>
+        <div
+          className="account-menu"
+          id={menuId}
+          role="menu"
+          aria-label="账户菜单"
+          ref={menu}
+          onKeyDown={onMenuKeyDown}
+        >
           <div className="account-menu-heading">
             <strong>{username}</strong>
             <span>{schoolName ?? "未绑定学校"}</span>

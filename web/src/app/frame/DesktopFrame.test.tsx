@@ -21,13 +21,21 @@ let harness: SessionHarness;
 beforeEach(async () => {
   localStorage.clear();
   resizeWindow(1280);
-  harness = createSessionHarness({ storedToken: "tok", routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } } });
+  harness = createSessionHarness({
+    storedToken: "tok",
+    routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } },
+  });
   await harness.session.bootstrap();
 });
 afterEach(() => harness.uninstall());
 
 function renderFrame(
-  options: { store?: FakeConversationStore; account?: AccountStorePort | null; paper?: PaperStorePort | null; wrap?: (node: ReactNode) => ReactNode } = {},
+  options: {
+    store?: FakeConversationStore;
+    account?: AccountStorePort | null;
+    paper?: PaperStorePort | null;
+    wrap?: (node: ReactNode) => ReactNode;
+  } = {},
 ) {
   const store = options.store ?? new FakeConversationStore(CONVERSATIONS, { activeId: 12, activity: [9] });
   const frame = (
@@ -45,7 +53,8 @@ function renderFrame(
   return { store, view, shell: view.container.querySelector<HTMLElement>(".tsw-shell")! };
 }
 
-const storedLayout = () => JSON.parse(localStorage.getItem(LAYOUT_STORAGE_KEY) ?? "null") as Record<string, unknown> | null;
+const storedLayout = () =>
+  JSON.parse(localStorage.getItem(LAYOUT_STORAGE_KEY) ?? "null") as Record<string, unknown> | null;
 const separator = () => screen.getByRole("separator", { name: "调整左侧会话栏宽度" });
 
 describe("DesktopFrame layout", { timeout: 15_000 }, () => {
@@ -100,7 +109,10 @@ describe("DesktopFrame layout", { timeout: 15_000 }, () => {
   });
 
   it("starts collapsed when the stored layout says so", () => {
-    localStorage.setItem(LAYOUT_STORAGE_KEY, '{"version":1,"sidebarWidth":300,"contextPanelWidth":480,"sidebarCollapsed":true}');
+    localStorage.setItem(
+      LAYOUT_STORAGE_KEY,
+      '{"version":1,"sidebarWidth":300,"contextPanelWidth":480,"sidebarCollapsed":true}',
+    );
     renderFrame();
     expect(screen.getByRole("button", { name: "展开左侧会话栏" })).toBeInTheDocument();
   });
@@ -185,10 +197,16 @@ describe("DesktopFrame sidebar", { timeout: 15_000 }, () => {
     renderFrame();
     const list = screen.getByRole("navigation", { name: "对话列表" });
     const entries = within(list).getAllByRole("listitem");
-    expect(entries.map((entry) => entry.querySelector(".tsw-sidebar-entry-title")?.textContent)).toEqual(["肺癌筛查文献综述", "队列研究设计"]);
+    expect(entries.map((entry) => entry.querySelector(".tsw-sidebar-entry-title")?.textContent)).toEqual([
+      "肺癌筛查文献综述",
+      "队列研究设计",
+    ]);
     expect(entries[0]).toHaveAttribute("data-active", "true");
     expect(entries[1]).not.toHaveAttribute("data-active");
-    const expectedDate = new Date("2025-03-05T06:07:00.000Z").toLocaleDateString("zh-CN", { month: "2-digit", day: "2-digit" });
+    const expectedDate = new Date("2025-03-05T06:07:00.000Z").toLocaleDateString("zh-CN", {
+      month: "2-digit",
+      day: "2-digit",
+    });
     expect(entries[0]!.querySelector(".tsw-sidebar-entry-summary")).toHaveTextContent(`对话 · ${expectedDate}`);
     expect(entries[0]!.querySelector(".mini-activity")).toBeNull();
     expect(entries[1]!.querySelector(".mini-activity")).not.toBeNull();
@@ -282,7 +300,9 @@ describe("DesktopFrame sidebar", { timeout: 15_000 }, () => {
   it("confirms a deletion inline, keeping the confirmation when the store fails", async () => {
     const { store } = renderFrame();
     await userEvent.click(screen.getAllByRole("button", { name: "删除对话" })[0]!);
-    const confirmation = screen.getByText("确认删除？若已生成论文，将同时删除论文、Word 和研究材料。").closest(".inline-confirm")!;
+    const confirmation = screen
+      .getByText("确认删除？若已生成论文，将同时删除论文、Word 和研究材料。")
+      .closest(".inline-confirm")!;
     expect(confirmation).toHaveAttribute("data-onboarding-blocker");
     await userEvent.click(within(confirmation as HTMLElement).getByRole("button", { name: "取消" }));
     expect(store.deleteConversation).not.toHaveBeenCalled();

@@ -7,7 +7,12 @@ import { AccountArea } from "../account/AccountArea";
 import { platformBalanceText } from "../account/accountLabels";
 import { saveLayoutPreference, readLayoutPreference, type DesktopLayout } from "../preferences/layoutPreference";
 import { browserStorage } from "../preferences/storageAccess";
-import { readThemePreference, saveThemePreference, systemPrefersDark, type Theme } from "../preferences/themePreference";
+import {
+  readThemePreference,
+  saveThemePreference,
+  systemPrefersDark,
+  type Theme,
+} from "../preferences/themePreference";
 import { DesktopSidebar } from "../sidebar/DesktopSidebar";
 import { DesktopShell, WorkspaceStack } from "./DesktopShell";
 import { desktopUiReducer, initialDesktopUiState, type FocusTarget, type SettingsSection } from "./desktopUiReducer";
@@ -40,12 +45,22 @@ function ignoreFailure(action: () => Promise<unknown> | undefined) {
 }
 
 /** The signed-in desktop: sidebar, separator and the workspace views, with theme and layout kept locally. */
-export function DesktopFrame({ session, runtime, accountRuntime, paperRuntime, requestClient, skillClient, user }: DesktopFrameProps) {
+export function DesktopFrame({
+  session,
+  runtime,
+  accountRuntime,
+  paperRuntime,
+  requestClient,
+  skillClient,
+  user,
+}: DesktopFrameProps) {
   const [stored] = useState(() => ({
     theme: readThemePreference(browserStorage, systemPrefersDark()),
     layout: readLayoutPreference(browserStorage),
   }));
-  const [ui, dispatch] = useReducer(desktopUiReducer, undefined, () => initialDesktopUiState(stored.theme.theme, stored.layout.layout));
+  const [ui, dispatch] = useReducer(desktopUiReducer, undefined, () =>
+    initialDesktopUiState(stored.theme.theme, stored.layout.layout),
+  );
   const [themeIssue, setThemeIssue] = useState(stored.theme.issue);
   const [layoutIssue, setLayoutIssue] = useState(stored.layout.issue);
   const [windowWidth, setWindowWidth] = useState(() => window.innerWidth);
@@ -108,7 +123,12 @@ export function DesktopFrame({ session, runtime, accountRuntime, paperRuntime, r
   }
   useEffect(() => {
     const intent = focusIntent.current;
-    const target = intent === "expand" && collapsed ? expandButton.current : intent === "collapse" && !collapsed ? collapseButton.current : null;
+    const target =
+      intent === "expand" && collapsed
+        ? expandButton.current
+        : intent === "collapse" && !collapsed
+          ? collapseButton.current
+          : null;
     if (!target) return;
     target.focus();
     if (document.activeElement === target) focusIntent.current = null;
@@ -118,11 +138,16 @@ export function DesktopFrame({ session, runtime, accountRuntime, paperRuntime, r
   function openSettings(section: SettingsSection): boolean {
     let allowed = true;
     if (section === "application" && beforeOpenUpdate.current) allowed = beforeOpenUpdate.current();
-    const focusTarget: FocusTarget = document.activeElement instanceof HTMLTextAreaElement ? "composer" : "account-trigger";
+    const focusTarget: FocusTarget =
+      document.activeElement instanceof HTMLTextAreaElement ? "composer" : "account-trigger";
     dispatch({
       type: "open-settings",
       section: allowed ? section : ui.settingsSection,
-      restoration: { conversationId: conversations.activeConversationId, scrollTop: lastChatScroll.current, focusTarget },
+      restoration: {
+        conversationId: conversations.activeConversationId,
+        scrollTop: lastChatScroll.current,
+        focusTarget,
+      },
     });
     return allowed;
   }

@@ -7,7 +7,14 @@ function renderHandle(direction: 1 | -1 = 1, value = 264) {
   const onChange = vi.fn();
   const onCommit = vi.fn();
   const view = render(
-    <ResizeHandle label="调整左侧会话栏宽度" value={value} bounds={{ min: 200, max: 420 }} direction={direction} onChange={onChange} onCommit={onCommit} />,
+    <ResizeHandle
+      label="调整左侧会话栏宽度"
+      value={value}
+      bounds={{ min: 200, max: 420 }}
+      direction={direction}
+      onChange={onChange}
+      onCommit={onCommit}
+    />,
   );
   return { handle: screen.getByRole("separator", { name: "调整左侧会话栏宽度" }), onChange, onCommit, view };
 }

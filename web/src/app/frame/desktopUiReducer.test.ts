@@ -5,21 +5,42 @@ import { desktopUiReducer, initialDesktopUiState, type DesktopUiAction, type Des
 
 const base = initialDesktopUiState("light", defaultLayout());
 const restoration = { conversationId: 7, scrollTop: 120, focusTarget: "composer" as const };
-const inSettings: DesktopUiState = { ...base, view: "settings", settingsSection: "usage", chatRestoration: restoration, accountMenuOpen: true };
+const inSettings: DesktopUiState = {
+  ...base,
+  view: "settings",
+  settingsSection: "usage",
+  chatRestoration: restoration,
+  accountMenuOpen: true,
+};
 
 describe("desktopUiReducer", () => {
   it.each<[string, DesktopUiState, DesktopUiAction, Partial<DesktopUiState>]>([
     ["set-theme replaces the theme", base, { type: "set-theme", theme: "dark" }, { theme: "dark" }],
     ["toggle-account-menu opens", base, { type: "toggle-account-menu" }, { accountMenuOpen: true }],
-    ["toggle-account-menu closes", { ...base, accountMenuOpen: true }, { type: "toggle-account-menu" }, { accountMenuOpen: false }],
-    ["close-account-menu closes", { ...base, accountMenuOpen: true }, { type: "close-account-menu" }, { accountMenuOpen: false }],
+    [
+      "toggle-account-menu closes",
+      { ...base, accountMenuOpen: true },
+      { type: "toggle-account-menu" },
+      { accountMenuOpen: false },
+    ],
+    [
+      "close-account-menu closes",
+      { ...base, accountMenuOpen: true },
+      { type: "close-account-menu" },
+      { accountMenuOpen: false },
+    ],
     [
       "open-settings switches the view, closes the menu and keeps the restoration",
       { ...base, accountMenuOpen: true },
       { type: "open-settings", section: "application", restoration },
       { accountMenuOpen: false, view: "settings", settingsSection: "application", chatRestoration: restoration },
     ],
-    ["select-settings-section", inSettings, { type: "select-settings-section", section: "support" }, { settingsSection: "support" }],
+    [
+      "select-settings-section",
+      inSettings,
+      { type: "select-settings-section", section: "support" },
+      { settingsSection: "support" },
+    ],
     [
       "return-to-chat without a target keeps the restoration's own",
       inSettings,

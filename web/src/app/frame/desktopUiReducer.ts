@@ -2,7 +2,15 @@ import type { DesktopLayout } from "../preferences/layoutPreference";
 import type { Theme } from "../preferences/themePreference";
 
 /** The settings sections, in the settings view's order. */
-export const SETTINGS_SECTIONS = ["profile", "usage", "recharge", "invite-rewards", "withdraw", "application", "support"] as const;
+export const SETTINGS_SECTIONS = [
+  "profile",
+  "usage",
+  "recharge",
+  "invite-rewards",
+  "withdraw",
+  "application",
+  "support",
+] as const;
 export type SettingsSection = (typeof SETTINGS_SECTIONS)[number];
 
 export type FocusTarget = "composer" | "account-trigger" | null;

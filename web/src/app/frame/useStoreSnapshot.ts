@@ -11,7 +11,10 @@ const subscribeNowhere = () => () => {};
 export function useStoreSnapshot<T>(store: Store<T>): T;
 export function useStoreSnapshot<T>(store: Store<T> | null): T | null;
 export function useStoreSnapshot<T>(store: Store<T> | null): T | null {
-  const subscribe = useCallback((listener: () => void) => (store ? store.subscribe(listener) : subscribeNowhere()), [store]);
+  const subscribe = useCallback(
+    (listener: () => void) => (store ? store.subscribe(listener) : subscribeNowhere()),
+    [store],
+  );
   const getSnapshot = useCallback(() => (store ? store.getSnapshot() : null), [store]);
   return useSyncExternalStore(subscribe, getSnapshot);
 }

@@ -26,11 +26,16 @@ describe("clampWidth", () => {
 
   it("always lands on a whole pixel inside the bounds", () => {
     fc.assert(
-      fc.property(fc.double({ min: -1e6, max: 1e6, noNaN: true }), fc.integer({ min: 0, max: 500 }), fc.integer({ min: 0, max: 500 }), (value, a, b) => {
-        const bounds = { min: Math.min(a, b), max: Math.max(a, b) };
-        const width = clampWidth(value, bounds);
-        return Number.isInteger(width) && width >= bounds.min && width <= bounds.max;
-      }),
+      fc.property(
+        fc.double({ min: -1e6, max: 1e6, noNaN: true }),
+        fc.integer({ min: 0, max: 500 }),
+        fc.integer({ min: 0, max: 500 }),
+        (value, a, b) => {
+          const bounds = { min: Math.min(a, b), max: Math.max(a, b) };
+          const width = clampWidth(value, bounds);
+          return Number.isInteger(width) && width >= bounds.min && width <= bounds.max;
+        },
+      ),
     );
   });
 });
@@ -68,10 +73,13 @@ describe("contextPanelWidthBounds", () => {
     [1200, 276, { min: 280, max: 598 }],
     [2000, 360, { min: 280, max: 960 }],
     [0, 240, { min: 280, max: 280 }],
-  ])("beside the source panel a workspace of %s px gives a %s px source panel and %j", (workspaceWidth, source, bounds) => {
-    expect(sourcePanelWidth(workspaceWidth)).toBe(source);
-    expect(contextPanelWidthBoundsBesideSource(workspaceWidth)).toEqual(bounds);
-  });
+  ])(
+    "beside the source panel a workspace of %s px gives a %s px source panel and %j",
+    (workspaceWidth, source, bounds) => {
+      expect(sourcePanelWidth(workspaceWidth)).toBe(source);
+      expect(contextPanelWidthBoundsBesideSource(workspaceWidth)).toEqual(bounds);
+    },
+  );
 });
 
 describe("dragWidth", () => {

@@ -24,7 +24,10 @@ export function sidebarWidthBounds(windowWidth: number): WidthBounds {
 /** Context-panel bounds for the measured workspace width (0 before the first measurement). */
 export function contextPanelWidthBounds(workspaceWidth: number): WidthBounds {
   const { min, max } = CONTEXT_PANEL_WIDTH_RANGE;
-  return { min, max: Math.max(min, Math.min(max, Math.floor(workspaceWidth - MIN_CHAT_COLUMN_WIDTH - SEPARATOR_WIDTH))) };
+  return {
+    min,
+    max: Math.max(min, Math.min(max, Math.floor(workspaceWidth - MIN_CHAT_COLUMN_WIDTH - SEPARATOR_WIDTH))),
+  };
 }
 
 /** The paper source panel's width beside the chat. */
@@ -43,7 +46,13 @@ export function contextPanelWidthBoundsBesideSource(workspaceWidth: number): Wid
  * The width while dragging. Direction 1: the column grows as the pointer moves right (a handle on its
  * right edge); -1: it grows as the pointer moves left.
  */
-export function dragWidth(startValue: number, startX: number, pointerX: number, direction: 1 | -1, bounds: WidthBounds): number {
+export function dragWidth(
+  startValue: number,
+  startX: number,
+  pointerX: number,
+  direction: 1 | -1,
+  bounds: WidthBounds,
+): number {
   return clampWidth(startValue + (pointerX - startX) * direction, bounds);
 }
 

@@ -6,7 +6,13 @@ import type { DesktopLayout } from "../preferences/layoutPreference";
 import type { Theme } from "../preferences/themePreference";
 import type { ChatRestoration, SettingsSection } from "./desktopUiReducer";
 import { WorkspacePane } from "./DesktopShell";
-import type { AccountSnapshotView, AccountStorePort, ConversationListSnapshot, ConversationStorePort, PaperStorePort } from "./storePorts";
+import type {
+  AccountSnapshotView,
+  AccountStorePort,
+  ConversationListSnapshot,
+  ConversationStorePort,
+  PaperStorePort,
+} from "./storePorts";
 
 export interface ChatWorkspaceSlotProps {
   userId: number | string;

@@ -2,7 +2,12 @@ import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { createSessionHarness, DEMO_USER, type HarnessOptions, type SessionHarness } from "../../session/sessionTestHarness";
+import {
+  createSessionHarness,
+  DEMO_USER,
+  type HarnessOptions,
+  type SessionHarness,
+} from "../../session/sessionTestHarness";
 import { FakeConversationStore } from "../frame/frameTestSupport";
 import { SessionGate } from "./SessionGate";
 
@@ -17,7 +22,16 @@ function renderGate(options: HarnessOptions, beforeRender: () => void = () => {}
   harness = createSessionHarness({ ...options, routes: { "GET /api/academic/schools": SCHOOLS, ...options.routes } });
   beforeRender();
   const store = new FakeConversationStore([{ id: 1, title: "第一个对话", updated_at: "2025-01-01T00:00:00.000Z" }]);
-  render(<SessionGate session={harness.session} runtime={store} accountRuntime={null} paperRuntime={null} requestClient={null} skillClient={null} />);
+  render(
+    <SessionGate
+      session={harness.session}
+      runtime={store}
+      accountRuntime={null}
+      paperRuntime={null}
+      requestClient={null}
+      skillClient={null}
+    />,
+  );
   return { h: harness, store };
 }
 
@@ -37,7 +51,10 @@ describe("SessionGate", { timeout: 15_000 }, () => {
   });
 
   it("clears a rejected stored token exactly once and shows the login", async () => {
-    const { h } = renderGate({ storedToken: "old", routes: { "GET /api/auth/me": { status: 401, body: { detail: "Not authenticated" } } } });
+    const { h } = renderGate({
+      storedToken: "old",
+      routes: { "GET /api/auth/me": { status: 401, body: { detail: "Not authenticated" } } },
+    });
     expect(await screen.findByRole("heading", { name: "登录本地工作台" })).toBeInTheDocument();
     expect(h.credentialCommands()).toEqual(["credential_read", "credential_clear"]);
     expect(h.keyring.token).toBeNull();
@@ -47,7 +64,10 @@ describe("SessionGate", { timeout: 15_000 }, () => {
     const { store } = renderGate({
       routes: {
         "POST /api/auth/login": { status: 200, body: { access_token: "tok", user: UNCONFIRMED } },
-        "PATCH /api/auth/me": { status: 200, body: { ...UNCONFIRMED, school_id: 3, school_name: "示例医学院", school_selection_confirmed: true } },
+        "PATCH /api/auth/me": {
+          status: 200,
+          body: { ...UNCONFIRMED, school_id: 3, school_name: "示例医学院", school_selection_confirmed: true },
+        },
       },
     });
     await userEvent.type(await screen.findByLabelText("账号"), "demo");
@@ -63,7 +83,10 @@ describe("SessionGate", { timeout: 15_000 }, () => {
   });
 
   it("signs out from the school screen", async () => {
-    const { h } = renderGate({ storedToken: "tok", routes: { "GET /api/auth/me": { status: 200, body: UNCONFIRMED } } });
+    const { h } = renderGate({
+      storedToken: "tok",
+      routes: { "GET /api/auth/me": { status: 200, body: UNCONFIRMED } },
+    });
     await userEvent.click(await screen.findByRole("button", { name: "退出登录" }));
     expect(await screen.findByRole("heading", { name: "登录本地工作台" })).toBeInTheDocument();
     expect(h.keyring.token).toBeNull();
@@ -71,7 +94,10 @@ describe("SessionGate", { timeout: 15_000 }, () => {
 
   it("shows the signing-out card and leaves the frame, deactivating the stores", async () => {
     let release!: () => void;
-    const { h, store } = renderGate({ storedToken: "tok", routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } } });
+    const { h, store } = renderGate({
+      storedToken: "tok",
+      routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } },
+    });
     await userEvent.click(await screen.findByRole("button", { name: /demo/ }));
     const invoke = window.__TESSARY_IPC__!.invoke;
     const held = new Promise<void>((resolve) => (release = resolve));
@@ -90,11 +116,15 @@ describe("SessionGate", { timeout: 15_000 }, () => {
   it("shows a failed restore as the error card; 重试 restores again", async () => {
     const { h } = renderGate({
       storedToken: "tok",
-      credentialFailures: { credential_read: { operation: "read", message: "Couldn't access platform storage: locked" } },
+      credentialFailures: {
+        credential_read: { operation: "read", message: "Couldn't access platform storage: locked" },
+      },
       routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } },
     });
     expect(await screen.findByRole("heading", { name: "Desktop 初始化失败" })).toBeInTheDocument();
-    expect(screen.getByRole("alert")).toHaveTextContent("读取系统凭据失败：read: Couldn't access platform storage: locked");
+    expect(screen.getByRole("alert")).toHaveTextContent(
+      "读取系统凭据失败：read: Couldn't access platform storage: locked",
+    );
     delete h.failures.credential_read;
     await userEvent.click(screen.getByRole("button", { name: "重试" }));
     expect(await screen.findByRole("navigation", { name: "对话列表" })).toBeInTheDocument();
@@ -115,7 +145,10 @@ describe("SessionGate", { timeout: 15_000 }, () => {
   });
 
   it("returns to the login when a signed request is answered 401", async () => {
-    const { h } = renderGate({ storedToken: "tok", routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER }, "GET /api/conversations": { status: 401 } } });
+    const { h } = renderGate({
+      storedToken: "tok",
+      routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER }, "GET /api/conversations": { status: 401 } },
+    });
     await screen.findByRole("navigation", { name: "对话列表" });
     await act(async () => {
       await h.signedRequest().catch(() => undefined);

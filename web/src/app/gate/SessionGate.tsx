@@ -28,12 +28,20 @@ export function SessionGate({ session, ...stores }: SessionGateProps) {
       return <StatusScreen label="正在安全退出…" />;
     case "authenticating":
     case "unauthenticated":
-      return <LoginScreen session={session} pending={snapshot.status === "authenticating"} message={snapshot.message} />;
+      return (
+        <LoginScreen session={session} pending={snapshot.status === "authenticating"} message={snapshot.message} />
+      );
     case "authenticated":
       if (snapshot.user?.school_selection_confirmed === true) {
         return <DesktopFrame session={session} user={snapshot.user} {...stores} />;
       }
-      return <SchoolSelectionScreen loadSchools={session.listSchools} onSave={session.selectSchool} onLogout={session.logout} />;
+      return (
+        <SchoolSelectionScreen
+          loadSchools={session.listSchools}
+          onSave={session.selectSchool}
+          onLogout={session.logout}
+        />
+      );
     case "error":
       return <SessionErrorScreen message={snapshot.message ?? ""} onRetry={() => void session.retry()} />;
   }

@@ -1,6 +1,12 @@
 import { describe, expect, it } from "vitest";
 
-import { defaultLayout, isValidLayout, LAYOUT_STORAGE_KEY, readLayoutPreference, saveLayoutPreference } from "./layoutPreference";
+import {
+  defaultLayout,
+  isValidLayout,
+  LAYOUT_STORAGE_KEY,
+  readLayoutPreference,
+  saveLayoutPreference,
+} from "./layoutPreference";
 import type { PreferenceStorage } from "./storageAccess";
 import { readThemePreference, saveThemePreference, THEME_STORAGE_KEY } from "./themePreference";
 
@@ -27,7 +33,12 @@ describe("readThemePreference", () => {
     ["stored light beats a dark system", "light", true, { theme: "light", issue: null }],
     ["stored dark", "dark", false, { theme: "dark", issue: null }],
     ["an unknown text", "blue", true, { theme: "dark", issue: "已保存的主题设置无效，请重新选择主题。" }],
-    ["the right word in the wrong case", "Dark", false, { theme: "light", issue: "已保存的主题设置无效，请重新选择主题。" }],
+    [
+      "the right word in the wrong case",
+      "Dark",
+      false,
+      { theme: "light", issue: "已保存的主题设置无效，请重新选择主题。" },
+    ],
   ])("%s", (_name, stored, prefersDark, expected) => {
     const { storage } = memoryStorage(stored === undefined ? {} : { [THEME_STORAGE_KEY]: stored });
     expect(readThemePreference(storage, prefersDark)).toEqual(expected);
@@ -132,7 +143,10 @@ describe("readLayoutPreference", () => {
     [new Error("denied"), "Desktop 布局设置读取失败：denied"],
     [new Error(" "), "Desktop 布局设置读取失败。"],
   ])("turns a throwing read (%j) into %s", (thrown, issue) => {
-    expect(readLayoutPreference(memoryStorage({}, { read: thrown }).storage)).toEqual({ layout: defaultLayout(), issue });
+    expect(readLayoutPreference(memoryStorage({}, { read: thrown }).storage)).toEqual({
+      layout: defaultLayout(),
+      issue,
+    });
   });
 });
 
@@ -140,12 +154,16 @@ describe("saveLayoutPreference", () => {
   it("writes the JSON text in the record's own key order", () => {
     const { storage, values } = memoryStorage();
     expect(saveLayoutPreference(storage, { ...defaultLayout(), sidebarWidth: 300 })).toBeNull();
-    expect(values.get(LAYOUT_STORAGE_KEY)).toBe('{"version":1,"sidebarWidth":300,"contextPanelWidth":480,"sidebarCollapsed":false}');
+    expect(values.get(LAYOUT_STORAGE_KEY)).toBe(
+      '{"version":1,"sidebarWidth":300,"contextPanelWidth":480,"sidebarCollapsed":false}',
+    );
   });
 
   it("refuses an invalid record without writing it", () => {
     const { storage, values } = memoryStorage({ [LAYOUT_STORAGE_KEY]: "before" });
-    expect(saveLayoutPreference(storage, { ...defaultLayout(), sidebarWidth: 500 })).toBe("Desktop 布局设置保存失败：布局数据无效。");
+    expect(saveLayoutPreference(storage, { ...defaultLayout(), sidebarWidth: 500 })).toBe(
+      "Desktop 布局设置保存失败：布局数据无效。",
+    );
     expect(values.get(LAYOUT_STORAGE_KEY)).toBe("before");
   });
 

@@ -25,7 +25,15 @@ type InlineEditor = { kind: "rename" | "delete"; conversationId: number } | null
 const ignore = () => {};
 
 /** The frame's sidebar contents over the conversation store: rows, create, rename and delete. */
-export function DesktopSidebar({ runtime, snapshot, collapsed, collapseButtonRef, onCollapse, onReturnToChat, footer }: DesktopSidebarProps) {
+export function DesktopSidebar({
+  runtime,
+  snapshot,
+  collapsed,
+  collapseButtonRef,
+  onCollapse,
+  onReturnToChat,
+  footer,
+}: DesktopSidebarProps) {
   const updater = useUpdater();
   const [editor, setEditor] = useState<InlineEditor>(null);
   const renaming = useRef(false);
@@ -64,10 +72,7 @@ export function DesktopSidebar({ runtime, snapshot, collapsed, collapseButtonRef
   }
 
   function create() {
-    void runtime
-      .createConversation({ source: "clinical", schoolName: null })
-      .catch(ignore)
-      .finally(onReturnToChat);
+    void runtime.createConversation({ source: "clinical", schoolName: null }).catch(ignore).finally(onReturnToChat);
   }
 
   const entries: SidebarConversationEntry[] = snapshot.conversations.map((conversation) => {
@@ -75,7 +80,13 @@ export function DesktopSidebar({ runtime, snapshot, collapsed, collapseButtonRef
     const id = conversation.id;
     let content: ReactNode;
     if (editor?.conversationId === id && editor.kind === "rename") {
-      content = <InlineRenameForm initialTitle={title} onSave={(text) => void rename(id, text)} onCancel={() => closeEditor(id)} />;
+      content = (
+        <InlineRenameForm
+          initialTitle={title}
+          onSave={(text) => void rename(id, text)}
+          onCancel={() => closeEditor(id)}
+        />
+      );
     } else if (editor?.conversationId === id && editor.kind === "delete") {
       content = <InlineDeleteConfirmation onConfirm={() => void remove(id)} onCancel={() => closeEditor(id)} />;
     }
@@ -96,7 +107,11 @@ export function DesktopSidebar({ runtime, snapshot, collapsed, collapseButtonRef
       },
       actions: (
         <>
-          <button type="button" aria-label="重命名对话" onClick={() => setEditor({ kind: "rename", conversationId: id })}>
+          <button
+            type="button"
+            aria-label="重命名对话"
+            onClick={() => setEditor({ kind: "rename", conversationId: id })}
+          >
             ✎
           </button>
           <button type="button" aria-label="删除对话" onClick={() => setEditor({ kind: "delete", conversationId: id })}>

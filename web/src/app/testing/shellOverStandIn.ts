@@ -33,7 +33,8 @@ export function installShellOverStandIn(serviceUrl: string, options: { storedTok
     },
     "plugin:http|fetch": (payload) => {
       const { clientConfig } = payload as { clientConfig: PendingRequest };
-      if (!clientConfig.url.startsWith(`${API_ORIGIN}/`)) throw `url not allowed on the configured scope: ${clientConfig.url}`;
+      if (!clientConfig.url.startsWith(`${API_ORIGIN}/`))
+        throw `url not allowed on the configured scope: ${clientConfig.url}`;
       const rid = nextRid++;
       requests.set(rid, clientConfig);
       sent.push(clientConfig);
@@ -51,7 +52,13 @@ export function installShellOverStandIn(serviceUrl: string, options: { storedTok
       const body = new Uint8Array(await response.arrayBuffer());
       // One piece with the body and the "more" flag, then the end flag.
       bodies.set(rid, [Uint8Array.from([...body, 0]), Uint8Array.from([1])]);
-      return { status: response.status, statusText: response.statusText, url: request.url, headers: [...response.headers], rid };
+      return {
+        status: response.status,
+        statusText: response.statusText,
+        url: request.url,
+        headers: [...response.headers],
+        rid,
+      };
     },
     "plugin:http|fetch_read_body": (payload) => {
       const pieces = bodies.get((payload as { rid: number }).rid);

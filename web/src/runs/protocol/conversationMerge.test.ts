@@ -47,7 +47,13 @@ describe("findActiveRun", () => {
     ["only finished runs", detail({ runs: [runRecord({ status: "completed" })] }), null],
     [
       "the last active one",
-      detail({ runs: [runRecord({ run_id: "a", status: "queued" }), runRecord({ run_id: "b", status: "running" }), runRecord({ run_id: "c", status: "failed" })] }),
+      detail({
+        runs: [
+          runRecord({ run_id: "a", status: "queued" }),
+          runRecord({ run_id: "b", status: "running" }),
+          runRecord({ run_id: "c", status: "failed" }),
+        ],
+      }),
       "b",
     ],
   ])("answers %s", (_name, value, runId) => {
@@ -61,8 +67,20 @@ describe("findMessageTarget", () => {
   });
 
   it.each([
-    [999, "assistant", "MESSAGE_TARGET_NOT_FOUND", "conversation.messages", "Message 999 is not present in conversation 10"],
-    [101, "assistant", "INVALID_MESSAGE_TARGET", "conversation.messages[0].role", "Message 101 must be a assistant message"],
+    [
+      999,
+      "assistant",
+      "MESSAGE_TARGET_NOT_FOUND",
+      "conversation.messages",
+      "Message 999 is not present in conversation 10",
+    ],
+    [
+      101,
+      "assistant",
+      "INVALID_MESSAGE_TARGET",
+      "conversation.messages[0].role",
+      "Message 101 must be a assistant message",
+    ],
   ] as const)("refuses message %s as %s", (id, role, code, path, message) => {
     expect(caught(() => findMessageTarget(detail(), id, role))).toMatchObject({ code, path, message });
   });
@@ -73,7 +91,10 @@ describe("upsertRun", () => {
     const base = detail({ runs: [runRecord({ run_id: "a" }), runRecord({ run_id: "b" })] });
     const replaced = upsertRun(base, runRecord({ run_id: "a", status: "completed" }));
     expect(replaced.changed).toBe(true);
-    expect(replaced.detail.runs.map((r) => [r.run_id, r.status])).toEqual([["a", "completed"], ["b", "running"]]);
+    expect(replaced.detail.runs.map((r) => [r.run_id, r.status])).toEqual([
+      ["a", "completed"],
+      ["b", "running"],
+    ]);
     expect(replaced.detail.messages).toBe(base.messages);
     expect(upsertRun(base, runRecord({ run_id: "c" })).detail.runs.map((r) => r.run_id)).toEqual(["a", "b", "c"]);
     expect(base.runs.map((r) => r.status)).toEqual(["running", "running"]);
@@ -91,7 +112,10 @@ describe("upsertRun", () => {
 describe("resetFollowedAssistant", () => {
   it("empties the content and thought of the run's assistant message", () => {
     const base = detail({
-      messages: [message({ id: 101, role: "user" }), message({ id: 102, role: "assistant", content: "半截", thought: { content: "想" } })],
+      messages: [
+        message({ id: 101, role: "user" }),
+        message({ id: 102, role: "assistant", content: "半截", thought: { content: "想" } }),
+      ],
     });
     const before = snapshotOf(base);
     const { detail: next, changed } = resetFollowedAssistant(base, runRecord());
@@ -123,7 +147,10 @@ describe("resetFollowedAssistant", () => {
   });
 
   it("names the run and the assistant in the identity message", () => {
-    const base = detail({ messages: [...detail().messages, message({ id: 104, role: "assistant" })], runs: [runRecord({ assistant_message_id: 104 })] });
+    const base = detail({
+      messages: [...detail().messages, message({ id: 104, role: "assistant" })],
+      runs: [runRecord({ assistant_message_id: 104 })],
+    });
     expect(caught(() => resetFollowedAssistant(base, runRecord()))).toMatchObject({
       path: "run.assistant_message_id",
       message: "Run run-1 is not associated with assistant 102",
@@ -133,7 +160,10 @@ describe("resetFollowedAssistant", () => {
 
 describe("mergeAcceptedRun", () => {
   it("puts the accepted messages in the placeholders' places and adds the task and run", () => {
-    const base = { ...withPlaceholders(), tasks: [taskRecord({ task_id: "task-2", status: "pending" }), taskRecord({ task_id: "task-1" })] };
+    const base = {
+      ...withPlaceholders(),
+      tasks: [taskRecord({ task_id: "task-2", status: "pending" }), taskRecord({ task_id: "task-1" })],
+    };
     const before = snapshotOf(base);
     const answer = accepted();
     const { detail: next, changed } = mergeAcceptedRun(base, placeholders, answer);
@@ -185,7 +215,12 @@ describe("adoptStreamIdentities", () => {
   it("gives the placeholders the service's ids and keeps their content", () => {
     const base = withPlaceholders();
     const { detail: next } = adoptStreamIdentities(base, placeholders, started(201, 202));
-    expect(next.messages.map((m) => [m.id, m.content])).toEqual([[101, "问题"], [102, "回答"], [201, "新问题"], [202, ""]]);
+    expect(next.messages.map((m) => [m.id, m.content])).toEqual([
+      [101, "问题"],
+      [102, "回答"],
+      [201, "新问题"],
+      [202, ""],
+    ]);
     expect(base.messages[2]!.id).toBe(-1);
   });
 
@@ -209,14 +244,23 @@ describe("applyEventToConversation", () => {
   });
 
   it("takes the new progress alone when the thought's content is empty", () => {
-    const base = detail({ messages: [message({ id: 101, role: "user" }), message({ id: 102, role: "assistant", thought: { content: "" } })] });
-    expect(assistantOf(applyEventToConversation(base, 102, runEvent("progress.appended", 2, { content: "一" })).detail).thought).toEqual({ content: "一" });
+    const base = detail({
+      messages: [message({ id: 101, role: "user" }), message({ id: 102, role: "assistant", thought: { content: "" } })],
+    });
+    expect(
+      assistantOf(applyEventToConversation(base, 102, runEvent("progress.appended", 2, { content: "一" })).detail)
+        .thought,
+    ).toEqual({ content: "一" });
   });
 
   it("stamps the first delta's time on the message and appends later ones", () => {
     let d = detail();
     d = applyEventToConversation(d, 102, runEvent("content.delta", 2, { delta: "A" }, { created_at: LATER })).detail;
-    d = applyEventToConversation(d, 102, runEvent("content.delta", 3, { delta: "B" }, { created_at: "2030-01-01T00:00:00.000Z" })).detail;
+    d = applyEventToConversation(
+      d,
+      102,
+      runEvent("content.delta", 3, { delta: "B" }, { created_at: "2030-01-01T00:00:00.000Z" }),
+    ).detail;
     expect(assistantOf(d)).toMatchObject({ content: "AB", created_at: LATER });
   });
 
@@ -231,7 +275,9 @@ describe("applyEventToConversation", () => {
     ["a message with content and thought", "已写", { content: "想" }, "已写", { content: "想" }],
     ["a message with content only", "已写", null, "已写", { content: "生成已由用户手动结束。" }],
   ])("marks a cancelled run on %s", (_name, content, thought, expectedContent, expectedThought) => {
-    const base = detail({ messages: [message({ id: 101, role: "user" }), message({ id: 102, role: "assistant", content, thought })] });
+    const base = detail({
+      messages: [message({ id: 101, role: "user" }), message({ id: 102, role: "assistant", content, thought })],
+    });
     expect(assistantOf(applyEventToConversation(base, 102, runEvent("run.cancelled", 2)).detail)).toMatchObject({
       content: expectedContent,
       thought: expectedThought,
@@ -242,7 +288,10 @@ describe("applyEventToConversation", () => {
     "leaves the message and an absent run untouched on %s",
     (type) => {
       const base = detail();
-      expect(applyEventToConversation(base, 102, runEvent(type, type === "run.started" ? 1 : 2))).toEqual({ detail: base, changed: false });
+      expect(applyEventToConversation(base, 102, runEvent(type, type === "run.started" ? 1 : 2))).toEqual({
+        detail: base,
+        changed: false,
+      });
     },
   );
 
@@ -270,7 +319,10 @@ describe("applyEventToConversation", () => {
   it.each([
     [
       "a held run bound to another assistant",
-      detail({ messages: [...detail().messages, message({ id: 104, role: "assistant" })], runs: [runRecord({ assistant_message_id: 104 })] }),
+      detail({
+        messages: [...detail().messages, message({ id: 104, role: "assistant" })],
+        runs: [runRecord({ assistant_message_id: 104 })],
+      }),
       runEvent("content.delta", 2),
       "run.assistant_message_id",
       "Run run-1 is not associated with assistant 102",
@@ -298,7 +350,11 @@ describe("applyEventToConversation", () => {
     ],
   ])("refuses %s", (_name, base, event, path, message) => {
     const before = snapshotOf(base);
-    expect(caught(() => applyEventToConversation(base, 102, event))).toMatchObject({ code: "INVALID_RUN_IDENTITY", path, message });
+    expect(caught(() => applyEventToConversation(base, 102, event))).toMatchObject({
+      code: "INVALID_RUN_IDENTITY",
+      path,
+      message,
+    });
     expect(base).toEqual(before);
   });
 });

@@ -34,7 +34,9 @@ describe("parseMessage", () => {
 
   it("degrades a malformed template without failing", () => {
     vi.spyOn(console, "warn").mockImplementation(() => {});
-    expect(parseMessage(raw({ selected_template: { status: "x" } }), "m").selected_template).toEqual({ status: "unavailable" });
+    expect(parseMessage(raw({ selected_template: { status: "x" } }), "m").selected_template).toEqual({
+      status: "unavailable",
+    });
   });
 
   it.each([
@@ -43,14 +45,23 @@ describe("parseMessage", () => {
     ["attachments not a list", raw({ attachments: null }), "m", "m attachments/artifacts must be arrays"],
     ["artifacts absent", raw({ artifacts: undefined }), "m", "m attachments/artifacts must be arrays"],
     ["an absent thought", raw({ thought: undefined }), "m.thought", "m.thought must be an object"],
-    ["a thought with blank content", raw({ thought: { content: " " } }), "m.thought.content", "m.thought.content must be a non-empty string"],
+    [
+      "a thought with blank content",
+      raw({ thought: { content: " " } }),
+      "m.thought.content",
+      "m.thought.content must be a non-empty string",
+    ],
     ["id as text", raw({ id: "5" }), "m.id", "m.id must be a finite number"],
     ["id 0", raw({ id: 0 }), "m.id", "m.id must be an integer >= 1"],
     ["content absent", raw({ content: undefined }), "m.content", "m.content must be a string"],
     ["a blank created_at", raw({ created_at: " " }), "m.created_at", "m.created_at must be a non-empty string"],
     ["role checked before id", raw({ role: 1, id: 0 }), "m.role", "m.role contains an unsupported value"],
   ])("refuses %s", (_name, value, path, messageText) => {
-    expect(caught(() => parseMessage(value, "m"))).toMatchObject({ name: "RunContractError", path, message: messageText });
+    expect(caught(() => parseMessage(value, "m"))).toMatchObject({
+      name: "RunContractError",
+      path,
+      message: messageText,
+    });
   });
 
   it("reports the whole message for a bad list", () => {
@@ -87,11 +98,41 @@ describe("parseAcceptedRun", () => {
 
   it.each([
     ["not an object", null, "RunContractError", "accepted", "accepted must be an object"],
-    ["a bad run", acceptedAnswer({ run: {} }), "RunContractError", "accepted.run.run_id", "accepted.run.run_id must be a non-empty string"],
-    ["a bad conversation id", acceptedAnswer({ conversation_id: 0 }), "RunContractError", "accepted.conversation_id", "accepted.conversation_id must be an integer >= 1"],
-    ["a bad user message", acceptedAnswer({ user_message: {} }), "RunContractError", "accepted.user_message.role", "accepted.user_message.role contains an unsupported value"],
-    ["a bad assistant message", acceptedAnswer({ assistant_message: null }), "RunContractError", "accepted.assistant_message", "accepted.assistant_message must be an object"],
-    ["a bad task", acceptedAnswer({ task: rawTask({ status: "x" }) }), "TaskContractError", "accepted.task.status", "accepted.task.status contains an unsupported value"],
+    [
+      "a bad run",
+      acceptedAnswer({ run: {} }),
+      "RunContractError",
+      "accepted.run.run_id",
+      "accepted.run.run_id must be a non-empty string",
+    ],
+    [
+      "a bad conversation id",
+      acceptedAnswer({ conversation_id: 0 }),
+      "RunContractError",
+      "accepted.conversation_id",
+      "accepted.conversation_id must be an integer >= 1",
+    ],
+    [
+      "a bad user message",
+      acceptedAnswer({ user_message: {} }),
+      "RunContractError",
+      "accepted.user_message.role",
+      "accepted.user_message.role contains an unsupported value",
+    ],
+    [
+      "a bad assistant message",
+      acceptedAnswer({ assistant_message: null }),
+      "RunContractError",
+      "accepted.assistant_message",
+      "accepted.assistant_message must be an object",
+    ],
+    [
+      "a bad task",
+      acceptedAnswer({ task: rawTask({ status: "x" }) }),
+      "TaskContractError",
+      "accepted.task.status",
+      "accepted.task.status contains an unsupported value",
+    ],
   ])("refuses %s", (_name, value, name, path, messageText) => {
     expect(caught(() => parseAcceptedRun(value))).toMatchObject({ name, path, message: messageText });
   });
@@ -102,7 +143,10 @@ describe("parseAcceptedRun", () => {
     ["a run of another conversation", acceptedAnswer({ conversation_id: 11 })],
     ["a run naming another user message", acceptedAnswer({ run: runRecord({ user_message_id: 100 }) })],
     ["a run naming another assistant message", acceptedAnswer({ run: runRecord({ assistant_message_id: 100 }) })],
-    ["a user message with the assistant role", acceptedAnswer({ user_message: message({ id: 101, role: "assistant" }) })],
+    [
+      "a user message with the assistant role",
+      acceptedAnswer({ user_message: message({ id: 101, role: "assistant" }) }),
+    ],
     ["a task of another run", acceptedAnswer({ task: rawTask({ run_id: "run-9" }) })],
     ["a task id other than the run's", acceptedAnswer({ task: rawTask({ task_id: "task-9" }) })],
     ["a task of another conversation", acceptedAnswer({ task: rawTask({ conversation_id: 11 }) })],

@@ -20,7 +20,8 @@ export function parseMessage(value: unknown, path = "message"): ConversationMess
   const id = check.integer(message.id, `${path}.id`, 1);
   const selectedSkills = parseSelectedSkills(message.selected_skills, `${path}.selected_skills`);
   const selectedTemplate = parseSelectedTemplate(message.selected_template);
-  if (typeof message.content !== "string") check.fail(`${path}.content must be a string`, `${path}.content`, message.content);
+  if (typeof message.content !== "string")
+    check.fail(`${path}.content must be a string`, `${path}.content`, message.content);
   const createdAt = check.nonEmptyText(message.created_at, `${path}.created_at`);
   return {
     ...message,

@@ -17,11 +17,33 @@ describe("parseTask", () => {
     });
     const task = parseTask(input);
     expect(Object.keys(task)).toEqual([
-      "id", "task_id", "run_id", "user_id", "conversation_id", "user_message_id", "assistant_message_id",
-      "task_kind", "plan_steps", "paper_command_phase", "status", "worker_id", "attempt_count", "phase",
-      "latest_status_text", "error_message", "terminal_reason", "cancel_requested_at", "started_at",
-      "first_token_at", "finished_at", "queued_ahead_count", "retry_of_task_id", "retry_request",
-      "delivery_status", "created_at", "updated_at",
+      "id",
+      "task_id",
+      "run_id",
+      "user_id",
+      "conversation_id",
+      "user_message_id",
+      "assistant_message_id",
+      "task_kind",
+      "plan_steps",
+      "paper_command_phase",
+      "status",
+      "worker_id",
+      "attempt_count",
+      "phase",
+      "latest_status_text",
+      "error_message",
+      "terminal_reason",
+      "cancel_requested_at",
+      "started_at",
+      "first_token_at",
+      "finished_at",
+      "queued_ahead_count",
+      "retry_of_task_id",
+      "retry_request",
+      "delivery_status",
+      "created_at",
+      "updated_at",
     ]);
     expect(task.plan_steps).toEqual([{ number: 1, summary: "步骤", status: "awaiting_usage" }]);
     expect(task.retry_request).toEqual({ request_id: "r", status: "ready", task_id: null, error_message: null });
@@ -40,7 +62,12 @@ describe("parseTask", () => {
     ["not an object", null, "task", "task must be an object"],
     ["a list", [], "task", "task must be an object"],
     ["id as text", { id: "7" }, "task.id", "task.id must be an integer >= 1"],
-    ["id NaN (task side has only the integer message)", { id: Number.NaN }, "task.id", "task.id must be an integer >= 1"],
+    [
+      "id NaN (task side has only the integer message)",
+      { id: Number.NaN },
+      "task.id",
+      "task.id must be an integer >= 1",
+    ],
     ["id 0", { id: 0 }, "task.id", "task.id must be an integer >= 1"],
     ["blank task_id", { task_id: "  " }, "task.task_id", "task.task_id must be a non-empty string"],
     ["fractional user_id", { user_id: 1.5 }, "task.user_id", "task.user_id must be an integer >= 1"],
@@ -49,7 +76,12 @@ describe("parseTask", () => {
     ["plan step not an object", { plan_steps: [1] }, "task.plan_steps.0", "task.plan_steps.0 must be an object"],
     [
       "plan step number 0",
-      { plan_steps: [{ number: 1, summary: "a", status: "pending" }, { number: 0, summary: "b", status: "pending" }] },
+      {
+        plan_steps: [
+          { number: 1, summary: "a", status: "pending" },
+          { number: 0, summary: "b", status: "pending" },
+        ],
+      },
       "task.plan_steps.1.number",
       "task.plan_steps.1.number must be an integer >= 1",
     ],
@@ -59,15 +91,35 @@ describe("parseTask", () => {
       "task.plan_steps.0.status",
       "task.plan_steps.0.status contains an unsupported value",
     ],
-    ["absent paper phase", { paper_command_phase: undefined }, "task.paper_command_phase", "task.paper_command_phase contains an unsupported value"],
+    [
+      "absent paper phase",
+      { paper_command_phase: undefined },
+      "task.paper_command_phase",
+      "task.paper_command_phase contains an unsupported value",
+    ],
     ["status", { status: "queued" }, "task.status", "task.status contains an unsupported value"],
     ["worker_id number", { worker_id: 5 }, "task.worker_id", "task.worker_id must be a string or null"],
     ["attempt_count null", { attempt_count: null }, "task.attempt_count", "task.attempt_count must be an integer >= 0"],
     ["attempt_count -1", { attempt_count: -1 }, "task.attempt_count", "task.attempt_count must be an integer >= 0"],
     ["absent phase", { phase: undefined }, "task.phase", "task.phase must be a string or null"],
-    ["absent terminal_reason", { terminal_reason: undefined }, "task.terminal_reason", "task.terminal_reason contains an unsupported value"],
-    ["unknown terminal_reason", { terminal_reason: "oops" }, "task.terminal_reason", "task.terminal_reason contains an unsupported value"],
-    ["queued_ahead_count -1", { queued_ahead_count: -1 }, "task.queued_ahead_count", "task.queued_ahead_count must be an integer >= 0"],
+    [
+      "absent terminal_reason",
+      { terminal_reason: undefined },
+      "task.terminal_reason",
+      "task.terminal_reason contains an unsupported value",
+    ],
+    [
+      "unknown terminal_reason",
+      { terminal_reason: "oops" },
+      "task.terminal_reason",
+      "task.terminal_reason contains an unsupported value",
+    ],
+    [
+      "queued_ahead_count -1",
+      { queued_ahead_count: -1 },
+      "task.queued_ahead_count",
+      "task.queued_ahead_count must be an integer >= 0",
+    ],
     ["retry_request list", { retry_request: [] }, "task.retry_request", "task.retry_request must be an object"],
     [
       "retry_request without task_id",
@@ -75,16 +127,29 @@ describe("parseTask", () => {
       "task.retry_request.task_id",
       "task.retry_request.task_id must be a string or null",
     ],
-    ["delivery_status", { delivery_status: "held" }, "task.delivery_status", "task.delivery_status contains an unsupported value"],
+    [
+      "delivery_status",
+      { delivery_status: "held" },
+      "task.delivery_status",
+      "task.delivery_status contains an unsupported value",
+    ],
     ["blank created_at", { created_at: "" }, "task.created_at", "task.created_at must be a non-empty string"],
-    ["two faults: the first in table order wins", { updated_at: 1, id: -1 }, "task.id", "task.id must be an integer >= 1"],
+    [
+      "two faults: the first in table order wins",
+      { updated_at: 1, id: -1 },
+      "task.id",
+      "task.id must be an integer >= 1",
+    ],
   ])("refuses %s", (_name, overrides, path, message) => {
-    const value = Array.isArray(overrides) || overrides === null ? overrides : rawTask(overrides as Record<string, unknown>);
+    const value =
+      Array.isArray(overrides) || overrides === null ? overrides : rawTask(overrides as Record<string, unknown>);
     expect(caught(() => parseTask(value))).toMatchObject({ name: "TaskContractError", path, message });
   });
 
   it("accepts a null terminal_reason, delivery_status and retry_request", () => {
-    expect(() => parseTask(rawTask({ terminal_reason: null, delivery_status: null, retry_request: null }))).not.toThrow();
+    expect(() =>
+      parseTask(rawTask({ terminal_reason: null, delivery_status: null, retry_request: null })),
+    ).not.toThrow();
   });
 
   it("validates at the given path and reports the offending value", () => {

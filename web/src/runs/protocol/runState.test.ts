@@ -16,16 +16,30 @@ function tool(seq: number, type: "tool.started" | "tool.completed", id: string, 
 }
 
 function progress(seq: number, plan?: ResearchPlan) {
-  return runEvent("progress.appended", seq, plan ? { content: `进度${seq}`, research_plan: plan } : { content: `进度${seq}` });
+  return runEvent(
+    "progress.appended",
+    seq,
+    plan ? { content: `进度${seq}`, research_plan: plan } : { content: `进度${seq}` },
+  );
 }
 
 function citing(revision: number, ids: string[], steps = researchPlan().steps): ResearchPlan {
-  return { revision, summary: `修订${revision}`, steps: steps.map((s, i) => (i === 0 ? { ...s, tool_call_ids: ids } : s)) };
+  return {
+    revision,
+    summary: `修订${revision}`,
+    steps: steps.map((s, i) => (i === 0 ? { ...s, tool_call_ids: ids } : s)),
+  };
 }
 
 describe("createRunState", () => {
   it("starts empty", () => {
-    expect(createRunState("r")).toMatchObject({ runId: "r", lastEventSeq: 0, status: null, content: "", isTerminal: false });
+    expect(createRunState("r")).toMatchObject({
+      runId: "r",
+      lastEventSeq: 0,
+      status: null,
+      content: "",
+      isTerminal: false,
+    });
   });
 
   it("refuses a blank run id", () => {
@@ -74,15 +88,31 @@ describe("applyRunEvent", () => {
   });
 
   it.each([
-    ["run.failed", runEvent("run.failed", 2), { status: "failed", terminalReason: "model_error", errorMessage: "模型出错" }],
-    ["run.cancelled", runEvent("run.cancelled", 2), { status: "cancelled", terminalReason: "user_cancelled", errorMessage: null }],
+    [
+      "run.failed",
+      runEvent("run.failed", 2),
+      { status: "failed", terminalReason: "model_error", errorMessage: "模型出错" },
+    ],
+    [
+      "run.cancelled",
+      runEvent("run.cancelled", 2),
+      { status: "cancelled", terminalReason: "user_cancelled", errorMessage: null },
+    ],
   ])("ends on %s", (_name, event, expected) => {
     expect(play([started, event])).toMatchObject({ ...expected, isTerminal: true });
   });
 
   it("keeps the previous plan and issue when a progress entry carries neither", () => {
-    const state = play([started, tool(2, "tool.started", "c"), tool(3, "tool.completed", "c"), progress(4, citing(1, ["c"]))]);
-    const withIssue = applyRunEvent(state, runEvent("progress.appended", 5, { content: "x", research_plan_issue: "受限" }));
+    const state = play([
+      started,
+      tool(2, "tool.started", "c"),
+      tool(3, "tool.completed", "c"),
+      progress(4, citing(1, ["c"])),
+    ]);
+    const withIssue = applyRunEvent(
+      state,
+      runEvent("progress.appended", 5, { content: "x", research_plan_issue: "受限" }),
+    );
     const after = applyRunEvent(withIssue, progress(6));
     expect(after.researchPlan).toBe(state.researchPlan);
     expect(after.researchPlanIssue).toBe("受限");
@@ -91,22 +121,118 @@ describe("applyRunEvent", () => {
 
   const s = (...events: RunEvent[]) => play([started, ...events]);
   it.each([
-    ["another run's event", s(), runEvent("content.delta", 2, {}, { run_id: "run-2" }), "INVALID_RUN_IDENTITY", "event.run_id", "Run run-1 cannot consume event for run-2"],
-    ["a gap in seq", s(), runEvent("content.delta", 3), "INVALID_RUN_SEQUENCE", "event.seq", "Run run-1 expected event seq 2, received 3"],
-    ["a wrong seq after the end (sequence before terminal)", s(runEvent("run.completed", 2)), runEvent("content.delta", 4), "INVALID_RUN_SEQUENCE", "event.seq", "Run run-1 expected event seq 3, received 4"],
-    ["an event after the end", s(runEvent("run.completed", 2)), runEvent("content.delta", 3), "INVALID_RUN_TRANSITION", "event.type", "Run run-1 already reached a terminal state"],
-    ["a first event other than run.started", createRunState("run-1"), runEvent("content.delta", 1), "INVALID_RUN_TRANSITION", "event.type", "The first RunEvent must be run.started"],
-    ["a second run.started", s(), runEvent("run.started", 2), "INVALID_RUN_TRANSITION", "event.type", "run.started may only occur once"],
-    ["a delta for another assistant", s(), runEvent("content.delta", 2, { assistant_message_id: 9 }), "INVALID_RUN_IDENTITY", "event.payload.assistant_message_id", "Run run-1 targets assistant 102"],
-    ["run.started naming one message twice", createRunState("run-1"), runEvent("run.started", 1, { user_message_id: 5, assistant_message_id: 5 }), "INVALID_RUN_IDENTITY", "event.payload", "Run user and assistant message identities must be distinct"],
-    ["tool.started reusing a completed id", s(tool(2, "tool.started", "c"), tool(3, "tool.completed", "c")), tool(4, "tool.started", "c"), "INVALID_RUN_TRANSITION", "event.payload.tool_call_id", "tool.started reused an existing tool_call_id"],
-    ["tool.started reusing a running id", s(tool(2, "tool.started", "c")), tool(3, "tool.started", "c"), "INVALID_RUN_TRANSITION", "event.payload.tool_call_id", "tool.started reused an existing tool_call_id"],
-    ["tool.completed under another name", s(tool(2, "tool.started", "c")), tool(3, "tool.completed", "c", "web_search"), "INVALID_RUN_TRANSITION", "event.payload.tool_call_id", "tool.completed must match an active tool.started event"],
-    ["tool.completed without a start", s(), tool(2, "tool.completed", "c"), "INVALID_RUN_TRANSITION", "event.payload.tool_call_id", "tool.completed must match an active tool.started event"],
-    ["tool.completed twice", s(tool(2, "tool.started", "c"), tool(3, "tool.completed", "c")), tool(4, "tool.completed", "c"), "INVALID_RUN_TRANSITION", "event.payload.tool_call_id", "tool.completed must match an active tool.started event"],
+    [
+      "another run's event",
+      s(),
+      runEvent("content.delta", 2, {}, { run_id: "run-2" }),
+      "INVALID_RUN_IDENTITY",
+      "event.run_id",
+      "Run run-1 cannot consume event for run-2",
+    ],
+    [
+      "a gap in seq",
+      s(),
+      runEvent("content.delta", 3),
+      "INVALID_RUN_SEQUENCE",
+      "event.seq",
+      "Run run-1 expected event seq 2, received 3",
+    ],
+    [
+      "a wrong seq after the end (sequence before terminal)",
+      s(runEvent("run.completed", 2)),
+      runEvent("content.delta", 4),
+      "INVALID_RUN_SEQUENCE",
+      "event.seq",
+      "Run run-1 expected event seq 3, received 4",
+    ],
+    [
+      "an event after the end",
+      s(runEvent("run.completed", 2)),
+      runEvent("content.delta", 3),
+      "INVALID_RUN_TRANSITION",
+      "event.type",
+      "Run run-1 already reached a terminal state",
+    ],
+    [
+      "a first event other than run.started",
+      createRunState("run-1"),
+      runEvent("content.delta", 1),
+      "INVALID_RUN_TRANSITION",
+      "event.type",
+      "The first RunEvent must be run.started",
+    ],
+    [
+      "a second run.started",
+      s(),
+      runEvent("run.started", 2),
+      "INVALID_RUN_TRANSITION",
+      "event.type",
+      "run.started may only occur once",
+    ],
+    [
+      "a delta for another assistant",
+      s(),
+      runEvent("content.delta", 2, { assistant_message_id: 9 }),
+      "INVALID_RUN_IDENTITY",
+      "event.payload.assistant_message_id",
+      "Run run-1 targets assistant 102",
+    ],
+    [
+      "run.started naming one message twice",
+      createRunState("run-1"),
+      runEvent("run.started", 1, { user_message_id: 5, assistant_message_id: 5 }),
+      "INVALID_RUN_IDENTITY",
+      "event.payload",
+      "Run user and assistant message identities must be distinct",
+    ],
+    [
+      "tool.started reusing a completed id",
+      s(tool(2, "tool.started", "c"), tool(3, "tool.completed", "c")),
+      tool(4, "tool.started", "c"),
+      "INVALID_RUN_TRANSITION",
+      "event.payload.tool_call_id",
+      "tool.started reused an existing tool_call_id",
+    ],
+    [
+      "tool.started reusing a running id",
+      s(tool(2, "tool.started", "c")),
+      tool(3, "tool.started", "c"),
+      "INVALID_RUN_TRANSITION",
+      "event.payload.tool_call_id",
+      "tool.started reused an existing tool_call_id",
+    ],
+    [
+      "tool.completed under another name",
+      s(tool(2, "tool.started", "c")),
+      tool(3, "tool.completed", "c", "web_search"),
+      "INVALID_RUN_TRANSITION",
+      "event.payload.tool_call_id",
+      "tool.completed must match an active tool.started event",
+    ],
+    [
+      "tool.completed without a start",
+      s(),
+      tool(2, "tool.completed", "c"),
+      "INVALID_RUN_TRANSITION",
+      "event.payload.tool_call_id",
+      "tool.completed must match an active tool.started event",
+    ],
+    [
+      "tool.completed twice",
+      s(tool(2, "tool.started", "c"), tool(3, "tool.completed", "c")),
+      tool(4, "tool.completed", "c"),
+      "INVALID_RUN_TRANSITION",
+      "event.payload.tool_call_id",
+      "tool.completed must match an active tool.started event",
+    ],
   ])("refuses %s", (_name, state, event, code, path, message) => {
     const before = snapshotOf(state);
-    expect(caught(() => applyRunEvent(state, event))).toMatchObject({ name: "AgentProtocolError", code, path, message });
+    expect(caught(() => applyRunEvent(state, event))).toMatchObject({
+      name: "AgentProtocolError",
+      code,
+      path,
+      message,
+    });
     expect(state).toEqual(before);
   });
 
@@ -133,7 +259,18 @@ describe("applyRunEvent", () => {
     it.each([
       ["a first plan of revision 1 citing both observation tools", observed, citing(1, ["c1", "c2"])],
       ["revision 2 adding P3", first, { revision: 2, summary: "加一步", steps: [...steps, p3] }],
-      ["revision 2 changing statuses and results", first, { revision: 2, summary: "进展", steps: [{ ...steps[0]!, status: "completed" as const, result_summary: "完成", tool_call_ids: ["c1"] }, { ...steps[1]!, status: "active" as const }] }],
+      [
+        "revision 2 changing statuses and results",
+        first,
+        {
+          revision: 2,
+          summary: "进展",
+          steps: [
+            { ...steps[0]!, status: "completed" as const, result_summary: "完成", tool_call_ids: ["c1"] },
+            { ...steps[1]!, status: "active" as const },
+          ],
+        },
+      ],
     ])("accepts %s", (_name, state, plan) => {
       const next = applyRunEvent(state, progress(state.lastEventSeq + 1, plan));
       expect(next.researchPlan).toEqual(plan);
@@ -176,8 +313,20 @@ describe("RunStateRegistry", () => {
   });
 
   it.each([
-    ["a second start of a held run", (r: RunStateRegistry) => r.start("run-1"), "INVALID_RUN_TRANSITION", "run_id", "Run run-1 is already registered"],
-    ["an event of a run it does not hold", (r: RunStateRegistry) => r.apply(runEvent("run.started", 1, {}, { run_id: "x" })), "INVALID_RUN_IDENTITY", "event.run_id", "Run x is not registered"],
+    [
+      "a second start of a held run",
+      (r: RunStateRegistry) => r.start("run-1"),
+      "INVALID_RUN_TRANSITION",
+      "run_id",
+      "Run run-1 is already registered",
+    ],
+    [
+      "an event of a run it does not hold",
+      (r: RunStateRegistry) => r.apply(runEvent("run.started", 1, {}, { run_id: "x" })),
+      "INVALID_RUN_IDENTITY",
+      "event.run_id",
+      "Run x is not registered",
+    ],
   ])("refuses %s", (_name, act, code, path, message) => {
     const registry = new RunStateRegistry();
     registry.start("run-1");

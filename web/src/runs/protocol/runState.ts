@@ -38,7 +38,9 @@ export function createRunState(runId: string): RunState {
 }
 
 function targetedAssistantId(event: RunEvent): number | null {
-  return TARGETED_TYPES.includes(event.type) ? (event.payload as { assistant_message_id: number }).assistant_message_id : null;
+  return TARGETED_TYPES.includes(event.type)
+    ? (event.payload as { assistant_message_id: number }).assistant_message_id
+    : null;
 }
 
 /** Throws when the event may not follow the state. The sequence test comes before the terminal test. */

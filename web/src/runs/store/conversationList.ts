@@ -10,7 +10,10 @@ export function sortConversations(list: readonly ConversationSummary[]): Convers
   return [...list].sort((a, b) => timeOf(b) - timeOf(a) || b.id - a.id);
 }
 
-export function upsertConversation(list: readonly ConversationSummary[], record: ConversationSummary): ConversationSummary[] {
+export function upsertConversation(
+  list: readonly ConversationSummary[],
+  record: ConversationSummary,
+): ConversationSummary[] {
   const index = list.findIndex((item) => item.id === record.id);
   const next = index < 0 ? [...list, record] : list.map((item, i) => (i === index ? record : item));
   return sortConversations(next);

@@ -29,7 +29,9 @@ afterAll(() => service?.stop());
 beforeEach(async () => {
   await service.control("POST", "reset");
   token = null;
-  const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as { access_token: string };
+  const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as {
+    access_token: string;
+  };
   token = answer.access_token;
   runtime = createConversationRuntime({
     source: "academic",
@@ -85,7 +87,9 @@ describe("the conversation store against the stand-in service", () => {
       const activity = snapshot.activityByConversationId.get(id);
       if (activity) phases.add(activity.phase);
     });
-    await expect(runtime.sendMessage({ target: { type: "existing", conversationId: id }, content: "请做一项文献研究" })).resolves.toBe(id);
+    await expect(
+      runtime.sendMessage({ target: { type: "existing", conversationId: id }, content: "请做一项文献研究" }),
+    ).resolves.toBe(id);
     const snapshot = runtime.getSnapshot();
     expect(snapshot.issue).toBeNull();
     expect(snapshot.activityByConversationId.has(id)).toBe(false);
@@ -132,7 +136,9 @@ describe("the conversation store against the stand-in service", () => {
     expect(mine).not.toBe("");
     expect(mine).toBe(theirs);
     // Nothing is left locked: the next message is taken.
-    await expect(runtime.sendMessage({ target: { type: "existing", conversationId: id }, content: "谢谢" })).resolves.toBe(id);
+    await expect(
+      runtime.sendMessage({ target: { type: "existing", conversationId: id }, content: "谢谢" }),
+    ).resolves.toBe(id);
   });
 
   it("rides out a burst of 503 answers on the replay", async () => {
@@ -162,7 +168,9 @@ describe("the conversation store against the stand-in service", () => {
   it("shows the balance issue when the wallet is empty", async () => {
     const id = await runtime.createConversation({ title: "余额" });
     await service.control("POST", "wallet", { balance: 0 });
-    await expect(runtime.sendMessage({ target: { type: "existing", conversationId: id }, content: "你好" })).rejects.toMatchObject({
+    await expect(
+      runtime.sendMessage({ target: { type: "existing", conversationId: id }, content: "你好" }),
+    ).rejects.toMatchObject({
       issue: { code: "insufficient_balance", status: 402 },
     });
     expect(runtime.getSnapshot().activeConversation!.messages).toEqual([]);

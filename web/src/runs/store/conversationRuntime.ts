@@ -213,7 +213,8 @@ export class ConversationRuntime {
     details.delete(conversationId);
     core.publish({
       conversations: core.snapshot.conversations.filter((item) => item.id !== conversationId),
-      activeConversationId: core.snapshot.activeConversationId === conversationId ? null : core.snapshot.activeConversationId,
+      activeConversationId:
+        core.snapshot.activeConversationId === conversationId ? null : core.snapshot.activeConversationId,
       conversationDetails: details,
       issue: null,
     });
@@ -247,7 +248,11 @@ export class ConversationRuntime {
     this.core.requireActive(action);
     const trimmed = typeof path === "string" ? path.trim() : "";
     if (trimmed === "") {
-      throw this.core.issue(action, "invalid_input", action === "preview" ? "文件预览地址不能为空" : "文件下载地址不能为空");
+      throw this.core.issue(
+        action,
+        "invalid_input",
+        action === "preview" ? "文件预览地址不能为空" : "文件下载地址不能为空",
+      );
     }
     return trimmed;
   }

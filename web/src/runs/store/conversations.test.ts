@@ -74,7 +74,15 @@ describe("lifecycle", () => {
 
   it.each([
     ["before activation", async () => {}, "inactive", "运行时尚未激活"],
-    ["after deactivation", async () => { await h.runtime.activate(); h.runtime.deactivate(); }, "inactive", "运行时尚未激活"],
+    [
+      "after deactivation",
+      async () => {
+        await h.runtime.activate();
+        h.runtime.deactivate();
+      },
+      "inactive",
+      "运行时尚未激活",
+    ],
     ["after dispose", async () => h.runtime.dispose(), "disposed", "运行时已释放"],
   ])("refuses actions %s", async (_name, prepare, code, text) => {
     h = createStoreHarness();
@@ -112,7 +120,12 @@ describe("lifecycle", () => {
     h.runtime.deactivate();
     answer([{ id: 99, updated_at: AT }]);
     await refreshing;
-    expect(h.snapshot()).toMatchObject({ active: false, conversations: [], activeConversationId: null, loading: false });
+    expect(h.snapshot()).toMatchObject({
+      active: false,
+      conversations: [],
+      activeConversationId: null,
+      loading: false,
+    });
     await h.runtime.activate();
     expect(h.snapshot().loading).toBe(false);
   });
@@ -120,8 +133,12 @@ describe("lifecycle", () => {
   it("reports a failed list with the service's text, or the fallback", async () => {
     await active();
     h.service.failures.push("listConversations", new ApiError(500, "数据库不可用"), new TypeError(""));
-    await expect(h.runtime.refreshConversations()).rejects.toMatchObject({ issue: { action: "refresh", code: "request_failed", message: "数据库不可用", status: 500 } });
-    await expect(h.runtime.refreshConversations()).rejects.toMatchObject({ issue: { message: "加载会话失败", status: null } });
+    await expect(h.runtime.refreshConversations()).rejects.toMatchObject({
+      issue: { action: "refresh", code: "request_failed", message: "数据库不可用", status: 500 },
+    });
+    await expect(h.runtime.refreshConversations()).rejects.toMatchObject({
+      issue: { message: "加载会话失败", status: null },
+    });
     h.ports.conversation.listConversations.mockResolvedValueOnce({ items: [] });
     await expect(h.runtime.refreshConversations()).rejects.toMatchObject({ issue: { message: "加载会话失败" } });
   });
@@ -156,9 +173,21 @@ describe("selectConversation", () => {
     }
     await expect(selecting).rejects.toMatchObject({ issue: { message: "服务暂不可用", conversationId: 10 } });
     expect(h.storeScheduler.requested).toEqual([1000, 2000, 4000]);
-    expect(issues).toContainEqual({ action: "select", code: "request_failed", message: "会话连接中断，正在重新同步（1/3）", status: 503, conversationId: 10 });
+    expect(issues).toContainEqual({
+      action: "select",
+      code: "request_failed",
+      message: "会话连接中断，正在重新同步（1/3）",
+      status: 503,
+      conversationId: 10,
+    });
     expect(issues).toContainEqual(expect.objectContaining({ message: "会话连接中断，正在重新同步（3/3）" }));
-    expect(h.snapshot().issue).toEqual({ action: "select", code: "request_failed", message: "服务暂不可用", status: 503, conversationId: 10 });
+    expect(h.snapshot().issue).toEqual({
+      action: "select",
+      code: "request_failed",
+      message: "服务暂不可用",
+      status: 503,
+      conversationId: 10,
+    });
     expect(h.snapshot().loading).toBe(false);
   });
 
@@ -179,7 +208,9 @@ describe("selectConversation", () => {
 
   it("fails at once on a 404", async () => {
     await active();
-    await expect(h.runtime.selectConversation(77)).rejects.toMatchObject({ issue: { action: "select", status: 404, conversationId: 77 } });
+    await expect(h.runtime.selectConversation(77)).rejects.toMatchObject({
+      issue: { action: "select", status: 404, conversationId: 77 },
+    });
     expect(h.storeScheduler.requested).toEqual([]);
   });
 
@@ -198,7 +229,9 @@ describe("selectConversation", () => {
 
   it("refuses an invalid id", async () => {
     await active();
-    await expect(h.runtime.selectConversation(1.5)).rejects.toMatchObject({ issue: { action: "select", code: "invalid_input", message: "会话编号无效" } });
+    await expect(h.runtime.selectConversation(1.5)).rejects.toMatchObject({
+      issue: { action: "select", code: "invalid_input", message: "会话编号无效" },
+    });
   });
 
   it.each([
@@ -245,7 +278,9 @@ describe("create, rename and delete", () => {
     ["rename", () => h.runtime.renameConversation(10, " ")],
   ])("refuses a blank title on %s", async (action, act) => {
     await active();
-    await expect(act()).rejects.toMatchObject({ issue: { action, code: "invalid_input", message: "会话标题不能为空" } });
+    await expect(act()).rejects.toMatchObject({
+      issue: { action, code: "invalid_input", message: "会话标题不能为空" },
+    });
   });
 
   it.each([
@@ -329,7 +364,12 @@ describe("files", () => {
     expect(quiet).toBeInstanceOf(ApiError);
     expect(h.snapshot().issue).toBeNull();
     await expect(h.runtime.previewConversationFile("/f")).rejects.toBeInstanceOf(RuntimeActionError);
-    expect(h.snapshot().issue).toEqual({ action: "preview", code: "request_failed", message: "文件不存在", status: 404 });
+    expect(h.snapshot().issue).toEqual({
+      action: "preview",
+      code: "request_failed",
+      message: "文件不存在",
+      status: 404,
+    });
   });
 
   it("answers a cancelled preview with the cancellation, never an issue", async () => {
@@ -339,13 +379,19 @@ describe("files", () => {
       controller.abort();
       return new Blob([]);
     });
-    await expect(h.runtime.previewConversationFile("/f", controller.signal)).rejects.toMatchObject({ name: "AbortError", message: "文件预览已取消" });
+    await expect(h.runtime.previewConversationFile("/f", controller.signal)).rejects.toMatchObject({
+      name: "AbortError",
+      message: "文件预览已取消",
+    });
     expect(h.snapshot().issue).toBeNull();
   });
 
   it("answers the upload record", async () => {
     await active();
-    await expect(h.runtime.uploadFile(new Blob(["abc"], { type: "text/plain" }))).resolves.toMatchObject({ stored_path: "uploads/7/a.pdf", size_bytes: 3 });
+    await expect(h.runtime.uploadFile(new Blob(["abc"], { type: "text/plain" }))).resolves.toMatchObject({
+      stored_path: "uploads/7/a.pdf",
+      size_bytes: 3,
+    });
   });
 });
 
@@ -366,8 +412,16 @@ describe("run history and held results", () => {
   });
 
   it.each([
-    ["events missing on the service", () => h.service.runs.set("run-1", runRecord({ last_event_seq: 6 })), "任务过程记录不完整，请稍后重试"],
-    ["a record of another run", () => h.service.runs.set("run-1", runRecord({ run_id: "run-2" })), "任务过程身份不匹配"],
+    [
+      "events missing on the service",
+      () => h.service.runs.set("run-1", runRecord({ last_event_seq: 6 })),
+      "任务过程记录不完整，请稍后重试",
+    ],
+    [
+      "a record of another run",
+      () => h.service.runs.set("run-1", runRecord({ run_id: "run-2" })),
+      "任务过程身份不匹配",
+    ],
   ])("fails on %s with a plain error and no issue", async (_name, prepare, text) => {
     await active();
     h.service.emit("run-1", ...events);
@@ -390,7 +444,11 @@ describe("run history and held results", () => {
   it("releases a held result, reads the conversation again and refreshes the account", async () => {
     await active();
     await h.runtime.selectConversation(10);
-    h.service.put(detail({ tasks: [rawTask({ status: "succeeded", terminal_reason: "completed", delivery_status: "released" }) as never] }));
+    h.service.put(
+      detail({
+        tasks: [rawTask({ status: "succeeded", terminal_reason: "completed", delivery_status: "released" }) as never],
+      }),
+    );
     await h.runtime.unlockResearchResult(10, "task-1");
     expect(h.ports.conversation.unlockResearchResult).toHaveBeenCalledWith(10, "task-1");
     expect(h.snapshot().activeConversation!.tasks[0]!.delivery_status).toBe("released");
@@ -409,9 +467,19 @@ describe("run history and held results", () => {
 describe("a conversation opened while its run is active", () => {
   it("follows the run; a reopen keeps the live messages", async () => {
     await active();
-    h.service.put(detail({ messages: [message({ id: 101, role: "user" }), message({ id: 102, role: "assistant" })], runs: [runRecord()], tasks: [taskRecord()] }));
+    h.service.put(
+      detail({
+        messages: [message({ id: 101, role: "user" }), message({ id: 102, role: "assistant" })],
+        runs: [runRecord()],
+        tasks: [taskRecord()],
+      }),
+    );
     await h.runtime.selectConversation(10);
-    h.service.emit("run-1", runEvent("run.started", 1, { transport: "background" }), runEvent("content.delta", 2, { delta: "实时" }));
+    h.service.emit(
+      "run-1",
+      runEvent("run.started", 1, { transport: "background" }),
+      runEvent("content.delta", 2, { delta: "实时" }),
+    );
     await h.settle(10);
     await h.runtime.selectConversation(10);
     expect(h.snapshot().activeConversation!.messages[1]!.content).toBe("实时");

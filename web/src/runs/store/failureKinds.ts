@@ -18,7 +18,13 @@ export function isProtocolViolation(error: unknown): boolean {
 
 /** A 4xx answer that retrying cannot change (time-outs and rate limits can). */
 export function isFinalClientError(error: unknown): boolean {
-  return error instanceof ApiError && error.status >= 400 && error.status <= 499 && error.status !== 408 && error.status !== 429;
+  return (
+    error instanceof ApiError &&
+    error.status >= 400 &&
+    error.status <= 499 &&
+    error.status !== 408 &&
+    error.status !== 429
+  );
 }
 
 export function isAbortError(error: unknown): boolean {

@@ -13,14 +13,20 @@ const started = runEvent("run.started", 1, { transport: "background" });
 
 function runningConversation(overrides: Parameters<typeof runRecord>[0] = {}) {
   return detail({
-    messages: [message({ id: 101, role: "user", content: "问题" }), message({ id: 102, role: "assistant", content: "旧的半截" })],
+    messages: [
+      message({ id: 101, role: "user", content: "问题" }),
+      message({ id: 102, role: "assistant", content: "旧的半截" }),
+    ],
     tasks: [taskRecord()],
     runs: [runRecord({ last_event_seq: 1, ...overrides })],
   });
 }
 
 function finishedConversation(status: "completed" | "cancelled" = "completed") {
-  return detail({ tasks: [taskRecord({ status: status === "completed" ? "succeeded" : "cancelled" })], runs: [runRecord({ status })] });
+  return detail({
+    tasks: [taskRecord({ status: status === "completed" ? "succeeded" : "cancelled" })],
+    runs: [runRecord({ status })],
+  });
 }
 
 /** Opens a conversation whose background run is active, which starts following it. */
@@ -48,10 +54,22 @@ describe("following a background run", () => {
   it("empties the reply, replays it from the first event and ends with the service's record", async () => {
     await following();
     expect(h.snapshot().activeConversation!.messages[1]!.content).toBe("");
-    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({ phase: "following", runId: "run-1", statusText: "正在继续研究" });
-    h.service.emit("run-1", started, runEvent("status.updated", 2, { stage: "finalizing", message: "整理结果" }), runEvent("content.delta", 3, { delta: "新的" }));
+    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({
+      phase: "following",
+      runId: "run-1",
+      statusText: "正在继续研究",
+    });
+    h.service.emit(
+      "run-1",
+      started,
+      runEvent("status.updated", 2, { stage: "finalizing", message: "整理结果" }),
+      runEvent("content.delta", 3, { delta: "新的" }),
+    );
     await h.settle(10);
-    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({ phase: "finalizing", statusText: "整理结果" });
+    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({
+      phase: "finalizing",
+      statusText: "整理结果",
+    });
     expect(h.snapshot().activeConversation!.messages[1]!.content).toBe("新的");
     h.service.put(finishedConversation());
     h.service.emit("run-1", runEvent("run.completed", 4));
@@ -74,9 +92,19 @@ describe("following a background run", () => {
     }
     await h.settle(10);
     expect(h.storeScheduler.requested).toEqual([1000, 2000, 4000]);
-    expect(texts.slice(0, 3)).toEqual(["进度连接中断，正在重新同步（1/3）", "进度连接中断，正在重新同步（2/3）", "进度连接中断，正在重新同步（3/3）"]);
+    expect(texts.slice(0, 3)).toEqual([
+      "进度连接中断，正在重新同步（1/3）",
+      "进度连接中断，正在重新同步（2/3）",
+      "进度连接中断，正在重新同步（3/3）",
+    ]);
     expect(h.snapshot().activityByConversationId.has(10)).toBe(false);
-    expect(h.snapshot().issue).toEqual({ action: "follow", code: "runtime_failed", message: "连接已重置", status: null, conversationId: 10 });
+    expect(h.snapshot().issue).toEqual({
+      action: "follow",
+      code: "runtime_failed",
+      message: "连接已重置",
+      status: null,
+      conversationId: 10,
+    });
     expect(h.ports.conversation.getConversation).toHaveBeenCalledTimes(4); // the opening and three re-reads
   });
 
@@ -93,7 +121,12 @@ describe("following a background run", () => {
   });
 
   it.each([
-    ["a protocol violation", [started, runEvent("content.delta", 2, { assistant_message_id: 999 })], "Run run-1 targets assistant 102", null],
+    [
+      "a protocol violation",
+      [started, runEvent("content.delta", 2, { assistant_message_id: 999 })],
+      "Run run-1 targets assistant 102",
+      null,
+    ],
     ["an HTTP 404", new ApiError(404, "任务不存在"), "任务不存在", 404],
     ["an HTTP 403", new ApiError(403, "无权访问"), "无权访问", 403],
   ])("stops at once on %s and shows it with the conversation", async (_name, answer, text, status) => {
@@ -102,7 +135,13 @@ describe("following a background run", () => {
     await h.settle(10);
     expect(h.storeScheduler.requested).toEqual([]);
     expect(h.snapshot().activityByConversationId.has(10)).toBe(false);
-    expect(h.snapshot().issue).toEqual({ action: "follow", code: "runtime_failed", message: text, status, conversationId: 10 });
+    expect(h.snapshot().issue).toEqual({
+      action: "follow",
+      code: "runtime_failed",
+      message: text,
+      status,
+      conversationId: 10,
+    });
   });
 
   it("keeps the last streamed content when a follow fails", async () => {
@@ -133,7 +172,11 @@ describe("following a background run", () => {
       h.storeScheduler.releaseNext();
       await h.settle(10);
     }
-    expect(h.snapshot().issue).toMatchObject({ action: "follow", message: "重新同步失败：会话中找不到原任务", conversationId: 10 });
+    expect(h.snapshot().issue).toMatchObject({
+      action: "follow",
+      message: "重新同步失败：会话中找不到原任务",
+      conversationId: 10,
+    });
   });
 
   it("drops everything when deactivated during a recovery wait", async () => {
@@ -165,10 +208,17 @@ describe("stopConversation", () => {
     const stopping = h.runtime.stopConversation(10).then(() => (stopped = true));
     await h.settle(10);
     expect(h.ports.run.cancelRun).toHaveBeenCalledWith("run-1");
-    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({ phase: "cancelling", statusText: "正在停止生成", progressEntries: [] });
+    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({
+      phase: "cancelling",
+      statusText: "正在停止生成",
+      progressEntries: [],
+    });
     h.service.emit("run-1", runEvent("content.delta", 3, { delta: "再" }));
     await h.settle(10);
-    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({ phase: "cancelling", statusText: "正在停止生成" });
+    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({
+      phase: "cancelling",
+      statusText: "正在停止生成",
+    });
     expect(stopped).toBe(false);
     h.service.put(finishedConversation("cancelled"));
     h.service.emit("run-1", runEvent("run.cancelled", 4));
@@ -229,14 +279,22 @@ describe("stopConversation", () => {
   it("answers a rejected promise for an invalid id", async () => {
     h = createStoreHarness();
     await h.runtime.activate();
-    await expect(h.runtime.stopConversation(-3)).rejects.toMatchObject({ issue: { code: "invalid_input", message: "会话编号无效" } });
+    await expect(h.runtime.stopConversation(-3)).rejects.toMatchObject({
+      issue: { code: "invalid_input", message: "会话编号无效" },
+    });
   });
 });
 
 describe("the task's start time while a run is live", () => {
   async function followingWithoutStart(): Promise<void> {
     h = createStoreHarness();
-    h.service.put(detail({ ...runningConversation(), tasks: [taskRecord({ started_at: null, status: "pending" })], runs: [runRecord({ status: "queued" })] }));
+    h.service.put(
+      detail({
+        ...runningConversation(),
+        tasks: [taskRecord({ started_at: null, status: "pending" })],
+        runs: [runRecord({ status: "queued" })],
+      }),
+    );
     await h.runtime.activate();
     await h.runtime.selectConversation(10);
   }
@@ -244,8 +302,18 @@ describe("the task's start time while a run is live", () => {
   it("reads the start time once the run is running and writes it into the held task and run", async () => {
     await followingWithoutStart();
     const startedAt = "2025-03-01T08:00:05.000Z";
-    h.service.put(detail({ ...runningConversation(), tasks: [taskRecord({ started_at: startedAt })], runs: [runRecord({ started_at: startedAt })] }));
-    h.service.emit("run-1", runEvent("run.started", 1, { transport: "background", status: "queued" }), runEvent("status.updated", 2, { status: "running" }));
+    h.service.put(
+      detail({
+        ...runningConversation(),
+        tasks: [taskRecord({ started_at: startedAt })],
+        runs: [runRecord({ started_at: startedAt })],
+      }),
+    );
+    h.service.emit(
+      "run-1",
+      runEvent("run.started", 1, { transport: "background", status: "queued" }),
+      runEvent("status.updated", 2, { status: "running" }),
+    );
     await h.settle(10);
     const held = h.snapshot().activeConversation!;
     expect(held.tasks[0]!.started_at).toBe(startedAt);
@@ -257,7 +325,12 @@ describe("the task's start time while a run is live", () => {
     await followingWithoutStart();
     h.service.emit("run-1", runEvent("run.started", 1, { transport: "background", status: "running" }));
     await h.settle(10);
-    expect(h.snapshot().issue).toEqual({ action: "refresh", code: "request_failed", message: "任务运行中，但服务器未返回运行开始时间", status: null });
+    expect(h.snapshot().issue).toEqual({
+      action: "refresh",
+      code: "request_failed",
+      message: "任务运行中，但服务器未返回运行开始时间",
+      status: null,
+    });
     expect(h.snapshot().activityByConversationId.get(10)?.phase).toBe("following");
   });
 });
@@ -271,7 +344,12 @@ describe("the end of a run", () => {
     h.service.emit("run-1", runEvent("run.completed", 2));
     await h.settle(10);
     expect(h.snapshot().activityByConversationId.size).toBe(0);
-    expect(h.snapshot().issue).toEqual({ action: "follow", code: "runtime_failed", message: "任务完成后的会话同步失败", status: 500 });
+    expect(h.snapshot().issue).toEqual({
+      action: "follow",
+      code: "runtime_failed",
+      message: "任务完成后的会话同步失败",
+      status: 500,
+    });
   });
 
   it("says so when the list or the account could not be refreshed afterwards", async () => {
@@ -281,6 +359,11 @@ describe("the end of a run", () => {
     h.service.emit("run-1", started, runEvent("run.completed", 2));
     await h.settle(10);
     expect(h.snapshot().activeConversation!.runs[0]!.status).toBe("completed");
-    expect(h.snapshot().issue).toEqual({ action: "refresh", code: "request_failed", message: "任务完成，但刷新账户或会话信息失败", status: null });
+    expect(h.snapshot().issue).toEqual({
+      action: "refresh",
+      code: "request_failed",
+      message: "任务完成，但刷新账户或会话信息失败",
+      status: null,
+    });
   });
 });

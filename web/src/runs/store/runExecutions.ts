@@ -91,7 +91,12 @@ export class RunExecutions {
     return this.core.isCurrent(execution.lifecycle) && this.executions.get(execution.conversationId) === execution;
   }
 
-  private create(conversationId: number, lifecycle: number, ids: MessageIds, basePhase: RunExecution["basePhase"]): RunExecution {
+  private create(
+    conversationId: number,
+    lifecycle: number,
+    ids: MessageIds,
+    basePhase: RunExecution["basePhase"],
+  ): RunExecution {
     const execution: RunExecution = {
       conversationId,
       lifecycle,
@@ -142,7 +147,10 @@ export class RunExecutions {
 
   // ---- send --------------------------------------------------------------------------------------
 
-  async send(input: SendMessageInput, createConversation: (input: CreateConversationInput) => Promise<number>): Promise<number> {
+  async send(
+    input: SendMessageInput,
+    createConversation: (input: CreateConversationInput) => Promise<number>,
+  ): Promise<number> {
     const core = this.core;
     const lifecycle = core.requireActive("send");
     const attachments = input.attachments ?? [];
@@ -154,7 +162,9 @@ export class RunExecutions {
     }
 
     const conversationId =
-      input.target.type === "new" ? await createConversation(input.target.conversation ?? {}) : input.target.conversationId;
+      input.target.type === "new"
+        ? await createConversation(input.target.conversation ?? {})
+        : input.target.conversationId;
     if (!core.isCurrent(lifecycle)) throw staleError();
     let detail = core.detail(conversationId);
     if (!detail) {
@@ -227,7 +237,10 @@ export class RunExecutions {
         execution.runId = accepted.run.run_id;
         const held = core.detail(conversationId);
         if (held) {
-          const placeholderIds = { userMessageId: execution.userMessageId, assistantMessageId: execution.assistantMessageId };
+          const placeholderIds = {
+            userMessageId: execution.userMessageId,
+            assistantMessageId: execution.assistantMessageId,
+          };
           core.setDetail(conversationId, mergeAcceptedRun(held, placeholderIds, accepted).detail);
         }
         execution.userMessageId = accepted.user_message.id;
@@ -276,7 +289,10 @@ export class RunExecutions {
       const held = core.detail(conversationId);
       if (held) {
         const dropped = new Set([execution.userMessageId, execution.assistantMessageId]);
-        core.setDetail(conversationId, { ...held, messages: held.messages.filter((message) => !dropped.has(message.id)) });
+        core.setDetail(conversationId, {
+          ...held,
+          messages: held.messages.filter((message) => !dropped.has(message.id)),
+        });
       }
     }
     this.remove(execution, error);
@@ -318,7 +334,8 @@ export class RunExecutions {
       execution.userMessageId = event.payload.user_message_id;
       execution.assistantMessageId = assistantId;
     }
-    if (detail) core.setDetail(conversationId, applyEventToConversation(detail, execution.assistantMessageId, event).detail);
+    if (detail)
+      core.setDetail(conversationId, applyEventToConversation(detail, execution.assistantMessageId, event).detail);
 
     if ((event.type === "run.started" || event.type === "status.updated") && event.payload.status === "running") {
       const task = core.detail(conversationId)?.tasks.find((held) => held.run_id === event.run_id);
@@ -387,7 +404,8 @@ export class RunExecutions {
     this.remove(execution);
     const results = await Promise.allSettled([this.reloadList(lifecycle), core.ports.onAccountChanged()]);
     const failed = results.find((result): result is PromiseRejectedResult => result.status === "rejected");
-    if (failed && core.isCurrent(lifecycle)) core.failure("refresh", "任务完成，但刷新账户或会话信息失败", failed.reason);
+    if (failed && core.isCurrent(lifecycle))
+      core.failure("refresh", "任务完成，但刷新账户或会话信息失败", failed.reason);
   }
 
   /** Reads the conversation list and publishes it when still current (no issue handling). */
@@ -492,7 +510,8 @@ export class RunExecutions {
         }
         retries += 1;
         const current = core.activity(conversationId);
-        if (current) core.setActivity(conversationId, { ...current, statusText: `进度连接中断，正在重新同步（${retries}/3）` });
+        if (current)
+          core.setActivity(conversationId, { ...current, statusText: `进度连接中断，正在重新同步（${retries}/3）` });
         await core.wait(1000 * 2 ** (retries - 1), signal);
       }
     }
@@ -525,10 +544,15 @@ export class RunExecutions {
     return promise;
   }
 
-  private async runStop(conversationId: number, lifecycle: number, previous: ConversationActivity | null): Promise<void> {
+  private async runStop(
+    conversationId: number,
+    lifecycle: number,
+    previous: ConversationActivity | null,
+  ): Promise<void> {
     const core = this.core;
     try {
-      let runId = this.executions.get(conversationId)?.runId ?? findActiveRun(core.detail(conversationId))?.run_id ?? null;
+      let runId =
+        this.executions.get(conversationId)?.runId ?? findActiveRun(core.detail(conversationId))?.run_id ?? null;
       if (runId === null) {
         const detail = await core.ports.conversation.getConversation(conversationId);
         if (!core.isCurrent(lifecycle)) return;

@@ -70,7 +70,13 @@ export class RuntimeCore {
     return !this.disposed && this.snapshot.active && this.lifecycle === lifecycle;
   }
 
-  issue(action: IssueAction, code: IssueCode, message: string, cause?: unknown, conversationId?: number): RuntimeActionError {
+  issue(
+    action: IssueAction,
+    code: IssueCode,
+    message: string,
+    cause?: unknown,
+    conversationId?: number,
+  ): RuntimeActionError {
     const issue: RuntimeIssue = {
       action,
       code,

@@ -129,8 +129,7 @@ export interface CreateConversationInput {
 }
 
 export type SendTarget =
-  | { type: "existing"; conversationId: number }
-  | { type: "new"; conversation?: CreateConversationInput };
+  { type: "existing"; conversationId: number } | { type: "new"; conversation?: CreateConversationInput };
 
 export interface SendMessageInput {
   target: SendTarget;

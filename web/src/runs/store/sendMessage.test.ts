@@ -31,7 +31,10 @@ const inline = (): RunEvent[] => [
 /** What the service holds once the inline run has finished. */
 function finishedConversation() {
   return detail({
-    messages: [message({ id: 101, role: "user", content: "问题" }), message({ id: 102, role: "assistant", content: "Hello 世界" })],
+    messages: [
+      message({ id: 101, role: "user", content: "问题" }),
+      message({ id: 102, role: "assistant", content: "Hello 世界" }),
+    ],
     tasks: [taskRecord({ status: "succeeded", terminal_reason: "completed" })],
     runs: [runRecord({ transport: "stream", status: "completed", last_event_seq: 5 })],
   });
@@ -53,8 +56,15 @@ describe("sendMessage with an inline stream", () => {
     const sending = send();
     await h.settle();
     const placeholders = h.snapshot().activeConversation!.messages;
-    expect(placeholders.map((m) => [m.id, m.role, m.content])).toEqual([[-1, "user", "问题"], [-2, "assistant", ""]]);
-    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({ phase: "sending", statusText: "正在发送请求", runId: null });
+    expect(placeholders.map((m) => [m.id, m.role, m.content])).toEqual([
+      [-1, "user", "问题"],
+      [-2, "assistant", ""],
+    ]);
+    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({
+      phase: "sending",
+      statusText: "正在发送请求",
+      runId: null,
+    });
 
     h.service.put(finishedConversation());
     release();
@@ -79,7 +89,11 @@ describe("sendMessage with an inline stream", () => {
     await h.settle();
     const live = h.snapshot();
     expect(live.activeConversation!.messages[1]).toMatchObject({ id: 102, content: "Hello 世界", created_at: NOW });
-    expect(live.activityByConversationId.get(10)).toMatchObject({ runId: "run-1", phase: "sending", statusText: "正在检索" });
+    expect(live.activityByConversationId.get(10)).toMatchObject({
+      runId: "run-1",
+      phase: "sending",
+      statusText: "正在检索",
+    });
     h.service.put(finishedConversation());
     gateBeforeEnd();
     await sending;
@@ -108,8 +122,16 @@ describe("sendMessage with an inline stream", () => {
     await ready();
     h.service.put(finishedConversation());
     h.script({ events: inline() });
-    const upload = { stored_path: "uploads/7/报告.pdf", original_filename: "报告.pdf", mime_type: "application/pdf", size_bytes: 12 };
-    const skills = [{ code: "lit", name: "文献", version: "1" }, { code: "stat", name: "统计", version: "2" }];
+    const upload = {
+      stored_path: "uploads/7/报告.pdf",
+      original_filename: "报告.pdf",
+      mime_type: "application/pdf",
+      size_bytes: 12,
+    };
+    const skills = [
+      { code: "lit", name: "文献", version: "1" },
+      { code: "stat", name: "统计", version: "2" },
+    ];
     await send({ attachments: [upload], selectedSkills: skills });
     expect(h.ports.stream.sendConversationMessage.mock.calls[0]![1]).toEqual({
       content: "问题",
@@ -134,7 +156,14 @@ describe("sendMessage with an inline stream", () => {
     await ready();
     h.script({ gate: new Promise(() => {}) });
     const pending = send({
-      attachments: [{ stored_path: "uploads/7/报告.pdf", original_filename: "报告.pdf", mime_type: "application/pdf", size_bytes: 12 }],
+      attachments: [
+        {
+          stored_path: "uploads/7/报告.pdf",
+          original_filename: "报告.pdf",
+          mime_type: "application/pdf",
+          size_bytes: 12,
+        },
+      ],
       selectedSkills: [{ code: "lit", name: "文献", version: "1" }],
       selectedTemplate: { status: "unrecorded" },
     });
@@ -178,7 +207,12 @@ describe("sendMessage with an inline stream", () => {
     h.script({ gate: new Promise(() => {}) });
     send().catch(() => {}); // aborted when the test disposes the store
     await h.settle();
-    expect(h.snapshot().activeConversation!.messages.slice(-2).map((m) => m.id)).toEqual([-3, -4]);
+    expect(
+      h
+        .snapshot()
+        .activeConversation!.messages.slice(-2)
+        .map((m) => m.id),
+    ).toEqual([-3, -4]);
   });
 });
 
@@ -210,14 +244,28 @@ describe("sendMessage with a background run", () => {
     expect(held.messages.map((m) => m.id)).toEqual([101, 102]);
     expect(held.runs.map((r) => r.run_id)).toEqual(["run-1"]);
     // The sending text stays until the run reports its own status.
-    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({ phase: "following", runId: "run-1", statusText: "正在发送请求" });
+    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({
+      phase: "following",
+      runId: "run-1",
+      statusText: "正在发送请求",
+    });
 
-    h.service.emit("run-1", runEvent("run.started", 1, { transport: "background" }), runEvent("content.delta", 2, { delta: "部分" }));
+    h.service.emit(
+      "run-1",
+      runEvent("run.started", 1, { transport: "background" }),
+      runEvent("content.delta", 2, { delta: "部分" }),
+    );
     await h.settle(10);
     expect(h.snapshot().activeConversation!.messages[1]!.content).toBe("部分");
     expect(h.snapshot().activeConversation!.runs[0]).toMatchObject({ last_event_seq: 2 });
 
-    h.service.put(detail({ messages: held.messages, tasks: [taskRecord({ status: "succeeded" })], runs: [runRecord({ status: "completed" })] }));
+    h.service.put(
+      detail({
+        messages: held.messages,
+        tasks: [taskRecord({ status: "succeeded" })],
+        runs: [runRecord({ status: "completed" })],
+      }),
+    );
     h.service.emit("run-1", runEvent("run.completed", 3));
     await h.settle(10);
     expect(h.snapshot().activityByConversationId.has(10)).toBe(false);
@@ -228,10 +276,18 @@ describe("sendMessage with a background run", () => {
 describe("sendMessage refusals and failures", () => {
   it.each([
     ["blank content without attachments", { content: "  " }, "invalid_input", "消息内容和附件不能同时为空"],
-    ["an invalid conversation id", { target: { type: "existing", conversationId: 0 } }, "invalid_input", "会话编号无效"],
+    [
+      "an invalid conversation id",
+      { target: { type: "existing", conversationId: 0 } },
+      "invalid_input",
+      "会话编号无效",
+    ],
   ])("refuses %s", async (_name, extra, code, text) => {
     await ready();
-    await expect(send(extra)).rejects.toMatchObject({ name: "RuntimeActionError", issue: { action: "send", code, message: text } });
+    await expect(send(extra)).rejects.toMatchObject({
+      name: "RuntimeActionError",
+      issue: { action: "send", code, message: text },
+    });
     expect(h.snapshot().issue).toMatchObject({ action: "send", code, message: text, status: null });
     expect(h.ports.stream.sendConversationMessage).not.toHaveBeenCalled();
   });
@@ -249,7 +305,12 @@ describe("sendMessage refusals and failures", () => {
     h.service.failures.push("sendConversationMessage", new ApiError(402, "余额不足"));
     const error = await send().catch((e: unknown) => e);
     expect(error).toBeInstanceOf(RuntimeActionError);
-    expect(h.snapshot().issue).toEqual({ action: "send", code: "insufficient_balance", message: "积分不足，请购买积分", status: 402 });
+    expect(h.snapshot().issue).toEqual({
+      action: "send",
+      code: "insufficient_balance",
+      message: "积分不足，请购买积分",
+      status: 402,
+    });
     expect(h.ports.onAccountChanged).toHaveBeenCalledTimes(1);
     expect(h.snapshot().activeConversation!.messages.map((m) => m.id)).toEqual([101, 102]);
     expect(h.snapshot().activityByConversationId.size).toBe(0);
@@ -260,7 +321,10 @@ describe("sendMessage refusals and failures", () => {
     h.service.put(detail());
     await h.runtime.activate();
     h.service.failures.push("getConversation", new ApiError(503, "服务繁忙"));
-    await expect(send()).rejects.toMatchObject({ name: "RuntimeActionError", issue: { action: "send", message: "服务繁忙", status: 503 } });
+    await expect(send()).rejects.toMatchObject({
+      name: "RuntimeActionError",
+      issue: { action: "send", message: "服务繁忙", status: 503 },
+    });
     expect(h.snapshot().issue).toMatchObject({ action: "send", code: "request_failed", message: "服务繁忙" });
     expect(h.ports.stream.sendConversationMessage).not.toHaveBeenCalled();
   });
@@ -277,12 +341,17 @@ describe("sendMessage refusals and failures", () => {
   it("re-reads the conversation when a run that had started fails, and shows the failure", async () => {
     await ready();
     const failedOnService = detail({
-      messages: [message({ id: 101, role: "user", content: "问题" }), message({ id: 102, role: "assistant", content: "模型出错" })],
+      messages: [
+        message({ id: 101, role: "user", content: "问题" }),
+        message({ id: 102, role: "assistant", content: "模型出错" }),
+      ],
       runs: [runRecord({ transport: "stream", status: "failed" })],
     });
     h.service.put(failedOnService);
     h.script({ events: inline().slice(0, 3), breakWith: new TypeError("network") });
-    await expect(send()).rejects.toMatchObject({ issue: { action: "send", code: "request_failed", message: "network" } });
+    await expect(send()).rejects.toMatchObject({
+      issue: { action: "send", code: "request_failed", message: "network" },
+    });
     expect(h.snapshot().activeConversation).toEqual(failedOnService);
     expect(h.snapshot().activityByConversationId.size).toBe(0);
   });
@@ -299,7 +368,10 @@ describe("sendMessage refusals and failures", () => {
     await ready();
     h.service.put(
       detail({
-        messages: [message({ id: 101, role: "user", content: "问题" }), message({ id: 102, role: "assistant", content: "Hel" })],
+        messages: [
+          message({ id: 101, role: "user", content: "问题" }),
+          message({ id: 102, role: "assistant", content: "Hel" }),
+        ],
         tasks: [rawTask({ status: "running" }) as never],
         runs: [runRecord({ transport: "stream", status: "running", last_event_seq: 3 })],
       }),
@@ -349,6 +421,8 @@ describe("sendMessage refusals and failures", () => {
     await ready();
     h.script({ events: [runEvent("run.started", 1), runEvent("content.delta", 2, {}, { run_id: "run-9" })] });
     h.service.put(detail({ runs: [runRecord({ transport: "stream", status: "failed" })] }));
-    await expect(send()).rejects.toMatchObject({ issue: { action: "follow", code: "runtime_failed", message: "运行事件与当前会话任务不一致" } });
+    await expect(send()).rejects.toMatchObject({
+      issue: { action: "follow", code: "runtime_failed", message: "运行事件与当前会话任务不一致" },
+    });
   });
 });

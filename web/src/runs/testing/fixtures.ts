@@ -65,7 +65,9 @@ export function runRecord(overrides: Partial<RunRecord> = {}): RunRecord {
   };
 }
 
-export function message(overrides: Partial<ConversationMessage> & Pick<ConversationMessage, "id" | "role">): ConversationMessage {
+export function message(
+  overrides: Partial<ConversationMessage> & Pick<ConversationMessage, "id" | "role">,
+): ConversationMessage {
   return {
     content: "",
     attachments: [],

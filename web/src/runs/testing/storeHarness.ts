@@ -105,13 +105,15 @@ export function createStoreHarness(options: { source?: string; schoolName?: stri
         return structuredClone(service.summaries);
       }),
       getConversation: vi.fn(async (id: number) => service.read(id)),
-      createConversation: vi.fn(async (title?: string | null, source?: string | null, schoolName?: string | null): Promise<unknown> => {
-        service.failures.take("createConversation");
-        const id = Math.max(0, ...service.details.keys()) + 1;
-        const summary = { id, title: title ?? "新对话", source, school_name: schoolName, updated_at: NOW };
-        service.put({ ...summary, messages: [], tasks: [], runs: [] });
-        return summary;
-      }),
+      createConversation: vi.fn(
+        async (title?: string | null, source?: string | null, schoolName?: string | null): Promise<unknown> => {
+          service.failures.take("createConversation");
+          const id = Math.max(0, ...service.details.keys()) + 1;
+          const summary = { id, title: title ?? "新对话", source, school_name: schoolName, updated_at: NOW };
+          service.put({ ...summary, messages: [], tasks: [], runs: [] });
+          return summary;
+        },
+      ),
       renameConversation: vi.fn(async (id: number, body: { title: string }): Promise<unknown> => {
         service.failures.take("renameConversation");
         return { id, title: body.title, source: "academic", updated_at: NOW };
@@ -129,7 +131,12 @@ export function createStoreHarness(options: { source?: string; schoolName?: stri
     artifact: {
       uploadFile: vi.fn(async (file: Blob) => {
         service.failures.take("uploadFile");
-        return { stored_path: "uploads/7/a.pdf", original_filename: "a.pdf", mime_type: file.type, size_bytes: file.size };
+        return {
+          stored_path: "uploads/7/a.pdf",
+          original_filename: "a.pdf",
+          mime_type: file.type,
+          size_bytes: file.size,
+        };
       }),
       getFileBlob: vi.fn(async (_path: string, _init?: RequestInit) => {
         service.failures.take("getFileBlob");
@@ -139,7 +146,12 @@ export function createStoreHarness(options: { source?: string; schoolName?: stri
     run: runClient,
     stream: {
       sendConversationMessage: vi.fn(
-        async (_id: number, _body: unknown, onEvent: RunEventHandler, signal?: AbortSignal): Promise<SendConversationMessageResult> => {
+        async (
+          _id: number,
+          _body: unknown,
+          onEvent: RunEventHandler,
+          signal?: AbortSignal,
+        ): Promise<SendConversationMessageResult> => {
           service.failures.take("sendConversationMessage");
           const script = scripts.shift() ?? {};
           if (script.gate) await Promise.race([script.gate, aborted(signal)]);

@@ -8,7 +8,12 @@ import { frameOf, inlineRunEvents, splitAt, streamBytes, utf8 } from "../testing
 import { InlineRunStreamParser } from "./inlineRunStreamParser";
 
 /** Feeds the pieces in order and answers every event with the chunk it came out of. */
-function parse(pieces: Uint8Array[]): { perChunk: RunEvent[][]; final: RunEvent[]; runId: string; lastEventSeq: number } {
+function parse(pieces: Uint8Array[]): {
+  perChunk: RunEvent[][];
+  final: RunEvent[];
+  runId: string;
+  lastEventSeq: number;
+} {
   const parser = new InlineRunStreamParser();
   const perChunk = pieces.map((piece) => parser.push(piece));
   const { events, runId, lastEventSeq } = parser.finish();
@@ -56,7 +61,10 @@ describe("InlineRunStreamParser", () => {
   });
 
   it("consumes a last frame that lacks its closing blank line", () => {
-    const text = run.map((event) => frameOf(event)).join("").replace(/\n\n$/, "");
+    const text = run
+      .map((event) => frameOf(event))
+      .join("")
+      .replace(/\n\n$/, "");
     expect(allEvents([utf8(text)])).toEqual(run);
   });
 
@@ -86,19 +94,55 @@ describe("InlineRunStreamParser", () => {
   it.each([
     ["comments only", utf8(": a\n\n: b\n\n"), "Inline run stream ended without events", null],
     ["an end after a delta", frames(run[0]!, run[1]!), "Inline run run-1 ended without a terminal event", null],
-    ["a first event of seq 2 (sequence before first-event)", frames(runEvent("status.updated", 2)), "Inline run expected event seq 1, received 2", "status.updated"],
-    ["a first event other than run.started", frames(runEvent("status.updated", 1)), "The first inline RunEvent must be run.started", "status.updated"],
-    ["a changed run id", frames(run[0]!, runEvent("content.delta", 2, {}, other)), "Inline stream changed run_id from run-1 to run-2", "content.delta"],
+    [
+      "a first event of seq 2 (sequence before first-event)",
+      frames(runEvent("status.updated", 2)),
+      "Inline run expected event seq 1, received 2",
+      "status.updated",
+    ],
+    [
+      "a first event other than run.started",
+      frames(runEvent("status.updated", 1)),
+      "The first inline RunEvent must be run.started",
+      "status.updated",
+    ],
+    [
+      "a changed run id",
+      frames(run[0]!, runEvent("content.delta", 2, {}, other)),
+      "Inline stream changed run_id from run-1 to run-2",
+      "content.delta",
+    ],
     ["a repeated start", frames(run[0]!, runEvent("run.started", 2)), "Inline run repeated run.started", "run.started"],
-    ["a gap", frames(run[0]!, runEvent("content.delta", 3)), "Inline run expected event seq 2, received 3", "content.delta"],
-    ["an event after the terminal one", frames(run[0]!, runEvent("run.completed", 2), runEvent("content.delta", 3)), "Inline run run-1 emitted an event after its terminal event", "content.delta"],
-    ["a body ending inside a character", new Uint8Array([...frames(...run), 0xe4, 0xb8]), "SSE response ended with incomplete UTF-8", null],
+    [
+      "a gap",
+      frames(run[0]!, runEvent("content.delta", 3)),
+      "Inline run expected event seq 2, received 3",
+      "content.delta",
+    ],
+    [
+      "an event after the terminal one",
+      frames(run[0]!, runEvent("run.completed", 2), runEvent("content.delta", 3)),
+      "Inline run run-1 emitted an event after its terminal event",
+      "content.delta",
+    ],
+    [
+      "a body ending inside a character",
+      new Uint8Array([...frames(...run), 0xe4, 0xb8]),
+      "SSE response ended with incomplete UTF-8",
+      null,
+    ],
   ])("fails on %s", (_name, bytes, message, eventName) => {
-    expect(() => parse([bytes])).toThrow(expect.objectContaining({ name: "RunTransportProtocolError", message, eventName }));
+    expect(() => parse([bytes])).toThrow(
+      expect.objectContaining({ name: "RunTransportProtocolError", message, eventName }),
+    );
   });
 
   it.each([
-    ["push after finish", (p: InlineRunStreamParser) => p.push(new Uint8Array(0)), "Cannot append data after the SSE stream has finished"],
+    [
+      "push after finish",
+      (p: InlineRunStreamParser) => p.push(new Uint8Array(0)),
+      "Cannot append data after the SSE stream has finished",
+    ],
     ["a second finish", (p: InlineRunStreamParser) => p.finish(), "The SSE stream has already finished"],
   ])("refuses %s", (_name, act, message) => {
     const parser = new InlineRunStreamParser();

@@ -42,7 +42,10 @@ describe("createRunReplayFollower", () => {
     const client = scriptedClient([[started], [], [status, delta], [completed]]);
     const scheduler = new FakeScheduler({ autoRelease: true });
     const seen: number[] = [];
-    const result = await createRunReplayFollower(client, scheduler).follow("run-1", (event) => void seen.push(event.seq));
+    const result = await createRunReplayFollower(client, scheduler).follow(
+      "run-1",
+      (event) => void seen.push(event.seq),
+    );
     expect(result).toEqual({ runId: "run-1", lastEventSeq: 4, terminalEvent: completed });
     expect(seen).toEqual([1, 2, 3, 4]);
     expect(client.cursors).toEqual([0, 1, 1, 3]);
@@ -77,12 +80,37 @@ describe("createRunReplayFollower", () => {
   });
 
   it.each([
-    ["another run's event", [[started, runEvent("content.delta", 2, {}, { run_id: "run-2" })]], "Replay for run run-1 returned event for run run-2.", "content.delta"],
-    ["an event after the terminal one", [[started, runEvent("run.completed", 2), runEvent("content.delta", 3)]], "Replay for run run-1 returned an event after its terminal event.", "content.delta"],
+    [
+      "another run's event",
+      [[started, runEvent("content.delta", 2, {}, { run_id: "run-2" })]],
+      "Replay for run run-1 returned event for run run-2.",
+      "content.delta",
+    ],
+    [
+      "an event after the terminal one",
+      [[started, runEvent("run.completed", 2), runEvent("content.delta", 3)]],
+      "Replay for run run-1 returned an event after its terminal event.",
+      "content.delta",
+    ],
     ["a gap", [[started, delta]], "Replay for run run-1 expected event seq 2, received 3.", "content.delta"],
-    ["a replayed event", [[started], [started]], "Replay for run run-1 expected event seq 2, received 1.", "run.started"],
-    ["a first event other than run.started", [[runEvent("status.updated", 1)]], "Replay for run run-1 must begin with run.started.", "status.updated"],
-    ["a second run.started", [[started, runEvent("run.started", 2)]], "Replay for run run-1 repeated run.started.", "run.started"],
+    [
+      "a replayed event",
+      [[started], [started]],
+      "Replay for run run-1 expected event seq 2, received 1.",
+      "run.started",
+    ],
+    [
+      "a first event other than run.started",
+      [[runEvent("status.updated", 1)]],
+      "Replay for run run-1 must begin with run.started.",
+      "status.updated",
+    ],
+    [
+      "a second run.started",
+      [[started, runEvent("run.started", 2)]],
+      "Replay for run run-1 repeated run.started.",
+      "run.started",
+    ],
   ])("fails on %s", async (_name, answers, message, eventName) => {
     const follower = createRunReplayFollower(scriptedClient(answers), new FakeScheduler({ autoRelease: true }));
     await expect(follower.follow("run-1", () => {})).rejects.toMatchObject({
@@ -96,23 +124,27 @@ describe("createRunReplayFollower", () => {
     const after5 = runEvent("content.delta", 6);
     const client = scriptedClient([[after5, runEvent("run.completed", 7)]]);
     const seen: number[] = [];
-    await createRunReplayFollower(client, new FakeScheduler()).follow("run-1", (event) => void seen.push(event.seq), { after: 5 });
+    await createRunReplayFollower(client, new FakeScheduler()).follow("run-1", (event) => void seen.push(event.seq), {
+      after: 5,
+    });
     expect(seen).toEqual([6, 7]);
     expect(client.cursors).toEqual([5]);
   });
 
   it("refuses a run.started after a cursor", async () => {
     const client = scriptedClient([[runEvent("run.started", 6)]]);
-    await expect(createRunReplayFollower(client, new FakeScheduler()).follow("run-1", () => {}, { after: 5 })).rejects.toMatchObject({
+    await expect(
+      createRunReplayFollower(client, new FakeScheduler()).follow("run-1", () => {}, { after: 5 }),
+    ).rejects.toMatchObject({
       message: "Replay for run run-1 repeated run.started.",
     });
   });
 
   it.each([-1, 1.5, Number.NaN])("refuses the cursor %s before any request", async (after) => {
     const client = scriptedClient([[]]);
-    await expect(createRunReplayFollower(client, new FakeScheduler()).follow("run-1", () => {}, { after })).rejects.toEqual(
-      new RangeError("Run replay cursor must be an integer greater than or equal to zero."),
-    );
+    await expect(
+      createRunReplayFollower(client, new FakeScheduler()).follow("run-1", () => {}, { after }),
+    ).rejects.toEqual(new RangeError("Run replay cursor must be an integer greater than or equal to zero."));
     expect(client.listRunEvents).not.toHaveBeenCalled();
   });
 
@@ -137,9 +169,13 @@ describe("createRunReplayFollower", () => {
       listRunEvents: () => new Promise<RunEvent[]>((resolve) => (answer = resolve)),
     };
     const seen: number[] = [];
-    const following = createRunReplayFollower(client, new FakeScheduler()).follow("run-1", (e) => void seen.push(e.seq), {
-      signal: controller.signal,
-    });
+    const following = createRunReplayFollower(client, new FakeScheduler()).follow(
+      "run-1",
+      (e) => void seen.push(e.seq),
+      {
+        signal: controller.signal,
+      },
+    );
     await settle();
     controller.abort();
     answer([started]);

@@ -75,8 +75,10 @@ export function createRunReplayFollower(
           };
           if (event.run_id !== runId) fail(`Replay for run ${runId} returned event for run ${event.run_id}.`);
           if (terminalEvent) fail(`Replay for run ${runId} returned an event after its terminal event.`);
-          if (event.seq !== cursor + 1) fail(`Replay for run ${runId} expected event seq ${cursor + 1}, received ${event.seq}.`);
-          if (!startedSeen && event.type !== "run.started") fail(`Replay for run ${runId} must begin with run.started.`);
+          if (event.seq !== cursor + 1)
+            fail(`Replay for run ${runId} expected event seq ${cursor + 1}, received ${event.seq}.`);
+          if (!startedSeen && event.type !== "run.started")
+            fail(`Replay for run ${runId} must begin with run.started.`);
           if (startedSeen && event.type === "run.started") fail(`Replay for run ${runId} repeated run.started.`);
           startedSeen = true;
           await onEvent(event);

@@ -9,7 +9,10 @@ import { createRunStreamClient } from "./runStreamClient";
 
 const body = { content: "你好", attachments: [], skill_codes: ["lit"] };
 
-function streamResponse(chunks: Uint8Array[], contentType = "text/event-stream"): { response: Response; cancelled: () => boolean } {
+function streamResponse(
+  chunks: Uint8Array[],
+  contentType = "text/event-stream",
+): { response: Response; cancelled: () => boolean } {
   let cancelled = false;
   let index = 0;
   const stream = new ReadableStream<Uint8Array>({
@@ -81,13 +84,18 @@ describe("createRunStreamClient", () => {
     expect((await stream.sendConversationMessage(10, body, () => {})).mode).toBe(mode);
   });
 
-  it.each(["application/json", "APPLICATION/JSON; charset=utf-8"])("reads %s as an accepted background run", async (contentType) => {
-    const { stream } = client(() => new Response(JSON.stringify(acceptedJson), { headers: { "Content-Type": contentType } }));
-    const onEvent = vi.fn();
-    const result = await stream.sendConversationMessage(10, body, onEvent);
-    expect(result).toMatchObject({ mode: "background", accepted: { conversation_id: 10, run: runRecord() } });
-    expect(onEvent).not.toHaveBeenCalled();
-  });
+  it.each(["application/json", "APPLICATION/JSON; charset=utf-8"])(
+    "reads %s as an accepted background run",
+    async (contentType) => {
+      const { stream } = client(
+        () => new Response(JSON.stringify(acceptedJson), { headers: { "Content-Type": contentType } }),
+      );
+      const onEvent = vi.fn();
+      const result = await stream.sendConversationMessage(10, body, onEvent);
+      expect(result).toMatchObject({ mode: "background", accepted: { conversation_id: 10, run: runRecord() } });
+      expect(onEvent).not.toHaveBeenCalled();
+    },
+  );
 
   it.each([
     ["text/html", 'Unexpected run response Content-Type "text/html"'],

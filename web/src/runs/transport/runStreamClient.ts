@@ -15,8 +15,7 @@ export interface ConversationMessageBody {
 export type RunEventHandler = (event: RunEvent) => void | Promise<void>;
 
 export type SendConversationMessageResult =
-  | { mode: "background"; accepted: AcceptedRun }
-  | { mode: "stream"; runId: string };
+  { mode: "background"; accepted: AcceptedRun } | { mode: "stream"; runId: string };
 
 export interface RunStreamClient {
   readonly options: ApiClientOptions;

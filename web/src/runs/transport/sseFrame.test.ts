@@ -14,7 +14,7 @@ describe("parseSseFrame", () => {
     ["comments, id and retry ignored", ": hi\nid: 4\nretry: 100\nevent: a\ndata: 1", { eventName: "a", data: "1" }],
     ["a later event line winning", "event: a\nevent: b\ndata: 1", { eventName: "b", data: "1" }],
     ["a data line without colon", "event: a\ndata", { eventName: "a", data: "" }],
-    ["a colon inside the value", "event: a\ndata: {\"k\":\"v:w\"}", { eventName: "a", data: '{"k":"v:w"}' }],
+    ["a colon inside the value", 'event: a\ndata: {"k":"v:w"}', { eventName: "a", data: '{"k":"v:w"}' }],
     ["a CR alone kept inside a value", "event: a\ndata: x\ry", { eventName: "a", data: "x\ry" }],
   ])("reads %s", (_name, text, expected) => {
     expect(parseSseFrame(text)).toEqual(expected);
@@ -48,9 +48,27 @@ describe("parseRunEventData", () => {
   });
 
   it.each([
-    ["data that is not JSON", "content.delta", "{oops", 'SSE event "content.delta" contains invalid JSON', "SyntaxError"],
-    ["an invalid event", "content.delta", JSON.stringify({ ...delta, seq: 0 }), "event.seq must be an integer >= 1", "RunContractError"],
-    ["a name other than the type", "content.completed", JSON.stringify(delta), 'SSE event name "content.completed" does not match data type "content.delta"', null],
+    [
+      "data that is not JSON",
+      "content.delta",
+      "{oops",
+      'SSE event "content.delta" contains invalid JSON',
+      "SyntaxError",
+    ],
+    [
+      "an invalid event",
+      "content.delta",
+      JSON.stringify({ ...delta, seq: 0 }),
+      "event.seq must be an integer >= 1",
+      "RunContractError",
+    ],
+    [
+      "a name other than the type",
+      "content.completed",
+      JSON.stringify(delta),
+      'SSE event name "content.completed" does not match data type "content.delta"',
+      null,
+    ],
   ])("refuses %s", (_name, eventName, data, message, causeName) => {
     try {
       parseRunEventData(eventName, data);

@@ -20,7 +20,14 @@ describe("StrictUtf8Decoder", () => {
     ["the lowest three-byte form", [[0xe0, 0xa0, 0x80]], "\u0800"],
     ["the last code point before the surrogates", [[0xed, 0x9f, 0xbf]], "\ud7ff"],
     ["a byte-order mark, kept", [[0xef, 0xbb, 0xbf, 0x41]], "\ufeffA"],
-    ["a two-byte character split after its lead", [[0x41, 0xc2], [0xa9, 0x42]], "A©B"],
+    [
+      "a two-byte character split after its lead",
+      [
+        [0x41, 0xc2],
+        [0xa9, 0x42],
+      ],
+      "A©B",
+    ],
     ["a three-byte character split after one byte", [[0xe4], [0xb8, 0xad]], "中"],
     ["a three-byte character split after two bytes", [[0xe4, 0xb8], [0xad]], "中"],
     ["a four-byte character fed one byte at a time", [[0xf0], [0x9f], [0x93], [0x9a]], "📚"],
@@ -69,12 +76,16 @@ describe("StrictUtf8Decoder", () => {
 
   it("agrees with the platform's fatal decoder on any valid text split anywhere", () => {
     fc.assert(
-      fc.property(fc.string({ unit: "grapheme", maxLength: 200 }), fc.array(fc.nat(), { maxLength: 6 }), (text, rawCuts) => {
-        const bytes = utf8(text);
-        const cuts = rawCuts.map((cut) => (bytes.length === 0 ? 0 : cut % bytes.length));
-        const pieces = splitAt(bytes, cuts).map((piece) => Array.from(piece));
-        expect(decodeAll(pieces)).toBe(text);
-      }),
+      fc.property(
+        fc.string({ unit: "grapheme", maxLength: 200 }),
+        fc.array(fc.nat(), { maxLength: 6 }),
+        (text, rawCuts) => {
+          const bytes = utf8(text);
+          const cuts = rawCuts.map((cut) => (bytes.length === 0 ? 0 : cut % bytes.length));
+          const pieces = splitAt(bytes, cuts).map((piece) => Array.from(piece));
+          expect(decodeAll(pieces)).toBe(text);
+        },
+      ),
     );
   });
 

@@ -32,12 +32,32 @@ export interface ConversationSidebarProps {
 }
 
 /** The conversation sidebar: brand, create action, the recent conversations and the footer slot. */
-export function ConversationSidebar({ collapsed, brand, collapseButtonRef, onCollapse, createActions, conversations, empty, footer }: ConversationSidebarProps) {
+export function ConversationSidebar({
+  collapsed,
+  brand,
+  collapseButtonRef,
+  onCollapse,
+  createActions,
+  conversations,
+  empty,
+  footer,
+}: ConversationSidebarProps) {
   return (
-    <aside className="tsw-sidebar" data-collapsed={collapsed ? "true" : undefined} aria-hidden={collapsed ? "true" : undefined} {...inertProps(collapsed)}>
+    <aside
+      className="tsw-sidebar"
+      data-collapsed={collapsed ? "true" : undefined}
+      aria-hidden={collapsed ? "true" : undefined}
+      {...inertProps(collapsed)}
+    >
       <div className="tsw-sidebar-brand">
         <div className="tsw-sidebar-brand-slot">{brand}</div>
-        <button type="button" className="tsw-sidebar-collapse" ref={collapseButtonRef} aria-label="收起左侧会话栏" onClick={onCollapse}>
+        <button
+          type="button"
+          className="tsw-sidebar-collapse"
+          ref={collapseButtonRef}
+          aria-label="收起左侧会话栏"
+          onClick={onCollapse}
+        >
           ‹
         </button>
       </div>
@@ -63,7 +83,12 @@ export function ConversationSidebar({ collapsed, brand, collapseButtonRef, onCol
               <li key={entry.id} className="tsw-sidebar-entry" data-active={entry.active ? "true" : undefined}>
                 {entry.content ?? (
                   <>
-                    <button type="button" className="tsw-sidebar-select" aria-current={entry.active ? "true" : undefined} onClick={entry.onSelect}>
+                    <button
+                      type="button"
+                      className="tsw-sidebar-select"
+                      aria-current={entry.active ? "true" : undefined}
+                      onClick={entry.onSelect}
+                    >
                       <span className="tsw-sidebar-entry-title">{entry.title}</span>
                       <span className="tsw-sidebar-entry-summary">{entry.summary}</span>
                     </button>
