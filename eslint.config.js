@@ -106,6 +106,11 @@ export default tseslint.config(
     rules: { "@typescript-eslint/no-explicit-any": "off" },
   },
   {
+    // Tests read the members of service answers loosely.
+    files: ["devservice/test/**"],
+    rules: { "@typescript-eslint/no-explicit-any": "off" },
+  },
+  {
     // Production code never reaches into test helpers.
     files: ["web/src/**/*.{ts,tsx}"],
     ignores: testOnly,

@@ -67,7 +67,9 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
     });
   } catch (error) {
     await stopChild(driver.child);
-    throw new Error(`could not start the program under WebDriver: ${String(error)}\n${driver.output()}`);
+    throw new Error(`could not start the program under WebDriver: ${String(error)}\n${driver.output()}`, {
+      cause: error,
+    });
   }
   await waitFor("the page", async () => (await browser.execute(() => document.readyState)) === "complete");
 

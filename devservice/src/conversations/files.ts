@@ -11,6 +11,7 @@ const PREVIEWABLE = /^(image\/(png|jpeg|gif|webp)|application\/pdf|text\/.+|appl
 /** The last part of a client-given name: never a path, never empty. */
 export function safeName(name: string): string {
   const last = name.replace(/\\/g, "/").split("/").pop()?.trim() ?? "";
+  // eslint-disable-next-line no-control-regex -- control characters are exactly what is removed
   const clean = last.replace(/[\u0000-\u001f\u007f]/g, "");
   return clean === "" || clean === "." || clean === ".." ? "未命名文件" : clean.slice(0, 255);
 }

@@ -20,7 +20,9 @@ export function ensureUpdaterTestBuild(): { program: string; key: TestSigningKey
       execFileSync("cmake", args, { cwd: repoRoot, stdio: "pipe", maxBuffer: 64 << 20 });
     } catch (error) {
       const failure = error as { stdout?: Buffer; stderr?: Buffer };
-      throw new Error(`cmake ${args.join(" ")} failed:\n${failure.stdout ?? ""}${failure.stderr ?? ""}`);
+      throw new Error(`cmake ${args.join(" ")} failed:\n${failure.stdout ?? ""}${failure.stderr ?? ""}`, {
+        cause: error,
+      });
     }
   };
   run([
