@@ -4,7 +4,7 @@ import { useSyncExternalStore } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 
 import { LoginScreen } from "./LoginScreen";
-import { createSessionHarness, DEMO_USER, type HarnessOptions, type SessionHarness } from "./sessionTestHarness";
+import { createSessionHarness, DEMO_USER, type HarnessOptions, type SessionHarness } from "./testing/sessionHarness";
 import type { AuthSession } from "./sessionTypes";
 
 const SCHOOLS = { status: 200, body: [{ id: 3, name: "示例医学院" }] };

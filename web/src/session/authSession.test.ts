@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 
-import { createSessionHarness, DEMO_USER, type HarnessOptions, type SessionHarness } from "./sessionTestHarness";
+import { createSessionHarness, DEMO_USER, type HarnessOptions, type SessionHarness } from "./testing/sessionHarness";
 
 let harness: SessionHarness | undefined;
 function start(options: HarnessOptions) {

@@ -3,7 +3,7 @@ import { StrictMode, useState } from "react";
 import { describe, expect, it, vi } from "vitest";
 
 import { deferred } from "../test/deferred";
-import { fakePorts, fakeUpdate, settle } from "./testSupport";
+import { fakePorts, fakeUpdate, settle } from "./testing/fakeUpdates";
 import {
   useUpdateBlocker,
   useUpdater,

@@ -2,7 +2,7 @@ import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 
-import { fakePorts, fakeUpdate, REQUIRED, settle, type FakePortOptions } from "./testSupport";
+import { fakePorts, fakeUpdate, REQUIRED, settle, type FakePortOptions } from "./testing/fakeUpdates";
 import { UpdateController } from "./updateController";
 import { UpdateInstallGate } from "./UpdateInstallGate";
 import { UpdateNotice } from "./UpdateNotice";

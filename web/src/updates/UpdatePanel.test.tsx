@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { describe, expect, it } from "vitest";
 
 import { deferred } from "../test/deferred";
-import { fakePorts, fakeUpdate, REQUIRED, settle, type FakePortOptions } from "./testSupport";
+import { fakePorts, fakeUpdate, REQUIRED, settle, type FakePortOptions } from "./testing/fakeUpdates";
 import { UpdateController } from "./updateController";
 import { UpdateInstallGate } from "./UpdateInstallGate";
 import { UpdatePanel } from "./UpdatePanel";

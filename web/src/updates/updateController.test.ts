@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 import { deferred } from "../test/deferred";
 import { INSTALLING_REFUSAL_TEXT } from "./updateBlockerTexts";
 import { UpdateController } from "./updateController";
-import { fakePorts, fakeUpdate, NOT_REQUIRED, REQUIRED, settle } from "./testSupport";
+import { fakePorts, fakeUpdate, NOT_REQUIRED, REQUIRED, settle } from "./testing/fakeUpdates";
 import type { UpdateHandle } from "./updaterPlugin";
 
 /** A controller that has found `update` and is in phase "available". */

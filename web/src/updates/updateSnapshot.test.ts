@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { NOT_REQUIRED, REQUIRED } from "./testSupport";
+import { NOT_REQUIRED, REQUIRED } from "./testing/fakeUpdates";
 import { DISABLED_UPDATE_SNAPSHOT, downloadPercent, updateMenuLabel, type UpdateSnapshot } from "./updateSnapshot";
 
 const snapshot = (changes: Partial<UpdateSnapshot>): UpdateSnapshot => ({ ...DISABLED_UPDATE_SNAPSHOT, ...changes });

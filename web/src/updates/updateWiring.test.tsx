@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { composeDesktopApp } from "../app/composeDesktopApp";
 import { DesktopRoot } from "../app/DesktopRoot";
 import { installFakeBridge } from "../test/fakeBridge";
-import { settle } from "./testSupport";
+import { settle } from "./testing/fakeUpdates";
 
 describe("the update controller in the composition", () => {
   let bridge: ReturnType<typeof installFakeBridge> | undefined;

@@ -3,13 +3,13 @@ import userEvent from "@testing-library/user-event";
 import type { ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { createSessionHarness, DEMO_USER, type SessionHarness } from "../../session/sessionTestHarness";
+import { createSessionHarness, DEMO_USER, type SessionHarness } from "../../session/testing/sessionHarness";
 import { UpdateController, UpdateInstallGate } from "../../updates";
-import { fakePorts, fakeUpdate, REQUIRED } from "../../updates/testSupport";
+import { fakePorts, fakeUpdate, REQUIRED } from "../../updates/testing/fakeUpdates";
 import { LAYOUT_STORAGE_KEY } from "../preferences/layoutPreference";
 import { THEME_STORAGE_KEY } from "../preferences/themePreference";
 import { DesktopFrame } from "./DesktopFrame";
-import { FakeConversationStore, resizeWindow } from "./frameTestSupport";
+import { FakeConversationStore, resizeWindow } from "../testing/frameFakes";
 import type { AccountStorePort, PaperStorePort } from "./storePorts";
 
 const CONVERSATIONS = [

@@ -7,8 +7,8 @@ import {
   DEMO_USER,
   type HarnessOptions,
   type SessionHarness,
-} from "../../session/sessionTestHarness";
-import { FakeConversationStore } from "../frame/frameTestSupport";
+} from "../../session/testing/sessionHarness";
+import { FakeConversationStore } from "../testing/frameFakes";
 import { SessionGate } from "./SessionGate";
 
 const SCHOOLS = { status: 200, body: [{ id: 3, name: "示例医学院" }] };

@@ -1,11 +1,11 @@
 // Test support: the session over the real credential port (on a fake shell bridge) and the real service
 // clients (on a scripted service fetch), so the unauthorized wiring and the error texts are the real ones.
-import { createServiceClients } from "../api/serviceClients";
-import { installFakeBridge } from "../test/fakeBridge";
-import { createAuthSession } from "./authSession";
-import { desktopCredentials } from "./desktopCredentials";
-import type { LoginMethod, SessionStatus } from "./sessionTypes";
-import { createTokenStore } from "./tokenStore";
+import { createServiceClients } from "../../api/serviceClients";
+import { installFakeBridge } from "../../test/fakeBridge";
+import { createAuthSession } from "../authSession";
+import { desktopCredentials } from "../desktopCredentials";
+import type { LoginMethod, SessionStatus } from "../sessionTypes";
+import { createTokenStore } from "../tokenStore";
 
 export type Reply = { status: number; body?: unknown } | (() => Promise<{ status: number; body?: unknown }>);
 

@@ -1,9 +1,9 @@
 // Fakes for the update tests: an updater port whose results the test releases step by step.
 import { vi } from "vitest";
 
-import type { UpdatePorts } from "./updateController";
-import type { UpdatePolicy } from "./updatePolicy";
-import type { UpdateDownloadEvent, UpdateHandle } from "./updaterPlugin";
+import type { UpdatePorts } from "../updateController";
+import type { UpdatePolicy } from "../updatePolicy";
+import type { UpdateDownloadEvent, UpdateHandle } from "../updaterPlugin";
 
 export interface FakeUpdate extends UpdateHandle {
   download: ReturnType<typeof vi.fn<(onEvent: (event: UpdateDownloadEvent) => void) => Promise<void>>>;
