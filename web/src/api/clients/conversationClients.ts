@@ -1,6 +1,5 @@
-import type { ConversationDetail } from "../../runs/protocol";
+import { parseConversationDetail, type ConversationDetail } from "../../runs/protocol";
 import type { ApiClient } from "../apiClient";
-import { parseConversationDetail } from "../contracts";
 import { jsonInit, segment, sendIgnoringAnswer } from "./operations";
 
 /** What the upload endpoint answers for a stored file. */

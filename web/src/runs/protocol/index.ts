@@ -6,6 +6,7 @@ export { parseRun } from "./parseRun";
 export { parseToolCall } from "./parseToolCall";
 export { parseMessage } from "./parseMessage";
 export { parseAcceptedRun } from "./parseAcceptedRun";
+export { parseConversationDetail } from "./parseConversationDetail";
 export { parseResearchPlan } from "./parseResearchPlan";
 export { parseRunEvent, parseRunEvents } from "./parseRunEvent";
 export { createRunState, checkRunEvent, applyRunEvent, RunStateRegistry } from "./runState";

@@ -1,13 +1,9 @@
-import {
-  parseResearchPlan,
-  parseRun,
-  parseTask,
-  RunContractError,
-  type ConversationDetail,
-  type ConversationMessage,
-} from "../../runs/protocol";
-import { parseSelectedSkills } from "./skills";
-import { parseSelectedTemplate } from "./selectedTemplate";
+import { parseSelectedSkills, parseSelectedTemplate } from "../../api/contracts";
+import { RunContractError } from "./errors";
+import { parseResearchPlan } from "./parseResearchPlan";
+import { parseRun } from "./parseRun";
+import { parseTask } from "./parseTask";
+import type { ConversationDetail, ConversationMessage } from "./records";
 
 function isObject(value: unknown): value is Record<string, unknown> {
   return typeof value === "object" && value !== null && !Array.isArray(value);

@@ -1,8 +1,8 @@
 import { describe, expect, it, vi } from "vitest";
 
-import { RunContractError, TaskContractError } from "../../runs/protocol";
-import { detail, message, rawTask, runRecord } from "../../runs/testing/fixtures";
-import { parseConversationDetail } from "./conversationDetail";
+import { detail, message, rawTask, runRecord } from "../testing/fixtures";
+import { RunContractError, TaskContractError } from "./errors";
+import { parseConversationDetail } from "./parseConversationDetail";
 
 const plan = {
   revision: 1,
