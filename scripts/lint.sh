@@ -18,15 +18,30 @@ step "clang-format" clang-format --dry-run -Werror "${cpp_files[@]}"
 step "prettier" npx --no-install prettier --check --log-level warn .
 step "eslint" npx --no-install eslint --max-warnings 0 web devservice e2e
 # The shell's own sources, as the build compiles them (compile_commands.json); tests and tools are left out.
+# A file is checked again only when it, a header of the shell or the check list changed since it last
+# passed (stamps under the build folder), so a second run costs seconds.
 tidy() {
   if [ ! -f "$build/compile_commands.json" ]; then
     echo "no $build/compile_commands.json: run make build first"
     return 1
   fi
-  run-clang-tidy -quiet -p "$build" -j "$(nproc)" "^$here/shell/src/" >"$build/clang-tidy.log" 2>&1 && return 0
-  grep -E -A3 "(warning|error):" "$build/clang-tidy.log" | head -200
-  echo "(whole output: $build/clang-tidy.log)"
-  return 1
+  local stamps="$build/clang-tidy-stamps" shared stale=() file key
+  mkdir -p "$stamps"
+  shared=$(cat .clang-tidy $(find shell/src shell/config -name '*.h' | sort) | sha256sum | cut -c1-64)
+  while read -r file; do
+    key=$( (echo "$shared"; cat "$file") | sha256sum | cut -c1-64)
+    [ "$(cat "$stamps/$(echo "$file" | tr / _).ok" 2>/dev/null)" = "$key" ] || stale+=("$file:$key")
+  done < <(grep -o "\"file\": *\"$here/shell/src/[^\"]*\.cpp\"" "$build/compile_commands.json" | sed 's/.*"\(\/[^"]*\)"$/\1/' | sed "s|^$here/||" | sort -u)
+  echo "${#stale[@]} file(s) to check"
+  [ ${#stale[@]} -eq 0 ] && return 0
+  printf '%s\n' "${stale[@]}" | xargs -P "$(nproc)" -I{} bash -c '
+    file=${1%%:*} key=${1##*:}
+    if out=$(clang-tidy -p "$2" --quiet "$file" 2>&1); then
+      echo "$key" > "$3/$(echo "$file" | tr / _).ok"
+    else
+      echo "$out" | grep -E -A3 "(warning|error):"
+      exit 1
+    fi' _ {} "$build" "$stamps"
 }
 step "clang-tidy" tidy
 
