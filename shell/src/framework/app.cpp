@@ -68,7 +68,7 @@ std::string GtkApp::local_data_dir() const { return std::string(g_get_user_data_
 GtkWindow* GtkApp::main_window() { return window_ ? GTK_WINDOW(window_) : nullptr; }
 
 ChannelDelivery GtkApp::channel_delivery() {
-  return [this](std::uint64_t id, std::uint64_t index, std::string json) {
+  return [this](std::uint64_t id, std::uint64_t index, const std::string& json) {
     if (!web_view_) return;
     const auto script = "window.__TESSARY_IPC__&&window.__TESSARY_IPC__.deliver(" + std::to_string(id) + "," +
                         std::to_string(index) + "," + json + ")";

@@ -9,7 +9,7 @@
 #include "ipc.h"
 #include "resource_table.h"
 
-typedef struct _GtkWindow GtkWindow;
+typedef struct _GtkWindow GtkWindow;  // NOLINT(bugprone-reserved-identifier): GTK's own name
 
 namespace tessary::framework {
 

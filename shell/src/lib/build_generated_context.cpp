@@ -34,7 +34,8 @@ framework::ApplicationContext build_generated_context() {
   context.updater =
       framework::UpdaterSettings{std::string(config::kUpdaterEndpoint), std::string(config::kUpdaterPublicKey),
                                  std::string(config::kUpdaterWindowsInstallMode)};
-  context.icon = framework::Icon{32, 32, {tessary_window_icon_rgba, tessary_window_icon_rgba + 32 * 32 * 4}};
+  context.icon =
+      framework::Icon{32, 32, {tessary_window_icon_rgba, tessary_window_icon_rgba + std::ptrdiff_t{32} * 32 * 4}};
   context.assets = &generated::asset_table();
   return context;
 }

@@ -25,7 +25,7 @@ namespace tessary {
 namespace {
 
 constexpr int kStartupFailure = 101;
-constexpr std::size_t kContextThreadStack = 8 * 1024 * 1024;
+constexpr std::size_t kContextThreadStack = std::size_t{8} * 1024 * 1024;
 
 [[noreturn]] void fatal(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());

@@ -6,7 +6,7 @@
 
 namespace tessary {
 
-void open_link_in_default_browser(std::string uri) {
+void open_link_in_default_browser(const std::string& uri) {
   auto address = normalize_web_address(uri);
   if (!address) return;
   framework::Runtime::instance().spawn_blocking(

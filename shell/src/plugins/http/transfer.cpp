@@ -131,7 +131,7 @@ bool Transfer::cancel() {
   return true;
 }
 
-bool Transfer::deliver_head(ResponseHead head) {
+bool Transfer::deliver_head(const ResponseHead& head) {
   std::lock_guard lock(mutex_);
   if (cancelled_) return false;
   if (phase_ != Phase::Sending || !send_responder_) return true;

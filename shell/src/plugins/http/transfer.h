@@ -58,7 +58,7 @@ class Transfer {
   // --- transfer thread ---
   bool cancelled() const;
   // Answers fetch_send. False when the page no longer waits (cancelled): abort the transfer.
-  bool deliver_head(ResponseHead head);
+  bool deliver_head(const ResponseHead& head);
   enum class Verdict { Taken, Pause, Abort };
   Verdict offer_body(const char* data, std::size_t size);
   // The transfer ended (error empty) or failed with `error`.

@@ -106,7 +106,7 @@ void TransferEngine::post(std::function<void()> job) {
 
 void TransferEngine::start(std::shared_ptr<Transfer> transfer, std::vector<std::string> scope) {
   post([this, transfer = std::move(transfer), scope = std::move(scope)]() mutable {
-    begin(std::move(transfer), std::move(scope));
+    begin(transfer, std::move(scope));
   });
 }
 
@@ -150,7 +150,7 @@ void TransferEngine::run() {
   jar_.save();
 }
 
-void TransferEngine::begin(std::shared_ptr<Transfer> transfer, std::vector<std::string> scope) {
+void TransferEngine::begin(const std::shared_ptr<Transfer>& transfer, std::vector<std::string> scope) {
   if (transfer->cancelled()) return;
   auto active = std::make_unique<Active>();
   active->engine = this;
@@ -223,7 +223,10 @@ void TransferEngine::configure(Active& a) {
     if (!a.send_body && is_body_header(name)) continue;
     if (a.drop_authorization && same_name(name, "Authorization")) continue;
     // "Name;" is libcurl's spelling of a header sent with an empty value.
-    list = curl_slist_append(list, (value.empty() ? name + ";" : name + ": " + value).c_str());
+    std::string line = name;
+    line += value.empty() ? ";" : ": ";
+    line += value;
+    list = curl_slist_append(list, line.c_str());
   }
   if (!has_header(request.headers, "Expect")) list = curl_slist_append(list, "Expect:");
   if (with_body && !has_header(request.headers, "Content-Type")) list = curl_slist_append(list, "Content-Type:");

@@ -41,7 +41,7 @@ class TransferEngine {
 
   void post(std::function<void()> job);
   void run();
-  void begin(std::shared_ptr<Transfer> transfer, std::vector<std::string> scope);
+  void begin(const std::shared_ptr<Transfer>& transfer, std::vector<std::string> scope);
   void configure(Active& active);
   bool head_complete(Active& active);
   void follow_redirect(Active& active);

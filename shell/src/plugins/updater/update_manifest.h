@@ -10,7 +10,7 @@
 
 namespace tessary::updater {
 
-struct UpdateManifest {
+struct UpdateManifest {  // NOLINT(bugprone-exception-escape): its members move without throwing
   SemanticVersion version;
   std::string version_text;  // as the manifest spells it
   std::optional<std::string> notes;
