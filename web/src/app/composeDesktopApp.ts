@@ -7,7 +7,7 @@ import { createAuthSession, createTokenStore, desktopCredentials, type AuthSessi
 import { createUpdateController } from "../updates/createUpdateController";
 import type { UpdateController } from "../updates/updateController";
 import { validateDesktopEnvironment } from "./desktopEnvironment";
-import type { PaperStorePort } from "./frame/storePorts";
+import { createPaperRuntime, type PaperRuntime } from "../paper";
 
 /** Every long-lived object of the page, built once per boot in a fixed order. */
 export interface DesktopComposition {
@@ -17,8 +17,7 @@ export interface DesktopComposition {
   session: AuthSession;
   runtime: ConversationRuntime;
   accountRuntime: AccountRuntime;
-  /** The paper store; null until it is built. */
-  paperRuntime: PaperStorePort | null;
+  paperRuntime: PaperRuntime;
 }
 
 /** Builds the composition, strictly in order; the first failing step rejects the whole boot. */
@@ -62,7 +61,15 @@ export async function composeDesktopApp(): Promise<DesktopComposition> {
       onAccountChanged: () => accountRuntime.refreshUsage(),
     },
   });
-  // 9. (The paper store joins here.)
+  // 9. The paper store. A resumed delivery may spend points, so the account's usage follows it; a failed
+  // usage reload shows as the usage's own issue.
+  const paperRuntime = createPaperRuntime({
+    ...clients.paper,
+    resumePaperDelivery: async (projectId, jobId) => {
+      await clients.paper.resumePaperDelivery(projectId, jobId);
+      await accountRuntime.refreshUsage().catch(() => undefined);
+    },
+  });
   return {
     updater,
     skillClient: clients.skill,
@@ -70,6 +77,6 @@ export async function composeDesktopApp(): Promise<DesktopComposition> {
     session,
     runtime,
     accountRuntime,
-    paperRuntime: null,
+    paperRuntime,
   };
 }
