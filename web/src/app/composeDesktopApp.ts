@@ -6,7 +6,8 @@ import { createAuthSession, createTokenStore, desktopCredentials, type AuthSessi
 import { createUpdateController } from "../updates/createUpdateController";
 import type { UpdateController } from "../updates/updateController";
 import { validateDesktopEnvironment } from "./desktopEnvironment";
-import type { AccountStorePort, PaperStorePort } from "./frame/storePorts";
+import { createPaperRuntime, type PaperRuntime } from "../paper";
+import type { AccountStorePort } from "./frame/storePorts";
 
 /** Every long-lived object of the page, built once per boot in a fixed order. */
 export interface DesktopComposition {
@@ -17,8 +18,7 @@ export interface DesktopComposition {
   runtime: ConversationRuntime;
   /** The account store; null until it is built. */
   accountRuntime: AccountStorePort | null;
-  /** The paper store; null until it is built. */
-  paperRuntime: PaperStorePort | null;
+  paperRuntime: PaperRuntime;
 }
 
 /** Builds the composition, strictly in order; the first failing step rejects the whole boot. */
@@ -49,7 +49,14 @@ export async function composeDesktopApp(): Promise<DesktopComposition> {
       onAccountChanged: async () => undefined,
     },
   });
-  // 9. (The paper store joins here.)
+  // 9. The paper store. A resumed delivery may spend points; the account's usage refresh joins here with
+  // the account store.
+  const paperRuntime = createPaperRuntime({
+    ...clients.paper,
+    resumePaperDelivery: async (projectId, jobId) => {
+      await clients.paper.resumePaperDelivery(projectId, jobId);
+    },
+  });
   return {
     updater,
     skillClient: clients.skill,
@@ -57,6 +64,6 @@ export async function composeDesktopApp(): Promise<DesktopComposition> {
     session,
     runtime,
     accountRuntime: null,
-    paperRuntime: null,
+    paperRuntime,
   };
 }
