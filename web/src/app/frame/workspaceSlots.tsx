@@ -1,6 +1,9 @@
-// The two workspace views the frame hosts. Until the chat workspace and the settings centre exist, their
-// places are empty panes that already receive everything the frame hands the real views.
+// The two workspace views the frame hosts. Until the settings centre exists, its place is an empty pane
+// that already receives everything the frame hands the real view.
 import type { MutableRefObject } from "react";
+
+import { ChatWorkspace } from "../../workspace/chat/ChatWorkspace";
+import type { SkillCatalogSource } from "../../workspace/composer/useSkillCatalog";
 
 import type { DesktopLayout } from "../preferences/layoutPreference";
 import type { Theme } from "../preferences/themePreference";
@@ -49,8 +52,15 @@ export interface SettingsCentreSlotProps {
   onSetTheme: (theme: Theme) => void;
 }
 
-export function ChatWorkspaceSlot({ visible }: ChatWorkspaceSlotProps) {
-  return <WorkspacePane className="tsw-chat-workspace" hidden={!visible} aria-label="对话" />;
+const NO_SKILL_CATALOG: SkillCatalogSource = { list: () => Promise.reject(new Error("技能目录暂不可用")) };
+
+function skillCatalogOf(client: unknown): SkillCatalogSource {
+  const candidate = client as Partial<SkillCatalogSource> | null;
+  return candidate && typeof candidate.list === "function" ? (candidate as SkillCatalogSource) : NO_SKILL_CATALOG;
+}
+
+export function ChatWorkspaceSlot(props: ChatWorkspaceSlotProps) {
+  return <ChatWorkspace {...props} skillClient={skillCatalogOf(props.skillClient)} />;
 }
 
 export function SettingsCentreSlot({ visible, section }: SettingsCentreSlotProps) {
