@@ -1,7 +1,8 @@
-// The two workspace views the frame hosts. Until the settings centre exists, its place is an empty pane
-// that already receives everything the frame hands the real view.
+// The two workspace views the frame hosts: the chat workspace and the settings centre.
 import type { MutableRefObject } from "react";
 
+import { SettingsCentre } from "../../account/centre/SettingsCentre";
+import { AccountRuntime } from "../../account/store";
 import { ChatWorkspace } from "../../workspace/chat/ChatWorkspace";
 import type { SkillCatalogSource } from "../../workspace/composer/useSkillCatalog";
 
@@ -63,6 +64,11 @@ export function ChatWorkspaceSlot(props: ChatWorkspaceSlotProps) {
   return <ChatWorkspace {...props} skillClient={skillCatalogOf(props.skillClient)} />;
 }
 
-export function SettingsCentreSlot({ visible, section }: SettingsCentreSlotProps) {
-  return <WorkspacePane className="settings-workspace" hidden={!visible} aria-label="设置" data-section={section} />;
+/** The account centre over the real account store; a frame given no store shows an empty pane. */
+export function SettingsCentreSlot(props: SettingsCentreSlotProps) {
+  const { runtime, visible, section } = props;
+  if (!(runtime instanceof AccountRuntime)) {
+    return <WorkspacePane className="settings-workspace" hidden={!visible} aria-label="设置" data-section={section} />;
+  }
+  return <SettingsCentre {...props} runtime={runtime} snapshot={runtime.getSnapshot()} />;
 }
