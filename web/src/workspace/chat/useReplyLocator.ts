@@ -1,22 +1,6 @@
-// Locating a reply or its files: one short highlight for the current conversation.
-import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
+import { useCallback, useEffect, useState, type RefObject } from "react";
 
-export const HIGHLIGHT_MS = 3000;
-
-export interface ReplyLocatorOptions {
-  conversationId: number | null;
-  shelfOpen: boolean;
-  canvas: RefObject<HTMLElement | null>;
-  onOpenShelf(): void;
-  onCloseShelf(): void;
-}
-
-export interface ReplyLocator {
-  fileGroupFocus: number | null;
-  highlightedMessageId: number | null;
-  viewFiles(messageId: number): void;
-  viewReply(messageId: number): void;
-}
+const HIGHLIGHT_MS = 3000;
 
 interface Highlight {
   conversationId: number;
@@ -24,62 +8,53 @@ interface Highlight {
   kind: "files" | "reply";
 }
 
-export function useReplyLocator({ conversationId, shelfOpen, canvas, onOpenShelf, onCloseShelf }: ReplyLocatorOptions): ReplyLocator {
+export interface ReplyLocatorOptions {
+  conversationId: number | null;
+  shelfOpen: boolean;
+  canvas: RefObject<HTMLElement>;
+  onOpenShelf: () => void;
+  onCloseShelf: () => void;
+}
+
+/** Leads from a reply to its files on the shelf and back, highlighting the target for three seconds. */
+export function useReplyLocator({ conversationId, shelfOpen, canvas, onOpenShelf, onCloseShelf }: ReplyLocatorOptions) {
   const [highlight, setHighlight] = useState<Highlight | null>(null);
-  const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
-
-  const place = useCallback((next: Highlight) => {
-    if (timer.current !== null) clearTimeout(timer.current);
-    setHighlight(next);
-    // Only this highlight's own timer may clear it: an older one was cleared above.
-    timer.current = setTimeout(() => {
-      timer.current = null;
-      setHighlight((current) => (current === next ? null : current));
-    }, HIGHLIGHT_MS);
-  }, []);
 
   useEffect(() => {
-    setHighlight(null);
-  }, [conversationId]);
+    if (!highlight) return;
+    const timer = window.setTimeout(() => setHighlight(null), HIGHLIGHT_MS);
+    return () => window.clearTimeout(timer);
+  }, [highlight]);
 
+  const current = highlight && highlight.conversationId === conversationId ? highlight : null;
   useEffect(() => {
-    if (!shelfOpen) setHighlight((current) => (current?.kind === "files" ? null : current));
-  }, [shelfOpen]);
-
-  useEffect(
-    () => () => {
-      if (timer.current !== null) clearTimeout(timer.current);
-    },
-    [],
-  );
+    if (current?.kind === "files" && !shelfOpen) setHighlight(null);
+  }, [current, shelfOpen]);
 
   const viewFiles = useCallback(
     (messageId: number) => {
       if (conversationId === null) return;
       onOpenShelf();
-      place({ conversationId, messageId, kind: "files" });
+      setHighlight({ conversationId, messageId, kind: "files" });
     },
-    [conversationId, onOpenShelf, place],
+    [conversationId, onOpenShelf],
   );
 
   const viewReply = useCallback(
     (messageId: number) => {
       if (conversationId === null) return;
       onCloseShelf();
-      place({ conversationId, messageId, kind: "reply" });
-      const target = canvas.current?.querySelector<HTMLElement>(`[data-message-id="${CSS.escape(String(messageId))}"]`);
-      if (target) {
-        target.focus({ preventScroll: true });
-        target.scrollIntoView({ block: "center" });
-      }
+      setHighlight({ conversationId, messageId, kind: "reply" });
+      const row = canvas.current?.querySelector<HTMLElement>(`[data-message-id="${messageId}"]`);
+      row?.focus({ preventScroll: true });
+      row?.scrollIntoView?.({ block: "center" });
     },
-    [canvas, conversationId, onCloseShelf, place],
+    [conversationId, onCloseShelf, canvas],
   );
 
-  const counts = highlight !== null && highlight.conversationId === conversationId;
   return {
-    fileGroupFocus: counts && highlight.kind === "files" && shelfOpen ? highlight.messageId : null,
-    highlightedMessageId: counts && highlight.kind === "reply" ? highlight.messageId : null,
+    fileGroupFocus: current?.kind === "files" && shelfOpen ? current.messageId : null,
+    highlightedMessageId: current?.kind === "reply" ? current.messageId : null,
     viewFiles,
     viewReply,
   };

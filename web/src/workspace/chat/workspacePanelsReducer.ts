@@ -1,4 +1,3 @@
-// The chat workspace's panel state: the file shelf and the file preview of the active conversation.
 export interface WorkspacePanelsState {
   conversationId: number | null;
   shelfOpen: boolean;
@@ -13,7 +12,7 @@ export type WorkspacePanelsAction =
   | { type: "open-preview"; fileKey: string }
   | { type: "close-preview" };
 
-export const INITIAL_WORKSPACE_PANELS: WorkspacePanelsState = { conversationId: null, shelfOpen: false, previewFileKey: null };
+export const initialWorkspacePanels: WorkspacePanelsState = { conversationId: null, shelfOpen: false, previewFileKey: null };
 
 export function workspacePanelsReducer(state: WorkspacePanelsState, action: WorkspacePanelsAction): WorkspacePanelsState {
   switch (action.type) {

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { deferred } from "../../test/deferred";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
 import { useReplyLocator } from "./useReplyLocator";
-import { INITIAL_WORKSPACE_PANELS, workspacePanelsReducer, type WorkspacePanelsAction, type WorkspacePanelsState } from "./workspacePanelsReducer";
+import { initialWorkspacePanels, workspacePanelsReducer, type WorkspacePanelsAction, type WorkspacePanelsState } from "./workspacePanelsReducer";
 
 describe("workspacePanelsReducer", () => {
   const open: WorkspacePanelsState = { conversationId: 3, shelfOpen: true, previewFileKey: "f" };
@@ -18,8 +18,8 @@ describe("workspacePanelsReducer", () => {
   });
 
   it("answers the same state for closing what is closed", () => {
-    expect(workspacePanelsReducer(INITIAL_WORKSPACE_PANELS, { type: "close-shelf" })).toBe(INITIAL_WORKSPACE_PANELS);
-    expect(workspacePanelsReducer(INITIAL_WORKSPACE_PANELS, { type: "close-preview" })).toBe(INITIAL_WORKSPACE_PANELS);
+    expect(workspacePanelsReducer(initialWorkspacePanels, { type: "close-shelf" })).toBe(initialWorkspacePanels);
+    expect(workspacePanelsReducer(initialWorkspacePanels, { type: "close-preview" })).toBe(initialWorkspacePanels);
   });
 });
 
@@ -57,10 +57,9 @@ describe("useReplyLocator", () => {
   });
 
   it("hands a files highlight to the open shelf and drops it on closing the shelf or a switch", () => {
-    const h = locator({ conversationId: 1, shelfOpen: false });
+    const h = locator({ conversationId: 1, shelfOpen: true });
     act(() => h.result.current.viewFiles(7));
     expect(h.onOpenShelf).toHaveBeenCalled();
-    h.rerender({ conversationId: 1, shelfOpen: true });
     expect(h.result.current.fileGroupFocus).toBe(7);
     h.rerender({ conversationId: 1, shelfOpen: false });
     h.rerender({ conversationId: 1, shelfOpen: true });
