@@ -1,6 +1,7 @@
 import type { ApiClient } from "../apiClient";
 import { ApiError } from "../apiError";
 import { parseSelectedTemplate, type SelectedSkill, type SelectedTemplate } from "../contracts";
+import { isTransientFailure } from "../retry";
 import { jsonInit, segment, sendIgnoringAnswer } from "./operations";
 
 export type RequestStatus =
@@ -113,6 +114,11 @@ function normalise(value: unknown): ClarificationRequest {
   return value as ClarificationRequest;
 }
 
+/** A refusal that no retry changes: a 4xx answer other than time-out and rate limit. */
+function isFinalRefusal(error: unknown): boolean {
+  return error instanceof ApiError && error.status >= 400 && error.status <= 499 && !isTransientFailure(error);
+}
+
 function isRejection(error: unknown, requestKey: string): boolean {
   if (!(error instanceof ApiError)) return false;
   const { detail } = error;
@@ -139,7 +145,7 @@ export function createRequestClient(api: ApiClient): RequestClient {
     try {
       return normalise(
         await api.request(
-          `${base(request.conversation_id)}/${request.request_id}/${action}`,
+          `${base(request.conversation_id)}/${segment(request.request_id)}/${action}`,
           jsonInit("POST", { revision, ...body }),
         ),
       );
@@ -165,7 +171,11 @@ export function createRequestClient(api: ApiClient): RequestClient {
         if (isRejection(error, requestKey)) throw new RequestAcceptanceError("rejected", error);
         try {
           return await get(conversationId, requestKey);
-        } catch {
+        } catch (reread) {
+          // Refused outright and not on record: the service never took it, so nothing can be resumed.
+          if (isFinalRefusal(error) && reread instanceof ApiError && reread.status === 404) {
+            throw new RequestAcceptanceError("rejected", error);
+          }
           throw new RequestAcceptanceError("unknown", error);
         }
       }
@@ -188,7 +198,7 @@ export function createRequestClient(api: ApiClient): RequestClient {
     cancel: async (request) =>
       normalise(
         await api.request(
-          `${base(request.conversation_id)}/${request.request_id}/cancel`,
+          `${base(request.conversation_id)}/${segment(request.request_id)}/cancel`,
           jsonInit("POST", { revision: request.revision }),
         ),
       ),

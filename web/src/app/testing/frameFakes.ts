@@ -2,6 +2,7 @@
 // rename, delete and create answers the test can hold or fail.
 import { vi } from "vitest";
 
+import type { RunState } from "../../runs/protocol";
 import type { ConversationListSnapshot, ConversationStorePort, ConversationSummary } from "../frame/storePorts";
 
 export class FakeConversationStore implements ConversationStorePort {
@@ -13,10 +14,7 @@ export class FakeConversationStore implements ConversationStorePort {
   hold: Partial<Record<"rename" | "delete", Promise<void>>> = {};
   readonly calls: string[] = [];
 
-  constructor(
-    conversations: ConversationSummary[] = [],
-    options: { loading?: boolean; activeId?: number | null; activity?: number[] } = {},
-  ) {
+  constructor(conversations: ConversationSummary[] = [], options: { loading?: boolean; activeId?: number | null; activity?: number[] } = {}) {
     this.snapshot = {
       conversations,
       activeConversationId: options.activeId ?? null,
@@ -50,10 +48,7 @@ export class FakeConversationStore implements ConversationStorePort {
     delete this.failNext.create;
     if (failure) throw failure;
     const id = Math.max(0, ...this.snapshot.conversations.map((c) => c.id)) + 1;
-    this.set({
-      conversations: [{ id, title: "新对话", updated_at: new Date().toISOString() }, ...this.snapshot.conversations],
-      activeConversationId: id,
-    });
+    this.set({ conversations: [{ id, title: "新对话", updated_at: new Date().toISOString() }, ...this.snapshot.conversations], activeConversationId: id });
     return id;
   });
   renameConversation = vi.fn(async (id: number, title: string) => {
@@ -61,10 +56,14 @@ export class FakeConversationStore implements ConversationStorePort {
     const failure = this.failNext.rename;
     delete this.failNext.rename;
     if (failure) throw failure;
-    this.set({
-      conversations: this.snapshot.conversations.map((c) => (c.id === id ? { ...c, title: title.trim() } : c)),
-    });
+    this.set({ conversations: this.snapshot.conversations.map((c) => (c.id === id ? { ...c, title: title.trim() } : c)) });
   });
+  stopConversation = vi.fn(async (_id: number) => {});
+  readRunHistory = vi.fn(async (runId: string): Promise<RunState> => {
+    throw new Error(`no history for ${runId}`);
+  });
+  previewConversationFile = vi.fn(async (_path: string): Promise<Blob> => new Blob());
+  clearIssue = vi.fn(() => {});
   deleteConversation = vi.fn(async (id: number) => {
     await this.hold.delete;
     const failure = this.failNext.delete;
