@@ -130,7 +130,10 @@ describe("the HTTP plugin in the real program", () => {
     const reusable = new Set((await receipts()).map((r) => r.port));
     await control("faults", { method: "GET", path: "/api/skills", status: 0 });
     // Answered the second time (without a sign-in, by a 401).
-    expect(await exchange(browser, request("GET", `${serviceOrigin}/api/skills`))).toMatchObject({ ok: true, status: 401 });
+    expect(await exchange(browser, request("GET", `${serviceOrigin}/api/skills`))).toMatchObject({
+      ok: true,
+      status: 401,
+    });
     const skills = (await receipts()).filter((r) => r.path === "/api/skills");
     expect(skills).toHaveLength(2);
     expect(reusable.has(skills[0]!.port)).toBe(true);

@@ -1,6 +1,6 @@
 // The command bridge: the page's messages arrive over a WebKit script-message handler with reply.
-#include <algorithm>
 #include <jsc/jsc.h>
+#include <algorithm>
 
 #include <cstring>
 

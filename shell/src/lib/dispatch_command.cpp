@@ -25,8 +25,7 @@ std::optional<OwnCommand> match_own_command(std::string_view name) {
     case 24:
       if (name == "open_paper_word_document") return OwnCommand::OpenPaperWordDocument;
       break;
-    default:
-      break;
+    default: break;
   }
   return std::nullopt;
 }
@@ -35,9 +34,7 @@ bool dispatch_command(framework::InvokeRequest& request, framework::Responder& r
   const auto command = match_own_command(request.command);
   if (!command) return false;
   switch (*command) {
-    case OwnCommand::DesktopEnvironment:
-      responder.resolve(desktop_environment());
-      return true;
+    case OwnCommand::DesktopEnvironment: responder.resolve(desktop_environment()); return true;
     case OwnCommand::CredentialRead:
       credentials::credential_read(std::move(responder), credentials::process_credential_store());
       return true;
@@ -47,12 +44,8 @@ bool dispatch_command(framework::InvokeRequest& request, framework::Responder& r
     case OwnCommand::CredentialClear:
       credentials::credential_clear(std::move(responder), credentials::process_credential_store());
       return true;
-    case OwnCommand::OpenPaperSourceUrl:
-      open_paper_source_url(request, std::move(responder));
-      return true;
-    case OwnCommand::OpenPaperWordDocument:
-      open_paper_word_document(request, responder, app);
-      return true;
+    case OwnCommand::OpenPaperSourceUrl: open_paper_source_url(request, std::move(responder)); return true;
+    case OwnCommand::OpenPaperWordDocument: open_paper_word_document(request, responder, app); return true;
   }
   return false;
 }

@@ -272,16 +272,28 @@ Result<std::string> parse_ipv6(std::string_view input) {
 
 bool is_forbidden_domain_byte(unsigned char c) {
   switch (c) {
-    case '#': case '/': case ':': case '<': case '>': case '?': case '@': case '[': case '\\': case ']': case '^':
-    case '|': case '%': case ' ': case 0x7F:
-      return true;
-    default:
-      return c < 0x20;
+    case '#':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|':
+    case '%':
+    case ' ':
+    case 0x7F: return true;
+    default: return c < 0x20;
   }
 }
 
 Result<std::string> domain_to_ascii(const std::string& domain) {
-  const bool ascii = std::all_of(domain.begin(), domain.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool ascii =
+      std::all_of(domain.begin(), domain.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   bool punycode = false;
   for (auto label : split_dots(domain)) {
     if (label.size() >= 4 && ascii_lower(label[0]) == 'x' && ascii_lower(label[1]) == 'n' && label[2] == '-' &&
@@ -334,8 +346,8 @@ Result<WebUrl> parse_web_url(std::string_view raw) {
   WebUrl url;
   std::size_t p = 0;
   if (in.empty() || !is_ascii_alpha(in[0])) return fail("not an absolute URL");
-  while (p < in.size() && (is_ascii_alpha(in[p]) || is_ascii_digit(in[p]) || in[p] == '+' || in[p] == '-' ||
-                           in[p] == '.')) {
+  while (p < in.size() &&
+         (is_ascii_alpha(in[p]) || is_ascii_digit(in[p]) || in[p] == '+' || in[p] == '-' || in[p] == '.')) {
     url.scheme += ascii_lower(in[p++]);
   }
   if (p == in.size() || in[p] != ':') return fail("not an absolute URL");

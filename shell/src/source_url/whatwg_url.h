@@ -16,7 +16,7 @@ struct WebUrl {
   std::string scheme;  // "http" or "https"
   std::string username;
   std::string password;
-  std::string host;  // serialised: ASCII domain, dotted IPv4 or "[v6]"
+  std::string host;                   // serialised: ASCII domain, dotted IPv4 or "[v6]"
   std::optional<std::uint16_t> port;  // none when absent or the scheme's default
   std::vector<std::string> path;
   std::optional<std::string> query;

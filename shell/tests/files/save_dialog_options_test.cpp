@@ -9,8 +9,9 @@ namespace {
 TEST(SaveDialogOptions, ReadsTheSuggestedNameAndFilters) {
   auto options = read_save_dialog_options(testing::json_request(
       "plugin:dialog|save",
-      {{"options", {{"defaultPath", "../../etc/论文.docx"},
-                    {"filters", Json::array({{{"name", "Word 文档 (*.docx)"}, {"extensions", {"docx"}}}})}}}}));
+      {{"options",
+        {{"defaultPath", "../../etc/论文.docx"},
+         {"filters", Json::array({{{"name", "Word 文档 (*.docx)"}, {"extensions", {"docx"}}}})}}}}));
   ASSERT_TRUE(options.ok()) << options.error();
   EXPECT_EQ(options->suggested_name, "论文.docx");  // a name only: the folder is the user's download folder
   ASSERT_EQ(options->filters.size(), 1u);

@@ -14,7 +14,8 @@ GtkFileChooser* wait_for_chooser() {
   testing::pump_until([&] {
     GList* windows = gtk_window_list_toplevels();
     for (GList* w = windows; w; w = w->next) {
-      if (GTK_IS_FILE_CHOOSER(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data))) found = GTK_FILE_CHOOSER(w->data);
+      if (GTK_IS_FILE_CHOOSER(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+        found = GTK_FILE_CHOOSER(w->data);
     }
     g_list_free(windows);
     return found != nullptr;
@@ -35,7 +36,8 @@ class SaveDialog : public ::testing::Test {
   }
 
   void open(Json options, DialogRun& run) {
-    auto sink = std::make_shared<framework::FunctionSink>([&run](framework::Reply reply) { run.reply = std::move(reply); });
+    auto sink =
+        std::make_shared<framework::FunctionSink>([&run](framework::Reply reply) { run.reply = std::move(reply); });
     framework::Responder responder(sink);
     auto request = testing::json_request("plugin:dialog|save", {{"options", std::move(options)}});
     ASSERT_TRUE(plugin_->invoke("save", request, responder, app_));
@@ -48,7 +50,8 @@ class SaveDialog : public ::testing::Test {
 
 TEST_F(SaveDialog, SuggestsTheNameInTheDownloadFolderAndAsksBeforeReplacing) {
   DialogRun run;
-  open({{"defaultPath", "论文.docx"}, {"filters", Json::array({{{"name", "Word 文档 (*.docx)"}, {"extensions", {"docx"}}}})}},
+  open({{"defaultPath", "论文.docx"},
+        {"filters", Json::array({{{"name", "Word 文档 (*.docx)"}, {"extensions", {"docx"}}}})}},
        run);
   GtkFileChooser* chooser = wait_for_chooser();
   ASSERT_NE(chooser, nullptr);

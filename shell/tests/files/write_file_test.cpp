@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -44,11 +44,9 @@ class WriteFile : public ::testing::Test {
   testing::CommandOutcome write(const std::string& path_header, std::string content) {
     framework::RawBody body{Bytes(content.begin(), content.end()), {{"path", path_header}, {"options", "{}"}}};
     framework::InvokeRequest request{"plugin:fs|write_file", std::move(body)};
-    return testing::run_command(
-        [this](auto& request, auto& responder, auto& app) {
-          return plugin_->invoke("write_file", request, responder, app);
-        },
-        std::move(request), app_);
+    return testing::run_command([this](auto& request, auto& responder,
+                                       auto& app) { return plugin_->invoke("write_file", request, responder, app); },
+                                std::move(request), app_);
   }
 
   std::string dir_;
@@ -103,9 +101,9 @@ TEST_F(WriteFile, AFailedWriteKeepsTheOldFile) {
 }
 
 TEST_F(WriteFile, RefusesJsonArgumentsAndAMissingPath) {
-  auto json = testing::run_command(
-      [this](auto& request, auto& responder, auto& app) { return plugin_->invoke("write_file", request, responder, app); },
-      testing::json_request("plugin:fs|write_file", {{"path", "/tmp/x"}}), app_);
+  auto json = testing::run_command([this](auto& request, auto& responder,
+                                          auto& app) { return plugin_->invoke("write_file", request, responder, app); },
+                                   testing::json_request("plugin:fs|write_file", {{"path", "/tmp/x"}}), app_);
   EXPECT_FALSE(json.reply->ok);
   EXPECT_FALSE(write("", "x").reply->ok);
 }

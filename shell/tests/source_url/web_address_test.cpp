@@ -48,11 +48,20 @@ TEST(WebAddress, RefusesWhatIsNotAPlainWebAddressAndOpensTheParsersForm) {
 
 TEST(WebAddress, HostsFollowTheUrlStandard) {
   const Case cases[] = {
-      {"EXAMPLE.org", "example.org"},       {"%41.org", "a.org"},        {"Bücher.example", "xn--bcher-kva.example"},
-      {"127.1", "127.0.0.1"},               {"0177.0.0.1", "127.0.0.1"}, {"2130706433", "127.0.0.1"},
-      {"[::ffff:1.2.3.4]", "[::ffff:102:304]"}, {"[1:0:0:2:0:0:0:1]", "[1:0:0:2::1]"},
-      {"1.2.3.256", nullptr},               {"09.1", nullptr},           {"ex ample.org", nullptr},
-      {"a^b", nullptr},                     {"[1::2::3]", nullptr},      {"%ff.org", nullptr},
+      {"EXAMPLE.org", "example.org"},
+      {"%41.org", "a.org"},
+      {"Bücher.example", "xn--bcher-kva.example"},
+      {"127.1", "127.0.0.1"},
+      {"0177.0.0.1", "127.0.0.1"},
+      {"2130706433", "127.0.0.1"},
+      {"[::ffff:1.2.3.4]", "[::ffff:102:304]"},
+      {"[1:0:0:2:0:0:0:1]", "[1:0:0:2::1]"},
+      {"1.2.3.256", nullptr},
+      {"09.1", nullptr},
+      {"ex ample.org", nullptr},
+      {"a^b", nullptr},
+      {"[1::2::3]", nullptr},
+      {"%ff.org", nullptr},
   };
   for (const auto& c : cases) {
     const auto host = parse_special_host(c.text);

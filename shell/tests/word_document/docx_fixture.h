@@ -37,7 +37,8 @@ inline std::vector<std::uint8_t> make_zip(const std::vector<std::pair<std::strin
 }
 
 inline std::vector<std::uint8_t> minimal_docx() {
-  return make_zip({{"[Content_Types].xml", "<Types/>"}, {"_rels/.rels", "<Relationships/>"},
+  return make_zip({{"[Content_Types].xml", "<Types/>"},
+                   {"_rels/.rels", "<Relationships/>"},
                    {"word/document.xml", std::string(4096, 'x')}});
 }
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -39,7 +39,8 @@ class FakeLocator final : public platform::WordApplicationLocator {
   struct App final : platform::WordApplication {
     explicit App(FakeWord& word) : word(word) {}
     Result<void, WordApplicationError> open(const std::string& path) override {
-      if (word.launch_fails) return fail(WordApplicationError{WordApplicationError::Kind::LaunchFailed, "no such file"});
+      if (word.launch_fails)
+        return fail(WordApplicationError{WordApplicationError::Kind::LaunchFailed, "no such file"});
       word.opened.push_back(path);
       return {};
     }

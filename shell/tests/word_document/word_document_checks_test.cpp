@@ -23,15 +23,17 @@ TEST(WordDocumentChecks, Sha256Text) {
 }
 
 TEST(WordDocumentChecks, FileNames) {
-  for (const std::string& ok : std::vector<std::string>{"Report.DOCX", ".docx", "论文 v2.docx", std::string(235, 'a') + ".docx"}) {
+  for (const std::string& ok :
+       std::vector<std::string>{"Report.DOCX", ".docx", "论文 v2.docx", std::string(235, 'a') + ".docx"}) {
     EXPECT_TRUE(is_valid_word_file_name(ok)) << ok;
   }
-  const std::string bad[] = {"report.doc", "a/b.docx", "a\\b.docx", "C:x.docx", "..", "r|.docx", "a\"b.docx",
-                             "a\x01.docx", "a\x7f.docx", "a\xC2\x85.docx", "docx", std::string(236, 'a') + ".docx"};
+  const std::string bad[] = {"report.doc", "a/b.docx",       "a\\b.docx", "C:x.docx",
+                             "..",         "r|.docx",        "a\"b.docx", "a\x01.docx",
+                             "a\x7f.docx", "a\xC2\x85.docx", "docx",      std::string(236, 'a') + ".docx"};
   for (const auto& name : bad) EXPECT_FALSE(is_valid_word_file_name(name)) << name;
   // Within 240 UTF-16 units but over 255 bytes of UTF-8: no Linux file system holds the name.
   std::string wide;
-  for (int i = 0; i < 84; ++i) wide += "文";  // 84 units, 252 bytes
+  for (int i = 0; i < 84; ++i) wide += "文";              // 84 units, 252 bytes
   EXPECT_FALSE(is_valid_word_file_name(wide + ".docx"));  // 257 bytes
 }
 
@@ -64,7 +66,8 @@ TEST(WordDocumentChecks, PackageNeedsItsThreeEntriesReadable) {
 }
 
 TEST(WordDocumentChecks, Sha256IsLowerCaseHex) {
-  EXPECT_EQ(sha256_hex(std::vector<std::uint8_t>{}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(sha256_hex(std::vector<std::uint8_t>{}),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
   EXPECT_EQ(sha256_hex(std::vector<std::uint8_t>{'a', 'b', 'c'}),
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }

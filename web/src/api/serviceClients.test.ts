@@ -648,7 +648,9 @@ describe("request group", () => {
       ["a 503 whose key is not on record", 503, 404, "unknown"],
       ["a 422 whose re-read fails otherwise", 422, 500, "unknown"],
     ])("is %s: %s", async (_name, postStatus, rereadStatus, acceptance) => {
-      const h = harness(({ method }) => (method === "POST" ? json({ detail: "拒绝" }, postStatus)() : json({ detail: "无" }, rereadStatus)()));
+      const h = harness(({ method }) =>
+        method === "POST" ? json({ detail: "拒绝" }, postStatus)() : json({ detail: "无" }, rereadStatus)(),
+      );
       const error = await h.clients.request.prepare(10, input, "req-1").catch((e: unknown) => e);
       expect(error).toMatchObject({ name: "RequestAcceptanceError", acceptance });
       expect((error as RequestAcceptanceError).cause).toMatchObject({ status: postStatus });

@@ -1,7 +1,8 @@
 import { ApiError } from "../api/apiError";
 import { AgentProtocolError } from "../runs/protocol";
 
-export type PaperIssueAction = "select" | "refresh" | "write" | "setup" | "create" | "continue" | "cancel" | "context" | "references";
+export type PaperIssueAction =
+  "select" | "refresh" | "write" | "setup" | "create" | "continue" | "cancel" | "context" | "references";
 export type PaperIssueCode = "conflict" | "protocol_error" | "invalid_input" | "request_failed";
 
 export interface PaperIssue {

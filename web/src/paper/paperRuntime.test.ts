@@ -11,7 +11,12 @@ import { SHA_A, SHA_B, makeArtifact, makeExport, makeJob, makeWorkspace } from "
 const running = () => makeWorkspace({ latest_auto_draft_job: makeJob() });
 const finished = () =>
   makeWorkspace({
-    latest_auto_draft_job: makeJob({ status: "succeeded", stage: "succeeded", completed_sections: 5, artifact_id: "a1" }),
+    latest_auto_draft_job: makeJob({
+      status: "succeeded",
+      stage: "succeeded",
+      completed_sections: 5,
+      artifact_id: "a1",
+    }),
     latest_artifact: makeArtifact(),
   });
 
@@ -55,7 +60,12 @@ describe("workspace reads", () => {
       "论文进度连接中断，正在重新同步（3/3）：服务暂不可用",
       "服务暂不可用",
     ]);
-    expect(runtime.getSnapshot().issue).toEqual({ action: "select", code: "request_failed", status: 503, message: "服务暂不可用" });
+    expect(runtime.getSnapshot().issue).toEqual({
+      action: "select",
+      code: "request_failed",
+      status: 503,
+      message: "服务暂不可用",
+    });
     expect(runtime.getSnapshot().loading).toBe(false);
   });
 
@@ -135,7 +145,11 @@ describe("workspace reads", () => {
   it.each<[string, unknown, string]>([
     ["a workspace that is not an object", [], "workspace"],
     ["word exports missing", { ...makeWorkspace(), word_exports: undefined }, "wordExports"],
-    ["a progress check failing", { ...makeWorkspace(), project: { ...makeWorkspace().project, state_version: 0 } }, "project.state_version"],
+    [
+      "a progress check failing",
+      { ...makeWorkspace(), project: { ...makeWorkspace().project, state_version: 0 } },
+      "project.state_version",
+    ],
   ])("keeps the previous workspace on %s", async (_name, bad, path) => {
     const { runtime, answer } = await setUp(running());
     await runtime.selectConversation(7);
@@ -156,12 +170,25 @@ describe("chapter writing", () => {
     const project = runtime.getSnapshot().workspace!.project!;
     ports.startPaperChapterWriting.mockRejectedValueOnce(new TypeError("network"));
     await expect(runtime.writeChapters(project, ["intro", "methods"])).rejects.toBeInstanceOf(TypeError);
-    ports.startPaperChapterWriting.mockResolvedValueOnce(makeJob({ operation_type: "draft_sections", status: "pending", stage: "organizing", completed_sections: 0, total_sections: 2 }));
+    ports.startPaperChapterWriting.mockResolvedValueOnce(
+      makeJob({
+        operation_type: "draft_sections",
+        status: "pending",
+        stage: "organizing",
+        completed_sections: 0,
+        total_sections: 2,
+      }),
+    );
     await runtime.writeChapters(project, ["methods", "intro"]);
     await runtime.writeChapters(project, ["methods", "intro"]).catch(() => undefined);
-    const keys = ports.startPaperChapterWriting.mock.calls.map((call) => (call[1] as { idempotency_key: string }).idempotency_key);
+    const keys = ports.startPaperChapterWriting.mock.calls.map(
+      (call) => (call[1] as { idempotency_key: string }).idempotency_key,
+    );
     expect(keys[0]).toBe(keys[1]);
-    expect(ports.startPaperChapterWriting.mock.calls[1]?.[1]).toMatchObject({ expected_project_version: 3, section_keys: ["methods", "intro"] });
+    expect(ports.startPaperChapterWriting.mock.calls[1]?.[1]).toMatchObject({
+      expected_project_version: 3,
+      section_keys: ["methods", "intro"],
+    });
   });
 
   it.each<[string, string[], PaperWorkspace | null, string]>([
@@ -223,7 +250,9 @@ describe("assembling", () => {
 
 describe("stopping and continuing", () => {
   it("sends nothing for a job already stopping", async () => {
-    const { runtime, ports } = await setUp(makeWorkspace({ latest_auto_draft_job: makeJob({ status: "cancel_requested" }) }));
+    const { runtime, ports } = await setUp(
+      makeWorkspace({ latest_auto_draft_job: makeJob({ status: "cancel_requested" }) }),
+    );
     await runtime.selectConversation(7);
     await runtime.cancelGeneration("j1");
     expect(ports.cancelPaperAutoDraftJob).not.toHaveBeenCalled();
@@ -258,7 +287,10 @@ describe("stopping and continuing", () => {
 
   it("ends the continuing flag when the same conversation is selected again meanwhile", async () => {
     const continuation = { failed_job_id: "j1", expected_job_version: 2 };
-    const stopped = makeWorkspace({ latest_auto_draft_job: makeJob({ status: "cancelled", stage: "cancelled" }), continuation });
+    const stopped = makeWorkspace({
+      latest_auto_draft_job: makeJob({ status: "cancelled", stage: "cancelled" }),
+      continuation,
+    });
     const { runtime, ports } = await setUp(stopped);
     await runtime.selectConversation(7);
     let answerContinue!: (job: unknown) => void;
@@ -269,13 +301,25 @@ describe("stopping and continuing", () => {
     answerContinue(makeJob({ job_id: "j2" }));
     await continued;
     expect(runtime.getSnapshot().continuing).toBe(false);
-    expect(ports.continuePaperGeneration.mock.calls[0]?.[1]).toMatchObject({ failed_job_id: "j1", expected_job_version: 2, expected_project_version: 3 });
+    expect(ports.continuePaperGeneration.mock.calls[0]?.[1]).toMatchObject({
+      failed_job_id: "j1",
+      expected_job_version: 2,
+      expected_project_version: 3,
+    });
   });
 
   it("ends the creating flag when the same conversation is selected again meanwhile", async () => {
     const { runtime, ports } = await setUp(makeWorkspace({ project: null }));
     ports.getPaperOptions.mockResolvedValue({
-      templates: [{ template_id: 4, name: "临床研究论著", paper_type: "article", degree: "none", sections: [{ id: "s1", title: "引言", required: true }] }],
+      templates: [
+        {
+          template_id: 4,
+          name: "临床研究论著",
+          paper_type: "article",
+          degree: "none",
+          sections: [{ id: "s1", title: "引言", required: true }],
+        },
+      ],
     });
     await runtime.selectConversation(7);
     await runtime.loadSetup();
@@ -286,7 +330,11 @@ describe("stopping and continuing", () => {
     answerCreate({});
     await created;
     expect(runtime.getSnapshot().creating).toBe(false);
-    expect(ports.createPaperProject.mock.calls[0]?.[0]).toMatchObject({ topic: "主题", selected_section_ids: ["s1"], reference_material: "材料" });
+    expect(ports.createPaperProject.mock.calls[0]?.[0]).toMatchObject({
+      topic: "主题",
+      selected_section_ids: ["s1"],
+      reference_material: "材料",
+    });
   });
 });
 
@@ -294,7 +342,11 @@ describe("Word export", () => {
   it("refuses with the blocked reasons and downloads nothing", async () => {
     const { runtime, ports } = await setUp(finished());
     await runtime.selectConversation(7);
-    ports.getPaperWordExportReadiness.mockResolvedValueOnce({ draft_allowed: false, formal_allowed: false, blocked_reasons: ["A", "B"] });
+    ports.getPaperWordExportReadiness.mockResolvedValueOnce({
+      draft_allowed: false,
+      formal_allowed: false,
+      blocked_reasons: ["A", "B"],
+    });
     const { project, latest_artifact } = runtime.getSnapshot().workspace!;
     await expect(runtime.exportContent(project!, latest_artifact!, "k")).rejects.toThrow("A；B");
     ports.getPaperWordExportReadiness.mockResolvedValueOnce({ blocked_reasons: "not a list" });
@@ -305,7 +357,11 @@ describe("Word export", () => {
   it("downloads a draft when the formal export is not allowed", async () => {
     const { runtime, ports } = await setUp(finished());
     await runtime.selectConversation(7);
-    ports.getPaperWordExportReadiness.mockResolvedValueOnce({ draft_allowed: true, formal_allowed: false, blocked_reasons: [] });
+    ports.getPaperWordExportReadiness.mockResolvedValueOnce({
+      draft_allowed: true,
+      formal_allowed: false,
+      blocked_reasons: [],
+    });
     const { project, latest_artifact } = runtime.getSnapshot().workspace!;
     await runtime.exportContent(project!, latest_artifact!, "key-1");
     expect(ports.downloadPaperArtifactWord).toHaveBeenCalledWith("p1", "a1", {
@@ -321,13 +377,34 @@ describe("Word export", () => {
   });
 
   it.each<[string, Parameters<typeof makeExport>[0][], string | null]>([
-    ["the newer of two formal exports", [{ export_id: "e1" }, { export_id: "e2", created_at: "2026-01-01T00:12:00.000Z" }], "e2"],
-    ["a time with fractions is later", [{ export_id: "e1", created_at: "2026-01-01T00:00:08Z" }, { export_id: "e0", created_at: "2026-01-01T00:00:08.500Z" }], "e0"],
+    [
+      "the newer of two formal exports",
+      [{ export_id: "e1" }, { export_id: "e2", created_at: "2026-01-01T00:12:00.000Z" }],
+      "e2",
+    ],
+    [
+      "a time with fractions is later",
+      [
+        { export_id: "e1", created_at: "2026-01-01T00:00:08Z" },
+        { export_id: "e0", created_at: "2026-01-01T00:00:08.500Z" },
+      ],
+      "e0",
+    ],
     ["ties by export id, descending", [{ export_id: "e1" }, { export_id: "e2" }], "e2"],
-    ["the newest draft without a formal one", [{ export_id: "d1", export_mode: "draft" }, { export_id: "d2", export_mode: "draft", created_at: "2026-01-01T00:20:00.000Z" }], "d2"],
+    [
+      "the newest draft without a formal one",
+      [
+        { export_id: "d1", export_mode: "draft" },
+        { export_id: "d2", export_mode: "draft", created_at: "2026-01-01T00:20:00.000Z" },
+      ],
+      "d2",
+    ],
     ["never an older version", [{ export_id: "old", artifact_version: 2, artifact_sha256: SHA_B }], null],
   ])("prefers %s", (_name, exports, expected) => {
-    const workspace = makeWorkspace({ latest_artifact: makeArtifact(), word_exports: exports.map((item) => makeExport(item)) });
+    const workspace = makeWorkspace({
+      latest_artifact: makeArtifact(),
+      word_exports: exports.map((item) => makeExport(item)),
+    });
     expect(selectPreferredWordExport(workspace)?.export_id ?? null).toBe(expected);
   });
 });

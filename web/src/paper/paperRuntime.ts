@@ -3,7 +3,13 @@ import type { PaperClient } from "../api/clients/paperClient";
 import { compareInstants } from "../lib/instants";
 import { isFinalClientError, isTransientLoadFailure } from "../runs/store/failureKinds";
 import { timerScheduler, type ScheduledWait, type Scheduler } from "../runs/transport";
-import { PaperAssemblyReviewRequired, PaperInputError, toPaperIssue, type PaperIssue, type PaperIssueAction } from "./paperErrors";
+import {
+  PaperAssemblyReviewRequired,
+  PaperInputError,
+  toPaperIssue,
+  type PaperIssue,
+  type PaperIssueAction,
+} from "./paperErrors";
 import type {
   PaperArtifact,
   PaperJob,
@@ -16,7 +22,14 @@ import type {
   PaperWorkspace,
   ResearchInput,
 } from "./paperTypes";
-import { buildPaperProgress, canContinuePaper, chapterFingerprint, isActiveJobStatus, isPaperWorkActive, paperRequestContext } from "./progressRules";
+import {
+  buildPaperProgress,
+  canContinuePaper,
+  chapterFingerprint,
+  isActiveJobStatus,
+  isPaperWorkActive,
+  paperRequestContext,
+} from "./progressRules";
 import {
   parseContentVersions,
   parsePaperOptions,
@@ -99,8 +112,16 @@ export function selectPreferredWordExport(workspace: PaperWorkspace | null): Pap
         item.artifact_version === artifact.version_number &&
         item.artifact_sha256 === artifact.artifact_sha256,
     )
-    .sort((a, b) => compareInstants(b.created_at, a.created_at) || (b.export_id < a.export_id ? -1 : b.export_id > a.export_id ? 1 : 0));
-  return exports.find((item) => item.export_mode === "formal") ?? exports.find((item) => item.export_mode === "draft") ?? null;
+    .sort(
+      (a, b) =>
+        compareInstants(b.created_at, a.created_at) ||
+        (b.export_id < a.export_id ? -1 : b.export_id > a.export_id ? 1 : 0),
+    );
+  return (
+    exports.find((item) => item.export_mode === "formal") ??
+    exports.find((item) => item.export_mode === "draft") ??
+    null
+  );
 }
 
 /** The paper workspace of the shown conversation, its live progress and the paper mutations. */
@@ -171,7 +192,10 @@ export class PaperRuntime {
   private mark(): { conversationId: number | null; current: () => boolean } {
     const generation = this.generation;
     const conversationId = this.snapshot.conversationId;
-    return { conversationId, current: () => generation === this.generation && conversationId === this.snapshot.conversationId };
+    return {
+      conversationId,
+      current: () => generation === this.generation && conversationId === this.snapshot.conversationId,
+    };
   }
 
   /** Publishes the workspace with a mutation's answer patched in; an answer the rules refuse waits for the re-read. */
@@ -225,7 +249,9 @@ export class PaperRuntime {
           if (signal.aborted) return null;
           if (!isTransientLoadFailure(error) || attempt === 3) throw error;
           const issue = toPaperIssue(action, error);
-          this.publish({ issue: { ...issue, message: `论文进度连接中断，正在重新同步（${attempt + 1}/3）：${issue.message}` } });
+          this.publish({
+            issue: { ...issue, message: `论文进度连接中断，正在重新同步（${attempt + 1}/3）：${issue.message}` },
+          });
           const wait = this.scheduler.wait(1_000 * 2 ** attempt);
           const stop = () => wait.cancel();
           signal.addEventListener("abort", stop, { once: true });
@@ -234,7 +260,11 @@ export class PaperRuntime {
           if (signal.aborted) return null;
         }
       }
-      if (generation !== this.generation || request !== this.refreshRequest || conversationId !== this.snapshot.conversationId) {
+      if (
+        generation !== this.generation ||
+        request !== this.refreshRequest ||
+        conversationId !== this.snapshot.conversationId
+      ) {
         return null;
       }
       const workspace = parsePaperWorkspace(answer);
@@ -334,7 +364,8 @@ export class PaperRuntime {
     try {
       const workspace = this.snapshot.workspace;
       const template = this.snapshot.options?.templates.find((item) => item.template_id === templateId);
-      if (conversationId === null || !workspace || !template || topic.trim() === "") throw new PaperInputError("论文主题和模板不能为空。");
+      if (conversationId === null || !workspace || !template || topic.trim() === "")
+        throw new PaperInputError("论文主题和模板不能为空。");
       if (workspace.project) throw new PaperInputError("当前会话已创建论文，请查看论文进度。");
       const material = referenceMaterial.trim();
       const known = new Set((this.snapshot.researchInputs ?? []).map((input) => input.task_id));
@@ -372,15 +403,22 @@ export class PaperRuntime {
   }
 
   async writeChapters(project: PaperProject, sectionKeys: readonly string[]): Promise<void> {
-    if (sectionKeys.length === 0 || new Set(sectionKeys).size !== sectionKeys.length) throw new PaperInputError("请选择要撰写的章节。");
+    if (sectionKeys.length === 0 || new Set(sectionKeys).size !== sectionKeys.length)
+      throw new PaperInputError("请选择要撰写的章节。");
     const { current } = this.mark();
     const fresh = await this.refresh("write");
-    if (!fresh || !current() || fresh.project?.project_id !== project.project_id) throw new PaperInputError("论文章节已切换，请查看当前章节。");
+    if (!fresh || !current() || fresh.project?.project_id !== project.project_id)
+      throw new PaperInputError("论文章节已切换，请查看当前章节。");
     if (isPaperWorkActive(fresh)) throw new PaperInputError("当前任务仍在运行或结束中，请稍后再撰写章节。");
     const version = fresh.project.state_version;
     const sections = [...sectionKeys].sort().join("\u0000");
     const previous = this.chapterWriteRequest;
-    if (!previous || previous.projectId !== project.project_id || previous.version !== version || previous.sections !== sections) {
+    if (
+      !previous ||
+      previous.projectId !== project.project_id ||
+      previous.version !== version ||
+      previous.sections !== sections
+    ) {
       this.chapterWriteRequest = { projectId: project.project_id, version, sections, key: crypto.randomUUID() };
     }
     const key = this.chapterWriteRequest!.key;
@@ -420,7 +458,8 @@ export class PaperRuntime {
     if (!entry) {
       const before = this.snapshot.workspace;
       const fresh = await this.refresh();
-      if (!fresh || !current() || fresh.project?.project_id !== projectId) throw new PaperAssemblyReviewRequired(SWITCHED);
+      if (!fresh || !current() || fresh.project?.project_id !== projectId)
+        throw new PaperAssemblyReviewRequired(SWITCHED);
       const fingerprint = chapterFingerprint(fresh);
       if (!before || chapterFingerprint(before) !== fingerprint) {
         throw new PaperAssemblyReviewRequired("章节内容已更新，请查看右侧最新内容后再次点击“生成论文”。");
@@ -515,13 +554,18 @@ export class PaperRuntime {
         const fresh = await this.refreshOrNull();
         if (current()) {
           const freshJob = fresh?.latest_auto_draft_job;
-          const wentThrough = freshJob !== null && freshJob !== undefined && freshJob.job_id !== continuation.failed_job_id;
-          this.publish({ continuing: false, issue: wentThrough ? this.snapshot.issue : toPaperIssue("continue", error) });
+          const wentThrough =
+            freshJob !== null && freshJob !== undefined && freshJob.job_id !== continuation.failed_job_id;
+          this.publish({
+            continuing: false,
+            issue: wentThrough ? this.snapshot.issue : toPaperIssue("continue", error),
+          });
         }
       }
       throw error;
     } finally {
-      if (this.snapshot.continuing && this.snapshot.conversationId === conversationId) this.publish({ continuing: false });
+      if (this.snapshot.continuing && this.snapshot.conversationId === conversationId)
+        this.publish({ continuing: false });
     }
   }
 
@@ -540,7 +584,11 @@ export class PaperRuntime {
     const { current } = this.mark();
     this.publish({ cancelling: true, issue: null });
     try {
-      const answer = (await this.ports.cancelPaperAutoDraftJob(project.project_id, jobId, job.state_version)) as PaperJob;
+      const answer = (await this.ports.cancelPaperAutoDraftJob(
+        project.project_id,
+        jobId,
+        job.state_version,
+      )) as PaperJob;
       if (!current()) return;
       const held = this.snapshot.workspace;
       const heldJob = held?.latest_auto_draft_job;
@@ -553,7 +601,8 @@ export class PaperRuntime {
       const fresh = await this.refreshOrNull("cancel");
       if (!current()) return;
       const freshJob = fresh?.latest_auto_draft_job;
-      if (freshJob?.job_id === jobId && (freshJob.status === "cancel_requested" || freshJob.status === "cancelled")) return;
+      if (freshJob?.job_id === jobId && (freshJob.status === "cancel_requested" || freshJob.status === "cancelled"))
+        return;
       const issue = toPaperIssue("cancel", error);
       this.publish({ issue: { ...issue, message: `未能确认停止，请查看当前论文状态。${issue.message}` } });
       throw error;
@@ -576,7 +625,12 @@ export class PaperRuntime {
   async processReferences(artifactId: string, actions: unknown, idempotencyKey: string): Promise<void> {
     const workspace = this.snapshot.workspace;
     const project = workspace?.project;
-    if (!workspace || !project || workspace.latest_artifact?.artifact_id !== artifactId || isPaperWorkActive(workspace)) {
+    if (
+      !workspace ||
+      !project ||
+      workspace.latest_artifact?.artifact_id !== artifactId ||
+      isPaperWorkActive(workspace)
+    ) {
       throw new PaperInputError("请等待当前任务完成，并刷新到最新论文版本后处理文献。");
     }
     const { current } = this.mark();
@@ -607,7 +661,9 @@ export class PaperRuntime {
   }
 
   async exportContent(project: PaperProject, version: PaperArtifact, idempotencyKey: string): Promise<Blob> {
-    const readiness = readExportReadiness(await this.ports.getPaperWordExportReadiness(project.project_id, version.artifact_id));
+    const readiness = readExportReadiness(
+      await this.ports.getPaperWordExportReadiness(project.project_id, version.artifact_id),
+    );
     const file = await this.ports.downloadPaperArtifactWord(project.project_id, version.artifact_id, {
       idempotency_key: idempotencyKey,
       artifact_id: version.artifact_id,

@@ -36,9 +36,24 @@ function progress({ project = makeProject(), job = null, artifact = null, export
 describe("validatePaperWorkspace", () => {
   const [first, second] = makeProject().sections as [PaperSection, PaperSection];
   it.each<[string, Inputs, string, string]>([
-    ["blank project id", { project: makeProject({ project_id: "  " }) }, "project.project_id", "Paper project id is missing"],
-    ["zero version", { project: makeProject({ state_version: 0 }) }, "project.state_version", "project.state_version must be a positive integer"],
-    ["no sections", { project: makeProject({ sections: [] }) }, "project.sections", "Paper project has no outline sections"],
+    [
+      "blank project id",
+      { project: makeProject({ project_id: "  " }) },
+      "project.project_id",
+      "Paper project id is missing",
+    ],
+    [
+      "zero version",
+      { project: makeProject({ state_version: 0 }) },
+      "project.state_version",
+      "project.state_version must be a positive integer",
+    ],
+    [
+      "no sections",
+      { project: makeProject({ sections: [] }) },
+      "project.sections",
+      "Paper project has no outline sections",
+    ],
     [
       "duplicate keys",
       { project: makeProject({ sections: [first, { ...second, section_key: first.section_key }] }) },
@@ -51,7 +66,12 @@ describe("validatePaperWorkspace", () => {
       "project.research_package_count",
       "Paper project research package count does not match its detail snapshot",
     ],
-    ["blank artifact id", { artifact: makeArtifact({ artifact_id: "" }) }, "latestArtifact.artifact_id", "Latest artifact id is missing"],
+    [
+      "blank artifact id",
+      { artifact: makeArtifact({ artifact_id: "" }) },
+      "latestArtifact.artifact_id",
+      "Latest artifact id is missing",
+    ],
     [
       "artifact version",
       { artifact: makeArtifact({ version_number: 1.5 }) },
@@ -64,25 +84,60 @@ describe("validatePaperWorkspace", () => {
       "latestArtifact.artifact_sha256",
       "latestArtifact.artifact_sha256 must be a lowercase SHA-256 hex digest",
     ],
-    ["export without version", { exports: [makeExport()] }, "wordExports", "Word exports cannot exist without a latest artifact snapshot"],
+    [
+      "export without version",
+      { exports: [makeExport()] },
+      "wordExports",
+      "Word exports cannot exist without a latest artifact snapshot",
+    ],
     [
       "export digest",
       { artifact: makeArtifact(), exports: [makeExport({ artifact_sha256: "abc" })] },
       "wordExports.artifact_sha256",
       "wordExports.artifact_sha256 must be a lowercase SHA-256 hex digest",
     ],
-    ["negative completed", { job: makeJob({ completed_sections: -1 }) }, "latestJob.completed_sections", "Completed section count is invalid"],
-    ["fractional total", { job: makeJob({ total_sections: 2.5 }) }, "latestJob.total_sections", "Total section count is invalid"],
-    ["too many written", { job: makeJob({ completed_sections: 6 }) }, "latestJob.completed_sections", "Completed sections exceed total sections"],
-    ["too many packages", { job: makeJob({ source_package_count: 2 }) }, "latestJob.source_package_count", "Job uses more packages than the project snapshot"],
+    [
+      "negative completed",
+      { job: makeJob({ completed_sections: -1 }) },
+      "latestJob.completed_sections",
+      "Completed section count is invalid",
+    ],
+    [
+      "fractional total",
+      { job: makeJob({ total_sections: 2.5 }) },
+      "latestJob.total_sections",
+      "Total section count is invalid",
+    ],
+    [
+      "too many written",
+      { job: makeJob({ completed_sections: 6 }) },
+      "latestJob.completed_sections",
+      "Completed sections exceed total sections",
+    ],
+    [
+      "too many packages",
+      { job: makeJob({ source_package_count: 2 }) },
+      "latestJob.source_package_count",
+      "Job uses more packages than the project snapshot",
+    ],
     [
       "succeeded in another stage",
       { job: makeJob({ status: "succeeded", stage: "exporting_word", artifact_id: "a1" }) },
       "latestJob.status",
       "Paper job status and stage are inconsistent",
     ],
-    ["unknown status", { job: makeJob({ status: "paused" }) }, "latestJob.status", "Paper job status and stage are inconsistent"],
-    ["running but cancelled stage", { job: makeJob({ stage: "cancelled" }) }, "latestJob.stage", "Active paper job has a terminal stage"],
+    [
+      "unknown status",
+      { job: makeJob({ status: "paused" }) },
+      "latestJob.status",
+      "Paper job status and stage are inconsistent",
+    ],
+    [
+      "running but cancelled stage",
+      { job: makeJob({ stage: "cancelled" }) },
+      "latestJob.stage",
+      "Active paper job has a terminal stage",
+    ],
     [
       "succeeded without version",
       { job: makeJob({ status: "succeeded", stage: "succeeded" }) },
@@ -91,13 +146,21 @@ describe("validatePaperWorkspace", () => {
     ],
     [
       "missing export",
-      { artifact: makeArtifact(), job: makeJob({ status: "succeeded", stage: "succeeded", artifact_id: "a1", formal_word_export_id: "gone" }) },
+      {
+        artifact: makeArtifact(),
+        job: makeJob({ status: "succeeded", stage: "succeeded", artifact_id: "a1", formal_word_export_id: "gone" }),
+      },
       "latestJob.formal_word_export_id",
       "Paper job references a Word export missing from the response snapshot",
     ],
   ])("%s", (_name, inputs, path, message) => {
     const error = caught(() =>
-      validatePaperWorkspace(inputs.project ?? makeProject(), inputs.job ?? null, inputs.artifact ?? null, inputs.exports ?? []),
+      validatePaperWorkspace(
+        inputs.project ?? makeProject(),
+        inputs.job ?? null,
+        inputs.artifact ?? null,
+        inputs.exports ?? [],
+      ),
     );
     expect(error.code).toBe("INVALID_PAPER_PROGRESS");
     expect([error.path, error.message]).toEqual([path, message]);
@@ -131,22 +194,46 @@ describe("buildPaperProgress", () => {
     [
       "a fresh project",
       {},
-      ["outline:completed:5 个章节已确定", "materials:completed:1 份研究材料已整理", "drafting:pending:等待撰写", "proofreading:pending:等待校对", "export:pending:正文完成后可导出 Word"],
+      [
+        "outline:completed:5 个章节已确定",
+        "materials:completed:1 份研究材料已整理",
+        "drafting:pending:等待撰写",
+        "proofreading:pending:等待校对",
+        "export:pending:正文完成后可导出 Word",
+      ],
     ],
     [
       "writing chapter 3 of 5",
       { job: makeJob() },
-      ["outline:completed:5 个章节已确定", "materials:completed:1 份研究材料已整理", "drafting:active:正在撰写 3/5 章", "proofreading:pending:等待校对", "export:pending:等待生成 Word"],
+      [
+        "outline:completed:5 个章节已确定",
+        "materials:completed:1 份研究材料已整理",
+        "drafting:active:正在撰写 3/5 章",
+        "proofreading:pending:等待校对",
+        "export:pending:等待生成 Word",
+      ],
     ],
     [
       "stopping in any stage",
       { job: makeJob({ status: "cancel_requested", stage: "organizing" }) },
-      ["outline:completed:5 个章节已确定", "materials:active:正在停止本次更新", "drafting:pending:等待撰写", "proofreading:pending:等待校对", "export:pending:等待生成 Word"],
+      [
+        "outline:completed:5 个章节已确定",
+        "materials:active:正在停止本次更新",
+        "drafting:pending:等待撰写",
+        "proofreading:pending:等待校对",
+        "export:pending:等待生成 Word",
+      ],
     ],
     [
       "verifying sources",
       { job: makeJob({ stage: "verifying_sources" }) },
-      ["outline:completed:5 个章节已确定", "materials:active:正在核验写作所需的文献来源", "drafting:pending:等待撰写", "proofreading:pending:等待校对", "export:pending:等待生成 Word"],
+      [
+        "outline:completed:5 个章节已确定",
+        "materials:active:正在核验写作所需的文献来源",
+        "drafting:pending:等待撰写",
+        "proofreading:pending:等待校对",
+        "export:pending:等待生成 Word",
+      ],
     ],
     [
       "placing citations",
@@ -158,7 +245,13 @@ describe("buildPaperProgress", () => {
               current_kind: "lookup",
               completed_steps: 1,
               failed_steps: [],
-              placement: { completed_blocks: 3, total_blocks: 8, matched_citations: 5, failed_blocks: 1, stop_reason: "budget" },
+              placement: {
+                completed_blocks: 3,
+                total_blocks: 8,
+                matched_citations: 5,
+                failed_blocks: 1,
+                stop_reason: "budget",
+              },
             },
           },
         }),
@@ -176,7 +269,14 @@ describe("buildPaperProgress", () => {
       {
         job: makeJob({
           stage: "verifying_citations",
-          checkpoint: { reference_progress: { current_kind: "reference_search", completed_steps: 4, failed_steps: ["x", "y"], placement: null } },
+          checkpoint: {
+            reference_progress: {
+              current_kind: "reference_search",
+              completed_steps: 4,
+              failed_steps: ["x", "y"],
+              placement: null,
+            },
+          },
         }),
       },
       [
@@ -190,32 +290,71 @@ describe("buildPaperProgress", () => {
     [
       "a queued job",
       { job: makeJob({ status: "pending", stage: "organizing" }) },
-      ["outline:completed:5 个章节已确定", "materials:pending:排队中，尚未开始", "drafting:pending:等待撰写", "proofreading:pending:等待校对", "export:pending:正文完成后可导出 Word"],
+      [
+        "outline:completed:5 个章节已确定",
+        "materials:pending:排队中，尚未开始",
+        "drafting:pending:等待撰写",
+        "proofreading:pending:等待校对",
+        "export:pending:正文完成后可导出 Word",
+      ],
     ],
     [
       "research being added",
       { phase: "research_pending", project: makeProject({ research_package_count: 0, research_packages: [] }) },
-      ["outline:completed:5 个章节已确定", "materials:active:正在补充研究材料", "drafting:pending:等待撰写", "proofreading:pending:等待校对", "export:pending:等待生成 Word"],
+      [
+        "outline:completed:5 个章节已确定",
+        "materials:active:正在补充研究材料",
+        "drafting:pending:等待撰写",
+        "proofreading:pending:等待校对",
+        "export:pending:等待生成 Word",
+      ],
     ],
     [
       "a failed job without any version",
       { job: makeJob({ status: "failed", stage: "failed" }) },
-      ["outline:completed:5 个章节已确定", "materials:completed:1 份研究材料已整理", "drafting:failed:本次更新未完成", "proofreading:pending:等待校对", "export:pending:正文完成后可导出 Word"],
+      [
+        "outline:completed:5 个章节已确定",
+        "materials:completed:1 份研究材料已整理",
+        "drafting:failed:本次更新未完成",
+        "proofreading:pending:等待校对",
+        "export:pending:正文完成后可导出 Word",
+      ],
     ],
     [
       "an export of an older version",
       { artifact: makeArtifact({ version_number: 2, artifact_sha256: SHA_B }), exports: [makeExport()] },
-      ["outline:completed:5 个章节已确定", "materials:completed:1 份研究材料已整理", "drafting:completed:论文初稿已生成", "proofreading:completed:内容与引用已校对", "export:pending:可按需导出 Word"],
+      [
+        "outline:completed:5 个章节已确定",
+        "materials:completed:1 份研究材料已整理",
+        "drafting:completed:论文初稿已生成",
+        "proofreading:completed:内容与引用已校对",
+        "export:pending:可按需导出 Word",
+      ],
     ],
     [
       "citations failed after the text was saved",
-      { artifact: makeArtifact({ bibliography_status: "incomplete" }), job: makeJob({ status: "failed", stage: "failed", checkpoint: { failed_stage: "verifying_citations" } }) },
-      ["outline:completed:5 个章节已确定", "materials:completed:1 份研究材料已整理", "drafting:completed:论文初稿已生成", "proofreading:failed:正文已保存，可在对话中继续处理引用", "export:pending:可按需导出 Word"],
+      {
+        artifact: makeArtifact({ bibliography_status: "incomplete" }),
+        job: makeJob({ status: "failed", stage: "failed", checkpoint: { failed_stage: "verifying_citations" } }),
+      },
+      [
+        "outline:completed:5 个章节已确定",
+        "materials:completed:1 份研究材料已整理",
+        "drafting:completed:论文初稿已生成",
+        "proofreading:failed:正文已保存，可在对话中继续处理引用",
+        "export:pending:可按需导出 Word",
+      ],
     ],
     [
       "a cancelled project without a job",
       { project: makeProject({ status: "cancelled", research_package_count: 0, research_packages: [] }) },
-      ["outline:completed:5 个章节已确定", "materials:failed:项目已停止", "drafting:pending:等待撰写", "proofreading:pending:等待校对", "export:pending:正文完成后可导出 Word"],
+      [
+        "outline:completed:5 个章节已确定",
+        "materials:failed:项目已停止",
+        "drafting:pending:等待撰写",
+        "proofreading:pending:等待校对",
+        "export:pending:正文完成后可导出 Word",
+      ],
     ],
   ])("%s", (_name, inputs, expected) => {
     expect(progress(inputs)).toEqual(expected);
@@ -224,40 +363,107 @@ describe("buildPaperProgress", () => {
   it("refuses drafting before any research material exists", () => {
     const project = makeProject({ research_package_count: 0, research_packages: [] });
     const error = caught(() => buildPaperProgress(project, makeJob({ source_package_count: 0 }), null, [], null));
-    expect([error.path, error.message]).toEqual(["project.research_packages", "Paper drafting cannot start before research materials exist"]);
+    expect([error.path, error.message]).toEqual([
+      "project.research_packages",
+      "Paper drafting cannot start before research materials exist",
+    ]);
   });
 
   it.each<[string, PaperJob, PaperArtifact | null, string[]]>([
     [
       "failed while writing",
-      makeJob({ operation_type: "draft_sections", status: "failed", stage: "failed", completed_sections: 2, total_sections: 4, checkpoint: { failed_stage: "drafting_body" } }),
+      makeJob({
+        operation_type: "draft_sections",
+        status: "failed",
+        stage: "failed",
+        completed_sections: 2,
+        total_sections: 4,
+        checkpoint: { failed_stage: "drafting_body" },
+      }),
       null,
-      ["outline:completed:本轮选择 4 章", "materials:completed:已有研究材料已整理", "sources:completed:已有来源已登记，不新增核验", "drafting:failed:已保存 2/4 章，其余章节未完成", "export:pending:确认章节后点击生成论文，统一编排引用并导出"],
+      [
+        "outline:completed:本轮选择 4 章",
+        "materials:completed:已有研究材料已整理",
+        "sources:completed:已有来源已登记，不新增核验",
+        "drafting:failed:已保存 2/4 章，其余章节未完成",
+        "export:pending:确认章节后点击生成论文，统一编排引用并导出",
+      ],
     ],
     [
       "queued",
-      makeJob({ operation_type: "draft_sections", status: "pending", stage: "organizing", completed_sections: 0, total_sections: 2, checkpoint: {} }),
+      makeJob({
+        operation_type: "draft_sections",
+        status: "pending",
+        stage: "organizing",
+        completed_sections: 0,
+        total_sections: 2,
+        checkpoint: {},
+      }),
       null,
-      ["outline:completed:本轮选择 2 章", "materials:pending:排队中，尚未开始", "sources:pending:等待登记已有来源", "drafting:pending:已保存 0/2 章", "export:pending:确认章节后点击生成论文，统一编排引用并导出"],
+      [
+        "outline:completed:本轮选择 2 章",
+        "materials:pending:排队中，尚未开始",
+        "sources:pending:等待登记已有来源",
+        "drafting:pending:已保存 0/2 章",
+        "export:pending:确认章节后点击生成论文，统一编排引用并导出",
+      ],
     ],
     [
       "registering sources",
-      makeJob({ operation_type: "draft_sections", stage: "verifying_sources", completed_sections: 0, total_sections: 2, checkpoint: { materials_prepared: true, reference_progress: { completed_steps: 1, failed_steps: ["x"] } } }),
+      makeJob({
+        operation_type: "draft_sections",
+        stage: "verifying_sources",
+        completed_sections: 0,
+        total_sections: 2,
+        checkpoint: { materials_prepared: true, reference_progress: { completed_steps: 1, failed_steps: ["x"] } },
+      }),
       null,
-      ["outline:completed:本轮选择 2 章", "materials:completed:已有研究材料已整理", "sources:active:整理完成后自动开始章节写作；部分文献处理未完成，已保留原因", "drafting:pending:已保存 0/2 章", "export:pending:确认章节后点击生成论文，统一编排引用并导出"],
+      [
+        "outline:completed:本轮选择 2 章",
+        "materials:completed:已有研究材料已整理",
+        "sources:active:整理完成后自动开始章节写作；部分文献处理未完成，已保留原因",
+        "drafting:pending:已保存 0/2 章",
+        "export:pending:确认章节后点击生成论文，统一编排引用并导出",
+      ],
     ],
     [
       // "…08Z" is earlier than "…08.500Z" although it sorts after it as text.
       "a version assembled half a second after the job",
-      makeJob({ operation_type: "draft_sections", status: "succeeded", stage: "succeeded", completed_sections: 2, total_sections: 2, completed_at: "2026-01-01T00:00:08Z" }),
+      makeJob({
+        operation_type: "draft_sections",
+        status: "succeeded",
+        stage: "succeeded",
+        completed_sections: 2,
+        total_sections: 2,
+        completed_at: "2026-01-01T00:00:08Z",
+      }),
       makeArtifact({ created_at: "2026-01-01T00:00:08.500Z" }),
-      ["outline:completed:本轮选择 2 章", "materials:completed:已有研究材料已整理", "sources:completed:已有来源已登记，不新增核验", "drafting:completed:已保存 2/2 章", "export:completed:论文版本已保存，可按原模板导出"],
+      [
+        "outline:completed:本轮选择 2 章",
+        "materials:completed:已有研究材料已整理",
+        "sources:completed:已有来源已登记，不新增核验",
+        "drafting:completed:已保存 2/2 章",
+        "export:completed:论文版本已保存，可按原模板导出",
+      ],
     ],
     [
       "a version from before the job",
-      makeJob({ operation_type: "draft_sections", status: "succeeded", stage: "succeeded", completed_sections: 2, total_sections: 2, completed_at: "2026-01-01T08:00:00+08:00" }),
-      makeArtifact({ created_at: "2026-01-01T00:00:00.000Z", }),
-      ["outline:completed:本轮选择 2 章", "materials:completed:已有研究材料已整理", "sources:completed:已有来源已登记，不新增核验", "drafting:completed:已保存 2/2 章", "export:completed:论文版本已保存，可按原模板导出"],
+      makeJob({
+        operation_type: "draft_sections",
+        status: "succeeded",
+        stage: "succeeded",
+        completed_sections: 2,
+        total_sections: 2,
+        completed_at: "2026-01-01T08:00:00+08:00",
+      }),
+      makeArtifact({ created_at: "2026-01-01T00:00:00.000Z" }),
+      [
+        "outline:completed:本轮选择 2 章",
+        "materials:completed:已有研究材料已整理",
+        "sources:completed:已有来源已登记，不新增核验",
+        "drafting:completed:已保存 2/2 章",
+        "export:completed:论文版本已保存，可按原模板导出",
+      ],
     ],
   ])("chapter writing: %s", (_name, job, artifact, expected) => {
     expect(progress({ job, artifact })).toEqual(expected);
@@ -269,7 +475,11 @@ describe("work and continuation", () => {
     ["nothing running", {}, false],
     ["autopilot", { project: makeProject({ autopilot_pending: true }) }, true],
     ["hand-over pending", { chapter_handoff_pending: true }, true],
-    ["hand-over failed", { chapter_handoff_pending: true, chapter_handoff_error: { message: "x", request_id: 1 } }, false],
+    [
+      "hand-over failed",
+      { chapter_handoff_pending: true, chapter_handoff_error: { message: "x", request_id: 1 } },
+      false,
+    ],
     ["organising", { organization_job_active: true }, true],
     ["job stopping", { latest_auto_draft_job: makeJob({ status: "cancel_requested" }) }, true],
     ["job done", { latest_auto_draft_job: makeJob({ status: "failed", stage: "failed" }) }, false],
@@ -295,8 +505,12 @@ describe("chapterFingerprint", () => {
     const reordered = { citations: [], version_number: 1, content_markdown: "x", section_key: "a" };
     const fingerprint = chapterFingerprint(makeWorkspace({ chapter_contents: [a, b] }));
     expect(chapterFingerprint(makeWorkspace({ chapter_contents: [b, reordered] }))).toBe(fingerprint);
-    expect(chapterFingerprint(makeWorkspace({ chapter_contents: [a, { ...b, version_number: 3 }] }))).not.toBe(fingerprint);
-    expect(chapterFingerprint(makeWorkspace({ chapter_contents: undefined }))).toBe(chapterFingerprint(makeWorkspace()));
+    expect(chapterFingerprint(makeWorkspace({ chapter_contents: [a, { ...b, version_number: 3 }] }))).not.toBe(
+      fingerprint,
+    );
+    expect(chapterFingerprint(makeWorkspace({ chapter_contents: undefined }))).toBe(
+      chapterFingerprint(makeWorkspace()),
+    );
   });
 });
 
@@ -309,7 +523,10 @@ describe("paperRequestContext", () => {
       expected_artifact_version: null,
       expected_artifact_sha256: null,
     });
-    expect(paperRequestContext(makeProject(), makeArtifact())).toMatchObject({ expected_artifact_id: "a1", expected_artifact_version: 1 });
+    expect(paperRequestContext(makeProject(), makeArtifact())).toMatchObject({
+      expected_artifact_id: "a1",
+      expected_artifact_version: 1,
+    });
   });
 
   it("refuses a content version without id", () => {

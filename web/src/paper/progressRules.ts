@@ -37,10 +37,18 @@ function checkProjectIdentity(project: PaperProject): void {
 
 function checkArtifactNumbers(artifact: PaperArtifact): void {
   if (!isPositiveInteger(artifact.version_number)) {
-    fail("latestArtifact.version_number", artifact.version_number, "latestArtifact.version_number must be a positive integer");
+    fail(
+      "latestArtifact.version_number",
+      artifact.version_number,
+      "latestArtifact.version_number must be a positive integer",
+    );
   }
   if (!isSha256(artifact.artifact_sha256)) {
-    fail("latestArtifact.artifact_sha256", artifact.artifact_sha256, "latestArtifact.artifact_sha256 must be a lowercase SHA-256 hex digest");
+    fail(
+      "latestArtifact.artifact_sha256",
+      artifact.artifact_sha256,
+      "latestArtifact.artifact_sha256 must be a lowercase SHA-256 hex digest",
+    );
   }
 }
 
@@ -55,20 +63,30 @@ export function validatePaperWorkspace(
   const sections = Array.isArray(project.sections) ? project.sections : [];
   if (sections.length === 0) fail("project.sections", project.sections, "Paper project has no outline sections");
   const keys = new Set(sections.map((section) => section.section_key));
-  if (keys.size !== sections.length) fail("project.sections", project.sections, "Paper project contains duplicate section keys");
+  if (keys.size !== sections.length)
+    fail("project.sections", project.sections, "Paper project contains duplicate section keys");
   const packages = Array.isArray(project.research_packages) ? project.research_packages.length : NaN;
   if (project.research_package_count !== packages) {
-    fail("project.research_package_count", project.research_package_count, "Paper project research package count does not match its detail snapshot");
+    fail(
+      "project.research_package_count",
+      project.research_package_count,
+      "Paper project research package count does not match its detail snapshot",
+    );
   }
   if (latestArtifact) {
-    if (isBlank(latestArtifact.artifact_id)) fail("latestArtifact.artifact_id", latestArtifact.artifact_id, "Latest artifact id is missing");
+    if (isBlank(latestArtifact.artifact_id))
+      fail("latestArtifact.artifact_id", latestArtifact.artifact_id, "Latest artifact id is missing");
     checkArtifactNumbers(latestArtifact);
   } else if (wordExports.length > 0) {
     fail("wordExports", wordExports, "Word exports cannot exist without a latest artifact snapshot");
   }
   for (const item of wordExports) {
     if (!isSha256(item.artifact_sha256)) {
-      fail("wordExports.artifact_sha256", item.artifact_sha256, "wordExports.artifact_sha256 must be a lowercase SHA-256 hex digest");
+      fail(
+        "wordExports.artifact_sha256",
+        item.artifact_sha256,
+        "wordExports.artifact_sha256 must be a lowercase SHA-256 hex digest",
+      );
     }
   }
   if (latestJob) checkJob(project, latestJob, latestArtifact, wordExports);
@@ -81,20 +99,32 @@ export function validatePaperWorkspace(
   );
 }
 
-function checkJob(project: PaperProject, job: PaperJob, artifact: PaperArtifact | null, exports: readonly PaperWordExport[]): void {
-  if (!isCount(job.completed_sections)) fail("latestJob.completed_sections", job.completed_sections, "Completed section count is invalid");
-  if (!isCount(job.total_sections)) fail("latestJob.total_sections", job.total_sections, "Total section count is invalid");
+function checkJob(
+  project: PaperProject,
+  job: PaperJob,
+  artifact: PaperArtifact | null,
+  exports: readonly PaperWordExport[],
+): void {
+  if (!isCount(job.completed_sections))
+    fail("latestJob.completed_sections", job.completed_sections, "Completed section count is invalid");
+  if (!isCount(job.total_sections))
+    fail("latestJob.total_sections", job.total_sections, "Total section count is invalid");
   if (job.completed_sections > job.total_sections) {
     fail("latestJob.completed_sections", job.completed_sections, "Completed sections exceed total sections");
   }
   if (job.source_package_count > project.research_package_count) {
-    fail("latestJob.source_package_count", job.source_package_count, "Job uses more packages than the project snapshot");
+    fail(
+      "latestJob.source_package_count",
+      job.source_package_count,
+      "Job uses more packages than the project snapshot",
+    );
   }
   const terminal = TERMINAL_JOB_STATUSES.has(job.status);
   if ((terminal && job.stage !== job.status) || (!terminal && !ACTIVE_JOB_STATUSES.has(job.status))) {
     fail("latestJob.status", job, "Paper job status and stage are inconsistent");
   }
-  if (!terminal && TERMINAL_JOB_STATUSES.has(job.stage)) fail("latestJob.stage", job.stage, "Active paper job has a terminal stage");
+  if (!terminal && TERMINAL_JOB_STATUSES.has(job.stage))
+    fail("latestJob.stage", job.stage, "Active paper job has a terminal stage");
   if (job.status === "succeeded" && job.operation_type !== "draft_sections" && isBlank(job.artifact_id)) {
     fail("latestJob.artifact_id", job.artifact_id, "Succeeded paper job has no artifact snapshot");
   }
@@ -108,7 +138,11 @@ function checkJob(project: PaperProject, job: PaperJob, artifact: PaperArtifact 
   }
 }
 
-function basePaperStages(project: PaperProject, artifact: PaperArtifact | null, hasLatestExport: boolean): PaperStage[] {
+function basePaperStages(
+  project: PaperProject,
+  artifact: PaperArtifact | null,
+  hasLatestExport: boolean,
+): PaperStage[] {
   const n = project.sections.length;
   const r = project.research_package_count;
   const awaitingOutline = project.current_phase === "awaiting_outline";
@@ -132,7 +166,12 @@ function basePaperStages(project: PaperProject, artifact: PaperArtifact | null, 
         : { id: "proofreading", label: "校对", status: "pending", text: "内容已校对，引用待核验" },
     hasLatestExport
       ? { id: "export", label: "导出", status: "completed", text: "Word 已生成" }
-      : { id: "export", label: "导出", status: "pending", text: artifact ? "可按需导出 Word" : "正文完成后可导出 Word" },
+      : {
+          id: "export",
+          label: "导出",
+          status: "pending",
+          text: artifact ? "可按需导出 Word" : "正文完成后可导出 Word",
+        },
   ];
 }
 
@@ -184,7 +223,8 @@ function activeStepText(k: number, job: PaperJob | null): string {
       return "正在整理研究材料";
     case 2: {
       const total = job?.total_sections ?? 0;
-      if (job?.stage === "drafting_body" && total > 0) return `正在撰写 ${Math.min(job.completed_sections + 1, total)}/${total} 章`;
+      if (job?.stage === "drafting_body" && total > 0)
+        return `正在撰写 ${Math.min(job.completed_sections + 1, total)}/${total} 章`;
       return "正在撰写论文";
     }
     case 3:
@@ -194,7 +234,11 @@ function activeStepText(k: number, job: PaperJob | null): string {
   }
 }
 
-const WAITING_TEXTS: Record<string, string> = { drafting: "等待撰写", proofreading: "等待校对", export: "等待生成 Word" };
+const WAITING_TEXTS: Record<string, string> = {
+  drafting: "等待撰写",
+  proofreading: "等待校对",
+  export: "等待生成 Word",
+};
 
 function markActiveStep(stages: PaperStage[], k: number, job: PaperJob | null): PaperStage[] {
   const materials = stages[1];
@@ -222,7 +266,10 @@ function chapterWritingStages(job: PaperJob, artifact: PaperArtifact | null): Pa
   const anyWritten = job.completed_sections > 0;
   const materialsDone = materialsReady || writing || succeeded || anyWritten;
   const sourcesDone = checkpoint.chapter_sources_prepared === true || writing || succeeded || anyWritten;
-  const saved = artifact !== null && !isBlank(job.completed_at) && compareInstants(artifact.created_at, job.completed_at as string) >= 0;
+  const saved =
+    artifact !== null &&
+    !isBlank(job.completed_at) &&
+    compareInstants(artifact.created_at, job.completed_at as string) >= 0;
   const failedSteps = checkpoint.reference_progress?.failed_steps ?? [];
 
   const materials: PaperStage = materialsDone
@@ -233,8 +280,10 @@ function chapterWritingStages(job: PaperJob, artifact: PaperArtifact | null): Pa
         ? { id: "materials", label: "研究材料", status: "pending", text: "排队中，尚未开始" }
         : { id: "materials", label: "研究材料", status: "active", text: "正在整理已有研究材料" };
   let sources: PaperStage;
-  if (sourcesDone) sources = { id: "sources", label: "引用整理", status: "completed", text: "已有来源已登记，不新增核验" };
-  else if (materialsReady && stopped) sources = { id: "sources", label: "引用整理", status: "failed", text: "已有来源登记失败，研究材料已保留" };
+  if (sourcesDone)
+    sources = { id: "sources", label: "引用整理", status: "completed", text: "已有来源已登记，不新增核验" };
+  else if (materialsReady && stopped)
+    sources = { id: "sources", label: "引用整理", status: "failed", text: "已有来源登记失败，研究材料已保留" };
   else if (materialsReady) {
     const text =
       job.status === "cancel_requested"
@@ -243,7 +292,8 @@ function chapterWritingStages(job: PaperJob, artifact: PaperArtifact | null): Pa
     sources = { id: "sources", label: "引用整理", status: "active", text };
   } else sources = { id: "sources", label: "引用整理", status: "pending", text: "等待登记已有来源" };
   const allWritten = job.completed_sections >= job.total_sections;
-  const draftingStatus = succeeded && allWritten ? "completed" : writing && stopped ? "failed" : writing ? "active" : "pending";
+  const draftingStatus =
+    succeeded && allWritten ? "completed" : writing && stopped ? "failed" : writing ? "active" : "pending";
   return [
     { id: "outline", label: "章节范围", status: "completed", text: `本轮选择 ${job.total_sections} 章` },
     materials,
@@ -283,7 +333,8 @@ export function buildPaperProgress(
     stages = withText(markActiveStep(stages, 2, null), 2, "正在准备更新论文");
   } else if (job?.status === "pending") {
     const k = stageStepIndex(job.stage);
-    if (k !== undefined) stages = stages.map((stage, i) => (i === k ? { ...stage, status: "pending", text: "排队中，尚未开始" } : stage));
+    if (k !== undefined)
+      stages = stages.map((stage, i) => (i === k ? { ...stage, status: "pending", text: "排队中，尚未开始" } : stage));
   } else if (job?.status === "running" || job?.status === "cancel_requested") {
     // A stage the rules do not know marks no step; the steps keep what the records say.
     const k = stageStepIndex(job.stage);
@@ -295,7 +346,9 @@ export function buildPaperProgress(
   } else if (job && (job.status === "failed" || job.status === "cancelled")) {
     if (latestArtifact && job.checkpoint?.failed_stage === "verifying_citations") {
       stages = stages.map((stage) =>
-        stage.id === "proofreading" ? { ...stage, status: "failed", text: "正文已保存，可在对话中继续处理引用" } : stage,
+        stage.id === "proofreading"
+          ? { ...stage, status: "failed", text: "正文已保存，可在对话中继续处理引用" }
+          : stage,
       );
     } else if (!latestArtifact) {
       let index = stages.findIndex((stage) => stage.status !== "completed");
@@ -335,7 +388,11 @@ function sortedJson(value: unknown): string {
   return JSON.stringify(value, (_key, item: unknown) => {
     if (item === null || typeof item !== "object" || Array.isArray(item)) return item;
     const record = item as Record<string, unknown>;
-    return Object.fromEntries(Object.keys(record).sort().map((key) => [key, record[key]]));
+    return Object.fromEntries(
+      Object.keys(record)
+        .sort()
+        .map((key) => [key, record[key]]),
+    );
   });
 }
 
@@ -350,7 +407,8 @@ export function chapterFingerprint(workspace: PaperWorkspace): string {
 export function paperRequestContext(project: PaperProject, latestArtifact: PaperArtifact | null): PaperRequestContext {
   checkProjectIdentity(project);
   if (latestArtifact) {
-    if (isBlank(latestArtifact.artifact_id)) fail("latestArtifact.artifact_id", latestArtifact.artifact_id, "Content version id is missing");
+    if (isBlank(latestArtifact.artifact_id))
+      fail("latestArtifact.artifact_id", latestArtifact.artifact_id, "Content version id is missing");
     checkArtifactNumbers(latestArtifact);
   }
   return {

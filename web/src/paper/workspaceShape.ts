@@ -12,7 +12,8 @@ const isRecord = (value: unknown): value is Record<string, unknown> =>
   typeof value === "object" && value !== null && !Array.isArray(value);
 
 function recordOrNull(value: unknown, path: string): void {
-  if (value !== null && value !== undefined && !isRecord(value)) refuse(path, value, `${path} must be an object or null`);
+  if (value !== null && value !== undefined && !isRecord(value))
+    refuse(path, value, `${path} must be an object or null`);
 }
 
 function listOf(value: unknown, path: string, optional = false): void {
@@ -31,7 +32,8 @@ export function parsePaperWorkspace(value: unknown): PaperWorkspace {
     listOf(value.project.research_packages, "project.research_packages");
   }
   recordOrNull(value.latest_auto_draft_job, "latestJob");
-  if (isRecord(value.latest_auto_draft_job)) recordOrNull(value.latest_auto_draft_job.checkpoint, "latestJob.checkpoint");
+  if (isRecord(value.latest_auto_draft_job))
+    recordOrNull(value.latest_auto_draft_job.checkpoint, "latestJob.checkpoint");
   recordOrNull(value.latest_artifact, "latestArtifact");
   listOf(value.word_exports, "wordExports");
   const phase = value.active_paper_command_phase;

@@ -62,7 +62,11 @@ export function FilePreviewPanel({ store, file, onClose, onDownload, load = load
   return (
     <ContextPanel label="文件预览" title={file.displayName} onClose={onClose} onboardingTarget="preview">
       <div className="agent-file-preview">
-        <PreviewActions file={file} preview={current.status === "ready" ? current.preview : null} onDownload={onDownload} />
+        <PreviewActions
+          file={file}
+          preview={current.status === "ready" ? current.preview : null}
+          onDownload={onDownload}
+        />
         {current.status === "loading" && (
           <p className="agent-file-preview-loading" role="status">
             正在加载预览…

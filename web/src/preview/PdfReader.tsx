@@ -13,10 +13,17 @@ import { ZoomControls } from "./ZoomControls";
 
 const LETTER_WIDTH = 612;
 
-type DocumentState = { status: "loading" } | { status: "error"; message: string } | { status: "ready"; doc: PdfDocumentLike };
+type DocumentState =
+  { status: "loading" } | { status: "error"; message: string } | { status: "ready"; doc: PdfDocumentLike };
 
 /** PDF pages on canvases, one page at a time, scaled to the panel width unless zoomed. */
-export function PdfReader({ data, loadOpener = loadPdfOpener }: { data: Uint8Array; loadOpener?: () => Promise<PdfOpener> }) {
+export function PdfReader({
+  data,
+  loadOpener = loadPdfOpener,
+}: {
+  data: Uint8Array;
+  loadOpener?: () => Promise<PdfOpener>;
+}) {
   const [state, setState] = useState<DocumentState>({ status: "loading" });
   const [page, setPage] = useState(1);
   const [pageWidth, setPageWidth] = useState(LETTER_WIDTH);
@@ -154,7 +161,12 @@ function PdfPageCanvas({
           {state.message}
         </p>
       )}
-      <canvas ref={canvas} className="agent-file-preview-page" aria-label={`PDF第${page}页`} hidden={state.status !== "drawn"} />
+      <canvas
+        ref={canvas}
+        className="agent-file-preview-page"
+        aria-label={`PDF第${page}页`}
+        hidden={state.status !== "drawn"}
+      />
     </>
   );
 }

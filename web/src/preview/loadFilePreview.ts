@@ -21,7 +21,13 @@ export class ConversationFilePreviewError extends Error {
 
 export const TEXT_PREVIEW_MAX_BYTES = 1_048_576;
 
-const TEXT_TYPES = new Set(["text/plain", "text/markdown", "application/json", "text/csv", "text/tab-separated-values"]);
+const TEXT_TYPES = new Set([
+  "text/plain",
+  "text/markdown",
+  "application/json",
+  "text/csv",
+  "text/tab-separated-values",
+]);
 const IMAGE_TYPES = new Set(["image/png", "image/jpeg", "image/gif", "image/webp", "image/svg+xml"]);
 
 export interface PreviewableFile {

@@ -61,20 +61,33 @@ describe("loading a preview", () => {
   it("shows a text of exactly 1 MiB and refuses one byte more before reading it", async () => {
     expect((await load(sized("text/plain", TEXT_PREVIEW_MAX_BYTES))).kind).toBe("text");
     const tooLarge = sized("text/plain", TEXT_PREVIEW_MAX_BYTES + 1);
-    await expect(load(tooLarge)).rejects.toMatchObject({ code: "too_large", message: "文件超过 1 MiB 预览上限，请下载完整文件。" });
+    await expect(load(tooLarge)).rejects.toMatchObject({
+      code: "too_large",
+      message: "文件超过 1 MiB 预览上限，请下载完整文件。",
+    });
     expect(tooLarge.arrayBuffer).not.toHaveBeenCalled();
   });
 
   it("fails as cancelled when aborted meanwhile, and revokes an image URL exactly once", async () => {
     const controller = new AbortController();
     const pending = deferred<Blob>();
-    const loading = loadFilePreview({ previewConversationFile: () => pending.promise }, file(), controller.signal, urls());
+    const loading = loadFilePreview(
+      { previewConversationFile: () => pending.promise },
+      file(),
+      controller.signal,
+      urls(),
+    );
     controller.abort();
     pending.resolve(body("text/plain", utf8("x")));
     await expect(loading).rejects.toMatchObject({ name: "AbortError", message: "文件预览已取消" });
 
     const objectUrls = urls();
-    const image = await loadFilePreview({ previewConversationFile: async () => body("image/png", [1]) }, file(), new AbortController().signal, objectUrls);
+    const image = await loadFilePreview(
+      { previewConversationFile: async () => body("image/png", [1]) },
+      file(),
+      new AbortController().signal,
+      objectUrls,
+    );
     expect(image).toMatchObject({ kind: "image", objectUrl: "blob:1" });
     image.dispose();
     image.dispose();
@@ -119,7 +132,12 @@ describe("the preview panel", () => {
       loads[f.key] = deferred();
       return loads[f.key]!.promise;
     });
-    const props = { store: { previewConversationFile: vi.fn() }, onClose: vi.fn(), onDownload: vi.fn(async () => {}), load };
+    const props = {
+      store: { previewConversationFile: vi.fn() },
+      onClose: vi.fn(),
+      onDownload: vi.fn(async () => {}),
+      load,
+    };
     const view = render(<FilePreviewPanel {...props} file={file("generated:1", { displayName: "一.md" })} />);
     expect(screen.getByRole("status")).toHaveTextContent("正在加载预览…");
     expect(screen.getByRole("button", { name: "下载文件" })).toBeEnabled();
@@ -137,7 +155,15 @@ describe("the preview panel", () => {
     const user = userEvent.setup();
     const load = vi.fn(async () => Promise.reject(new Error("该文件不支持预览。")));
     const onDownload = vi.fn(async () => Promise.reject(new Error("")));
-    render(<FilePreviewPanel store={{ previewConversationFile: vi.fn() }} file={file()} onClose={vi.fn()} onDownload={onDownload} load={load} />);
+    render(
+      <FilePreviewPanel
+        store={{ previewConversationFile: vi.fn() }}
+        file={file()}
+        onClose={vi.fn()}
+        onDownload={onDownload}
+        load={load}
+      />,
+    );
     expect(await screen.findByRole("alert")).toHaveTextContent("该文件不支持预览。");
     await user.click(screen.getByRole("button", { name: "下载文件" }));
     expect(await screen.findByText("下载失败，请重试。")).toBeInTheDocument();
@@ -155,7 +181,10 @@ describe("the PDF reader", () => {
       },
     });
     const destroy = vi.fn();
-    const opener: PdfOpener = () => ({ promise: Promise.resolve({ numPages: pages, getPage: async (n) => page(n) }), destroy });
+    const opener: PdfOpener = () => ({
+      promise: Promise.resolve({ numPages: pages, getPage: async (n) => page(n) }),
+      destroy,
+    });
     return { opener, rendered, destroy };
   }
 
@@ -175,7 +204,10 @@ describe("the PDF reader", () => {
   });
 
   it("tells a password-protected PDF apart", async () => {
-    const opener: PdfOpener = () => ({ promise: Promise.reject({ name: "PasswordException", message: "No password given" }), destroy: () => {} });
+    const opener: PdfOpener = () => ({
+      promise: Promise.reject({ name: "PasswordException", message: "No password given" }),
+      destroy: () => {},
+    });
     render(<PdfReader data={new Uint8Array([1])} loadOpener={async () => opener} />);
     expect(await screen.findByRole("alert")).toHaveTextContent("此PDF需要密码，请下载后使用支持密码的阅读器打开。");
     expect(screen.getByText("— / —")).toBeInTheDocument();

@@ -11,13 +11,10 @@ namespace {
 CommandError word_application_error(const platform::WordApplicationError& error) {
   using Kind = platform::WordApplicationError::Kind;
   switch (error.kind) {
-    case Kind::Unavailable:
-      return {"word_unavailable", "未找到可打开 Word 文档（.docx）的默认应用。"};
-    case Kind::Inaccessible:
-      return {"io_error", "Microsoft Word 注册路径无法访问：" + error.detail};
+    case Kind::Unavailable: return {"word_unavailable", "未找到可打开 Word 文档（.docx）的默认应用。"};
+    case Kind::Inaccessible: return {"io_error", "Microsoft Word 注册路径无法访问：" + error.detail};
     case Kind::LaunchFailed:
-    default:
-      return {"io_error", "Word 默认应用启动失败：" + error.detail};
+    default: return {"io_error", "Word 默认应用启动失败：" + error.detail};
   }
 }
 

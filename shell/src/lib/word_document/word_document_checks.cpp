@@ -54,7 +54,8 @@ struct ZipFileDeleter {
 
 bool is_valid_path_id(std::string_view id) {
   if (id.empty() || id.size() > 128 || !is_ascii_alnum(id.front())) return false;
-  return std::all_of(id.begin(), id.end(), [](char c) { return is_ascii_alnum(c) || c == '-' || c == '.' || c == '_'; });
+  return std::all_of(id.begin(), id.end(),
+                     [](char c) { return is_ascii_alnum(c) || c == '-' || c == '.' || c == '_'; });
 }
 
 bool is_valid_sha256_text(std::string_view text) {
@@ -70,14 +71,16 @@ bool is_valid_word_file_name(std::string_view name) {
   const auto units = utf16_length(name);
   if (!units || *units > 240 || name.size() > 255 || name.size() < 5) return false;
   std::string ending(name.substr(name.size() - 5));
-  std::transform(ending.begin(), ending.end(), ending.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+  std::transform(ending.begin(), ending.end(), ending.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
   return ending == ".docx";
 }
 
 Result<void, CommandError> check_docx(std::span<const std::uint8_t> bytes) {
   zip_error_t error;
   zip_error_init(&error);
-  std::unique_ptr<zip_source_t, ZipSourceDeleter> source(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
+  std::unique_ptr<zip_source_t, ZipSourceDeleter> source(
+      zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
   std::unique_ptr<zip_t, ZipDeleter> archive;
   if (source) {
     archive.reset(zip_open_from_source(source.get(), ZIP_RDONLY, &error));

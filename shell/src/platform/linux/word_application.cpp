@@ -19,8 +19,8 @@ class DefaultApplication final : public WordApplication {
     GError* raw_error = nullptr;
     if (!g_app_info_launch(info_.get(), &files, nullptr, &raw_error)) {
       GErrorPtr error(raw_error);
-      return fail(WordApplicationError{WordApplicationError::Kind::LaunchFailed,
-                                       error ? error->message : "unknown error"});
+      return fail(
+          WordApplicationError{WordApplicationError::Kind::LaunchFailed, error ? error->message : "unknown error"});
     }
     return {};
   }

@@ -7,9 +7,7 @@
 namespace tessary {
 namespace {
 
-std::string options_error(const std::string& text) {
-  return "invalid args `options` for command `save`: " + text;
-}
+std::string options_error(const std::string& text) { return "invalid args `options` for command `save`: " + text; }
 
 }  // namespace
 
@@ -18,7 +16,8 @@ Result<SaveDialogOptions> read_save_dialog_options(const framework::InvokeReques
   const auto* args = request.json_args();
   if (!args || !args->is_object() || !args->contains("options") || (*args)["options"].is_null()) return options;
   const auto& given = (*args)["options"];
-  if (!given.is_object()) return fail(options_error("invalid type: " + framework::json_type_name(given) + ", expected a map"));
+  if (!given.is_object())
+    return fail(options_error("invalid type: " + framework::json_type_name(given) + ", expected a map"));
 
   if (auto title = given.find("title"); title != given.end() && !title->is_null()) {
     if (!title->is_string()) return fail(options_error("`title` must be a string"));

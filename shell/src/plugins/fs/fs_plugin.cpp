@@ -14,11 +14,10 @@ namespace {
 // write leaves the old file as it was, and a link at the target is replaced rather than followed.
 Status write_whole_file(const std::string& path, const Bytes& bytes) {
   GError* raw_error = nullptr;
-  if (!g_file_set_contents_full(path.c_str(), reinterpret_cast<const gchar*>(bytes.data()),
-                                static_cast<gssize>(bytes.size()),
-                                static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
-                                                                   G_FILE_SET_CONTENTS_DURABLE),
-                                0666, &raw_error)) {
+  if (!g_file_set_contents_full(
+          path.c_str(), reinterpret_cast<const gchar*>(bytes.data()), static_cast<gssize>(bytes.size()),
+          static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0666,
+          &raw_error)) {
     GErrorPtr error(raw_error);
     return fail(error ? std::string(error->message) : std::string("the file could not be written"));
   }

@@ -19,7 +19,12 @@ export function SectionHeading({ kicker, title, lead, reload }: SectionHeadingPr
         <p>{lead}</p>
       </div>
       {reload && (
-        <button type="button" className="account-ui-secondary" disabled={reload.loading} onClick={() => ignoreRejection(reload.onReload())}>
+        <button
+          type="button"
+          className="account-ui-secondary"
+          disabled={reload.loading}
+          onClick={() => ignoreRejection(reload.onReload())}
+        >
           {reload.loading ? "刷新中…" : "刷新"}
         </button>
       )}

@@ -89,7 +89,11 @@ export function ProfileSection({ user, schools, loading, onSave, unsavedCheck }:
         {message?.kind === "notice" && <Notice>{message.text}</Notice>}
         {message?.kind === "error" && <InlineError text={message.text} />}
         <div>
-          <button type="submit" className="account-ui-primary-action" disabled={loading || saving || choice === "" || choice === saved}>
+          <button
+            type="submit"
+            className="account-ui-primary-action"
+            disabled={loading || saving || choice === "" || choice === saved}
+          >
             {saving ? "保存中…" : "保存学校"}
           </button>
         </div>

@@ -6,7 +6,9 @@ import { deferred } from "../../test/deferred";
 import { fakeAccountPorts } from "../testing/fakeAccountPorts";
 import { renderCentre } from "../testing/renderCentre";
 
-vi.mock("qrcode", () => ({ default: { toDataURL: vi.fn(async (content: string) => `data:image/png;base64,${btoa(content)}`) } }));
+vi.mock("qrcode", () => ({
+  default: { toDataURL: vi.fn(async (content: string) => `data:image/png;base64,${btoa(content)}`) },
+}));
 
 const DEFERRAL = "。已保留当前页面，请先保存、提交或清空未完成内容，再查看应用更新。";
 
@@ -23,7 +25,9 @@ describe("SettingsCentre", () => {
 
     await user.selectOptions(school, "none");
     await user.click(screen.getByRole("button", { name: "保存学校" }));
-    expect(await screen.findByRole("status")).toHaveTextContent("学校已更新，新提交任务按此归类；已有论文格式和历史用量保持不变。");
+    expect(await screen.findByRole("status")).toHaveTextContent(
+      "学校已更新，新提交任务按此归类；已有论文格式和历史用量保持不变。",
+    );
     expect(ports.userAuth.updateMe).toHaveBeenCalledWith({ school_id: null });
     expect(screen.getByLabelText("学校")).toHaveValue("none");
   });
@@ -85,7 +89,9 @@ describe("SettingsCentre", () => {
   it("submits a message, empties the fields and shows the history with its labels", async () => {
     const user = userEvent.setup();
     const ports = fakeAccountPorts();
-    ports.feedback.listMyFeedback.mockResolvedValue([{ id: 1, category: "other", content: "<b>x</b>", status: "", created_at: "2025-03-05T06:07:00Z" }]);
+    ports.feedback.listMyFeedback.mockResolvedValue([
+      { id: 1, category: "other", content: "<b>x</b>", status: "", created_at: "2025-03-05T06:07:00Z" },
+    ]);
     await renderCentre("support", ports);
     expect(await screen.findByText("<b>x</b>")).toBeInTheDocument();
     expect(screen.getByText("other")).toBeInTheDocument();

@@ -5,7 +5,13 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, typ
 import { WorkspacePane } from "../../app/frame/DesktopShell";
 import type { SettingsSection } from "../../app/frame/desktopUiReducer";
 import type { Theme } from "../../app/preferences/themePreference";
-import { applicationVersionFailureText, readApplicationVersion, UPDATE_BLOCKER_TEXTS, useUpdateBlocker, useUpdater } from "../../updates";
+import {
+  applicationVersionFailureText,
+  readApplicationVersion,
+  UPDATE_BLOCKER_TEXTS,
+  useUpdateBlocker,
+  useUpdater,
+} from "../../updates";
 import { InviteRewardsSection } from "../invite/InviteRewardsSection";
 import { RechargeSection, type CheckoutView } from "../recharge/RechargeSection";
 import type { AccountRuntime, AccountSnapshot } from "../store";
@@ -115,7 +121,8 @@ export function SettingsCentre(props: SettingsCentreProps) {
     setAbout({ version: null, loading: true, issue: null });
     readApplicationVersion().then(
       (answer) => current && setAbout({ version: answer.version, loading: false, issue: null }),
-      (error: unknown) => current && setAbout({ version: null, loading: false, issue: applicationVersionFailureText(error) }),
+      (error: unknown) =>
+        current && setAbout({ version: null, loading: false, issue: applicationVersionFailureText(error) }),
     );
     return () => {
       current = false;
@@ -127,7 +134,8 @@ export function SettingsCentre(props: SettingsCentreProps) {
     onSelectSection(next);
   }
 
-  const domainIssue = section === "profile" ? snapshot.profile.issue : section === "usage" ? snapshot.usage.issue : null;
+  const domainIssue =
+    section === "profile" ? snapshot.profile.issue : section === "usage" ? snapshot.usage.issue : null;
 
   return (
     <WorkspacePane className="settings-workspace" hidden={!visible} aria-label="设置">
@@ -179,7 +187,10 @@ export function SettingsCentre(props: SettingsCentreProps) {
           )}
           {domainIssue && (
             <div className="settings-issue">
-              <InlineError text={domainIssue.message} onClose={() => runtime.clearIssue(section === "profile" ? "profile" : "usage")} />
+              <InlineError
+                text={domainIssue.message}
+                onClose={() => runtime.clearIssue(section === "profile" ? "profile" : "usage")}
+              />
             </div>
           )}
           <div className="settings-section-body">
@@ -208,7 +219,9 @@ export function SettingsCentre(props: SettingsCentreProps) {
                 loading={snapshot.recharge.loading}
                 issue={snapshot.recharge.issue?.message ?? null}
                 onRefresh={runtime.refreshRecharge}
-                onCreatePayment={(amount, channel) => localOperation(() => runtime.createRechargePayment(amount, channel))}
+                onCreatePayment={(amount, channel) =>
+                  localOperation(() => runtime.createRechargePayment(amount, channel))
+                }
                 onCloseCheckout={runtime.closeRechargeCheckout}
                 onClearIssue={() => runtime.clearIssue("recharge")}
               />

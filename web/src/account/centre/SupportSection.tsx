@@ -33,7 +33,12 @@ const CATEGORIES = [
   ["feature", "功能建议"],
 ] as const;
 const CATEGORY_LABELS: Record<string, string> = Object.fromEntries(CATEGORIES);
-const STATUS_LABELS: Record<string, string> = { pending: "待处理", processing: "处理中", resolved: "已解决", closed: "已关闭" };
+const STATUS_LABELS: Record<string, string> = {
+  pending: "待处理",
+  processing: "处理中",
+  resolved: "已解决",
+  closed: "已关闭",
+};
 
 function text(value: unknown): string {
   return typeof value === "string" ? value : value === null || value === undefined ? "" : String(value);
@@ -58,7 +63,9 @@ export function SupportSection(props: SupportSectionProps) {
   const [message, setMessage] = useState<{ kind: "notice" | "error"; text: string } | null>(null);
   const submitting = submissionStatus === "submitting";
 
-  useUnsavedCheck(unsavedCheck, () => (content !== "" || contact !== "" ? UPDATE_BLOCKER_TEXTS.supportMessageUnsent : null));
+  useUnsavedCheck(unsavedCheck, () =>
+    content !== "" || contact !== "" ? UPDATE_BLOCKER_TEXTS.supportMessageUnsent : null,
+  );
 
   async function submit(event: FormEvent) {
     event.preventDefault();
@@ -78,12 +85,23 @@ export function SupportSection(props: SupportSectionProps) {
   const alertText = message?.kind === "error" ? message.text : issue;
   return (
     <section className="account-ui-module">
-      <SectionHeading kicker="Help & Support" title="支持" lead="提交问题或建议，并查看平台处理进度。" reload={{ loading, onReload: onRefresh }} />
+      <SectionHeading
+        kicker="Help & Support"
+        title="支持"
+        lead="提交问题或建议，并查看平台处理进度。"
+        reload={{ loading, onReload: onRefresh }}
+      />
       <div className="account-ui-card account-ui-about">
         <h3>关于 Tessary Desktop</h3>
         <p>医学科研智能工作台</p>
-        <strong>{about.loading ? "正在读取版本…" : about.version !== null ? `版本 ${about.version}` : "版本读取失败"}</strong>
-        {about.issue && <p className="account-ui-error" role="alert">{about.issue}</p>}
+        <strong>
+          {about.loading ? "正在读取版本…" : about.version !== null ? `版本 ${about.version}` : "版本读取失败"}
+        </strong>
+        {about.issue && (
+          <p className="account-ui-error" role="alert">
+            {about.issue}
+          </p>
+        )}
       </div>
       {alertText && <InlineError text={alertText} onClose={issue ? onClearIssue : null} />}
       {message?.kind === "notice" && <Notice>{message.text}</Notice>}
@@ -106,7 +124,12 @@ export function SupportSection(props: SupportSectionProps) {
           onChange={(event) => setContent(event.target.value)}
         />
         <label htmlFor={ids.contact}>联系方式（可选）</label>
-        <input id={ids.contact} placeholder="微信号、手机号或邮箱" value={contact} onChange={(event) => setContact(event.target.value)} />
+        <input
+          id={ids.contact}
+          placeholder="微信号、手机号或邮箱"
+          value={contact}
+          onChange={(event) => setContact(event.target.value)}
+        />
         <div>
           <button type="submit" className="account-ui-primary-action" disabled={submitting || content.trim() === ""}>
             {submitting ? "正在提交…" : "提交留言"}

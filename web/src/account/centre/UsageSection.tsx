@@ -9,7 +9,8 @@ export interface UsageSectionProps {
 }
 
 function numberOf(value: unknown): number {
-  const parsed = typeof value === "number" ? value : typeof value === "string" && value.trim() !== "" ? Number(value) : 0;
+  const parsed =
+    typeof value === "number" ? value : typeof value === "string" && value.trim() !== "" ? Number(value) : 0;
   return Number.isFinite(parsed) ? parsed : 0;
 }
 
@@ -19,7 +20,9 @@ function sum(records: readonly Record<string, unknown>[], key: string): number {
 
 function transactionsOf(overview: Record<string, unknown> | null): Record<string, unknown>[] {
   const list = overview?.transactions;
-  return Array.isArray(list) ? list.filter((entry): entry is Record<string, unknown> => typeof entry === "object" && entry !== null) : [];
+  return Array.isArray(list)
+    ? list.filter((entry): entry is Record<string, unknown> => typeof entry === "object" && entry !== null)
+    : [];
 }
 
 function text(value: unknown): string {
@@ -32,7 +35,12 @@ export function UsageSection({ walletOverview, usageRecords, loading, onRefresh 
   const transactions = transactionsOf(walletOverview).slice(0, 10);
   return (
     <section className="account-ui-module">
-      <SectionHeading kicker="账户用量" title="积分与使用" lead="查看当前平台积分、使用概览与积分流水。" reload={{ loading, onReload: onRefresh }} />
+      <SectionHeading
+        kicker="账户用量"
+        title="积分与使用"
+        lead="查看当前平台积分、使用概览与积分流水。"
+        reload={{ loading, onReload: onRefresh }}
+      />
       <div className="account-ui-metrics" aria-label="积分与用量概览">
         <Metric label="平台积分" value={formatPoints(platformBalanceOf(walletOverview))} note="可用于研究与分析任务" />
         <Metric label="近期调用" value={usageRecords.length} note={`最近 ${usageRecords.length} 条记录`} />

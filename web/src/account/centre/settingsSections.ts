@@ -17,7 +17,9 @@ export type UnsavedCheck = () => string | null;
 export type UnsavedCheckSlot = { current: UnsavedCheck | null };
 
 /** The user's saved school as the selector spells it: "" unconfirmed, "none" for no school, else the id. */
-export function savedSchoolValue(user: { school_id?: unknown; school_selection_confirmed?: unknown } | null | undefined): string {
+export function savedSchoolValue(
+  user: { school_id?: unknown; school_selection_confirmed?: unknown } | null | undefined,
+): string {
   if (!user || user.school_selection_confirmed !== true) return "";
   return user.school_id === null || user.school_id === undefined ? "none" : String(user.school_id);
 }

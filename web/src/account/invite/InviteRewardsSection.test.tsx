@@ -28,7 +28,10 @@ describe("invitation summary", () => {
     ["a blank code", { invite_code: " " }],
     ["rewards that are no list", { rewards: {} }],
   ])("is invalid with %s", (_, change) => {
-    expect(inviteView({ ...SUMMARY, ...change }, false, "idle")).toMatchObject({ availability: "invalid", transferDisabled: true });
+    expect(inviteView({ ...SUMMARY, ...change }, false, "idle")).toMatchObject({
+      availability: "invalid",
+      transferDisabled: true,
+    });
   });
 
   it("sorts tiers ascending, shows percentages trimmed and disables a zero transfer", () => {
@@ -36,11 +39,11 @@ describe("invitation summary", () => {
       { purchase: 30, reward: 1 },
       { purchase: 100, reward: 5 },
     ]);
-    expect([0.1, 0.125, 0.07125].map((rate) => formatPercentage(inviteView({ ...SUMMARY, cashback_rate: rate }, false, "idle").percentage))).toEqual([
-      "10",
-      "12.5",
-      "7.13",
-    ]);
+    expect(
+      [0.1, 0.125, 0.07125].map((rate) =>
+        formatPercentage(inviteView({ ...SUMMARY, cashback_rate: rate }, false, "idle").percentage),
+      ),
+    ).toEqual(["10", "12.5", "7.13"]);
     expect(inviteView({ ...SUMMARY, cash_wallet_balance: 0 }, false, "idle").transferDisabled).toBe(true);
   });
 });
@@ -50,7 +53,15 @@ describe("InviteRewardsSection", () => {
     const user = userEvent.setup();
     const writeText = vi.spyOn(navigator.clipboard, "writeText");
     render(
-      <InviteRewardsSection inviteSummary={SUMMARY} loading={false} conversionStatus="idle" issue={null} onRefresh={vi.fn()} onConvertAll={vi.fn()} onClearIssue={vi.fn()} />,
+      <InviteRewardsSection
+        inviteSummary={SUMMARY}
+        loading={false}
+        conversionStatus="idle"
+        issue={null}
+        onRefresh={vi.fn()}
+        onConvertAll={vi.fn()}
+        onClearIssue={vi.fn()}
+      />,
     );
     expect(screen.getByText("受邀用户购买 30.00 积分，可获得 1.00 平台积分奖励。")).toBeInTheDocument();
     expect(screen.getByText("邀请人可获得受邀用户实际购买积分的 12.5% 作为邀请积分。")).toBeInTheDocument();
@@ -68,12 +79,28 @@ describe("InviteRewardsSection", () => {
     Object.defineProperty(navigator, "clipboard", { value: undefined, configurable: true });
     try {
       const { rerender } = render(
-        <InviteRewardsSection inviteSummary={SUMMARY} loading={false} conversionStatus="idle" issue={null} onRefresh={vi.fn()} onConvertAll={vi.fn()} onClearIssue={vi.fn()} />,
+        <InviteRewardsSection
+          inviteSummary={SUMMARY}
+          loading={false}
+          conversionStatus="idle"
+          issue={null}
+          onRefresh={vi.fn()}
+          onConvertAll={vi.fn()}
+          onClearIssue={vi.fn()}
+        />,
       );
       await user.click(screen.getByRole("button", { name: "复制邀请码" }));
       expect(await screen.findByRole("alert")).toHaveTextContent("当前环境不支持剪贴板写入");
       rerender(
-        <InviteRewardsSection inviteSummary={{ ...SUMMARY, rewards: null }} loading={false} conversionStatus="idle" issue={null} onRefresh={vi.fn()} onConvertAll={vi.fn()} onClearIssue={vi.fn()} />,
+        <InviteRewardsSection
+          inviteSummary={{ ...SUMMARY, rewards: null }}
+          loading={false}
+          conversionStatus="idle"
+          issue={null}
+          onRefresh={vi.fn()}
+          onConvertAll={vi.fn()}
+          onClearIssue={vi.fn()}
+        />,
       );
       expect(screen.getByText("邀请奖励信息暂不可用，请刷新后重试。")).toBeInTheDocument();
     } finally {

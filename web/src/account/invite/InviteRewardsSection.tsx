@@ -33,7 +33,10 @@ function roleLabel(role: unknown): string {
 
 export function InviteRewardsSection(props: InviteRewardsSectionProps) {
   const { inviteSummary, loading, conversionStatus, issue, onRefresh, onConvertAll, onClearIssue } = props;
-  const view = useMemo(() => inviteView(inviteSummary, loading, conversionStatus), [inviteSummary, loading, conversionStatus]);
+  const view = useMemo(
+    () => inviteView(inviteSummary, loading, conversionStatus),
+    [inviteSummary, loading, conversionStatus],
+  );
   const ready = view.availability === "ready" && inviteSummary !== null;
   const qr = useQrImage(ready ? String(inviteSummary.invite_url) : null, 260, "邀请二维码生成失败");
   const [sharing, setSharing] = useState(false);
@@ -79,7 +82,9 @@ export function InviteRewardsSection(props: InviteRewardsSectionProps) {
       {alertText && <InlineError text={alertText} onClose={issue ? onClearIssue : null} />}
       {message?.kind === "notice" && <Notice>{message.text}</Notice>}
       {!ready ? (
-        <p className="account-ui-muted">{view.availability === "loading" ? "正在加载邀请奖励信息…" : "邀请奖励信息暂不可用，请刷新后重试。"}</p>
+        <p className="account-ui-muted">
+          {view.availability === "loading" ? "正在加载邀请奖励信息…" : "邀请奖励信息暂不可用，请刷新后重试。"}
+        </p>
       ) : (
         <>
           <div className="account-ui-invite-grid">
@@ -92,13 +97,30 @@ export function InviteRewardsSection(props: InviteRewardsSectionProps) {
               <strong className="account-ui-invite-code">{String(inviteSummary.invite_code)}</strong>
               <p className="account-ui-invite-url">{String(inviteSummary.invite_url)}</p>
               <div className="account-ui-button-row">
-                <button type="button" className="account-ui-secondary" onClick={() => void act(() => copyText(String(inviteSummary.invite_code)), "邀请码已复制", "复制失败")}>
+                <button
+                  type="button"
+                  className="account-ui-secondary"
+                  onClick={() =>
+                    void act(() => copyText(String(inviteSummary.invite_code)), "邀请码已复制", "复制失败")
+                  }
+                >
                   复制邀请码
                 </button>
-                <button type="button" className="account-ui-secondary" onClick={() => void act(() => copyText(String(inviteSummary.invite_url)), "邀请链接已复制", "复制失败")}>
+                <button
+                  type="button"
+                  className="account-ui-secondary"
+                  onClick={() =>
+                    void act(() => copyText(String(inviteSummary.invite_url)), "邀请链接已复制", "复制失败")
+                  }
+                >
                   复制邀请链接
                 </button>
-                <button type="button" className="account-ui-secondary" disabled={!qr.image || sharing} onClick={() => void share()}>
+                <button
+                  type="button"
+                  className="account-ui-secondary"
+                  disabled={!qr.image || sharing}
+                  onClick={() => void share()}
+                >
                   {sharing ? "正在生成分享图…" : "下载分享图"}
                 </button>
               </div>
@@ -126,7 +148,12 @@ export function InviteRewardsSection(props: InviteRewardsSectionProps) {
             <h3>邀请积分转入平台积分</h3>
             <p>当前可转入 {formatPoints(view.transferAmount)} 邀请积分。转入后可用于平台任务，且不可撤销。</p>
             <div>
-              <button type="button" className="account-ui-primary-action" disabled={view.transferDisabled} onClick={() => void convert()}>
+              <button
+                type="button"
+                className="account-ui-primary-action"
+                disabled={view.transferDisabled}
+                onClick={() => void convert()}
+              >
                 {conversionStatus === "submitting" ? "正在转入…" : "全部转入平台积分"}
               </button>
             </div>

@@ -23,7 +23,13 @@ function toPng(canvas: HTMLCanvasElement): Promise<Blob> {
   });
 }
 
-function centred(context: CanvasRenderingContext2D, text: string, y: number, style: { colour: string; weight: 400 | 700; size: number }, maxWidth?: number) {
+function centred(
+  context: CanvasRenderingContext2D,
+  text: string,
+  y: number,
+  style: { colour: string; weight: 400 | 700; size: number },
+  maxWidth?: number,
+) {
   context.fillStyle = style.colour;
   context.font = `${style.weight} ${style.size}px ${FONT_FAMILY}`;
   if (maxWidth === undefined) context.fillText(text, 540, y);
@@ -31,7 +37,10 @@ function centred(context: CanvasRenderingContext2D, text: string, y: number, sty
 }
 
 /** Draws the 1080 × 1620 invitation card and offers it as a PNG download named after the code. */
-export async function downloadInviteShareImage(summary: { invite_code: string; invite_url: string }, qrImage: string): Promise<void> {
+export async function downloadInviteShareImage(
+  summary: { invite_code: string; invite_url: string },
+  qrImage: string,
+): Promise<void> {
   const qr = await loadImage(qrImage).catch(() => fail("分享图二维码加载失败"));
   const canvas = document.createElement("canvas");
   canvas.width = 1080;

@@ -22,11 +22,15 @@ function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === "object" && value !== null && !Array.isArray(value);
 }
 const isNonBlankText = (value: unknown) => typeof value === "string" && value.trim() !== "";
-const isNonNegative = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value) && value >= 0;
+const isNonNegative = (value: unknown): value is number =>
+  typeof value === "number" && Number.isFinite(value) && value >= 0;
 
 function validReward(entry: unknown): boolean {
   return (
-    isRecord(entry) && isNonNegative(entry.reward_amount) && typeof entry.reward_role === "string" && typeof entry.created_at === "string"
+    isRecord(entry) &&
+    isNonNegative(entry.reward_amount) &&
+    typeof entry.reward_role === "string" &&
+    typeof entry.created_at === "string"
   );
 }
 
@@ -43,7 +47,11 @@ function readTiers(tiers: unknown): InviteTier[] | null {
   return list.sort((a, b) => a.purchase - b.purchase);
 }
 
-export function inviteView(summary: ServiceRecord | null, loading: boolean, conversionStatus: "idle" | "submitting"): InviteView {
+export function inviteView(
+  summary: ServiceRecord | null,
+  loading: boolean,
+  conversionStatus: "idle" | "submitting",
+): InviteView {
   const empty = { transferAmount: 0, transferDisabled: true, percentage: 0, tiers: [], validationIssue: null };
   if (!summary) return { availability: loading ? "loading" : "unavailable", ...empty };
   const tiers = readTiers(summary.reward_tiers);

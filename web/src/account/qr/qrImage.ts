@@ -22,7 +22,11 @@ function messageOf(error: unknown): string {
  * The QR image of `content` (none without content), made again whenever the content changes; a result
  * that arrives after the content changed again is dropped.
  */
-export function useQrImage(content: string | null, width: QrWidth, fallback: string): { image: string | null; error: string | null } {
+export function useQrImage(
+  content: string | null,
+  width: QrWidth,
+  fallback: string,
+): { image: string | null; error: string | null } {
   const [state, setState] = useState<{ image: string | null; error: string | null }>({ image: null, error: null });
   useEffect(() => {
     setState({ image: null, error: null });

@@ -52,8 +52,14 @@ describe("RechargeSection", () => {
     const card = screen.getByRole("region", { name: "当前支付订单" });
     expect(card).toHaveTextContent(label);
     if (qr) {
-      expect(await screen.findByRole("img", { name: "微信支付二维码" })).toHaveAttribute("src", `data:image/png;base64,${btoa("weixin://pay/9")}`);
-      expect(toDataURL).toHaveBeenLastCalledWith("weixin://pay/9", expect.objectContaining({ width: 220, margin: 2, errorCorrectionLevel: "M" }));
+      expect(await screen.findByRole("img", { name: "微信支付二维码" })).toHaveAttribute(
+        "src",
+        `data:image/png;base64,${btoa("weixin://pay/9")}`,
+      );
+      expect(toDataURL).toHaveBeenLastCalledWith(
+        "weixin://pay/9",
+        expect.objectContaining({ width: 220, margin: 2, errorCorrectionLevel: "M" }),
+      );
     } else {
       await waitFor(() => expect(screen.queryByRole("img")).toBeNull());
     }
@@ -70,6 +76,8 @@ describe("RechargeSection", () => {
     });
     expect(await screen.findByText("支付二维码生成失败")).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "微信购买 30.00 积分" }));
-    await waitFor(() => expect(document.querySelector(".account-ui-inline-error")).toHaveTextContent("已有待支付充值订单"));
+    await waitFor(() =>
+      expect(document.querySelector(".account-ui-inline-error")).toHaveTextContent("已有待支付充值订单"),
+    );
   });
 });

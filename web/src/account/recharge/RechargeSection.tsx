@@ -29,7 +29,9 @@ const CHANNELS: readonly { value: RechargeChannel; label: string }[] = [
 
 function offeredAmounts(config: ServiceRecord | null): number[] {
   const list = config?.allowed_amounts;
-  return Array.isArray(list) ? list.filter((amount): amount is number => typeof amount === "number" && Number.isFinite(amount)) : [];
+  return Array.isArray(list)
+    ? list.filter((amount): amount is number => typeof amount === "number" && Number.isFinite(amount))
+    : [];
 }
 
 function qrContent(checkout: CheckoutView | null): string | null {
@@ -149,7 +151,11 @@ export function RechargeSection(props: RechargeSectionProps) {
                 <span className="account-ui-status" data-status={status}>
                   {displayLabel(status)}
                 </span>
-                <button type="button" className="account-ui-link-button" onClick={() => ignoreRejection(onCloseCheckout())}>
+                <button
+                  type="button"
+                  className="account-ui-link-button"
+                  onClick={() => ignoreRejection(onCloseCheckout())}
+                >
                   关闭
                 </button>
               </span>
@@ -171,7 +177,10 @@ export function RechargeSection(props: RechargeSectionProps) {
                 qr.image ? (
                   <img className="account-ui-payment-qr" src={qr.image} alt={`${checkoutChannel}支付二维码`} />
                 ) : (
-                  <p className={qr.error ? "account-ui-error" : "account-ui-muted"} role={qr.error ? "alert" : undefined}>
+                  <p
+                    className={qr.error ? "account-ui-error" : "account-ui-muted"}
+                    role={qr.error ? "alert" : undefined}
+                  >
                     {qr.error ?? "正在生成支付二维码…"}
                   </p>
                 )

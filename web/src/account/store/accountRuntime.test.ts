@@ -37,7 +37,12 @@ describe("account store: construction and loading", () => {
     const onUserChanged = vi.fn();
     const store = createAccountRuntime({ ports, scheduler: fakeScheduler(), onUserChanged });
     const refused = await rejection(store.refreshUsage());
-    expect(refused.issue).toEqual({ action: "refresh_usage", code: "inactive", message: "账户运行时尚未激活", status: null });
+    expect(refused.issue).toEqual({
+      action: "refresh_usage",
+      code: "inactive",
+      message: "账户运行时尚未激活",
+      status: null,
+    });
 
     await store.activate();
     const snapshot = store.getSnapshot();
@@ -52,7 +57,12 @@ describe("account store: construction and loading", () => {
     const { store, ports } = await activeStore();
     ports.feedback.listMyFeedback.mockResolvedValueOnce({ items: [] });
     const error = await rejection(store.refreshFeedback());
-    expect(error.issue).toEqual({ action: "refresh_feedback", code: "invalid_response", message: "加载留言记录失败", status: null });
+    expect(error.issue).toEqual({
+      action: "refresh_feedback",
+      code: "invalid_response",
+      message: "加载留言记录失败",
+      status: null,
+    });
     expect(store.getSnapshot().feedback).toMatchObject({ loading: false, issue: error.issue, data: { items: [] } });
   });
 
@@ -85,8 +95,15 @@ describe("account store: recharge checkout", () => {
     const [a, b] = await Promise.all([first, joined]);
     expect(a).toBe(b);
     expect(ports.payment.createRechargeOrder).toHaveBeenCalledTimes(1);
-    expect(store.getSnapshot().recharge.data.checkout).toMatchObject({ status: "pending", channel: "wechat", lastCheckedAt: null });
-    expect((await rejection(store.createRechargePayment(30, "alipay"))).issue).toMatchObject({ code: "busy", message: "已有待支付充值订单" });
+    expect(store.getSnapshot().recharge.data.checkout).toMatchObject({
+      status: "pending",
+      channel: "wechat",
+      lastCheckedAt: null,
+    });
+    expect((await rejection(store.createRechargePayment(30, "alipay"))).issue).toMatchObject({
+      code: "busy",
+      message: "已有待支付充值订单",
+    });
   });
 
   it.each([
@@ -138,7 +155,9 @@ describe("account store: recharge checkout", () => {
 
   it("turns an order past its expiry expired at the next tick without asking the service", async () => {
     const { store, ports, scheduler } = await checkoutStore();
-    ports.payment.startWeChatPay.mockResolvedValueOnce({ order: { ...pendingOrder(), expired_at: "2025-03-05T06:00:01.000Z" } });
+    ports.payment.startWeChatPay.mockResolvedValueOnce({
+      order: { ...pendingOrder(), expired_at: "2025-03-05T06:00:01.000Z" },
+    });
     await store.createRechargePayment(100, "wechat");
     scheduler.advance(2000);
     await flush();
@@ -153,7 +172,12 @@ describe("account store: recharge checkout", () => {
     scheduler.advance(2000);
     await flush();
     expect(store.getSnapshot().recharge.data.checkout?.status).toBe("poll_failed");
-    expect(store.getSnapshot().recharge.issue).toEqual({ action: "recharge_poll", code: "request_failed", message: "服务暂不可用", status: 503 });
+    expect(store.getSnapshot().recharge.issue).toEqual({
+      action: "recharge_poll",
+      code: "request_failed",
+      message: "服务暂不可用",
+      status: 503,
+    });
     expect(scheduler.pending()).toEqual([]);
 
     await store.refreshRecharge();
@@ -185,7 +209,11 @@ describe("account store: actions after a change", () => {
     const created = await store.submitAllWithdrawableBalance("  ");
     expect(created).toMatchObject({ id: 7, note: null });
     expect(ports.withdraw.createWithdrawRequest).toHaveBeenCalledWith({ amount: 36.5, channel: "wechat", note: null });
-    expect(store.getSnapshot().withdraw.issue).toMatchObject({ action: "refresh_withdraw", message: "内部错误", status: 500 });
+    expect(store.getSnapshot().withdraw.issue).toMatchObject({
+      action: "refresh_withdraw",
+      message: "内部错误",
+      status: 500,
+    });
     expect(store.getSnapshot().withdraw.data.submission).toEqual({ status: "idle", amount: null });
   });
 
@@ -223,7 +251,12 @@ describe("account store: actions after a change", () => {
     store.deactivate();
     answer.resolve({ id: 9 });
     const error = await rejection(pending);
-    expect(error.issue).toEqual({ action: "withdraw", code: "stale", message: "账户会话已变化，本次操作已终止", status: null });
+    expect(error.issue).toEqual({
+      action: "withdraw",
+      code: "stale",
+      message: "账户会话已变化，本次操作已终止",
+      status: null,
+    });
     expect(store.getSnapshot().active).toBe(false);
     expect(store.getSnapshot().withdraw.issue).toBeNull();
   });
@@ -233,7 +266,9 @@ describe("account store: argument checks and single flight", () => {
   it("accepts a 500-character note, refuses 501, joins the same note and refuses another while one runs", async () => {
     const { store, ports } = await activeStore();
     await store.refreshWithdraw();
-    expect((await rejection(store.submitAllWithdrawableBalance("x".repeat(501)))).message).toBe("提现备注不能超过 500 个字符");
+    expect((await rejection(store.submitAllWithdrawableBalance("x".repeat(501)))).message).toBe(
+      "提现备注不能超过 500 个字符",
+    );
     const answer = deferred<unknown>();
     ports.withdraw.createWithdrawRequest.mockReturnValueOnce(answer.promise);
     const first = store.submitAllWithdrawableBalance(` ${"x".repeat(500)} `);
@@ -258,10 +293,18 @@ describe("account store: argument checks and single flight", () => {
 
   it("prepares a confirmation and a binding with trimmed URLs, and refuses request id 0", async () => {
     const { store, ports } = await activeStore();
-    ports.withdraw.createWithdrawWechatConfirmUrl.mockResolvedValueOnce({ confirm_url: " https://pay.example.test/c/7 " });
-    expect(await store.prepareWithdrawConfirmation(7, { mode: "qr" })).toEqual({ mode: "qr", confirmUrl: "https://pay.example.test/c/7" });
+    ports.withdraw.createWithdrawWechatConfirmUrl.mockResolvedValueOnce({
+      confirm_url: " https://pay.example.test/c/7 ",
+    });
+    expect(await store.prepareWithdrawConfirmation(7, { mode: "qr" })).toEqual({
+      mode: "qr",
+      confirmUrl: "https://pay.example.test/c/7",
+    });
     expect(await store.prepareWeChatBinding()).toBe("https://open.example.test/bind?state=1");
-    expect(store.getSnapshot().withdraw.data.binding).toEqual({ status: "idle", authUrl: "https://open.example.test/bind?state=1" });
+    expect(store.getSnapshot().withdraw.data.binding).toEqual({
+      status: "idle",
+      authUrl: "https://open.example.test/bind?state=1",
+    });
     expect((await rejection(store.prepareWithdrawConfirmation(0, { mode: "qr" }))).message).toBe("提现申请编号无效");
   });
 
@@ -276,7 +319,9 @@ describe("account store: argument checks and single flight", () => {
 
   it("refuses blank feedback and joins an identical payload", async () => {
     const { store, ports } = await activeStore();
-    expect((await rejection(store.submitFeedback({ category: "general", content: "   " }))).message).toBe("留言内容不能为空");
+    expect((await rejection(store.submitFeedback({ category: "general", content: "   " }))).message).toBe(
+      "留言内容不能为空",
+    );
     const a = store.submitFeedback({ category: "general", content: "hi", contact: null });
     const b = store.submitFeedback({ category: "general", content: " hi ", contact: " " });
     expect(await a).toBe(await b);

@@ -76,7 +76,7 @@ const wallClock: AccountScheduler = {
 };
 
 export function initialAccountSnapshot(): AccountSnapshot {
-  const domain = <T,>(data: T): DomainRecord<T> => ({ loading: false, issue: null, data });
+  const domain = <T>(data: T): DomainRecord<T> => ({ loading: false, issue: null, data });
   return {
     active: false,
     profile: domain({ user: null, schools: [] }),
@@ -123,7 +123,8 @@ export class AccountRuntime {
   private rewardConversionSubmission: Running<unknown> | null = null;
   private weChatBindingSubmission: Running<string> | null = null;
   private withdrawSubmission: (Running<ServiceRecord> & { note: string | null }) | null = null;
-  private withdrawConfirmationSubmission: (Running<ConfirmationResult> & { requestId: number; target: ConfirmationTarget }) | null = null;
+  private withdrawConfirmationSubmission:
+    (Running<ConfirmationResult> & { requestId: number; target: ConfirmationTarget }) | null = null;
   private feedbackSubmission: (Running<ServiceRecord> & { payloadKey: string }) | null = null;
   private rechargePollHandle: { handle: unknown } | null = null;
   private rechargePollGeneration = 0;
@@ -178,7 +179,13 @@ export class AccountRuntime {
     return new Date(this.now()).toISOString();
   }
 
-  private issue(domain: AccountDomain, action: AccountIssueAction, code: AccountIssueCode, text: string, cause?: unknown): AccountRuntimeActionError {
+  private issue(
+    domain: AccountDomain,
+    action: AccountIssueAction,
+    code: AccountIssueCode,
+    text: string,
+    cause?: unknown,
+  ): AccountRuntimeActionError {
     const record: AccountIssue = { action, code, message: text, status: statusOf(cause) };
     this.publishDomain(domain, { issue: record });
     return new AccountRuntimeActionError(record, cause);
@@ -195,21 +202,35 @@ export class AccountRuntime {
   }
 
   private staleError(action: AccountIssueAction, cause?: unknown): AccountRuntimeActionError {
-    return new AccountRuntimeActionError({ action, code: "stale", message: STALE_TEXT, status: statusOf(cause) }, cause);
+    return new AccountRuntimeActionError(
+      { action, code: "stale", message: STALE_TEXT, status: statusOf(cause) },
+      cause,
+    );
   }
 
   private ensureCurrent(action: AccountIssueAction, token: number): void {
     if (!this.isCurrent(token)) throw this.staleError(action);
   }
 
-  private failure(domain: AccountDomain, action: AccountIssueAction, fallback: string, error: unknown): AccountRuntimeActionError {
+  private failure(
+    domain: AccountDomain,
+    action: AccountIssueAction,
+    fallback: string,
+    error: unknown,
+  ): AccountRuntimeActionError {
     if (error instanceof AccountRuntimeActionError) return error;
     if (error instanceof InvalidAnswer) return this.issue(domain, action, "invalid_response", fallback, error);
     const text = error instanceof Error && error.message !== "" ? error.message : fallback;
     return this.issue(domain, action, "request_failed", text, error);
   }
 
-  private actionFailure(domain: AccountDomain, action: AccountIssueAction, token: number, fallback: string, error: unknown): AccountRuntimeActionError {
+  private actionFailure(
+    domain: AccountDomain,
+    action: AccountIssueAction,
+    token: number,
+    fallback: string,
+    error: unknown,
+  ): AccountRuntimeActionError {
     if (this.isCurrent(token)) return this.failure(domain, action, fallback, error);
     if (error instanceof AccountRuntimeActionError && error.issue.code === "stale") return error;
     return this.staleError(action, error);
@@ -362,7 +383,13 @@ export class AccountRuntime {
         const listed = expectList(orders).map(expectOrder);
         const current = this.data("recharge").checkout;
         const order = reread === null ? null : expectOrder(reread);
-        if (!remembered || !order || current !== remembered || current.status !== "poll_failed" || current.order.order_no !== order.order_no) {
+        if (
+          !remembered ||
+          !order ||
+          current !== remembered ||
+          current.status !== "poll_failed" ||
+          current.order.order_no !== order.order_no
+        ) {
           return { config: expectRecord(config), orders: listed, checkout: current };
         }
         const resolved = resolveCheckoutStatus(order, this.now());
@@ -486,7 +513,8 @@ export class AccountRuntime {
     this.guarded(() => {
       const refuse = (code: AccountIssueCode, text: string) => this.issue("recharge", "recharge", code, text);
       const token = this.requireActive("recharge", "recharge");
-      if (typeof amount !== "number" || !Number.isFinite(amount) || amount <= 0) throw refuse("invalid_input", "充值积分必须大于 0");
+      if (typeof amount !== "number" || !Number.isFinite(amount) || amount <= 0)
+        throw refuse("invalid_input", "充值积分必须大于 0");
       if (channel !== "wechat" && channel !== "alipay") throw refuse("invalid_input", "请选择有效充值渠道");
       const { config, checkout } = this.data("recharge");
       if (!config) throw refuse("invalid_input", "充值配置尚未加载，请先刷新");
@@ -498,7 +526,12 @@ export class AccountRuntime {
         throw refuse("busy", "已有充值订单正在创建");
       }
       if (checkout?.status === "pending") throw refuse("busy", "已有待支付充值订单");
-      const slot = { lifecycle: token, amount, channel, promise: Promise.resolve() as unknown as Promise<PaymentStart> };
+      const slot = {
+        lifecycle: token,
+        amount,
+        channel,
+        promise: Promise.resolve() as unknown as Promise<PaymentStart>,
+      };
       this.rechargeSubmission = slot;
       slot.promise = this.startRecharge(token, amount, channel).finally(() => {
         if (this.rechargeSubmission === slot) this.rechargeSubmission = null;
@@ -510,7 +543,9 @@ export class AccountRuntime {
     try {
       const created = expectOrder(await this.ports.payment.createRechargeOrder({ amount, channel }));
       this.ensureCurrent("recharge", token);
-      this.publishDomain("recharge", { data: { ...this.data("recharge"), orders: mergeRechargeOrder(this.data("recharge").orders, created) } });
+      this.publishDomain("recharge", {
+        data: { ...this.data("recharge"), orders: mergeRechargeOrder(this.data("recharge").orders, created) },
+      });
       const start = channel === "wechat" ? this.ports.payment.startWeChatPay : this.ports.payment.startAlipayPay;
       const answer = expectRecord(await start(created.order_no));
       this.ensureCurrent("recharge", token);
@@ -526,7 +561,9 @@ export class AccountRuntime {
         lastCheckedAt: null,
       };
       const issue: AccountIssue | null =
-        resolved === null ? { action: "recharge", code: "invalid_response", message: unknownStatusText(order), status: null } : null;
+        resolved === null
+          ? { action: "recharge", code: "invalid_response", message: unknownStatusText(order), status: null }
+          : null;
       this.publishDomain("recharge", {
         issue,
         data: { ...this.data("recharge"), orders: mergeRechargeOrder(this.data("recharge").orders, order), checkout },
@@ -588,7 +625,10 @@ export class AccountRuntime {
       order = expectOrder(await this.ports.payment.getRechargeOrder(orderNo));
     } catch (error) {
       if (!this.pollIsCurrent(token, generation) || !this.pendingCheckoutOf(orderNo)) return;
-      const message = error instanceof Error && error.message !== "" && !(error instanceof InvalidAnswer) ? error.message : "充值订单状态查询失败";
+      const message =
+        error instanceof Error && error.message !== "" && !(error instanceof InvalidAnswer)
+          ? error.message
+          : "充值订单状态查询失败";
       const current = this.data("recharge");
       this.publishDomain("recharge", {
         issue: { action: "recharge_poll", code: "request_failed", message, status: statusOf(error) },
@@ -613,7 +653,10 @@ export class AccountRuntime {
     if (!current.checkout || current.checkout.order.order_no !== order.order_no) return;
     if (status !== "pending") this.stopRechargePolling();
     const checkout: RechargeCheckout = { ...current.checkout, order, status, lastCheckedAt: this.nowText() };
-    this.publishDomain("recharge", { issue: null, data: { ...current, orders: mergeRechargeOrder(current.orders, order), checkout } });
+    this.publishDomain("recharge", {
+      issue: null,
+      data: { ...current, orders: mergeRechargeOrder(current.orders, order), checkout },
+    });
   }
 
   private async refreshAfterRechargePaid(token: number): Promise<void> {
@@ -630,20 +673,27 @@ export class AccountRuntime {
       const summary = this.data("rewards").inviteSummary;
       if (!summary) throw this.issue("rewards", "reward_conversion", "invalid_input", "邀请奖励尚未加载，请先刷新");
       const balance = summary.cash_wallet_balance;
-      if (!isNonNegativeNumber(balance)) throw this.issue("rewards", "reward_conversion", "invalid_response", "邀请积分余额无效，请刷新后重试");
+      if (!isNonNegativeNumber(balance))
+        throw this.issue("rewards", "reward_conversion", "invalid_response", "邀请积分余额无效，请刷新后重试");
       if (balance === 0) throw this.issue("rewards", "reward_conversion", "invalid_input", "当前没有可转入的邀请积分");
       const slot: Running<unknown> = { lifecycle: token, promise: Promise.resolve() };
       this.rewardConversionSubmission = slot;
       slot.promise = this.convert(token, balance).finally(() => {
         if (this.rewardConversionSubmission !== slot) return;
         this.rewardConversionSubmission = null;
-        if (this.isCurrent(token)) this.publishDomain("rewards", { data: { ...this.data("rewards"), conversion: { status: "idle", amount: null } } });
+        if (this.isCurrent(token))
+          this.publishDomain("rewards", {
+            data: { ...this.data("rewards"), conversion: { status: "idle", amount: null } },
+          });
       });
       return slot.promise;
     });
 
   private async convert(token: number, amount: number): Promise<unknown> {
-    this.publishDomain("rewards", { issue: null, data: { ...this.data("rewards"), conversion: { status: "submitting", amount } } });
+    this.publishDomain("rewards", {
+      issue: null,
+      data: { ...this.data("rewards"), conversion: { status: "submitting", amount } },
+    });
     try {
       const answer = await this.ports.wallet.transferCashWalletToBalance({ amount });
       this.ensureCurrent("reward_conversion", token);
@@ -661,7 +711,8 @@ export class AccountRuntime {
     this.guarded(() => {
       const refuse = (code: AccountIssueCode, text: string) => this.issue("withdraw", "withdraw", code, text);
       const token = this.requireActive("withdraw", "withdraw");
-      if (note !== undefined && note !== null && typeof note !== "string") throw refuse("invalid_input", "提现备注格式无效");
+      if (note !== undefined && note !== null && typeof note !== "string")
+        throw refuse("invalid_input", "提现备注格式无效");
       const trimmed = typeof note === "string" && note.trim() !== "" ? note.trim() : null;
       if (trimmed !== null && trimmed.length > 500) throw refuse("invalid_input", "提现备注不能超过 500 个字符");
       const running = this.withdrawSubmission;
@@ -672,7 +723,8 @@ export class AccountRuntime {
       const { rules, wechatBindStatus } = this.data("withdraw");
       if (!rules) throw refuse("invalid_input", "提现规则尚未加载，请先刷新");
       const balance = rules.cash_wallet_balance;
-      if (typeof rules.can_apply !== "boolean" || !isNonNegativeNumber(balance)) throw refuse("invalid_response", "提现规则返回了无效余额");
+      if (typeof rules.can_apply !== "boolean" || !isNonNegativeNumber(balance))
+        throw refuse("invalid_response", "提现规则返回了无效余额");
       if (!rules.can_apply) throw refuse("invalid_input", "当前邀请积分未达到提现条件");
       if (balance === 0) throw refuse("invalid_response", "提现规则允许申请但可提现余额为 0");
       if (!wechatBindStatus) throw refuse("invalid_input", "微信绑定状态尚未加载，请先刷新");
@@ -685,15 +737,23 @@ export class AccountRuntime {
       slot.promise = this.withdraw(token, balance, trimmed).finally(() => {
         if (this.withdrawSubmission !== slot) return;
         this.withdrawSubmission = null;
-        if (this.isCurrent(token)) this.publishDomain("withdraw", { data: { ...this.data("withdraw"), submission: { status: "idle", amount: null } } });
+        if (this.isCurrent(token))
+          this.publishDomain("withdraw", {
+            data: { ...this.data("withdraw"), submission: { status: "idle", amount: null } },
+          });
       });
       return slot.promise;
     });
 
   private async withdraw(token: number, amount: number, note: string | null): Promise<ServiceRecord> {
-    this.publishDomain("withdraw", { issue: null, data: { ...this.data("withdraw"), submission: { status: "submitting", amount } } });
+    this.publishDomain("withdraw", {
+      issue: null,
+      data: { ...this.data("withdraw"), submission: { status: "submitting", amount } },
+    });
     try {
-      const created = expectRecord(await this.ports.withdraw.createWithdrawRequest({ amount, channel: "wechat", note }));
+      const created = expectRecord(
+        await this.ports.withdraw.createWithdrawRequest({ amount, channel: "wechat", note }),
+      );
       this.ensureCurrent("withdraw", token);
       // The request exists now: a reload that fails afterwards shows as its own domain's issue, and must
       // not report the withdrawal as failed, or the user would file it a second time.
@@ -723,12 +783,23 @@ export class AccountRuntime {
     });
 
   private async bind(token: number): Promise<string> {
-    this.publishDomain("withdraw", { issue: null, data: { ...this.data("withdraw"), binding: { status: "preparing", authUrl: null } } });
+    this.publishDomain("withdraw", {
+      issue: null,
+      data: { ...this.data("withdraw"), binding: { status: "preparing", authUrl: null } },
+    });
     try {
       const answer = await this.ports.userAuth.createWeChatBindUrl();
       this.ensureCurrent("wechat_bind", token);
-      const authUrl = this.validateHttpUrl("withdraw", "wechat_bind", isRecord(answer) ? answer.auth_url : undefined, "微信绑定入口无效");
-      this.publishDomain("withdraw", { issue: null, data: { ...this.data("withdraw"), binding: { status: "preparing", authUrl } } });
+      const authUrl = this.validateHttpUrl(
+        "withdraw",
+        "wechat_bind",
+        isRecord(answer) ? answer.auth_url : undefined,
+        "微信绑定入口无效",
+      );
+      this.publishDomain("withdraw", {
+        issue: null,
+        data: { ...this.data("withdraw"), binding: { status: "preparing", authUrl } },
+      });
       return authUrl;
     } catch (error) {
       throw this.actionFailure("withdraw", "wechat_bind", token, "微信绑定入口创建失败", error);
@@ -743,7 +814,8 @@ export class AccountRuntime {
         throw this.issue("withdraw", action, "invalid_input", "提现申请编号无效");
       }
       const mode: unknown = isRecord(target) ? target.mode : undefined;
-      if (mode !== "qr" && mode !== "wechat_jsapi") throw this.issue("withdraw", action, "invalid_input", "请选择明确的确认收款方式");
+      if (mode !== "qr" && mode !== "wechat_jsapi")
+        throw this.issue("withdraw", action, "invalid_input", "请选择明确的确认收款方式");
       const checked: ConfirmationTarget =
         mode === "qr"
           ? { mode: "qr" }
@@ -762,7 +834,12 @@ export class AccountRuntime {
         if (running.requestId === requestId && sameTarget(running.target, checked)) return running.promise;
         throw this.issue("withdraw", action, "busy", "已有确认收款信息正在准备");
       }
-      const slot = { lifecycle: token, requestId, target: checked, promise: Promise.resolve({}) as unknown as Promise<ConfirmationResult> };
+      const slot = {
+        lifecycle: token,
+        requestId,
+        target: checked,
+        promise: Promise.resolve({}) as unknown as Promise<ConfirmationResult>,
+      };
       this.withdrawConfirmationSubmission = slot;
       slot.promise = this.prepareConfirmation(token, requestId, checked).finally(() => {
         if (this.withdrawConfirmationSubmission !== slot) return;
@@ -775,7 +852,11 @@ export class AccountRuntime {
       return slot.promise;
     });
 
-  private async prepareConfirmation(token: number, requestId: number, target: ConfirmationTarget): Promise<ConfirmationResult> {
+  private async prepareConfirmation(
+    token: number,
+    requestId: number,
+    target: ConfirmationTarget,
+  ): Promise<ConfirmationResult> {
     const action = "withdraw_confirm";
     this.publishDomain("withdraw", {
       issue: null,
@@ -786,7 +867,12 @@ export class AccountRuntime {
       if (target.mode === "qr") {
         const answer = await this.ports.withdraw.createWithdrawWechatConfirmUrl(requestId);
         this.ensureCurrent(action, token);
-        const confirmUrl = this.validateHttpUrl("withdraw", action, isRecord(answer) ? answer.confirm_url : undefined, "确认收款链接无效");
+        const confirmUrl = this.validateHttpUrl(
+          "withdraw",
+          action,
+          isRecord(answer) ? answer.confirm_url : undefined,
+          "确认收款链接无效",
+        );
         result = { mode: "qr", confirmUrl };
       } else {
         const [confirm, signature] = await Promise.all([
@@ -821,7 +907,8 @@ export class AccountRuntime {
       const trimmed = value.trim();
       try {
         const url = new URL(trimmed);
-        if ((url.protocol === "http:" || url.protocol === "https:") && url.username === "" && url.password === "") return trimmed;
+        if ((url.protocol === "http:" || url.protocol === "https:") && url.username === "" && url.password === "")
+          return trimmed;
       } catch {
         // not an absolute URL
       }
@@ -836,12 +923,14 @@ export class AccountRuntime {
       const refuse = (code: AccountIssueCode, text: string) => this.issue("feedback", "feedback", code, text);
       const token = this.requireActive("feedback", "feedback");
       const category = input?.category;
-      if (typeof category !== "string" || !FEEDBACK_CATEGORIES.has(category)) throw refuse("invalid_input", "请选择有效留言类型");
+      if (typeof category !== "string" || !FEEDBACK_CATEGORIES.has(category))
+        throw refuse("invalid_input", "请选择有效留言类型");
       const content = typeof input.content === "string" ? input.content.trim() : "";
       if (content === "") throw refuse("invalid_input", "留言内容不能为空");
       if (content.length > 5000) throw refuse("invalid_input", "留言内容不能超过 5000 个字符");
       const rawContact = input.contact;
-      if (rawContact !== undefined && rawContact !== null && typeof rawContact !== "string") throw refuse("invalid_input", "联系方式格式无效");
+      if (rawContact !== undefined && rawContact !== null && typeof rawContact !== "string")
+        throw refuse("invalid_input", "联系方式格式无效");
       const contact = typeof rawContact === "string" && rawContact.trim() !== "" ? rawContact.trim() : null;
       if (contact !== null && contact.length > 255) throw refuse("invalid_input", "联系方式不能超过 255 个字符");
       const payload = { category, content, contact };
@@ -856,13 +945,20 @@ export class AccountRuntime {
       slot.promise = this.sendFeedback(token, payload).finally(() => {
         if (this.feedbackSubmission !== slot) return;
         this.feedbackSubmission = null;
-        if (this.isCurrent(token)) this.publishDomain("feedback", { data: { ...this.data("feedback"), submission: { status: "idle" } } });
+        if (this.isCurrent(token))
+          this.publishDomain("feedback", { data: { ...this.data("feedback"), submission: { status: "idle" } } });
       });
       return slot.promise;
     });
 
-  private async sendFeedback(token: number, payload: { category: string; content: string; contact: string | null }): Promise<ServiceRecord> {
-    this.publishDomain("feedback", { issue: null, data: { ...this.data("feedback"), submission: { status: "submitting" } } });
+  private async sendFeedback(
+    token: number,
+    payload: { category: string; content: string; contact: string | null },
+  ): Promise<ServiceRecord> {
+    this.publishDomain("feedback", {
+      issue: null,
+      data: { ...this.data("feedback"), submission: { status: "submitting" } },
+    });
     try {
       const created = expectRecord(await this.ports.feedback.createFeedback(payload));
       this.ensureCurrent("feedback", token);

@@ -1,10 +1,18 @@
-import type { FeedbackClient, InviteClient, PaymentClient, UsageClient, WalletClient, WithdrawClient } from "../../api/clients/accountClients";
+import type {
+  FeedbackClient,
+  InviteClient,
+  PaymentClient,
+  UsageClient,
+  WalletClient,
+  WithdrawClient,
+} from "../../api/clients/accountClients";
 import type { SchoolClient, UserAuthClient } from "../../api/clients/authClients";
 import type { SessionUser, School } from "../../session/sessionTypes";
 
 export type AccountDomain = "profile" | "usage" | "recharge" | "rewards" | "withdraw" | "feedback";
 
-export type AccountIssueCode = "disposed" | "inactive" | "stale" | "request_failed" | "invalid_input" | "invalid_response" | "busy";
+export type AccountIssueCode =
+  "disposed" | "inactive" | "stale" | "request_failed" | "invalid_input" | "invalid_response" | "busy";
 
 export type AccountIssueAction =
   | "activate"
@@ -68,8 +76,7 @@ export interface RechargeCheckout {
 
 export type ConfirmationTarget = { mode: "qr" } | { mode: "wechat_jsapi"; requestUrl: string };
 export type ConfirmationResult =
-  | { mode: "qr"; confirmUrl: string }
-  | { mode: "wechat_jsapi"; confirm: ServiceRecord; signature: ServiceRecord };
+  { mode: "qr"; confirmUrl: string } | { mode: "wechat_jsapi"; confirm: ServiceRecord; signature: ServiceRecord };
 
 export interface ProfileData {
   user: SessionUser | null;

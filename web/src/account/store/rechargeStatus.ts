@@ -18,7 +18,10 @@ export function orderHasExpired(order: { expired_at?: unknown }, now: number): b
 }
 
 /** The checkout status of an order, or null when the service answered a status outside the table. */
-export function resolveCheckoutStatus(order: { status?: unknown; expired_at?: unknown }, now: number): Exclude<CheckoutStatus, "poll_failed"> | null {
+export function resolveCheckoutStatus(
+  order: { status?: unknown; expired_at?: unknown },
+  now: number,
+): Exclude<CheckoutStatus, "poll_failed"> | null {
   const status = normalisedStatus(order);
   if (status === "paid") return "paid";
   if (PENDING.has(status)) return orderHasExpired(order, now) ? "expired" : "pending";
@@ -30,7 +33,12 @@ export function resolveCheckoutStatus(order: { status?: unknown; expired_at?: un
 
 /** The issue text of a status outside the table, naming it exactly as received. */
 export function unknownStatusText(order: { status?: unknown }): string {
-  const raw = typeof order.status === "string" ? order.status : order.status === undefined || order.status === null ? "" : String(order.status);
+  const raw =
+    typeof order.status === "string"
+      ? order.status
+      : order.status === undefined || order.status === null
+        ? ""
+        : String(order.status);
   return `充值订单返回未知状态：${raw === "" ? "(empty)" : raw}`;
 }
 

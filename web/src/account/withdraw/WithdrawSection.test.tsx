@@ -9,12 +9,30 @@ import { WithdrawSection, type WithdrawSectionProps } from "./WithdrawSection";
 vi.mock("qrcode", () => ({ default: { toDataURL: vi.fn(async () => "data:image/png;base64,AAAA") } }));
 
 const RULES = { cash_wallet_balance: 36.5, withdraw_min_amount: 10, shortfall_amount: 0, can_apply: true };
-const WAITING = { id: 5, amount: 36.5, status: "waiting_user_confirm", channel: "wechat", transfer_package_info: "pkg", transfer_status: "WAIT_USER_CONFIRM", created_at: "2025-03-05T06:07:00Z" };
+const WAITING = {
+  id: 5,
+  amount: 36.5,
+  status: "waiting_user_confirm",
+  channel: "wechat",
+  transfer_package_info: "pkg",
+  transfer_status: "WAIT_USER_CONFIRM",
+  created_at: "2025-03-05T06:07:00Z",
+};
 
 function platform(): WithdrawPlatform {
   return {
-    startBinding: vi.fn(async () => ({ kind: "qr" as const, content: "https://open.example.test/b", title: "微信扫码绑定", description: "d" })),
-    confirm: vi.fn(async () => ({ kind: "qr" as const, content: "https://pay.example.test/c", title: "微信扫码确认收款", description: "d" })),
+    startBinding: vi.fn(async () => ({
+      kind: "qr" as const,
+      content: "https://open.example.test/b",
+      title: "微信扫码绑定",
+      description: "d",
+    })),
+    confirm: vi.fn(async () => ({
+      kind: "qr" as const,
+      content: "https://pay.example.test/c",
+      title: "微信扫码确认收款",
+      description: "d",
+    })),
   };
 }
 
@@ -74,7 +92,12 @@ describe("WithdrawSection", () => {
     expect(all.onRefresh).toHaveBeenCalled();
     await user.click(bind);
     await screen.findByRole("dialog");
-    rerender(<WithdrawSection {...all} wechatBindStatus={{ is_bound: true, is_configured: true, openid_masked: "o6_b***Yx2" }} />);
+    rerender(
+      <WithdrawSection
+        {...all}
+        wechatBindStatus={{ is_bound: true, is_configured: true, openid_masked: "o6_b***Yx2" }}
+      />,
+    );
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
     expect(screen.getByText("已绑定：o6_b***Yx2")).toBeInTheDocument();
   });

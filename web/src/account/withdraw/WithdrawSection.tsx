@@ -107,17 +107,28 @@ export function WithdrawSection(props: WithdrawSectionProps) {
 
   return (
     <section className="account-ui-module">
-      <SectionHeading kicker="邀请积分" title="积分提现" lead="绑定微信后，可将达到门槛的邀请积分申请提现。" reload={{ loading, onReload: onRefresh }} />
+      <SectionHeading
+        kicker="邀请积分"
+        title="积分提现"
+        lead="绑定微信后，可将达到门槛的邀请积分申请提现。"
+        reload={{ loading, onReload: onRefresh }}
+      />
       {alertText && <InlineError text={alertText} onClose={issue ? onClearIssue : null} />}
       {message?.kind === "notice" && <Notice>{message.text}</Notice>}
       {view.availability !== "ready" ? (
-        <p className="account-ui-muted">{view.availability === "loading" ? "正在加载提现信息…" : "提现信息暂不可用，请刷新后重试。"}</p>
+        <p className="account-ui-muted">
+          {view.availability === "loading" ? "正在加载提现信息…" : "提现信息暂不可用，请刷新后重试。"}
+        </p>
       ) : (
         <>
           <div className="account-ui-metrics account-ui-withdraw-metrics">
             <Metric label="可提现邀请积分" value={formatPoints(view.balance)} note="邀请积分" />
             <Metric label="提现门槛" value={formatPoints(view.minimum)} note="邀请积分" />
-            <Metric label="距离门槛" value={formatPoints(view.shortfall)} note={view.canApply ? "已达到" : "尚需累计"} />
+            <Metric
+              label="距离门槛"
+              value={formatPoints(view.shortfall)}
+              note={view.canApply ? "已达到" : "尚需累计"}
+            />
           </div>
           <section className="account-ui-card account-ui-bind-card">
             <div>
@@ -149,16 +160,27 @@ export function WithdrawSection(props: WithdrawSectionProps) {
             <h3>申请提现</h3>
             <p>申请当前全部可提现邀请积分，后台审核通过后发起微信转账。</p>
             <label htmlFor={noteId}>备注（可选）</label>
-            <input id={noteId} placeholder="填写需要说明的信息" value={note} onChange={(event) => setNote(event.target.value)} />
+            <input
+              id={noteId}
+              placeholder="填写需要说明的信息"
+              value={note}
+              onChange={(event) => setNote(event.target.value)}
+            />
             <div>
-              <button type="submit" className="account-ui-primary-action" disabled={!view.canApply || !bound || submitting}>
+              <button
+                type="submit"
+                className="account-ui-primary-action"
+                disabled={!view.canApply || !bound || submitting}
+              >
                 {submitting ? "正在提交…" : `申请提现 ${formatPoints(view.balance)}`}
               </button>
             </div>
             {!bound ? (
               <p className="account-ui-muted">请先绑定微信。</p>
             ) : (
-              !view.canApply && <p className="account-ui-muted">当前未达到提现门槛，还差 {formatPoints(view.shortfall)}。</p>
+              !view.canApply && (
+                <p className="account-ui-muted">当前未达到提现门槛，还差 {formatPoints(view.shortfall)}。</p>
+              )
             )}
           </form>
         </>

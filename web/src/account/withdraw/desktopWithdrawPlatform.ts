@@ -14,7 +14,9 @@ export interface WithdrawPlatform {
 }
 
 /** On the desktop both WeChat steps are QR codes the user scans with the phone. */
-export function createDesktopWithdrawPlatform(store: Pick<AccountRuntime, "prepareWeChatBinding" | "prepareWithdrawConfirmation">): WithdrawPlatform {
+export function createDesktopWithdrawPlatform(
+  store: Pick<AccountRuntime, "prepareWeChatBinding" | "prepareWithdrawConfirmation">,
+): WithdrawPlatform {
   return {
     async startBinding() {
       const url = await store.prepareWeChatBinding();

@@ -42,13 +42,24 @@ export interface RulesView {
   validationIssue: string | null;
 }
 
-const isNonNegative = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value) && value >= 0;
+const isNonNegative = (value: unknown): value is number =>
+  typeof value === "number" && Number.isFinite(value) && value >= 0;
 
 export function rulesView(rules: ServiceRecord | null, loading: boolean): RulesView {
   const empty = { balance: 0, minimum: 0, shortfall: 0, canApply: false, validationIssue: null };
   if (!rules) return { availability: loading ? "loading" : "unavailable", ...empty };
-  const { cash_wallet_balance: balance, withdraw_min_amount: minimum, shortfall_amount: shortfall, can_apply: canApply } = rules;
-  if (!isNonNegative(balance) || !isNonNegative(minimum) || !isNonNegative(shortfall) || typeof canApply !== "boolean") {
+  const {
+    cash_wallet_balance: balance,
+    withdraw_min_amount: minimum,
+    shortfall_amount: shortfall,
+    can_apply: canApply,
+  } = rules;
+  if (
+    !isNonNegative(balance) ||
+    !isNonNegative(minimum) ||
+    !isNonNegative(shortfall) ||
+    typeof canApply !== "boolean"
+  ) {
     return { availability: "invalid", ...empty, validationIssue: "提现规则数据格式无效，请刷新后重试。" };
   }
   return { availability: "ready", balance, minimum, shortfall, canApply, validationIssue: null };

@@ -58,7 +58,10 @@ export interface PaperStorePort {
 /** The live activity of a conversation's run, if one is followed. */
 export function activityOf(snapshot: ConversationListSnapshot, conversationId: number): ConversationActivity | null {
   const activities = snapshot.activityByConversationId;
-  const found = activities instanceof Map ? activities.get(conversationId) : (activities as Readonly<Record<number, unknown>>)[conversationId];
+  const found =
+    activities instanceof Map
+      ? activities.get(conversationId)
+      : (activities as Readonly<Record<number, unknown>>)[conversationId];
   return (found as ConversationActivity | undefined) ?? null;
 }
 

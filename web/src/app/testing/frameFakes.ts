@@ -14,7 +14,10 @@ export class FakeConversationStore implements ConversationStorePort {
   hold: Partial<Record<"rename" | "delete", Promise<void>>> = {};
   readonly calls: string[] = [];
 
-  constructor(conversations: ConversationSummary[] = [], options: { loading?: boolean; activeId?: number | null; activity?: number[] } = {}) {
+  constructor(
+    conversations: ConversationSummary[] = [],
+    options: { loading?: boolean; activeId?: number | null; activity?: number[] } = {},
+  ) {
     this.snapshot = {
       conversations,
       activeConversationId: options.activeId ?? null,
@@ -48,7 +51,10 @@ export class FakeConversationStore implements ConversationStorePort {
     delete this.failNext.create;
     if (failure) throw failure;
     const id = Math.max(0, ...this.snapshot.conversations.map((c) => c.id)) + 1;
-    this.set({ conversations: [{ id, title: "新对话", updated_at: new Date().toISOString() }, ...this.snapshot.conversations], activeConversationId: id });
+    this.set({
+      conversations: [{ id, title: "新对话", updated_at: new Date().toISOString() }, ...this.snapshot.conversations],
+      activeConversationId: id,
+    });
     return id;
   });
   renameConversation = vi.fn(async (id: number, title: string) => {
@@ -56,7 +62,9 @@ export class FakeConversationStore implements ConversationStorePort {
     const failure = this.failNext.rename;
     delete this.failNext.rename;
     if (failure) throw failure;
-    this.set({ conversations: this.snapshot.conversations.map((c) => (c.id === id ? { ...c, title: title.trim() } : c)) });
+    this.set({
+      conversations: this.snapshot.conversations.map((c) => (c.id === id ? { ...c, title: title.trim() } : c)),
+    });
   });
   stopConversation = vi.fn(async (_id: number) => {});
   readRunHistory = vi.fn(async (runId: string): Promise<RunState> => {

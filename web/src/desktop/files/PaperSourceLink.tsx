@@ -3,7 +3,13 @@ import { useEffect, useRef, useState } from "react";
 import { openPaperSource } from "./sourceLink";
 
 /** The button that opens a reference's source; a second press while opening is ignored. */
-export function PaperSourceLink({ url, open = openPaperSource }: { url: string; open?: (url: string) => Promise<void> }) {
+export function PaperSourceLink({
+  url,
+  open = openPaperSource,
+}: {
+  url: string;
+  open?: (url: string) => Promise<void>;
+}) {
   const [opening, setOpening] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const mounted = useRef(true);

@@ -18,7 +18,10 @@ import {
 let bridge: ReturnType<typeof installFakeBridge> | undefined;
 afterEach(() => bridge?.uninstall());
 
-function port(choose: () => Promise<string | null>, write = vi.fn(async () => {})): FileSavePort & { write: typeof write } {
+function port(
+  choose: () => Promise<string | null>,
+  write = vi.fn(async () => {}),
+): FileSavePort & { write: typeof write } {
   return { chooseDestination: vi.fn(choose), writeDestination: write, write };
 }
 
@@ -37,7 +40,13 @@ describe("saving a conversation file", () => {
 
   it("downloads nothing when the dialog is closed, and writes the bytes to the chosen path", async () => {
     const store = { downloadConversationFile: vi.fn(async () => blob([97, 98, 99])) };
-    expect(await saveConversationFile(store, file, port(async () => null))).toEqual({ status: "cancelled" });
+    expect(
+      await saveConversationFile(
+        store,
+        file,
+        port(async () => null),
+      ),
+    ).toEqual({ status: "cancelled" });
     expect(store.downloadConversationFile).not.toHaveBeenCalled();
 
     const chosen = port(async () => "/home/u/报告.md");
@@ -49,8 +58,22 @@ describe("saving a conversation file", () => {
 
   it.each([
     ["choose_destination", port(async () => Promise.reject(" dialog broke ")), "无法打开文件保存窗口：dialog broke"],
-    ["write_destination", port(async () => "/p", vi.fn(async () => Promise.reject(new Error("disk full")))), "文件保存失败：disk full"],
-    ["write_destination", port(async () => "/p", vi.fn(async () => Promise.reject(""))), "文件保存失败：未知错误"],
+    [
+      "write_destination",
+      port(
+        async () => "/p",
+        vi.fn(async () => Promise.reject(new Error("disk full"))),
+      ),
+      "文件保存失败：disk full",
+    ],
+    [
+      "write_destination",
+      port(
+        async () => "/p",
+        vi.fn(async () => Promise.reject("")),
+      ),
+      "文件保存失败：未知错误",
+    ],
   ] as const)("reports a %s failure with its stage and detail", async (stage, failing, message) => {
     const store = { downloadConversationFile: async () => blob([120]) };
     const error = await saveConversationFile(store, file, failing).catch((e: unknown) => e);
@@ -61,14 +84,23 @@ describe("saving a conversation file", () => {
   it("lets the store's own download failure through unchanged", async () => {
     const failure = new Error("store failure");
     const store = { downloadConversationFile: async () => Promise.reject(failure) };
-    await expect(saveConversationFile(store, file, port(async () => "/p"))).rejects.toBe(failure);
+    await expect(
+      saveConversationFile(
+        store,
+        file,
+        port(async () => "/p"),
+      ),
+    ).rejects.toBe(failure);
   });
 });
 
 describe("saving a Word export", () => {
   it("checks the size before the dialog opens", async () => {
     const exact = port(async () => "/a.docx");
-    expect(await savePaperWordDocument(sizedBlob(WORD_MAX_BYTES), "a.docx", exact)).toEqual({ status: "saved", path: "/a.docx" });
+    expect(await savePaperWordDocument(sizedBlob(WORD_MAX_BYTES), "a.docx", exact)).toEqual({
+      status: "saved",
+      path: "/a.docx",
+    });
     const tooLarge = port(async () => "/a.docx");
     await expect(savePaperWordDocument(sizedBlob(WORD_MAX_BYTES + 1), "a.docx", tooLarge)).rejects.toMatchObject({
       code: "file_too_large",
@@ -79,7 +111,11 @@ describe("saving a Word export", () => {
 
   it.each([
     ["/p/A.DOCX", null, { status: "saved", path: "/p/A.DOCX" }],
-    ["/p/a.doc", { code: "invalid_file_extension", message: "文件尚未保存。请重新导出，并将文件名保留为 .docx 格式。" }, null],
+    [
+      "/p/a.doc",
+      { code: "invalid_file_extension", message: "文件尚未保存。请重新导出，并将文件名保留为 .docx 格式。" },
+      null,
+    ],
   ] as const)("accepts only a .docx destination (%s)", async (path, error, result) => {
     const chosen = port(async () => path);
     const outcome = savePaperWordDocument(blob([120]), "a.docx", chosen);
@@ -92,7 +128,10 @@ describe("saving a Word export", () => {
   });
 
   it("carries the shell's code and trimmed message on a failed write", async () => {
-    const failing = port(async () => "/a.docx", vi.fn(async () => Promise.reject({ code: "io_error", message: "  no space  " })));
+    const failing = port(
+      async () => "/a.docx",
+      vi.fn(async () => Promise.reject({ code: "io_error", message: "  no space  " })),
+    );
     const error = await savePaperWordDocument(blob([120]), "a.docx", failing).catch((e: unknown) => e);
     expect(error).toBeInstanceOf(PaperWordDocumentError);
     expect(error).toMatchObject({ action: "download", code: "io_error", message: "Word 下载失败：no space" });
@@ -108,18 +147,32 @@ describe("saving a Word export", () => {
     expect(bridge.calls[0]!.payload).toEqual({
       options: { defaultPath: "论文 #1.docx", filters: [{ name: "Word 文档 (*.docx)", extensions: ["docx"] }] },
     });
-    expect(bridge.calls[1]!.options).toEqual({ headers: { path: encodeURIComponent("/home/u/论文 #1.docx"), options: "{}" } });
+    expect(bridge.calls[1]!.options).toEqual({
+      headers: { path: encodeURIComponent("/home/u/论文 #1.docx"), options: "{}" },
+    });
     expect(Array.from(bridge.calls[1]!.payload as Uint8Array)).toEqual([1, 2]);
 
-    await paperWordPort.openCopy({ projectId: "p", documentVersionId: "v", fileSha256: "s", fileName: "a.docx", bytes: new Uint8Array([9, 8]) });
+    await paperWordPort.openCopy({
+      projectId: "p",
+      documentVersionId: "v",
+      fileSha256: "s",
+      fileName: "a.docx",
+      bytes: new Uint8Array([9, 8]),
+    });
     expect((bridge.calls[2]!.payload as { request: { bytes: unknown } }).request.bytes).toEqual([9, 8]);
   });
 });
 
 describe("error texts", () => {
   it.each([
-    [{ code: "io_error", message: " x " }, { code: "io_error", message: "x" }],
-    [{ code: 5, message: "x" }, { code: null, message: "x" }],
+    [
+      { code: "io_error", message: " x " },
+      { code: "io_error", message: "x" },
+    ],
+    [
+      { code: 5, message: "x" },
+      { code: null, message: "x" },
+    ],
     [new Error(" boom "), { code: null, message: "boom" }],
     [" text ", { code: null, message: "text" }],
     [{ message: "  " }, { code: null, message: "未知错误" }],
@@ -158,7 +211,9 @@ describe("source links", () => {
     bridge = installFakeBridge({ open_paper_source_url: () => Promise.reject({ code: "x", message: "y" }) });
     await expect(openPaperSource("ftp://a/b")).rejects.toThrow("来源链接无效，无法打开。");
     expect(bridge.calls).toHaveLength(0);
-    await expect(openPaperSource("https://example.org/a b")).rejects.toThrow("无法打开来源，请检查系统默认浏览器设置后重试。");
+    await expect(openPaperSource("https://example.org/a b")).rejects.toThrow(
+      "无法打开来源，请检查系统默认浏览器设置后重试。",
+    );
     expect(bridge.calls[0]!.payload).toEqual({ url: "https://example.org/a%20b" });
   });
 });

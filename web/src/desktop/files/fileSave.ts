@@ -89,7 +89,11 @@ export async function saveConversationFile(
   try {
     path = await port.chooseDestination(file.displayName);
   } catch (error) {
-    throw new ConversationFileSaveError("choose_destination", `无法打开文件保存窗口：${describeSaveError(error)}`, error);
+    throw new ConversationFileSaveError(
+      "choose_destination",
+      `无法打开文件保存窗口：${describeSaveError(error)}`,
+      error,
+    );
   }
   if (path === null) return { status: "cancelled" };
   // A failed download is the store's own error, reported in its issue.

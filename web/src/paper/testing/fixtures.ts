@@ -46,7 +46,12 @@ export function makeJob(overrides: Partial<PaperJob> = {}): PaperJob {
     created_at: "2026-01-01T00:01:00.000Z",
     started_at: "2026-01-01T00:01:01.000Z",
     completed_at: null,
-    checkpoint: { failed_stage: null, materials_prepared: true, chapter_sources_prepared: false, reference_progress: null },
+    checkpoint: {
+      failed_stage: null,
+      materials_prepared: true,
+      chapter_sources_prepared: false,
+      reference_progress: null,
+    },
     ...overrides,
   };
 }

@@ -66,12 +66,28 @@ function referenceFrame(text: string): { eventName: string; data: string } | nul
 
 describe("parseSseFrame on any text", () => {
   it("reads every frame as the plain line-by-line reading does", () => {
-    const piece = fc.constantFrom("event", "data", "id", ":", " ", "  ", "\n", "\r", "\r\n", "a", "{}", "\t", "eventx", "dat");
+    const piece = fc.constantFrom(
+      "event",
+      "data",
+      "id",
+      ":",
+      " ",
+      "  ",
+      "\n",
+      "\r",
+      "\r\n",
+      "a",
+      "{}",
+      "\t",
+      "eventx",
+      "dat",
+    );
     fc.assert(
       fc.property(fc.array(piece, { maxLength: 24 }), (pieces) => {
         const text = pieces.join("");
         const expected = referenceFrame(text);
-        if (expected === "refused") expect(() => parseSseFrame(text)).toThrow("SSE business frame is missing an event name");
+        if (expected === "refused")
+          expect(() => parseSseFrame(text)).toThrow("SSE business frame is missing an event name");
         else expect(parseSseFrame(text)).toEqual(expected);
       }),
       { numRuns: 3000 },

@@ -13,7 +13,7 @@ export function parseSseFrame(text: string): SseFrame | null {
   let sawEvent = false;
   const length = text.length;
   // Lines end at LF or CR LF; a CR alone is no line break.
-  for (let start = 0; start <= length; ) {
+  for (let start = 0; start <= length;) {
     let next = text.indexOf("\n", start);
     let end = next;
     if (next < 0) end = next = length;

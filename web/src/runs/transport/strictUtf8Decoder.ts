@@ -56,7 +56,8 @@ export class StrictUtf8Decoder {
     const length = bytes.length;
     const cut = unfinishedSequenceStart(bytes, start, length);
     // What comes before a held lead must end on a whole sequence: the lead is no continuation byte.
-    if (cut < length && unfinishedSequenceStart(bytes, start, cut) !== cut) throw new RunTransportProtocolError(INVALID);
+    if (cut < length && unfinishedSequenceStart(bytes, start, cut) !== cut)
+      throw new RunTransportProtocolError(INVALID);
     const text = this.decodeWhole(start === 0 && cut === length ? bytes : bytes.subarray(start, cut));
     if (cut < length) this.pending = bytes.slice(cut);
     return head === "" ? text : head + text;

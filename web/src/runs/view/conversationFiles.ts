@@ -41,7 +41,8 @@ function sourceFile(record: Json, path: string): ConversationFile {
   const downloadUrl = nonEmptyText(record, "download_url", path);
   const name = textField(record, "original_filename", path);
   const size = record.size_bytes;
-  if (size !== null && !isNonNegativeInteger(size)) invalidArtifact(`${path}.size_bytes must be a non-negative integer or null`, `${path}.size_bytes`, size);
+  if (size !== null && !isNonNegativeInteger(size))
+    invalidArtifact(`${path}.size_bytes must be a non-negative integer or null`, `${path}.size_bytes`, size);
   const previewUrl = checkPreview(record, path);
   const createdAt = checkCreatedAt(record, path);
   const id = record.id as number;
@@ -63,7 +64,8 @@ function generatedFile(record: Json, path: string): { file: ConversationFile; de
   if (!isPositiveInteger(record.id)) invalidArtifact(`${path}.id must be a positive integer`, `${path}.id`, record.id);
   const downloadUrl = nonEmptyText(record, "download_url", path);
   const name = textField(record, "display_name", path);
-  if (!isNonNegativeInteger(record.file_size)) invalidArtifact(`${path}.file_size must be a non-negative integer`, `${path}.file_size`, record.file_size);
+  if (!isNonNegativeInteger(record.file_size))
+    invalidArtifact(`${path}.file_size must be a non-negative integer`, `${path}.file_size`, record.file_size);
   const previewUrl = checkPreview(record, path);
   const createdAt = checkCreatedAt(record, path);
   const purpose = checkPurpose(record, path);
@@ -128,14 +130,21 @@ export function buildConversationFiles(detail: ConversationDetail): Conversation
     const task = detail.tasks.find((candidate) => candidate.assistant_message_id === message.id);
     const question = task ? detail.messages.find((candidate) => candidate.id === task.user_message_id) : undefined;
     groups.push({
-      item: { messageId: message.id, requestSummary: requestSummary(question?.content), createdAt: sorted[0]!.createdAt, files: sorted },
+      item: {
+        messageId: message.id,
+        requestSummary: requestSummary(question?.content),
+        createdAt: sorted[0]!.createdAt,
+        files: sorted,
+      },
       time: Math.max(...files.map((file) => file.time)),
       order: m,
     });
   });
 
   // Numbered from the oldest newest-file time (earlier message first on ties), listed newest first.
-  const numbered = [...groups].sort((a, b) => a.time - b.time || a.order - b.order).map((entry, i) => ({ ...entry, item: { ...entry.item, sequence: i + 1 } }));
+  const numbered = [...groups]
+    .sort((a, b) => a.time - b.time || a.order - b.order)
+    .map((entry, i) => ({ ...entry, item: { ...entry.item, sequence: i + 1 } }));
   const generatedGroups = numbered.reverse().map((entry) => entry.item);
   const sourceFiles = newestFirst(sources);
   return {

@@ -53,7 +53,11 @@ export function buildMessageSlots(detail: ConversationDetail): MessageSlot[] {
   for (const message of detail.messages) {
     if (hidden.has(message.id)) continue;
     const fold = folded.get(message.id);
-    slots.push(fold ? { message: fold.shown, representedMessageIds: [message.id, ...fold.ids] } : { message, representedMessageIds: [message.id] });
+    slots.push(
+      fold
+        ? { message: fold.shown, representedMessageIds: [message.id, ...fold.ids] }
+        : { message, representedMessageIds: [message.id] },
+    );
   }
   return slots;
 }

@@ -30,22 +30,36 @@ export function buildReplyViewModel(message: ConversationMessage, task: TaskReco
   const taskView = task ? buildTaskView(task) : null;
   const structured = parseStructuredResult(message.structured_result);
 
-  const notice = structured.safetyNotice && taskView?.terminalState && FAILURE_NOTICE_CODES.includes(structured.safetyNotice.code) ? null : structured.safetyNotice;
-  const actions = stopped ? structured.actions.filter((action) => !RETRY_ACTION_IDS.includes(action.id)) : structured.actions;
+  const notice =
+    structured.safetyNotice && taskView?.terminalState && FAILURE_NOTICE_CODES.includes(structured.safetyNotice.code)
+      ? null
+      : structured.safetyNotice;
+  const actions = stopped
+    ? structured.actions.filter((action) => !RETRY_ACTION_IDS.includes(action.id))
+    : structured.actions;
 
   const artifacts: unknown = message.artifacts;
   if (!Array.isArray(artifacts)) invalidArtifact("artifacts must be an array", "artifacts", artifacts);
   (artifacts as unknown[]).forEach((artifact, i) => checkReplyArtifact(artifact, `artifacts[${i}]`));
 
   const blocks: ReplyBlock[] = [];
-  if (taskView?.isActive) blocks.push({ kind: "task-status", text: taskView.statusText, hint: taskView.statusHint, isFinalizing: taskView.isFinalizing });
+  if (taskView?.isActive)
+    blocks.push({
+      kind: "task-status",
+      text: taskView.statusText,
+      hint: taskView.statusHint,
+      isFinalizing: taskView.isFinalizing,
+    });
   if (taskView?.terminalState) blocks.push({ kind: "terminal-state", state: taskView.terminalState });
   if (thought !== "") blocks.push({ kind: "thought", content: thought });
   if (answer !== "") blocks.push({ kind: "answer", content: answer });
   if (notice) blocks.push({ kind: "safety-notice", notice });
   if (actions.length > 0) {
     // The tone follows the position among the actions that remain.
-    const shown = actions.map((action, i) => ({ ...action, tone: i === 0 ? ("primary" as const) : ("secondary" as const) }));
+    const shown = actions.map((action, i) => ({
+      ...action,
+      tone: i === 0 ? ("primary" as const) : ("secondary" as const),
+    }));
     blocks.push({ kind: "suggested-actions", actions: shown, label: structured.actionGroupLabel });
   }
   return { task: taskView, blocks };

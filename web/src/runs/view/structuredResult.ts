@@ -30,7 +30,12 @@ function parseActions(value: unknown): SuggestedAction[] {
     const path = `${ROOT}.actions[${i}]`;
     const action = object(raw, path);
     if (action.kind !== "send_user_message") {
-      throw new AgentProtocolError("UNSUPPORTED_STRUCTURED_ACTION", `Unsupported structured action kind: ${String(action.kind)}`, `${path}.kind`, action.kind);
+      throw new AgentProtocolError(
+        "UNSUPPORTED_STRUCTURED_ACTION",
+        `Unsupported structured action kind: ${String(action.kind)}`,
+        `${path}.kind`,
+        action.kind,
+      );
     }
     text(action.source, `${path}.source`);
     text(action.safety_level, `${path}.safety_level`);
@@ -48,11 +53,13 @@ function parseGroupLabel(value: unknown): string | null {
   const path = `${ROOT}.render_hints`;
   const hints = object(value, path);
   for (const key of Object.keys(hints)) {
-    if (key !== "action_group_label") invalid(`Unsupported structured result render hint: ${key}`, `${path}.${key}`, hints[key]);
+    if (key !== "action_group_label")
+      invalid(`Unsupported structured result render hint: ${key}`, `${path}.${key}`, hints[key]);
   }
   const label = hints.action_group_label;
   if (label === null || label === undefined) return null;
-  if (typeof label !== "string") invalid(`${path}.action_group_label must be a string or null`, `${path}.action_group_label`, label);
+  if (typeof label !== "string")
+    invalid(`${path}.action_group_label must be a string or null`, `${path}.action_group_label`, label);
   const trimmed = (label as string).trim();
   return trimmed === "" ? null : trimmed;
 }

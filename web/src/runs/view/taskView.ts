@@ -1,4 +1,11 @@
-import { AgentProtocolError, TASK_KINDS, TASK_STATUSES, TERMINAL_REASONS, type TaskRecord, type TaskStatus } from "../protocol";
+import {
+  AgentProtocolError,
+  TASK_KINDS,
+  TASK_STATUSES,
+  TERMINAL_REASONS,
+  type TaskRecord,
+  type TaskStatus,
+} from "../protocol";
 import type { FailureCard, FailureKind, TaskView } from "./types";
 
 const ACTIVE: readonly TaskStatus[] = ["pending", "running", "finalizing", "cancel_requested"];
@@ -37,16 +44,36 @@ function template(kind: FailureKind, title: string, defaultReason: string, sugge
   return { kind, title, defaultReason, suggestion };
 }
 
-const STEP_FAILED = template("failed", "本次任务未完成", "当前步骤未能完成，原文件与已完成结果已保留。", "请根据提示确认输入或当前版本后继续。");
-const PRECHECK = template("file_precheck", "文件检查未通过", "文件未通过任务执行前检查。", "请根据错误说明检查文件后重新上传。");
-const WORKER_LOST = template("worker_lost", "任务执行中断", "执行进程已中断，本次任务未能完成。", "可以稍后重新生成；如果连续失败，再检查任务范围或输入内容。");
+const STEP_FAILED = template(
+  "failed",
+  "本次任务未完成",
+  "当前步骤未能完成，原文件与已完成结果已保留。",
+  "请根据提示确认输入或当前版本后继续。",
+);
+const PRECHECK = template(
+  "file_precheck",
+  "文件检查未通过",
+  "文件未通过任务执行前检查。",
+  "请根据错误说明检查文件后重新上传。",
+);
+const WORKER_LOST = template(
+  "worker_lost",
+  "任务执行中断",
+  "执行进程已中断，本次任务未能完成。",
+  "可以稍后重新生成；如果连续失败，再检查任务范围或输入内容。",
+);
 const UNKNOWN = template("failed", "这次分析没有完成", "任务执行过程中发生错误。", RETRY_LATER);
 
 const FAILURES: Record<string, FailureTemplate> = {
   agent_timeout: template("timeout", "任务处理超时", "本次任务超过最大等待时间，已按失败收口。", NARROW_SCOPE),
   worker_lost: WORKER_LOST,
   worker_crashed: WORKER_LOST,
-  attachment_ocr_failed: template("ocr_blocked", "图片文字识别不足", "当前附件未能提取到足够可靠的文字。", "请上传更清晰的报告图片、原始 PDF/表格文件，或手动输入关键指标。"),
+  attachment_ocr_failed: template(
+    "ocr_blocked",
+    "图片文字识别不足",
+    "当前附件未能提取到足够可靠的文字。",
+    "请上传更清晰的报告图片、原始 PDF/表格文件，或手动输入关键指标。",
+  ),
   empty_result: template("empty_result", "这次分析没有完成", "本次任务没有产出可展示的有效结果。", NARROW_SCOPE),
   model_error: template("model_error", "这次分析没有完成", "模型服务暂时不可用。", RETRY_LATER),
   skill_error: template("failed", "工具执行未完成", "本次工具处理未完成。", "请检查输入文件或调整要求后重新生成。"),
@@ -56,7 +83,12 @@ const FAILURES: Record<string, FailureTemplate> = {
   paper_handoff_failed: STEP_FAILED,
   file_precheck_required: PRECHECK,
   file_precheck_failed: PRECHECK,
-  insufficient_balance: template("insufficient_balance", "余额不足", "当前余额不足，任务未能执行。", "请充值后重新生成。"),
+  insufficient_balance: template(
+    "insufficient_balance",
+    "余额不足",
+    "当前余额不足，任务未能执行。",
+    "请充值后重新生成。",
+  ),
   unknown_error: UNKNOWN,
 };
 
@@ -66,14 +98,29 @@ function isBlank(text: string | null | undefined): boolean {
 
 function checkTask(task: TaskRecord): void {
   if (!(TASK_KINDS as readonly unknown[]).includes(task.task_kind)) {
-    throw new AgentProtocolError("UNSUPPORTED_TASK_KIND", `Unsupported task kind: ${String(task.task_kind)}`, "task.task_kind", task.task_kind);
+    throw new AgentProtocolError(
+      "UNSUPPORTED_TASK_KIND",
+      `Unsupported task kind: ${String(task.task_kind)}`,
+      "task.task_kind",
+      task.task_kind,
+    );
   }
   if (!(TASK_STATUSES as readonly unknown[]).includes(task.status)) {
-    throw new AgentProtocolError("UNSUPPORTED_TASK_STATUS", `Unsupported task status: ${String(task.status)}`, "task.status", task.status);
+    throw new AgentProtocolError(
+      "UNSUPPORTED_TASK_STATUS",
+      `Unsupported task status: ${String(task.status)}`,
+      "task.status",
+      task.status,
+    );
   }
   const reason = task.terminal_reason ?? null;
   if (reason !== null && !(TERMINAL_REASONS as readonly unknown[]).includes(reason)) {
-    throw new AgentProtocolError("UNSUPPORTED_TERMINAL_REASON", `Unsupported terminal reason: ${String(reason)}`, "task.terminal_reason", reason);
+    throw new AgentProtocolError(
+      "UNSUPPORTED_TERMINAL_REASON",
+      `Unsupported terminal reason: ${String(reason)}`,
+      "task.terminal_reason",
+      reason,
+    );
   }
   if (reason === null) return;
   const invalid =
@@ -83,7 +130,9 @@ function checkTask(task: TaskRecord): void {
     (task.status === "failed" && (reason === "completed" || reason === "user_cancelled"));
   if (invalid) {
     const message =
-      task.status === "failed" ? `terminal_reason=${reason} is invalid for a failed task` : `terminal_reason=${reason} is invalid for a ${task.status} task`;
+      task.status === "failed"
+        ? `terminal_reason=${reason} is invalid for a failed task`
+        : `terminal_reason=${reason} is invalid for a ${task.status} task`;
     throw new AgentProtocolError("INVALID_TASK_TERMINAL_STATE", message, "task.terminal_reason", reason);
   }
 }
@@ -97,7 +146,9 @@ function failureCard(task: TaskRecord): FailureCard {
 /** The status line of a task: queue position, the service's own text, then its phase or status. */
 export function taskStatusText(task: TaskRecord): string {
   if (task.status === "pending" && typeof task.queued_ahead_count === "number") {
-    return task.queued_ahead_count > 0 ? `正在排队，前方约 ${task.queued_ahead_count} 个任务` : "正在排队，等待 Tesso Worker 领取";
+    return task.queued_ahead_count > 0
+      ? `正在排队，前方约 ${task.queued_ahead_count} 个任务`
+      : "正在排队，等待 Tesso Worker 领取";
   }
   const latest = typeof task.latest_status_text === "string" ? task.latest_status_text.trim() : "";
   if (latest !== "") return latest;

@@ -21,8 +21,16 @@ export interface ChatHeaderProps extends FileActions {
 
 export function ChatHeader(props: ChatHeaderProps) {
   const { conversation, theme } = props;
-  const title = conversation && typeof conversation.title === "string" && conversation.title.trim() !== "" ? conversation.title : conversation ? "新对话" : "开始新任务";
-  const subtitle = conversation?.source === "academic" && typeof conversation.school_name === "string" ? conversation.school_name : null;
+  const title =
+    conversation && typeof conversation.title === "string" && conversation.title.trim() !== ""
+      ? conversation.title
+      : conversation
+        ? "新对话"
+        : "开始新任务";
+  const subtitle =
+    conversation?.source === "academic" && typeof conversation.school_name === "string"
+      ? conversation.school_name
+      : null;
   return (
     <WorkspaceHeader
       label={conversation ? "对话" : "工作台"}
@@ -42,7 +50,12 @@ export function ChatHeader(props: ChatHeaderProps) {
             onDownload={props.onDownload}
             onLocateReply={props.onLocateReply}
           />
-          <button type="button" className="icon-button" aria-label={theme === "dark" ? "切换到浅色主题" : "切换到深色主题"} onClick={props.onToggleTheme}>
+          <button
+            type="button"
+            className="icon-button"
+            aria-label={theme === "dark" ? "切换到浅色主题" : "切换到深色主题"}
+            onClick={props.onToggleTheme}
+          >
             {theme === "dark" ? "☀" : "☾"}
           </button>
         </>

@@ -2,7 +2,13 @@ import { useCallback, useMemo } from "react";
 
 import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol";
 import type { ConversationActivity } from "../../runs/store";
-import { buildMessageSlots, type ConversationFile, type ConversationFiles, type MessageSlot, type SuggestedAction } from "../../runs/view";
+import {
+  buildMessageSlots,
+  type ConversationFile,
+  type ConversationFiles,
+  type MessageSlot,
+  type SuggestedAction,
+} from "../../runs/view";
 import { AssistantTurnRow } from "../chrome/AssistantTurnRow";
 import { groupRequestProcess } from "../chrome/groupRequestProcess";
 import type { ProgressOpenState } from "../chrome/progressOpenReducer";
@@ -39,11 +45,23 @@ function slotsOf(detail: ConversationDetail): { slots: MessageSlot[] } | { error
 export function ChatMessageList(props: ChatMessageListProps) {
   const { detail, activity, activeMessageId, progress, files } = props;
   const built = useMemo(() => slotsOf(detail), [detail]);
-  const tasksByAssistant = useMemo(() => new Map<number, TaskRecord>(detail.tasks.map((task) => [task.assistant_message_id, task])), [detail.tasks]);
-  const runsByAssistant = useMemo(() => new Map<number, RunRecord>(detail.runs.map((run) => [run.assistant_message_id, run])), [detail.runs]);
-  const fileCounts = useMemo(() => new Map((files?.generatedGroups ?? []).map((group) => [group.messageId, group.files.length])), [files]);
+  const tasksByAssistant = useMemo(
+    () => new Map<number, TaskRecord>(detail.tasks.map((task) => [task.assistant_message_id, task])),
+    [detail.tasks],
+  );
+  const runsByAssistant = useMemo(
+    () => new Map<number, RunRecord>(detail.runs.map((run) => [run.assistant_message_id, run])),
+    [detail.runs],
+  );
+  const fileCounts = useMemo(
+    () => new Map((files?.generatedGroups ?? []).map((group) => [group.messageId, group.files.length])),
+    [files],
+  );
   const sourceFiles = files?.sources ?? NO_FILES;
-  const rows = useMemo(() => ("slots" in built ? groupRequestProcess(built.slots.map((slot) => slot.message)) : []), [built]);
+  const rows = useMemo(
+    () => ("slots" in built ? groupRequestProcess(built.slots.map((slot) => slot.message)) : []),
+    [built],
+  );
   const onOpenFiles = props.onOpenFiles;
   const openFiles = useCallback((messageId: number) => onOpenFiles(messageId), [onOpenFiles]);
 

@@ -21,7 +21,16 @@ const activity = (overrides: Partial<ConversationActivity> = {}): ConversationAc
 
 const structured = {
   version: "v1",
-  actions: [{ kind: "send_user_message", id: "a1", label: "做敏感性分析", prompt: "请做敏感性分析", source: "agent", safety_level: "normal" }],
+  actions: [
+    {
+      kind: "send_user_message",
+      id: "a1",
+      label: "做敏感性分析",
+      prompt: "请做敏感性分析",
+      source: "agent",
+      safety_level: "normal",
+    },
+  ],
   safety_notice: { code: "review", level: "warning", title: "结果需复核", message: "请核对原始数据" },
 };
 
@@ -39,8 +48,18 @@ describe("ChatWorkspace", () => {
     const user = userEvent.setup();
     const store = chatStore(
       detail({
-        messages: [message({ id: 101, role: "user", content: "问题" }), message({ id: 102, role: "assistant", content: "**结论**：有效", structured_result: structured })],
-        tasks: [taskRecord({ status: "succeeded", terminal_reason: "completed", started_at: "2025-03-01T08:00:00.000Z", finished_at: "2025-03-01T08:01:05.000Z" })],
+        messages: [
+          message({ id: 101, role: "user", content: "问题" }),
+          message({ id: 102, role: "assistant", content: "**结论**：有效", structured_result: structured }),
+        ],
+        tasks: [
+          taskRecord({
+            status: "succeeded",
+            terminal_reason: "completed",
+            started_at: "2025-03-01T08:00:00.000Z",
+            finished_at: "2025-03-01T08:01:05.000Z",
+          }),
+        ],
         runs: [runRecord({ status: "completed", last_event_seq: 4 })],
       }),
     );
@@ -74,7 +93,10 @@ describe("ChatWorkspace", () => {
   it("shows a reply whose record breaks the protocol as an error card, the rest stays", () => {
     const store = chatStore(
       detail({
-        messages: [message({ id: 101, role: "user", content: "问题一" }), message({ id: 102, role: "assistant", content: "好", structured_result: { version: "v9" } })],
+        messages: [
+          message({ id: 101, role: "user", content: "问题一" }),
+          message({ id: 102, role: "assistant", content: "好", structured_result: { version: "v9" } }),
+        ],
       }),
     );
     render(<ChatUnderTest store={store} />);
@@ -86,10 +108,14 @@ describe("ChatWorkspace", () => {
 
   it("shows the shelf's protocol error with count 0 when files break their rules", async () => {
     const user = userEvent.setup();
-    const store = chatStore(detail({ messages: [message({ id: 101, role: "user", attachments: [{ id: 1, file_status: "lost" }] })] }));
+    const store = chatStore(
+      detail({ messages: [message({ id: 101, role: "user", attachments: [{ id: 1, file_status: "lost" }] })] }),
+    );
     render(<ChatUnderTest store={store} />);
     await user.click(screen.getByRole("button", { name: "会话文件，共 0 个" }));
-    expect(within(screen.getByRole("dialog", { name: "当前会话文件" })).getByRole("alert")).toHaveTextContent("会话文件协议无法解析（INVALID_ARTIFACT）");
+    expect(within(screen.getByRole("dialog", { name: "当前会话文件" })).getByRole("alert")).toHaveTextContent(
+      "会话文件协议无法解析（INVALID_ARTIFACT）",
+    );
   });
 
   describe("while a run is followed", () => {

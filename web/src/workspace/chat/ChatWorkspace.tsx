@@ -3,7 +3,16 @@
 import "../chrome/chrome.css";
 import "./chat.css";
 
-import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, type KeyboardEvent } from "react";
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useReducer,
+  useRef,
+  useState,
+  type KeyboardEvent,
+} from "react";
 
 import { activityOf, type ChatWorkspaceProps } from "./chatWorkspaceProps";
 import type { ConversationDetail } from "../../runs/protocol";
@@ -53,7 +62,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const { userId, runtime, paperRuntime, snapshot, visible, theme, restoration } = props;
   const detail = snapshot.activeConversation ?? null;
   const conversationId = snapshot.activeConversationId;
-  const conversation = useMemo(() => snapshot.conversations.find((candidate) => candidate.id === conversationId) ?? null, [snapshot.conversations, conversationId]);
+  const conversation = useMemo(
+    () => snapshot.conversations.find((candidate) => candidate.id === conversationId) ?? null,
+    [snapshot.conversations, conversationId],
+  );
   const activity = conversationId !== null ? activityOf(snapshot, conversationId) : null;
   const activeMessageId = activity ? activeMessageIdOf(detail, activity.runId) : null;
   const activeTask = activity?.runId ? (detail?.tasks.find((task) => task.run_id === activity.runId) ?? null) : null;
@@ -108,12 +120,21 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const { files, protocolError } = useConversationFiles(detail);
   const openShelf = useCallback(() => dispatchPanels({ type: "open-shelf" }), []);
   const closeShelf = useCallback(() => dispatchPanels({ type: "close-shelf" }), []);
-  const locator = useReplyLocator({ conversationId, shelfOpen: panels.shelfOpen, canvas: canvasRef, onOpenShelf: openShelf, onCloseShelf: closeShelf });
+  const locator = useReplyLocator({
+    conversationId,
+    shelfOpen: panels.shelfOpen,
+    canvas: canvasRef,
+    onOpenShelf: openShelf,
+    onCloseShelf: closeShelf,
+  });
   const slotIdOf = useCallback(
     (messageId: number) => {
       if (!detail) return messageId;
       try {
-        return buildMessageSlots(detail).find((slot) => slot.representedMessageIds.includes(messageId))?.message.id ?? messageId;
+        return (
+          buildMessageSlots(detail).find((slot) => slot.representedMessageIds.includes(messageId))?.message.id ??
+          messageId
+        );
       } catch {
         return messageId;
       }
@@ -141,9 +162,13 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   }, [visible, conversationId, messageCount]);
 
   const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
-  const toggleProgress = useCallback((messageId: number) => dispatchProgress({ type: "toggle-progress", messageId }), []);
+  const toggleProgress = useCallback(
+    (messageId: number) => dispatchProgress({ type: "toggle-progress", messageId }),
+    [],
+  );
   const loadPreview = useCallback(
-    (file: ConversationFile, signal: AbortSignal) => runtime.previewConversationFile(file.previewUrl ?? file.downloadUrl, signal, false),
+    (file: ConversationFile, signal: AbortSignal) =>
+      runtime.previewConversationFile(file.previewUrl ?? file.downloadUrl, signal, false),
     [runtime],
   );
   const draftDispatch = draft.dispatch;
@@ -188,7 +213,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     >
       <main className={home ? "tsw-chat-workspace tessary-home" : "tsw-chat-workspace"} aria-label="对话">
         <ChatHeader
-          conversation={conversation ? { ...conversation, school_name: conversation.school_name ?? detail?.school_name } : null}
+          conversation={
+            conversation ? { ...conversation, school_name: conversation.school_name ?? detail?.school_name } : null
+          }
           theme={theme}
           onToggleTheme={props.onToggleTheme}
           files={files}
@@ -212,9 +239,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           </div>
         )}
         {!home && (
-          <ConversationCanvas ref={canvasRef} onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}>
+          <ConversationCanvas
+            ref={canvasRef}
+            onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}
+          >
             {detail === null ? (
-              conversationId === null ? <WelcomeState /> : null
+              conversationId === null ? (
+                <WelcomeState />
+              ) : null
             ) : detail.messages.length === 0 ? (
               <NewConversationState />
             ) : (

@@ -10,7 +10,15 @@ function liveLabel(activity: ConversationActivity, task: TaskRecord | null): str
 }
 
 /** The bar over the composer while a run of the conversation is followed, with "停止". */
-export function LiveStatusBar({ activity, task, onStop }: { activity: ConversationActivity; task: TaskRecord | null; onStop: () => void }) {
+export function LiveStatusBar({
+  activity,
+  task,
+  onStop,
+}: {
+  activity: ConversationActivity;
+  task: TaskRecord | null;
+  onStop: () => void;
+}) {
   const cancelling = activity.phase === "cancelling";
   return (
     <ActivityBar

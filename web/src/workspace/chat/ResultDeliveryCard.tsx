@@ -14,11 +14,19 @@ export interface ResultDeliveryCardProps {
 }
 
 function deliveryText(status: ResultDeliveryCardProps["status"], paused: boolean): string {
-  if (status === "awaiting_balance") return paused ? "余额不足，充值后继续生成。" : "结果已生成，余额不足，充值后可查看。";
+  if (status === "awaiting_balance")
+    return paused ? "余额不足，充值后继续生成。" : "结果已生成，余额不足，充值后可查看。";
   return paused ? "费用核算中，请稍后继续。" : "结果已生成，费用核算中，请稍后查看。";
 }
 
-export function ResultDeliveryCard({ status, onCheck, onRecharge, onStop, visible = true, paused = false }: ResultDeliveryCardProps) {
+export function ResultDeliveryCard({
+  status,
+  onCheck,
+  onRecharge,
+  onStop,
+  visible = true,
+  paused = false,
+}: ResultDeliveryCardProps) {
   const [checking, setChecking] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const latestCheck = useRef(onCheck);
@@ -79,7 +87,12 @@ export function ResultDeliveryCard({ status, onCheck, onRecharge, onStop, visibl
             去充值
           </button>
         )}
-        <button type="button" className={usage ? "agent-delivery-check agent-delivery-primary" : "agent-delivery-check"} disabled={checking} onClick={() => void check()}>
+        <button
+          type="button"
+          className={usage ? "agent-delivery-check agent-delivery-primary" : "agent-delivery-check"}
+          disabled={checking}
+          onClick={() => void check()}
+        >
           {checking ? "正在检查…" : paused ? "继续生成" : "查看结果"}
         </button>
         {paused && onStop && (

@@ -12,12 +12,21 @@ export type WorkspacePanelsAction =
   | { type: "open-preview"; fileKey: string }
   | { type: "close-preview" };
 
-export const initialWorkspacePanels: WorkspacePanelsState = { conversationId: null, shelfOpen: false, previewFileKey: null };
+export const initialWorkspacePanels: WorkspacePanelsState = {
+  conversationId: null,
+  shelfOpen: false,
+  previewFileKey: null,
+};
 
-export function workspacePanelsReducer(state: WorkspacePanelsState, action: WorkspacePanelsAction): WorkspacePanelsState {
+export function workspacePanelsReducer(
+  state: WorkspacePanelsState,
+  action: WorkspacePanelsAction,
+): WorkspacePanelsState {
   switch (action.type) {
     case "sync-conversation":
-      return state.conversationId === action.conversationId ? state : { conversationId: action.conversationId, shelfOpen: false, previewFileKey: null };
+      return state.conversationId === action.conversationId
+        ? state
+        : { conversationId: action.conversationId, shelfOpen: false, previewFileKey: null };
     case "toggle-shelf":
       return { ...state, shelfOpen: !state.shelfOpen };
     case "open-shelf":

@@ -4,14 +4,29 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { deferred } from "../../test/deferred";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
 import { useReplyLocator } from "./useReplyLocator";
-import { initialWorkspacePanels, workspacePanelsReducer, type WorkspacePanelsAction, type WorkspacePanelsState } from "./workspacePanelsReducer";
+import {
+  initialWorkspacePanels,
+  workspacePanelsReducer,
+  type WorkspacePanelsAction,
+  type WorkspacePanelsState,
+} from "./workspacePanelsReducer";
 
 describe("workspacePanelsReducer", () => {
   const open: WorkspacePanelsState = { conversationId: 3, shelfOpen: true, previewFileKey: "f" };
   it.each<[string, WorkspacePanelsState, WorkspacePanelsAction, WorkspacePanelsState]>([
-    ["a switch resets", open, { type: "sync-conversation", conversationId: 4 }, { conversationId: 4, shelfOpen: false, previewFileKey: null }],
+    [
+      "a switch resets",
+      open,
+      { type: "sync-conversation", conversationId: 4 },
+      { conversationId: 4, shelfOpen: false, previewFileKey: null },
+    ],
     ["the same conversation keeps everything", open, { type: "sync-conversation", conversationId: 3 }, open],
-    ["a preview closes the shelf", open, { type: "open-preview", fileKey: "g" }, { conversationId: 3, shelfOpen: false, previewFileKey: "g" }],
+    [
+      "a preview closes the shelf",
+      open,
+      { type: "open-preview", fileKey: "g" },
+      { conversationId: 3, shelfOpen: false, previewFileKey: "g" },
+    ],
     ["toggle flips the shelf", open, { type: "toggle-shelf" }, { ...open, shelfOpen: false }],
   ])("%s", (_name, state, action, expected) => {
     expect(workspacePanelsReducer(state, action)).toEqual(expected);
@@ -35,9 +50,13 @@ describe("useReplyLocator", () => {
     target.scrollIntoView = vi.fn();
     const onOpenShelf = vi.fn();
     const onCloseShelf = vi.fn();
-    const hook = renderHook((props: { conversationId: number | null; shelfOpen: boolean }) => useReplyLocator({ ...props, canvas: { current: canvas }, onOpenShelf, onCloseShelf }), {
-      initialProps: initial,
-    });
+    const hook = renderHook(
+      (props: { conversationId: number | null; shelfOpen: boolean }) =>
+        useReplyLocator({ ...props, canvas: { current: canvas }, onOpenShelf, onCloseShelf }),
+      {
+        initialProps: initial,
+      },
+    );
     return { ...hook, target, onOpenShelf, onCloseShelf };
   }
 
@@ -83,7 +102,16 @@ describe("ResultDeliveryCard", () => {
     ["awaiting_usage", false, "结果已生成，费用核算中，请稍后查看。", ["查看结果"]],
     ["awaiting_usage", true, "费用核算中，请稍后继续。", ["继续生成", "停止"]],
   ] as const)("%s, paused %s: %s", async (status, paused, text, buttons) => {
-    render(<ResultDeliveryCard status={status} paused={paused} visible={false} onCheck={async () => {}} onRecharge={() => {}} onStop={() => {}} />);
+    render(
+      <ResultDeliveryCard
+        status={status}
+        paused={paused}
+        visible={false}
+        onCheck={async () => {}}
+        onRecharge={() => {}}
+        onStop={() => {}}
+      />,
+    );
     expect(screen.getByText(text)).toBeTruthy();
     expect(screen.getAllByRole("button").map((b) => b.textContent)).toEqual(buttons);
   });

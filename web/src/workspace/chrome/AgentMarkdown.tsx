@@ -7,7 +7,9 @@ export function isWebAddress(href: string | undefined): boolean {
   if (!href) return false;
   try {
     const url = new URL(href);
-    return (url.protocol === "http:" || url.protocol === "https:") && href.trim().toLowerCase().startsWith(url.protocol);
+    return (
+      (url.protocol === "http:" || url.protocol === "https:") && href.trim().toLowerCase().startsWith(url.protocol)
+    );
   } catch {
     return false;
   }
@@ -15,7 +17,12 @@ export function isWebAddress(href: string | undefined): boolean {
 
 // A relative link would navigate window "main" inside the app origin and drop everything in memory, so
 // it is shown as its text. GFM footnote references stay in-page jumps.
-function MarkdownLink({ href, children, node: _node, ...rest }: AnchorHTMLAttributes<HTMLAnchorElement> & { node?: unknown }) {
+function MarkdownLink({
+  href,
+  children,
+  node: _node,
+  ...rest
+}: AnchorHTMLAttributes<HTMLAnchorElement> & { node?: unknown }) {
   if (isWebAddress(href)) {
     return (
       <a {...rest} href={href} target="_blank" rel="noopener noreferrer">

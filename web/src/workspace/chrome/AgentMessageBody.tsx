@@ -4,7 +4,13 @@ import type { ResearchPlan, ToolActivity } from "../../runs/protocol";
 import type { ReplyViewModel, SuggestedAction } from "../../runs/view";
 import type { ConversationActivity } from "../../runs/store";
 import { AgentMarkdown } from "./AgentMarkdown";
-import { AgentActivitySection, AgentErrorCard, ProgressEntryList, SuggestedActionGroup, ToolActivityList } from "./agentPieces";
+import {
+  AgentActivitySection,
+  AgentErrorCard,
+  ProgressEntryList,
+  SuggestedActionGroup,
+  ToolActivityList,
+} from "./agentPieces";
 import type { ProcessEntry } from "./groupRequestProcess";
 
 const STEP_STATE: Record<string, string> = {
@@ -88,9 +94,21 @@ export function AgentMessageBody(props: AgentMessageBodyProps) {
   }
   const statusBlock = viewModel.blocks.find((block) => block.kind === "task-status");
   const thought = viewModel.blocks.find((block) => block.kind === "thought");
-  const showProcess = activity !== null || statusBlock !== undefined || thought !== undefined || introduction !== null || details.length > 0 || history !== null;
+  const showProcess =
+    activity !== null ||
+    statusBlock !== undefined ||
+    thought !== undefined ||
+    introduction !== null ||
+    details.length > 0 ||
+    history !== null;
   const statusText = activity?.statusText ?? (statusBlock?.kind === "task-status" ? statusBlock.text : null);
-  const entries = activity ? activity.progressEntries : history && history.entries.length > 0 ? history.entries : thought?.kind === "thought" ? [thought.content] : [];
+  const entries = activity
+    ? activity.progressEntries
+    : history && history.entries.length > 0
+      ? history.entries
+      : thought?.kind === "thought"
+        ? [thought.content]
+        : [];
   const tools = activity ? activity.tools : (history?.tools ?? []);
 
   return (
@@ -108,13 +126,36 @@ export function AgentMessageBody(props: AgentMessageBodyProps) {
       {viewModel.blocks.map((block, i) => {
         switch (block.kind) {
           case "terminal-state":
-            return <AgentErrorCard key={i} title={block.state.title} message={block.state.reason} suggestion={block.state.suggestion} />;
+            return (
+              <AgentErrorCard
+                key={i}
+                title={block.state.title}
+                message={block.state.reason}
+                suggestion={block.state.suggestion}
+              />
+            );
           case "answer":
             return <AgentMarkdown key={i} content={block.content} />;
           case "safety-notice":
-            return <AgentErrorCard key={i} tone="warning" title={block.notice.title} message={block.notice.message} code={block.notice.code} />;
+            return (
+              <AgentErrorCard
+                key={i}
+                tone="warning"
+                title={block.notice.title}
+                message={block.notice.message}
+                code={block.notice.code}
+              />
+            );
           case "suggested-actions":
-            return <SuggestedActionGroup key={i} actions={block.actions} label={block.label} disabled={props.actionsDisabled} onSelect={props.onSelectAction} />;
+            return (
+              <SuggestedActionGroup
+                key={i}
+                actions={block.actions}
+                label={block.label}
+                disabled={props.actionsDisabled}
+                onSelect={props.onSelectAction}
+              />
+            );
           default:
             return null;
         }

@@ -1,6 +1,12 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 
-import { AgentProtocolError, type ConversationMessage, type ResearchPlan, type RunRecord, type TaskRecord } from "../../runs/protocol";
+import {
+  AgentProtocolError,
+  type ConversationMessage,
+  type ResearchPlan,
+  type RunRecord,
+  type TaskRecord,
+} from "../../runs/protocol";
 import type { ConversationActivity } from "../../runs/store";
 import { buildReplyViewModel, type ReplyViewModel, type SuggestedAction } from "../../runs/view";
 import { AgentMessageBody, type ReplyHistory } from "./AgentMessageBody";
@@ -29,22 +35,53 @@ function startedBy(record: { started_at?: string | null } | null, now: number): 
   return !Number.isNaN(started) && started <= now;
 }
 
-function buildModel(message: ConversationMessage, task: TaskRecord | null): { model: ReplyViewModel | null; error: { title: string; message: string; code?: string } | null } {
+function buildModel(
+  message: ConversationMessage,
+  task: TaskRecord | null,
+): { model: ReplyViewModel | null; error: { title: string; message: string; code?: string } | null } {
   try {
     const retry = task?.retry_request;
     if (task && retry && retry.status === "failed" && !retry.task_id && retry.error_message) {
       // A regeneration that failed to start shows its own error on the reply it was meant to replace.
-      return { model: buildReplyViewModel({ ...message, content: "" }, { ...task, error_message: retry.error_message, terminal_reason: "model_error" }), error: null };
+      return {
+        model: buildReplyViewModel(
+          { ...message, content: "" },
+          { ...task, error_message: retry.error_message, terminal_reason: "model_error" },
+        ),
+        error: null,
+      };
     }
     return { model: buildReplyViewModel(message, task), error: null };
   } catch (error) {
-    if (error instanceof AgentProtocolError) return { model: null, error: { title: "回复协议无法解析", message: error.message || "发生了未知渲染错误。", code: error.code } };
-    return { model: null, error: { title: "回复渲染失败", message: error instanceof Error && error.message ? error.message : "发生了未知渲染错误。" } };
+    if (error instanceof AgentProtocolError)
+      return {
+        model: null,
+        error: { title: "回复协议无法解析", message: error.message || "发生了未知渲染错误。", code: error.code },
+      };
+    return {
+      model: null,
+      error: {
+        title: "回复渲染失败",
+        message: error instanceof Error && error.message ? error.message : "发生了未知渲染错误。",
+      },
+    };
   }
 }
 
 /** An assistant reply with its process section, durations, history replay and regeneration. */
-export function AssistantBody({ message, task, run, activity, requestSummary, processEntries, open, onToggle, readRunHistory, onSelectAction, onRegenerate }: AssistantBodyProps) {
+export function AssistantBody({
+  message,
+  task,
+  run,
+  activity,
+  requestSummary,
+  processEntries,
+  open,
+  onToggle,
+  readRunHistory,
+  onSelectAction,
+  onRegenerate,
+}: AssistantBodyProps) {
   const held = task?.delivery_status === "awaiting_balance" || task?.delivery_status === "awaiting_usage";
   const paused = task?.phase === "paper_balance_wait";
   const live = activity !== null && !held && !paused;
@@ -53,7 +90,13 @@ export function AssistantBody({ message, task, run, activity, requestSummary, pr
   const durationRecord = task ?? run;
 
   const [retryCounter, setRetryCounter] = useState(0);
-  const history = useRunHistory(readRunHistory, run?.run_id ?? null, run?.last_event_seq ?? null, open && !live, retryCounter);
+  const history = useRunHistory(
+    readRunHistory,
+    run?.run_id ?? null,
+    run?.last_event_seq ?? null,
+    open && !live,
+    retryCounter,
+  );
   const historyFailed = history?.error !== null && history?.error !== undefined;
 
   const now = useNow(live && startedBy(durationRecord, Date.now()));
@@ -90,7 +133,11 @@ export function AssistantBody({ message, task, run, activity, requestSummary, pr
   useEffect(() => setRegenerateError(null), [message.id, retry?.request_id]);
 
   if (retryPending) {
-    return <p className="agent-retry-pending">{retry!.status === "waiting" ? "等待补充信息后继续生成。" : "正在准备重新生成…"}</p>;
+    return (
+      <p className="agent-retry-pending">
+        {retry!.status === "waiting" ? "等待补充信息后继续生成。" : "正在准备重新生成…"}
+      </p>
+    );
   }
 
   const regenerate =
@@ -101,7 +148,11 @@ export function AssistantBody({ message, task, run, activity, requestSummary, pr
           setRegenerating(true);
           setRegenerateError(null);
           onRegenerate(task)
-            .catch((failure: unknown) => setRegenerateError(failure instanceof Error && failure.message ? failure.message : "重新生成未能开始，请稍后重试。"))
+            .catch((failure: unknown) =>
+              setRegenerateError(
+                failure instanceof Error && failure.message ? failure.message : "重新生成未能开始，请稍后重试。",
+              ),
+            )
             .finally(() => {
               busy.current = false;
               setRegenerating(false);

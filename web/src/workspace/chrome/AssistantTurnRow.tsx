@@ -48,7 +48,13 @@ export const AssistantTurnRow = memo(function AssistantTurnRow(props: AssistantT
         messageId={message.id}
         highlighted={props.highlighted}
         attachments={
-          <QuestionAttachments attachments={message.attachments} files={props.sourceFiles} loadPreview={props.loadPreview} onPreview={props.onPreview} onDownload={props.onDownload} />
+          <QuestionAttachments
+            attachments={message.attachments}
+            files={props.sourceFiles}
+            loadPreview={props.loadPreview}
+            onPreview={props.onPreview}
+            onDownload={props.onDownload}
+          />
         }
       >
         <SelectedTemplateTag template={message.selected_template} />

@@ -21,7 +21,11 @@ function frame(props: Partial<ComposerFrameProps> = {}) {
   );
 }
 
-const chip = (label: string, uploadState: ComposerAttachmentChip["uploadState"], extra: Partial<ComposerAttachmentChip> = {}): ComposerAttachmentChip => ({
+const chip = (
+  label: string,
+  uploadState: ComposerAttachmentChip["uploadState"],
+  extra: Partial<ComposerAttachmentChip> = {},
+): ComposerAttachmentChip => ({
   key: label,
   label,
   uploadState,
@@ -33,8 +37,16 @@ const chip = (label: string, uploadState: ComposerAttachmentChip["uploadState"],
 describe("ComposerFrame", () => {
   it.each([
     ["all uploaded", [chip("a", "uploaded")], null],
-    ["two waiting", [chip("a", "queued"), chip("b", "uploading"), chip("c", "uploaded")], "共 3 个文件 · 2 个等待或正在上传，可继续添加"],
-    ["one failed and one waiting", [chip("a", "failed"), chip("b", "queued")], "共 2 个文件 · 1 个等待或正在上传，可继续添加 · 1 个失败，请重试或移除后发送"],
+    [
+      "two waiting",
+      [chip("a", "queued"), chip("b", "uploading"), chip("c", "uploaded")],
+      "共 3 个文件 · 2 个等待或正在上传，可继续添加",
+    ],
+    [
+      "one failed and one waiting",
+      [chip("a", "failed"), chip("b", "queued")],
+      "共 2 个文件 · 1 个等待或正在上传，可继续添加 · 1 个失败，请重试或移除后发送",
+    ],
   ])("summarises uploads: %s", (_name, attachments, summary) => {
     render(frame({ attachments }));
     if (summary === null) expect(screen.queryByRole("status")).toBeNull();

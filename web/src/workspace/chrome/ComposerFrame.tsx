@@ -52,7 +52,22 @@ function uploadSummary(chips: readonly ComposerAttachmentChip[]): string | null 
 
 /** The box the composer is drawn in: status, uploads, the text area and the send row. Its ref is the text area. */
 export const ComposerFrame = forwardRef<HTMLTextAreaElement, ComposerFrameProps>(function ComposerFrame(
-  { value, placeholder, disabled, attachments, status, inputHeader, inputPopover, textareaProps, startAction, sendHint, sendDisabled, onChange, onKeyDown, onSend },
+  {
+    value,
+    placeholder,
+    disabled,
+    attachments,
+    status,
+    inputHeader,
+    inputPopover,
+    textareaProps,
+    startAction,
+    sendHint,
+    sendDisabled,
+    onChange,
+    onKeyDown,
+    onSend,
+  },
   ref,
 ) {
   const summary = uploadSummary(attachments);
@@ -74,7 +89,9 @@ export const ComposerFrame = forwardRef<HTMLTextAreaElement, ComposerFrameProps>
               <span className="tsw-composer-chip-name" title={chip.label}>
                 ▣ {chip.label}
               </span>
-              {chip.uploadState !== undefined && <span className="tsw-composer-chip-state">{UPLOAD_STATE_TEXT[chip.uploadState]}</span>}
+              {chip.uploadState !== undefined && (
+                <span className="tsw-composer-chip-state">{UPLOAD_STATE_TEXT[chip.uploadState]}</span>
+              )}
               {chip.error !== undefined && (
                 <span className="tsw-composer-chip-error" title={chip.error}>
                   {chip.error}
@@ -109,7 +126,14 @@ export const ComposerFrame = forwardRef<HTMLTextAreaElement, ComposerFrameProps>
         <div className="tsw-composer-actions">
           {startAction}
           {sendHint !== undefined && <span className="tsw-send-hint">{sendHint}</span>}
-          <button type="button" className="tsw-send-button" aria-label="发送" data-onboarding-target="send" disabled={sendDisabled} onClick={onSend}>
+          <button
+            type="button"
+            className="tsw-send-button"
+            aria-label="发送"
+            data-onboarding-target="send"
+            disabled={sendDisabled}
+            onClick={onSend}
+          >
             ↑
           </button>
         </div>

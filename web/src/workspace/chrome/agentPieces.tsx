@@ -38,7 +38,8 @@ export interface ProgressEntryListProps {
 }
 
 export function ProgressEntryList({ entries, active = false }: ProgressEntryListProps) {
-  if (entries.length === 0) return active ? <p className="agent-progress-placeholder">正在理解任务并准备执行步骤…</p> : null;
+  if (entries.length === 0)
+    return active ? <p className="agent-progress-placeholder">正在理解任务并准备执行步骤…</p> : null;
   return (
     <ol className="agent-progress-list">
       {entries.map((entry, i) => (
@@ -71,7 +72,9 @@ export function ToolActivityList({ tools, terminal = false }: ToolActivityListPr
           return (
             <li key={tool.tool_call_id} data-status={unresolved ? "unresolved" : tool.status}>
               <span aria-hidden="true">{tool.status === "completed" ? "✓" : "•"}</span> <span>{tool.label}</span>{" "}
-              <span className="agent-tool-state">{tool.status === "completed" ? "已返回" : unresolved ? "未记录完成" : "执行中"}</span>
+              <span className="agent-tool-state">
+                {tool.status === "completed" ? "已返回" : unresolved ? "未记录完成" : "执行中"}
+              </span>
             </li>
           );
         })}
@@ -93,7 +96,14 @@ export function SuggestedActionGroup({ actions, label, disabled, onSelect }: Sug
     <div className="agent-suggested-actions" role="group" aria-label={label ?? "可执行操作"}>
       {label && <p className="agent-suggested-label">{label}</p>}
       {actions.map((action) => (
-        <button key={action.id} type="button" className="agent-suggested-action" data-tone={action.tone} disabled={disabled} onClick={() => onSelect(action)}>
+        <button
+          key={action.id}
+          type="button"
+          className="agent-suggested-action"
+          data-tone={action.tone}
+          disabled={disabled}
+          onClick={() => onSelect(action)}
+        >
           {action.label}
         </button>
       ))}

@@ -12,7 +12,13 @@ export interface ReplyFilesButtonProps {
 export function ReplyFilesButton({ count, onOpen }: ReplyFilesButtonProps) {
   if (count === 0) return null;
   return (
-    <button type="button" className="agent-reply-files" aria-haspopup="dialog" data-onboarding-target="reply-files" onClick={onOpen}>
+    <button
+      type="button"
+      className="agent-reply-files"
+      aria-haspopup="dialog"
+      data-onboarding-target="reply-files"
+      onClick={onOpen}
+    >
       <span aria-hidden="true">▤</span> 查看本次文件（{count}）<span aria-hidden="true">↗</span>
     </button>
   );
@@ -48,14 +54,25 @@ export function ConversationFileRow({ file, onPreview, onDownload }: { file: Con
         <span className="tsw-file-meta">{statusLine(file)}</span>
         <span className="tsw-file-time">{formatFileTime(file.createdAt)}</span>
       </button>
-      <button type="button" className="tsw-file-download" disabled={!available || !onDownload} aria-label={`下载 ${file.displayName}`} onClick={() => onDownload?.(file)}>
+      <button
+        type="button"
+        className="tsw-file-download"
+        disabled={!available || !onDownload}
+        aria-label={`下载 ${file.displayName}`}
+        onClick={() => onDownload?.(file)}
+      >
         ↓
       </button>
     </li>
   );
 }
 
-export function ConversationFileSection({ title, files, onPreview, onDownload }: { title: string; files: readonly ConversationFile[] } & FileActions) {
+export function ConversationFileSection({
+  title,
+  files,
+  onPreview,
+  onDownload,
+}: { title: string; files: readonly ConversationFile[] } & FileActions) {
   const id = `tsw-file-section-${title}`;
   return (
     <section className="tsw-file-section" aria-labelledby={id}>
@@ -86,7 +103,17 @@ export interface ConversationFileShelfProps extends FileActions {
   onLocateReply?: (messageId: number) => void;
 }
 
-export function ConversationFileShelf({ files, open, protocolError, focusRequest, onToggle, onClose, onPreview, onDownload, onLocateReply }: ConversationFileShelfProps) {
+export function ConversationFileShelf({
+  files,
+  open,
+  protocolError,
+  focusRequest,
+  onToggle,
+  onClose,
+  onPreview,
+  onDownload,
+  onLocateReply,
+}: ConversationFileShelfProps) {
   const count = protocolError === null && files ? files.totalCount : 0;
   const listRef = useRef<HTMLDivElement>(null);
 
@@ -102,11 +129,25 @@ export function ConversationFileShelf({ files, open, protocolError, focusRequest
   const generatedCount = groups.reduce((sum, group) => sum + group.files.length, 0);
   return (
     <div className="tsw-file-shelf">
-      <button type="button" className="tsw-file-shelf-trigger" aria-haspopup="dialog" aria-expanded={open} aria-label={`会话文件，共 ${count} 个`} onClick={onToggle}>
+      <button
+        type="button"
+        className="tsw-file-shelf-trigger"
+        aria-haspopup="dialog"
+        aria-expanded={open}
+        aria-label={`会话文件，共 ${count} 个`}
+        onClick={onToggle}
+      >
         文件 <span className="tsw-file-count">{count}</span>
       </button>
       {open && (
-        <div className="tsw-file-shelf-popover" role="dialog" aria-modal="false" aria-label="当前会话文件" data-onboarding-blocker="" ref={listRef}>
+        <div
+          className="tsw-file-shelf-popover"
+          role="dialog"
+          aria-modal="false"
+          aria-label="当前会话文件"
+          data-onboarding-blocker=""
+          ref={listRef}
+        >
           <div className="tsw-file-shelf-header">
             <strong>文件</strong>
             <button type="button" aria-label="关闭文件栏" onClick={onClose}>
@@ -122,7 +163,12 @@ export function ConversationFileShelf({ files, open, protocolError, focusRequest
             </p>
           ) : (
             <>
-              <ConversationFileSection title="来源" files={files?.sources ?? []} onPreview={onPreview} onDownload={onDownload} />
+              <ConversationFileSection
+                title="来源"
+                files={files?.sources ?? []}
+                onPreview={onPreview}
+                onDownload={onDownload}
+              />
               <hr />
               <section className="tsw-file-section" aria-labelledby="tsw-file-section-生成的文件">
                 <h3 id="tsw-file-section-生成的文件">
@@ -141,7 +187,8 @@ export function ConversationFileShelf({ files, open, protocolError, focusRequest
                       data-highlighted={focusRequest === group.messageId ? "true" : undefined}
                     >
                       <div className="tsw-file-group-head">
-                        <span>第 {group.sequence} 次生成</span> <span className="tsw-file-time">{formatFileTime(group.createdAt)}</span>
+                        <span>第 {group.sequence} 次生成</span>{" "}
+                        <span className="tsw-file-time">{formatFileTime(group.createdAt)}</span>
                       </div>
                       {group.requestSummary && (
                         <p className="tsw-file-group-summary" title={group.requestSummary}>
@@ -150,10 +197,20 @@ export function ConversationFileShelf({ files, open, protocolError, focusRequest
                       )}
                       <ul>
                         {group.files.map((file) => (
-                          <ConversationFileRow key={file.key} file={file} onPreview={onPreview} onDownload={onDownload} />
+                          <ConversationFileRow
+                            key={file.key}
+                            file={file}
+                            onPreview={onPreview}
+                            onDownload={onDownload}
+                          />
                         ))}
                       </ul>
-                      <button type="button" className="tsw-file-locate" disabled={!onLocateReply} onClick={() => onLocateReply?.(group.messageId)}>
+                      <button
+                        type="button"
+                        className="tsw-file-locate"
+                        disabled={!onLocateReply}
+                        onClick={() => onLocateReply?.(group.messageId)}
+                      >
                         查看对应回复 <span aria-hidden="true">↙</span>
                       </button>
                     </section>

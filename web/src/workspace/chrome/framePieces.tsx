@@ -28,7 +28,10 @@ export interface ConversationCanvasProps {
 }
 
 /** The scrolling conversation; a polite live region so streamed answers are read out. */
-export const ConversationCanvas = forwardRef<HTMLElement, ConversationCanvasProps>(function ConversationCanvas({ children, ariaLive = "polite", onScroll }, ref) {
+export const ConversationCanvas = forwardRef<HTMLElement, ConversationCanvasProps>(function ConversationCanvas(
+  { children, ariaLive = "polite", onScroll },
+  ref,
+) {
   return (
     <section ref={ref} className="tsw-conversation-canvas" aria-live={ariaLive} onScroll={onScroll}>
       {children}
@@ -70,7 +73,14 @@ export interface ActivityBarProps {
   tone?: "default" | "failed";
 }
 
-export function ActivityBar({ label, text, actionLabel, actionDisabled = false, onAction, tone = "default" }: ActivityBarProps) {
+export function ActivityBar({
+  label,
+  text,
+  actionLabel,
+  actionDisabled = false,
+  onAction,
+  tone = "default",
+}: ActivityBarProps) {
   return (
     <div className="tsw-activity-bar" role="status" data-onboarding-target="progress" data-tone={tone}>
       <span className="tsw-activity-dot" aria-hidden="true" />
@@ -94,7 +104,14 @@ export interface ContextPanelProps {
   onboardingTarget?: string;
 }
 
-export function ContextPanel({ ariaLabel = "上下文面板", label, title, onClose, children, onboardingTarget }: ContextPanelProps) {
+export function ContextPanel({
+  ariaLabel = "上下文面板",
+  label,
+  title,
+  onClose,
+  children,
+  onboardingTarget,
+}: ContextPanelProps) {
   return (
     <aside className="tsw-context-panel" aria-label={ariaLabel}>
       <div className="tsw-context-panel-header" data-onboarding-target={onboardingTarget}>

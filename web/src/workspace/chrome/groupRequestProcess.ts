@@ -15,7 +15,8 @@ function groupOf(message: ConversationMessage): string | null {
   return typeof group === "string" && group !== "" ? group : typeof group === "number" ? String(group) : null;
 }
 
-const isProcess = (message: ConversationMessage) => message.presentation === "request_process" && groupOf(message) !== null;
+const isProcess = (message: ConversationMessage) =>
+  message.presentation === "request_process" && groupOf(message) !== null;
 const isReply = (message: ConversationMessage) =>
   message.role === "assistant" && message.presentation !== "request_process" && message.presentation !== "paper_status";
 
@@ -35,7 +36,8 @@ export function groupRequestProcess(messages: readonly ConversationMessage[]): G
     const alternates = members.every((message, i) => message.role === (i % 2 === 0 ? "assistant" : "user"));
     if (replies !== 1 || members.length % 2 !== 0 || !alternates) continue;
     const entries: ProcessEntry[] = [];
-    for (let i = 0; i < members.length; i += 2) entries.push({ question: members[i]!.content, answer: members[i + 1]!.content });
+    for (let i = 0; i < members.length; i += 2)
+      entries.push({ question: members[i]!.content, answer: members[i + 1]!.content });
     accepted.set(key, entries);
   }
   const rows: GroupedRow[] = [];
@@ -43,7 +45,10 @@ export function groupRequestProcess(messages: readonly ConversationMessage[]): G
     if (message.presentation === "paper_status") continue;
     const key = groupOf(message);
     if (isProcess(message) && accepted.has(key!)) continue;
-    rows.push({ message, processEntries: key !== null && !isProcess(message) ? (accepted.get(key) ?? NO_ENTRIES) : NO_ENTRIES });
+    rows.push({
+      message,
+      processEntries: key !== null && !isProcess(message) ? (accepted.get(key) ?? NO_ENTRIES) : NO_ENTRIES,
+    });
   }
   return rows;
 }

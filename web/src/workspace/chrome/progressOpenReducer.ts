@@ -3,9 +3,13 @@ export interface ProgressOpenState {
   previousActiveMessageIds: readonly number[];
 }
 
-export type ProgressOpenAction = { type: "toggle-progress"; messageId: number } | { type: "sync-activity"; activeMessageIds: readonly number[] };
+export type ProgressOpenAction =
+  { type: "toggle-progress"; messageId: number } | { type: "sync-activity"; activeMessageIds: readonly number[] };
 
-export const initialProgressOpenState: ProgressOpenState = { progressOpenByMessageId: new Map(), previousActiveMessageIds: [] };
+export const initialProgressOpenState: ProgressOpenState = {
+  progressOpenByMessageId: new Map(),
+  previousActiveMessageIds: [],
+};
 
 /** A reply's process is open while its run is followed and closed when the run ends; else it follows the user. */
 export function progressOpenReducer(state: ProgressOpenState, action: ProgressOpenAction): ProgressOpenState {

@@ -55,7 +55,11 @@ export function QuestionThumbnail({ file, loadPreview }: { file: ConversationFil
   }, [file.key, file.previewUrl, loadPreview]); // eslint-disable-line react-hooks/exhaustive-deps
 
   return (
-    <span ref={ref} className="tsw-question-thumbnail" title={state.failed ? "缩略图加载失败，可点击打开预览" : undefined}>
+    <span
+      ref={ref}
+      className="tsw-question-thumbnail"
+      title={state.failed ? "缩略图加载失败，可点击打开预览" : undefined}
+    >
       {state.url ? <img src={state.url} alt="" /> : state.failed ? "!" : "▧"}
     </span>
   );
@@ -89,25 +93,42 @@ function readAttachment(value: unknown): AttachmentView {
   };
 }
 
-export function QuestionAttachments({ attachments, files, loadPreview, onPreview, onDownload }: QuestionAttachmentsProps) {
+export function QuestionAttachments({
+  attachments,
+  files,
+  loadPreview,
+  onPreview,
+  onDownload,
+}: QuestionAttachmentsProps) {
   const [expanded, setExpanded] = useState(false);
   if (attachments.length === 0) return null;
   const shown = expanded ? attachments : attachments.slice(0, SHOWN_AT_FIRST);
   const hiddenCount = attachments.length - SHOWN_AT_FIRST;
   return (
-    <section className="tsw-question-attachments" aria-label={`本次附件 ${attachments.length} 个`} data-onboarding-target="question-attachments">
+    <section
+      className="tsw-question-attachments"
+      aria-label={`本次附件 ${attachments.length} 个`}
+      data-onboarding-target="question-attachments"
+    >
       <h4>
         本次附件 <span>{attachments.length}</span>
       </h4>
       <ul>
         {shown.map((raw, position) => {
           const attachment = readAttachment(raw);
-          const file = attachment.id === null ? undefined : files.find((candidate) => candidate.attachmentId === attachment.id);
+          const file =
+            attachment.id === null ? undefined : files.find((candidate) => candidate.attachmentId === attachment.id);
           const available = attachment.status === "available" && file !== undefined;
           const previewable = available && file.isPreviewable;
           const image = previewable && attachment.mimeType.startsWith("image/");
           const line =
-            attachment.status === "deleted" ? "已清理" : attachment.status === "expired" ? "已过期" : file ? formatAttachmentSize(file.sizeBytes) : "暂无法打开";
+            attachment.status === "deleted"
+              ? "已清理"
+              : attachment.status === "expired"
+                ? "已过期"
+                : file
+                  ? formatAttachmentSize(file.sizeBytes)
+                  : "暂无法打开";
           const suffix = previewable ? " · 预览" : available ? " · 下载" : "";
           const key = attachment.id !== null ? String(attachment.id) : `${attachment.relativePath}:${position}`;
           return (
@@ -123,7 +144,9 @@ export function QuestionAttachments({ attachments, files, loadPreview, onPreview
                 {image && file ? (
                   <QuestionThumbnail file={file} loadPreview={loadPreview} />
                 ) : (
-                  <span className="tsw-question-attachment-icon">{attachment.mimeType === "application/pdf" ? "PDF" : "▤"}</span>
+                  <span className="tsw-question-attachment-icon">
+                    {attachment.mimeType === "application/pdf" ? "PDF" : "▤"}
+                  </span>
                 )}
                 <span className="tsw-question-attachment-name">{attachment.name}</span>
                 <span className="tsw-question-attachment-line">{`${line}${suffix}`}</span>
@@ -133,7 +156,12 @@ export function QuestionAttachments({ attachments, files, loadPreview, onPreview
         })}
       </ul>
       {attachments.length > SHOWN_AT_FIRST && (
-        <button type="button" className="tsw-question-attachments-toggle" aria-expanded={expanded} onClick={() => setExpanded((value) => !value)}>
+        <button
+          type="button"
+          className="tsw-question-attachments-toggle"
+          aria-expanded={expanded}
+          onClick={() => setExpanded((value) => !value)}
+        >
           {expanded ? "收起附件" : `展开其余 ${hiddenCount} 个附件`}
         </button>
       )}

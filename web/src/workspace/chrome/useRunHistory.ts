@@ -14,7 +14,13 @@ export type ReadRunHistory = (runId: string) => Promise<RunState>;
  * Replays a finished run's events while enabled; again when the run, its last event, the enabling or the
  * retry counter changes. A superseded read's answer is dropped.
  */
-export function useRunHistory(readRunHistory: ReadRunHistory, runId: string | null, lastEventSeq: number | null, enabled: boolean, retryCounter = 0): RunHistoryRead | null {
+export function useRunHistory(
+  readRunHistory: ReadRunHistory,
+  runId: string | null,
+  lastEventSeq: number | null,
+  enabled: boolean,
+  retryCounter = 0,
+): RunHistoryRead | null {
   const [read, setRead] = useState<RunHistoryRead | null>(null);
   useEffect(() => {
     if (!enabled || runId === null) return;

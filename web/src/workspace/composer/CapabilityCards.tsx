@@ -19,13 +19,21 @@ function taskNote(choice: Extract<CapabilityChoice, { kind: "task" }>): string {
 }
 
 /** A task kind or skill as a pressable card (home sections, panels, tool library). */
-export function CapabilityCard({ choice, onChoose }: { choice: CapabilityChoice; onChoose: (choice: CapabilityChoice) => void }) {
+export function CapabilityCard({
+  choice,
+  onChoose,
+}: {
+  choice: CapabilityChoice;
+  onChoose: (choice: CapabilityChoice) => void;
+}) {
   const name = choice.kind === "task" ? choice.task.name : choice.skill.name;
   const description = choice.kind === "task" ? choice.task.description : choice.skill.description;
   return (
     <button
       type="button"
-      className={choice.kind === "task" ? "capability-card capability-task-card" : "capability-card capability-skill-card"}
+      className={
+        choice.kind === "task" ? "capability-card capability-task-card" : "capability-card capability-skill-card"
+      }
       data-kind={choice.icon}
       aria-pressed={choice.selected}
       disabled={choice.disabled}

@@ -25,10 +25,26 @@ export interface CapabilityPopoverProps {
 
 /** The list of task kinds, guidance and tools that opens above the composer's trigger. */
 export const CapabilityPopover = forwardRef<HTMLDivElement, CapabilityPopoverProps>(function CapabilityPopover(
-  { listId, groups, activeKey, optionId, slashQuery, search, catalog, style, onSearchChange, onSearchKeyDown, onActivate, onChoose, onRetryCatalog, onBrowseAll },
+  {
+    listId,
+    groups,
+    activeKey,
+    optionId,
+    slashQuery,
+    search,
+    catalog,
+    style,
+    onSearchChange,
+    onSearchKeyDown,
+    onActivate,
+    onChoose,
+    onRetryCatalog,
+    onBrowseAll,
+  },
   ref,
 ) {
-  const empty = groups.every((group) => group.choices.length === 0) && catalog.status !== "loading" && catalog.status !== "failed";
+  const empty =
+    groups.every((group) => group.choices.length === 0) && catalog.status !== "loading" && catalog.status !== "failed";
   return (
     <div ref={ref} className="composer-capability-popover" style={style} data-onboarding-blocker="">
       <div className="composer-popover-header">
@@ -48,7 +64,13 @@ export const CapabilityPopover = forwardRef<HTMLDivElement, CapabilityPopoverPro
           <span className="composer-popover-query">搜索：{slashQuery === "" ? "全部" : slashQuery}</span>
         )}
       </div>
-      <div id={listId} className="composer-popover-list" role="listbox" aria-multiselectable="true" aria-label="功能与工具">
+      <div
+        id={listId}
+        className="composer-popover-list"
+        role="listbox"
+        aria-multiselectable="true"
+        aria-label="功能与工具"
+      >
         {groups.map((group) => (
           <div key={group.label} role="presentation" className="composer-popover-group">
             {group.choices.length > 0 || group.catalogStatus ? (

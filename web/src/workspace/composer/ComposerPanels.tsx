@@ -13,7 +13,14 @@ interface CatalogProps {
   onChoose: (choice: CapabilityChoice) => void;
 }
 
-function GuidanceCards({ catalog, rules, onRetryCatalog, onChoose, group, none }: CatalogProps & { group: "research" | "writing"; none: string }) {
+function GuidanceCards({
+  catalog,
+  rules,
+  onRetryCatalog,
+  onChoose,
+  group,
+  none,
+}: CatalogProps & { group: "research" | "writing"; none: string }) {
   const items = catalog.items.filter((item) => !item.research_only && item.guidance_group === group);
   return (
     <>
@@ -39,14 +46,21 @@ function PanelHeader({ title, onClose }: { title: string; onClose: () => void })
   );
 }
 
-export const ResearchGuidancePanel = forwardRef<HTMLElement, CatalogProps & { onClose: () => void }>(function ResearchGuidancePanel({ onClose, ...catalog }, ref) {
-  return (
-    <section ref={ref} className="composer-panel composer-research-panel" aria-label="医学研究选项" data-onboarding-blocker="">
-      <PanelHeader title="研究指导" onClose={onClose} />
-      <GuidanceCards {...catalog} group="research" none="暂无可用的研究指导。" />
-    </section>
-  );
-});
+export const ResearchGuidancePanel = forwardRef<HTMLElement, CatalogProps & { onClose: () => void }>(
+  function ResearchGuidancePanel({ onClose, ...catalog }, ref) {
+    return (
+      <section
+        ref={ref}
+        className="composer-panel composer-research-panel"
+        aria-label="医学研究选项"
+        data-onboarding-blocker=""
+      >
+        <PanelHeader title="研究指导" onClose={onClose} />
+        <GuidanceCards {...catalog} group="research" none="暂无可用的研究指导。" />
+      </section>
+    );
+  },
+);
 
 export interface PaperPanelProps extends CatalogProps {
   /** The template picker; absent when the conversation already has a paper. */
@@ -55,9 +69,17 @@ export interface PaperPanelProps extends CatalogProps {
   onClose: () => void;
 }
 
-export const PaperPanel = forwardRef<HTMLElement, PaperPanelProps>(function PaperPanel({ paperTemplates, onOpenPaper, onClose, ...catalog }, ref) {
+export const PaperPanel = forwardRef<HTMLElement, PaperPanelProps>(function PaperPanel(
+  { paperTemplates, onOpenPaper, onClose, ...catalog },
+  ref,
+) {
   return (
-    <section ref={ref} className="composer-panel composer-paper-panel" aria-label="论文写作选项" data-onboarding-blocker="">
+    <section
+      ref={ref}
+      className="composer-panel composer-paper-panel"
+      aria-label="论文写作选项"
+      data-onboarding-blocker=""
+    >
       <PanelHeader title="论文写作" onClose={onClose} />
       {paperTemplates !== undefined && paperTemplates !== null ? (
         <section className="composer-panel-section" aria-labelledby="composer-paper-templates">
@@ -78,7 +100,13 @@ export const PaperPanel = forwardRef<HTMLElement, PaperPanelProps>(function Pape
 });
 
 /** The task kinds of the home screen. */
-export function HomeTaskSection({ rules, onChoose }: { rules: CapabilityRules; onChoose: (choice: CapabilityChoice) => void }) {
+export function HomeTaskSection({
+  rules,
+  onChoose,
+}: {
+  rules: CapabilityRules;
+  onChoose: (choice: CapabilityChoice) => void;
+}) {
   return (
     <section className="composer-home-section" aria-labelledby="composer-home-tasks">
       <header className="composer-home-heading">
@@ -95,7 +123,13 @@ export function HomeTaskSection({ rules, onChoose }: { rules: CapabilityRules; o
 }
 
 /** The tools of the home screen. */
-export function HomeToolSection({ catalog, rules, onRetryCatalog, onChoose, onBrowseAll }: CatalogProps & { onBrowseAll: () => void }) {
+export function HomeToolSection({
+  catalog,
+  rules,
+  onRetryCatalog,
+  onChoose,
+  onBrowseAll,
+}: CatalogProps & { onBrowseAll: () => void }) {
   const tools = catalog.items.filter(isTool);
   return (
     <section className="composer-home-section" aria-labelledby="composer-home-tools">

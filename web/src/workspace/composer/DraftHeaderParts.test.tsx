@@ -18,7 +18,9 @@ describe("composer header parts", () => {
     ["research", "引言 · 研究后写作"],
   ] as const)("name a %s chapter", async (action, text) => {
     const onRemove = vi.fn();
-    render(<ChapterTag chapter={{ sectionKeys: ["intro"], title: "引言", action }} disabled={false} onRemove={onRemove} />);
+    render(
+      <ChapterTag chapter={{ sectionKeys: ["intro"], title: "引言", action }} disabled={false} onRemove={onRemove} />,
+    );
     expect(screen.getByText(text, { exact: false })).toBeInTheDocument();
     await userEvent.click(screen.getByRole("button", { name: "取消章节选择" }));
     expect(onRemove).toHaveBeenCalledOnce();
@@ -27,7 +29,14 @@ describe("composer header parts", () => {
   it("show the template with its removal and material field limited to 100,000 characters", async () => {
     const onRemove = vi.fn();
     const onMaterialChange = vi.fn();
-    render(<PaperTemplateInputs paper={{ template, referenceMaterial: "" }} disabled={false} onRemove={onRemove} onMaterialChange={onMaterialChange} />);
+    render(
+      <PaperTemplateInputs
+        paper={{ template, referenceMaterial: "" }}
+        disabled={false}
+        onRemove={onRemove}
+        onMaterialChange={onMaterialChange}
+      />,
+    );
     expect(screen.getByText("▤ 综述模板", { exact: false })).toBeInTheDocument();
     const field = screen.getByRole("textbox", { name: "参考材料" });
     expect(field).toHaveAttribute("maxlength", "100000");
@@ -39,6 +48,8 @@ describe("composer header parts", () => {
 
   it("choose the placeholder by the paper", () => {
     expect(composerPlaceholder(emptyDraft())).toBe("描述问题、研究目标或写作要求…");
-    expect(composerPlaceholder({ ...emptyDraft(), paper: { template, referenceMaterial: "" } })).toBe("描述论文主题、范围与写作要求…");
+    expect(composerPlaceholder({ ...emptyDraft(), paper: { template, referenceMaterial: "" } })).toBe(
+      "描述论文主题、范围与写作要求…",
+    );
   });
 });

@@ -21,7 +21,15 @@ export function DraftIssueLine({ issue }: { issue: DraftIssue | null }) {
 }
 
 /** The chapter picked in the paper's chapter view, with its removal. */
-export function ChapterTag({ chapter, disabled, onRemove }: { chapter: DraftChapter | null | undefined; disabled: boolean; onRemove: () => void }) {
+export function ChapterTag({
+  chapter,
+  disabled,
+  onRemove,
+}: {
+  chapter: DraftChapter | null | undefined;
+  disabled: boolean;
+  onRemove: () => void;
+}) {
   if (!chapter) return null;
   return (
     <div className="selected-skill-tags">

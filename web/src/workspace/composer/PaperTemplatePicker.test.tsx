@@ -7,7 +7,13 @@ import { PaperTemplatePicker } from "./PaperTemplatePicker";
 import { template } from "./testing/draftFixtures";
 import { deferred } from "../../test/deferred";
 
-const second: PaperTemplate = { ...template, template_id: 8, name: "学位论文", paper_type: "thesis", sections: [{ id: "a", title: "绪论", required: true }] };
+const second: PaperTemplate = {
+  ...template,
+  template_id: 8,
+  name: "学位论文",
+  paper_type: "thesis",
+  sections: [{ id: "a", title: "绪论", required: true }],
+};
 
 describe("PaperTemplatePicker", () => {
   it("loads, shows the failure with 重试, then the cards with the selected one marked", async () => {
@@ -31,10 +37,25 @@ describe("PaperTemplatePicker", () => {
   });
 
   it("says when there is no template, and disables the cards while busy", async () => {
-    const { rerender } = render(<PaperTemplatePicker runtime={{ listTemplates: async () => [] }} selectedId={null} disabled={false} onSelect={() => {}} />);
+    const { rerender } = render(
+      <PaperTemplatePicker
+        runtime={{ listTemplates: async () => [] }}
+        selectedId={null}
+        disabled={false}
+        onSelect={() => {}}
+      />,
+    );
     expect(await screen.findByText("当前没有可用论文模板。")).toHaveAttribute("role", "status");
     const broken = { ...template, template_id: 9, name: { zh: "坏模板" } } as unknown as PaperTemplate;
-    rerender(<PaperTemplatePicker key="busy" runtime={{ listTemplates: async () => [template, broken] }} selectedId={null} disabled onSelect={() => {}} />);
+    rerender(
+      <PaperTemplatePicker
+        key="busy"
+        runtime={{ listTemplates: async () => [template, broken] }}
+        selectedId={null}
+        disabled
+        onSelect={() => {}}
+      />,
+    );
     expect(await screen.findByRole("button", { name: /综述模板/ })).toBeDisabled();
     // A template a stored draft could not restore is not offered.
     expect(screen.getAllByRole("button")).toHaveLength(1);

@@ -16,7 +16,10 @@ export interface PaperTemplatePickerProps {
   onSelect: (template: PaperTemplate) => void;
 }
 
-type TemplateList = { status: "loading" } | { status: "failed"; message: string } | { status: "loaded"; templates: readonly PaperTemplate[] };
+type TemplateList =
+  | { status: "loading" }
+  | { status: "failed"; message: string }
+  | { status: "loaded"; templates: readonly PaperTemplate[] };
 
 /** The paper templates offered in the composer; loaded when it appears and again on "重试". */
 export function PaperTemplatePicker({ runtime, selectedId, disabled, onSelect }: PaperTemplatePickerProps) {
@@ -32,7 +35,8 @@ export function PaperTemplatePicker({ runtime, selectedId, disabled, onSelect }:
         if (current === generation.current) setList({ status: "loaded", templates: templates.filter(isValidTemplate) });
       },
       (error: unknown) => {
-        if (current === generation.current) setList({ status: "failed", message: failureText(error, "论文模板暂时无法读取。") });
+        if (current === generation.current)
+          setList({ status: "failed", message: failureText(error, "论文模板暂时无法读取。") });
       },
     );
   }, [runtime]);
@@ -87,7 +91,9 @@ export function PaperTemplatePicker({ runtime, selectedId, disabled, onSelect }:
                 ▤
               </span>
               <span className="paper-template-name">{template.name}</span>
-              <span className="paper-template-sections">{template.sections.map((section) => section.title).join(" · ")}</span>
+              <span className="paper-template-sections">
+                {template.sections.map((section) => section.title).join(" · ")}
+              </span>
               <span className="paper-template-note">{selected ? "已添加到输入框" : "使用模板 →"}</span>
             </button>
           );

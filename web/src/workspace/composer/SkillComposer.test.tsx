@@ -29,7 +29,10 @@ describe("SkillComposer text area and popover", () => {
     expect(within(list).queryByRole("option", { name: /医学研究/ })).toBeNull();
     await user.keyboard("{Enter}");
     expect(onSend).not.toHaveBeenCalled();
-    expect(draft()).toMatchObject({ content: "比较疗法 ", selectedSkills: [{ code: "stats", name: "统计分析", version: "2" }] });
+    expect(draft()).toMatchObject({
+      content: "比较疗法 ",
+      selectedSkills: [{ code: "stats", name: "统计分析", version: "2" }],
+    });
     expect(screen.queryByRole("listbox")).toBeNull();
     const tags = screen.getByRole("group", { name: "本次选择" });
     expect(tags).toHaveTextContent("统计分析");
@@ -116,7 +119,9 @@ describe("SkillComposer text area and popover", () => {
     expect(screen.queryByRole("option", { name: /循证检索/ })).toBeNull();
     await user.type(screen.getByRole("searchbox", { name: "搜索功能与工具" }), "检索");
     expect(screen.getByText("研究指导")).toBeInTheDocument();
-    expect(screen.getAllByRole("option").map((element) => element.textContent)).toEqual([expect.stringContaining("循证检索")]);
+    expect(screen.getAllByRole("option").map((element) => element.textContent)).toEqual([
+      expect.stringContaining("循证检索"),
+    ]);
     await user.clear(screen.getByRole("searchbox"));
     await user.type(screen.getByRole("searchbox"), "没有这种东西");
     expect(screen.getByText("暂无匹配的功能、指导或工具")).toBeInTheDocument();

@@ -35,7 +35,11 @@ export function ToolLibrary({ open, onOpenChange, catalog, rules, onRetryCatalog
   );
   const quiet = catalog.status !== "loading" && catalog.status !== "failed";
   return (
-    <div className="composer-library-backdrop" data-onboarding-blocker="" onMouseDown={(event) => event.target === event.currentTarget && onOpenChange(false)}>
+    <div
+      className="composer-library-backdrop"
+      data-onboarding-blocker=""
+      onMouseDown={(event) => event.target === event.currentTarget && onOpenChange(false)}
+    >
       <div
         className="composer-library"
         role="dialog"
@@ -53,7 +57,12 @@ export function ToolLibrary({ open, onOpenChange, catalog, rules, onRetryCatalog
             <span className="composer-kicker">TESSARY</span>
             <h2 id="composer-library-title">工具</h2>
           </div>
-          <button type="button" className="composer-library-close" aria-label="关闭工具库" onClick={() => onOpenChange(false)}>
+          <button
+            type="button"
+            className="composer-library-close"
+            aria-label="关闭工具库"
+            onClick={() => onOpenChange(false)}
+          >
             ×
           </button>
         </header>

@@ -24,7 +24,8 @@ interface ChoiceState {
   selected: boolean;
 }
 
-export type CapabilityChoice = ({ kind: "task"; task: ComposerTaskKind } | { kind: "skill"; skill: SkillCatalogItem }) & ChoiceState & { icon: ComposerIconKind };
+export type CapabilityChoice = ({ kind: "task"; task: ComposerTaskKind } | { kind: "skill"; skill: SkillCatalogItem }) &
+  ChoiceState & { icon: ComposerIconKind };
 
 export interface CapabilityGroup {
   label: string;
@@ -43,15 +44,22 @@ export function skillIcon(item: SkillCatalogItem): ComposerIconKind {
 export function taskChoice(task: ComposerTaskKind, rules: CapabilityRules): CapabilityChoice {
   const toolCodes = new Set(rules.catalogItems.filter(isTool).map((item) => item.code));
   const toolSelected = rules.selectedSkills.some((skill) => toolCodes.has(skill.code));
-  let state: ChoiceState = { disabled: rules.disabled, selected: task.id === "paper" ? rules.hasPaperTemplate : rules.selectedTask === task.id };
+  let state: ChoiceState = {
+    disabled: rules.disabled,
+    selected: task.id === "paper" ? rules.hasPaperTemplate : rules.selectedTask === task.id,
+  };
   if (rules.hasPaperTemplate && task.id !== "paper") state = { ...state, disabled: true, reason: TASK_LOCKED_BY_PAPER };
   else if (toolSelected && task.id !== "research") state = { ...state, disabled: true };
   return { kind: "task", task, icon: task.id, ...state };
 }
 
 export function skillChoice(skill: SkillCatalogItem, rules: CapabilityRules): CapabilityChoice {
-  let state: ChoiceState = { disabled: rules.disabled, selected: rules.selectedSkills.some((selected) => selected.code === skill.code) };
-  if (isTool(skill) && (rules.hasPaperTemplate || rules.selectedTask === "image_generation")) state = { ...state, disabled: true, reason: TOOL_LOCKED };
+  let state: ChoiceState = {
+    disabled: rules.disabled,
+    selected: rules.selectedSkills.some((selected) => selected.code === skill.code),
+  };
+  if (isTool(skill) && (rules.hasPaperTemplate || rules.selectedTask === "image_generation"))
+    state = { ...state, disabled: true, reason: TOOL_LOCKED };
   return { kind: "skill", skill, icon: skillIcon(skill), ...state };
 }
 

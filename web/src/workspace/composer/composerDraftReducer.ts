@@ -17,7 +17,12 @@ export type ComposerDraftAction =
   | { type: "bind-submission"; conversationId: number; expectedRevision: number }
   | { type: "restore-submission"; conversationId: number | null; expectedRevision: number; draft: ComposerDraft }
   | { type: "clear-submission"; conversationId: number | null; expectedRevision: number }
-  | { type: "append-attachments"; conversationId: number | null; beforeStoredPath: string | null; attachments: DraftAttachment[] }
+  | {
+      type: "append-attachments";
+      conversationId: number | null;
+      beforeStoredPath: string | null;
+      attachments: DraftAttachment[];
+    }
   | { type: "remove-attachment"; index: number }
   | { type: "select-skill"; skill: SelectedSkill }
   | { type: "remove-skill"; code: string }
@@ -40,7 +45,10 @@ export function composerDraftReducer(draft: ComposerDraft, action: ComposerDraft
     case "select-task":
       return next({ taskIntent: action.intent });
     case "select-chapter":
-      return next({ taskIntent: null, chapter: { sectionKeys: [...action.sectionKeys], title: action.title, action: action.action } });
+      return next({
+        taskIntent: null,
+        chapter: { sectionKeys: [...action.sectionKeys], title: action.title, action: action.action },
+      });
     case "remove-chapter":
       return next({ chapter: null });
     case "sync-conversation":
@@ -48,14 +56,23 @@ export function composerDraftReducer(draft: ComposerDraft, action: ComposerDraft
     case "set-content":
       return next({ content: action.content });
     case "bind-submission":
-      return draft.conversationId === null && draft.revision === action.expectedRevision ? next({ conversationId: action.conversationId }) : draft;
+      return draft.conversationId === null && draft.revision === action.expectedRevision
+        ? next({ conversationId: action.conversationId })
+        : draft;
     case "restore-submission":
-      return guardHolds(action.conversationId, action.expectedRevision) ? { ...action.draft, conversationId: draft.conversationId, revision } : draft;
+      return guardHolds(action.conversationId, action.expectedRevision)
+        ? { ...action.draft, conversationId: draft.conversationId, revision }
+        : draft;
     case "clear-submission":
-      return guardHolds(action.conversationId, action.expectedRevision) ? emptyDraft(draft.conversationId, revision) : draft;
+      return guardHolds(action.conversationId, action.expectedRevision)
+        ? emptyDraft(draft.conversationId, revision)
+        : draft;
     case "append-attachments": {
       if (draft.conversationId !== action.conversationId) return draft;
-      const at = action.beforeStoredPath === null ? -1 : draft.attachments.findIndex((item) => item.stored_path === action.beforeStoredPath);
+      const at =
+        action.beforeStoredPath === null
+          ? -1
+          : draft.attachments.findIndex((item) => item.stored_path === action.beforeStoredPath);
       const attachments = [...draft.attachments];
       attachments.splice(at < 0 ? attachments.length : at, 0, ...action.attachments);
       return next({ attachments });
@@ -70,7 +87,10 @@ export function composerDraftReducer(draft: ComposerDraft, action: ComposerDraft
     case "remove-skill":
       return next({ selectedSkills: draft.selectedSkills.filter((skill) => skill.code !== action.code) });
     case "select-template":
-      return next({ taskIntent: null, paper: { template: action.template, referenceMaterial: draft.paper?.referenceMaterial ?? "" } });
+      return next({
+        taskIntent: null,
+        paper: { template: action.template, referenceMaterial: draft.paper?.referenceMaterial ?? "" },
+      });
     case "remove-template":
       return next({ paper: null });
     case "set-paper-material":

@@ -61,7 +61,11 @@ describe("ComposerDraftStore over web storage", () => {
     const memory = memoryStorage();
     memory.failWhen(() => true);
     const store = new ComposerDraftStore(USER, null, memory.storage);
-    expect(store.getSnapshot()).toStrictEqual({ draft: emptyDraft(null), issue: DRAFT_RESTORE_FAILED, resumeConversationId: null });
+    expect(store.getSnapshot()).toStrictEqual({
+      draft: emptyDraft(null),
+      issue: DRAFT_RESTORE_FAILED,
+      resumeConversationId: null,
+    });
     expect(() => store.dispatch({ type: "set-content", content: "x" })).not.toThrow();
     expect(store.getSnapshot().issue).toBe(DRAFT_SAVE_FAILED);
   });
@@ -95,7 +99,11 @@ describe("ComposerDraftStore over web storage", () => {
 
     it("keeps the new draft that loaded when the last-draft key is bad", () => {
       const { state } = setup({ [LAST]: "oops", [key("new")]: storedText(fullDraft(null)) });
-      expect(state()).toStrictEqual({ draft: { ...fullDraft(null), revision: 0 }, issue: DRAFT_RESTORE_FAILED, resumeConversationId: null });
+      expect(state()).toStrictEqual({
+        draft: { ...fullDraft(null), revision: 0 },
+        issue: DRAFT_RESTORE_FAILED,
+        resumeConversationId: null,
+      });
     });
   });
 
@@ -217,7 +225,10 @@ describe("submissions", () => {
   });
 
   it("refused after the user went elsewhere: the submitted draft stays under its conversation and returns", () => {
-    const { memory, store, state } = setup({ [key(5)]: storedText(fullDraft(5)), [key(9)]: storedText({ ...emptyDraft(9), content: "九" }) }, 5);
+    const { memory, store, state } = setup(
+      { [key(5)]: storedText(fullDraft(5)), [key(9)]: storedText({ ...emptyDraft(9), content: "九" }) },
+      5,
+    );
     const send = startSend(store);
     store.dispatch({ type: "sync-conversation", conversationId: 9 });
     send.restore(5);

@@ -2,7 +2,14 @@ import type { WebStorage } from "../../lib/webStorage";
 import { emptyDraft, hasDraftContent, type ComposerDraft } from "./composerDraft";
 import { composerDraftReducer, type ComposerDraftAction } from "./composerDraftReducer";
 import { DRAFT_RESTORE_FAILED, DRAFT_SAVE_FAILED, type DraftIssue } from "./draftIssues";
-import { keepUnreadableDraft, loadDraft, readResumeConversationId, removeDraft, saveDraft, type UserId } from "./draftStorage";
+import {
+  keepUnreadableDraft,
+  loadDraft,
+  readResumeConversationId,
+  removeDraft,
+  saveDraft,
+  type UserId,
+} from "./draftStorage";
 
 export interface ComposerDraftSnapshot {
   draft: ComposerDraft;
@@ -75,7 +82,10 @@ export class ComposerDraftStore {
     }
     if (next !== current) {
       // While a submission is in flight the composer is empty but the submitted text stays stored.
-      const stored = submission !== null && submission.draft.conversationId === next.conversationId && !hasDraftContent(next) ? submission.draft : next;
+      const stored =
+        submission !== null && submission.draft.conversationId === next.conversationId && !hasDraftContent(next)
+          ? submission.draft
+          : next;
       issue = this.persist(() => this.save(stored));
     }
     this.publish(next, issue);
@@ -94,7 +104,8 @@ export class ComposerDraftStore {
     const issue = this.persist(() => {
       if (accepted) this.remove(submission.draft.conversationId);
       else if (current.conversationId !== submission.draft.conversationId) this.save(submission.draft);
-      if (submission.originalConversationId !== submission.draft.conversationId) this.remove(submission.originalConversationId);
+      if (submission.originalConversationId !== submission.draft.conversationId)
+        this.remove(submission.originalConversationId);
       this.save(current);
     });
     this.publish(current, issue);

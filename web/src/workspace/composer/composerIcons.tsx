@@ -38,7 +38,19 @@ const PATHS: Record<ComposerIconKind, ReactNode> = {
 /** The 22 px line icon of a task kind or skill group. */
 export function ComposerIcon({ kind }: { kind: ComposerIconKind }) {
   return (
-    <svg className="composer-icon" width="22" height="22" viewBox="0 0 22 22" fill="none" stroke="currentColor" strokeWidth="1.5" strokeLinecap="round" strokeLinejoin="round" aria-hidden="true" focusable="false">
+    <svg
+      className="composer-icon"
+      width="22"
+      height="22"
+      viewBox="0 0 22 22"
+      fill="none"
+      stroke="currentColor"
+      strokeWidth="1.5"
+      strokeLinecap="round"
+      strokeLinejoin="round"
+      aria-hidden="true"
+      focusable="false"
+    >
       {PATHS[kind]}
     </svg>
   );

@@ -18,7 +18,11 @@ describe("isSendKey", () => {
     ["Enter while composing", press({ composing: true }), false],
     ["the Enter that commits a composition after it ended (key code 229)", press({ code: 229 }), false],
     ["another key", press({ key: "a" }), false],
-    ["a browser event without React's wrapper", { key: "Enter", shiftKey: false, isComposing: false, keyCode: 13 }, true],
+    [
+      "a browser event without React's wrapper",
+      { key: "Enter", shiftKey: false, isComposing: false, keyCode: 13 },
+      true,
+    ],
     ["a browser event while composing", { key: "Enter", shiftKey: false, isComposing: true }, false],
   ])("%s", (_name, event, expected) => {
     expect(isSendKey(event)).toBe(expected);

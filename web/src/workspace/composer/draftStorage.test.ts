@@ -22,15 +22,19 @@ describe("draft keys", () => {
     expect(draftStorageKey(42, 12)).toBe(KEY_12);
     expect(draftStorageKey(42, null)).toBe(KEY_NEW);
     expect(lastDraftStorageKey(42)).toBe(LAST);
-    expect(unreadableDraftStorageKey(42, null, 1700000000123)).toBe("tessary.desktop.draft.unreadable.42.new.1700000000123");
+    expect(unreadableDraftStorageKey(42, null, 1700000000123)).toBe(
+      "tessary.desktop.draft.unreadable.42.new.1700000000123",
+    );
   });
 });
 
 describe("loadDraft", () => {
-  const load = (text: string, conversationId: number | null = 12) => loadDraft(memoryStorage({ [draftStorageKey(42, conversationId)]: text }).storage, 42, conversationId);
+  const load = (text: string, conversationId: number | null = 12) =>
+    loadDraft(memoryStorage({ [draftStorageKey(42, conversationId)]: text }).storage, 42, conversationId);
   const stored = fullDraft(12);
   const withDraft = (changes: Record<string, unknown>) => storedText({ ...stored, ...changes });
-  const withTemplate = (changes: Record<string, unknown>) => withDraft({ paper: { template: { ...template, ...changes }, referenceMaterial: "" } });
+  const withTemplate = (changes: Record<string, unknown>) =>
+    withDraft({ paper: { template: { ...template, ...changes }, referenceMaterial: "" } });
 
   it("gives the empty draft for that conversation when nothing is stored", () => {
     expect(loadDraft(memoryStorage().storage, 42, 12)).toStrictEqual(emptyDraft(12));
@@ -61,32 +65,85 @@ describe("loadDraft", () => {
     ["another conversation's draft", withDraft({ conversationId: 13 }), "Invalid saved draft"],
     ["content that is not text", withDraft({ content: 1 }), "Invalid saved draft"],
     ["attachments that are not a list", withDraft({ attachments: {} }), "Invalid saved draft"],
-    ["an attachment without a stored path", withDraft({ attachments: [{ stored_path: "", original_filename: "a" }] }), "Invalid draft attachment"],
-    ["a negative size", withDraft({ attachments: [{ stored_path: "p", original_filename: "a", size_bytes: -1 }] }), "Invalid draft attachment"],
-    ["a fractional size", withDraft({ attachments: [{ stored_path: "p", original_filename: "a", size_bytes: 1.5 }] }), "Invalid draft attachment"],
-    ["a numeric mime type", withDraft({ attachments: [{ stored_path: "p", original_filename: "a", mime_type: 3 }] }), "Invalid draft attachment"],
+    [
+      "an attachment without a stored path",
+      withDraft({ attachments: [{ stored_path: "", original_filename: "a" }] }),
+      "Invalid draft attachment",
+    ],
+    [
+      "a negative size",
+      withDraft({ attachments: [{ stored_path: "p", original_filename: "a", size_bytes: -1 }] }),
+      "Invalid draft attachment",
+    ],
+    [
+      "a fractional size",
+      withDraft({ attachments: [{ stored_path: "p", original_filename: "a", size_bytes: 1.5 }] }),
+      "Invalid draft attachment",
+    ],
+    [
+      "a numeric mime type",
+      withDraft({ attachments: [{ stored_path: "p", original_filename: "a", mime_type: 3 }] }),
+      "Invalid draft attachment",
+    ],
     ["no paper member", storedText({ ...stored, paper: undefined }), "Invalid draft object"],
     ["a paper that is text", withDraft({ paper: "x" }), "Invalid draft object"],
-    ["material that is not text", withDraft({ paper: { template, referenceMaterial: null } }), "Invalid draft material"],
+    [
+      "material that is not text",
+      withDraft({ paper: { template, referenceMaterial: null } }),
+      "Invalid draft material",
+    ],
     ["a template id of 0", withTemplate({ template_id: 0 }), "Invalid draft template"],
     ["a template without sections", withTemplate({ sections: undefined }), "Invalid draft template"],
     ["a section without required", withTemplate({ sections: [{ id: "a", title: "b" }] }), "Invalid draft template"],
-    ["a fractional section order", withTemplate({ sections: [{ id: "a", title: "b", required: true, order_index: 0.5 }] }), "Invalid draft template"],
+    [
+      "a fractional section order",
+      withTemplate({ sections: [{ id: "a", title: "b", required: true, order_index: 0.5 }] }),
+      "Invalid draft template",
+    ],
     ["a school name that is not text", withTemplate({ school_name: 5 }), "Invalid draft template"],
-    ["an unknown available paper type", withTemplate({ available_paper_types: ["thesis", "poem"] }), "Invalid draft template"],
+    [
+      "an unknown available paper type",
+      withTemplate({ available_paper_types: ["thesis", "poem"] }),
+      "Invalid draft template",
+    ],
     ["the task paper", withDraft({ taskIntent: "paper" }), "Invalid draft task intent"],
-    ["a chapter with a bad action", withDraft({ chapter: { sectionKeys: [], title: "t", action: "write" } }), "Invalid draft chapter"],
-    ["a chapter with numeric keys", withDraft({ chapter: { sectionKeys: [1], title: "t", action: "revise" } }), "Invalid draft chapter"],
+    [
+      "a chapter with a bad action",
+      withDraft({ chapter: { sectionKeys: [], title: "t", action: "write" } }),
+      "Invalid draft chapter",
+    ],
+    [
+      "a chapter with numeric keys",
+      withDraft({ chapter: { sectionKeys: [1], title: "t", action: "revise" } }),
+      "Invalid draft chapter",
+    ],
     ["no skills", withDraft({ selectedSkills: undefined }), "selected_skills must be an array"],
-    ["a skill twice", withDraft({ selectedSkills: [stored.selectedSkills[0], stored.selectedSkills[0]] }), "selected_skills contains duplicate skill codes"],
+    [
+      "a skill twice",
+      withDraft({ selectedSkills: [stored.selectedSkills[0], stored.selectedSkills[0]] }),
+      "selected_skills contains duplicate skill codes",
+    ],
   ])("refuses %s", (_name, text, error) => {
     expect(() => load(text)).toThrow(typeof error === "string" ? new Error(error) : error);
   });
 
   it("accepts a template with only the fields the paper options promise, and with the optional ones", () => {
-    const options = { template_id: 3, name: "学位论文", paper_type: "thesis", degree: "doctor", sections: [{ id: "a", title: "A", required: true }] };
-    expect(load(withDraft({ paper: { template: options, referenceMaterial: "" } })).paper?.template).toStrictEqual(options);
-    const full = { ...options, school_name: "医学院", available_paper_types: ["thesis", "literature_review"], sections: [{ id: "a", title: "A", required: true, order_index: 2 }] };
+    const options = {
+      template_id: 3,
+      name: "学位论文",
+      paper_type: "thesis",
+      degree: "doctor",
+      sections: [{ id: "a", title: "A", required: true }],
+    };
+    expect(load(withDraft({ paper: { template: options, referenceMaterial: "" } })).paper?.template).toStrictEqual(
+      options,
+    );
+    const full = {
+      ...options,
+      school_name: "医学院",
+      available_paper_types: ["thesis", "literature_review"],
+      sections: [{ id: "a", title: "A", required: true, order_index: 2 }],
+    };
     expect(load(withDraft({ paper: { template: full, referenceMaterial: "" } })).paper?.template).toStrictEqual(full);
   });
 
@@ -106,7 +163,11 @@ describe("saveDraft and removeDraft", () => {
   });
 
   it("remove the key of an empty draft, and the last-draft key only when it names that conversation", () => {
-    const memory = memoryStorage({ [KEY_12]: storedText(fullDraft(12)), [KEY_NEW]: storedText(fullDraft(null)), [LAST]: "null" });
+    const memory = memoryStorage({
+      [KEY_12]: storedText(fullDraft(12)),
+      [KEY_NEW]: storedText(fullDraft(null)),
+      [LAST]: "null",
+    });
     saveDraft(memory.storage, 42, emptyDraft(12));
     expect(memory.parsed()).toStrictEqual({ [KEY_NEW]: { version: 1, draft: fullDraft(null) }, [LAST]: null });
     removeDraft(memory.storage, 42, null);
@@ -133,11 +194,16 @@ describe("readResumeConversationId", () => {
   });
 
   it("refuses a target whose draft is invalid", () => {
-    expect(() => readResumeConversationId(memoryStorage({ [LAST]: "12", [KEY_12]: "{" }).storage, 42)).toThrow(SyntaxError);
+    expect(() => readResumeConversationId(memoryStorage({ [LAST]: "12", [KEY_12]: "{" }).storage, 42)).toThrow(
+      SyntaxError,
+    );
   });
 
   it("never reads another user's drafts", () => {
-    const memory = memoryStorage({ "tessary.desktop.draft.last.7": "12", "tessary.desktop.draft.7.12": storedText(fullDraft(12)) });
+    const memory = memoryStorage({
+      "tessary.desktop.draft.last.7": "12",
+      "tessary.desktop.draft.7.12": storedText(fullDraft(12)),
+    });
     expect(readResumeConversationId(memory.storage, 42)).toBeNull();
   });
 });

@@ -54,13 +54,19 @@ export function readResumeConversationId(storage: WebStorage, userId: UserId): n
   const text = storage.getItem(lastDraftStorageKey(userId));
   if (text === null) return null;
   const target: unknown = JSON.parse(text);
-  if (target !== null && !(Number.isInteger(target) && (target as number) > 0)) throw new Error("Invalid draft conversation");
+  if (target !== null && !(Number.isInteger(target) && (target as number) > 0))
+    throw new Error("Invalid draft conversation");
   const conversationId = target as number | null;
   return hasDraftContent(loadDraft(storage, userId, conversationId)) ? conversationId : null;
 }
 
 /** Copies the current text of a draft key aside (nothing to copy when the key is empty). */
-export function keepUnreadableDraft(storage: WebStorage, userId: UserId, conversationId: number | null, epochMs: number): void {
+export function keepUnreadableDraft(
+  storage: WebStorage,
+  userId: UserId,
+  conversationId: number | null,
+  epochMs: number,
+): void {
   const text = storage.getItem(draftStorageKey(userId, conversationId));
   if (text !== null) storage.setItem(unreadableDraftStorageKey(userId, conversationId, epochMs), text);
 }

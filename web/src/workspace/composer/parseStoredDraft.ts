@@ -52,7 +52,8 @@ export function isValidTemplate(value: unknown): value is PaperTemplate {
     isText(value.degree) &&
     (value.school_name === undefined || isText(value.school_name)) &&
     (value.available_paper_types === undefined ||
-      (Array.isArray(value.available_paper_types) && value.available_paper_types.every((type) => PAPER_TYPES.includes(type)))) &&
+      (Array.isArray(value.available_paper_types) &&
+        value.available_paper_types.every((type) => PAPER_TYPES.includes(type)))) &&
     Array.isArray(value.sections) &&
     value.sections.every(isValidSection)
   );
@@ -85,7 +86,12 @@ export function parseStoredDraft(text: string, conversationId: number | null): C
   const stored: unknown = JSON.parse(text);
   if (!isObject(stored) || !isObject(stored.draft)) throw new Error("Invalid draft object");
   const draft = stored.draft;
-  if (stored.version !== 1 || draft.conversationId !== conversationId || !isText(draft.content) || !Array.isArray(draft.attachments)) {
+  if (
+    stored.version !== 1 ||
+    draft.conversationId !== conversationId ||
+    !isText(draft.content) ||
+    !Array.isArray(draft.attachments)
+  ) {
     throw new Error("Invalid saved draft");
   }
   const attachments = draft.attachments.map(parseAttachment);

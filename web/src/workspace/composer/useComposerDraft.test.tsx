@@ -13,10 +13,16 @@ import { useComposerDraft } from "./useComposerDraft";
 
 describe("useComposerDraft", () => {
   it("builds its store once, at mount, and re-renders on every change", () => {
-    const memory = memoryStorage({ "tessary.desktop.draft.last.42": "12", "tessary.desktop.draft.42.12": storedText(fullDraft(12)) });
-    const { result, rerender } = renderHook(({ conversationId }) => useComposerDraft(42, conversationId, memory.storage), {
-      initialProps: { conversationId: null as number | null },
+    const memory = memoryStorage({
+      "tessary.desktop.draft.last.42": "12",
+      "tessary.desktop.draft.42.12": storedText(fullDraft(12)),
     });
+    const { result, rerender } = renderHook(
+      ({ conversationId }) => useComposerDraft(42, conversationId, memory.storage),
+      {
+        initialProps: { conversationId: null as number | null },
+      },
+    );
     expect(result.current).toMatchObject({ resumeConversationId: 12, issue: null, state: { conversationId: null } });
     // Later conversations arrive through "sync-conversation", not through the argument.
     rerender({ conversationId: 12 });
@@ -35,7 +41,9 @@ describe("useComposerDraft", () => {
   it("holds updates while a draft with content could not be stored", () => {
     const controller = new UpdateController(fakePorts());
     const memory = memoryStorage();
-    const wrapper = ({ children }: { children: ReactNode }) => <UpdateInstallGate controller={controller}>{children}</UpdateInstallGate>;
+    const wrapper = ({ children }: { children: ReactNode }) => (
+      <UpdateInstallGate controller={controller}>{children}</UpdateInstallGate>
+    );
     const { result } = renderHook(() => useComposerDraft(42, 3, memory.storage), { wrapper });
     memory.failWhen((call) => call !== "getItem");
     act(() => result.current.dispatch({ type: "set-content", content: "x" }));

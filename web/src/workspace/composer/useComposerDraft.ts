@@ -22,11 +22,17 @@ export interface ComposerDraftHandle {
  * mount; it follows later conversations through "sync-conversation". While a draft with content has an
  * issue, it holds the update installation.
  */
-export function useComposerDraft(userId: UserId, conversationId: number | null, storage: WebStorage = browserStorage): ComposerDraftHandle {
+export function useComposerDraft(
+  userId: UserId,
+  conversationId: number | null,
+  storage: WebStorage = browserStorage,
+): ComposerDraftHandle {
   const [store] = useState(() => new ComposerDraftStore(userId, conversationId, storage));
   const snapshot = useSyncExternalStore(store.subscribe, store.getSnapshot);
   // Input that could not be stored must not be lost to an update's restart.
-  useUpdateBlocker(snapshot.issue !== null && hasDraftContent(snapshot.draft) ? UPDATE_BLOCKER_TEXTS.draftNotStored : null);
+  useUpdateBlocker(
+    snapshot.issue !== null && hasDraftContent(snapshot.draft) ? UPDATE_BLOCKER_TEXTS.draftNotStored : null,
+  );
   return {
     state: snapshot.draft,
     dispatch: store.dispatch,

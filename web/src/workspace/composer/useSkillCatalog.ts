@@ -20,7 +20,10 @@ const NO_ITEMS: readonly SkillCatalogItem[] = Object.freeze([]);
  * The skill catalog, requested the first time `needed` is true and kept for the composer's life (one
  * conversation). `retry` requests it again after a failure.
  */
-export function useSkillCatalog(source: SkillCatalogSource, needed: boolean): { catalog: SkillCatalogState; retry: () => void } {
+export function useSkillCatalog(
+  source: SkillCatalogSource,
+  needed: boolean,
+): { catalog: SkillCatalogState; retry: () => void } {
   const [catalog, setCatalog] = useState<SkillCatalogState>({ status: "idle", items: NO_ITEMS });
   const mounted = useRef(true);
   const inFlight = useRef(false);
@@ -36,7 +39,8 @@ export function useSkillCatalog(source: SkillCatalogSource, needed: boolean): { 
       },
       (error: unknown) => {
         inFlight.current = false;
-        if (mounted.current) setCatalog({ status: "failed", items: NO_ITEMS, message: failureText(error, "指导与工具暂时无法读取。") });
+        if (mounted.current)
+          setCatalog({ status: "failed", items: NO_ITEMS, message: failureText(error, "指导与工具暂时无法读取。") });
       },
     );
   }, [source]);

@@ -35,7 +35,9 @@ export function ChapterSelectionSummary({ selection }: { selection: ChapterSelec
 /** Rebuilt by its owner whenever the request or the selection's revision changes. */
 export function ChapterSelectionCard({ selection, busy, error, onSubmit, onCancel }: ChapterSelectionCardProps) {
   const sections = sectionsOf(selection);
-  const [chosen, setChosen] = useState<ReadonlySet<string>>(() => new Set(sections.map((section) => section.section_key)));
+  const [chosen, setChosen] = useState<ReadonlySet<string>>(
+    () => new Set(sections.map((section) => section.section_key)),
+  );
   const open = selection.selected_section_keys === null;
   useUpdateBlocker(open && !busy ? UPDATE_BLOCKER_TEXTS.chapterRangeUnconfirmed : null);
 
@@ -61,7 +63,9 @@ export function ChapterSelectionCard({ selection, busy, error, onSubmit, onCance
     <section className="chapter-selection-card" aria-label="章节范围" aria-busy={busy}>
       <header className="chapter-selection-header">章节范围</header>
       <h3>这次先写哪些章节？</h3>
-      <p className="chapter-selection-lead">{write ? "使用已有研究撰写所选章节，其他章节保留。" : "先研究，再自动撰写所选章节；其他章节可稍后继续。"}</p>
+      <p className="chapter-selection-lead">
+        {write ? "使用已有研究撰写所选章节，其他章节保留。" : "先研究，再自动撰写所选章节；其他章节可稍后继续。"}
+      </p>
       <form onSubmit={submit}>
         <fieldset disabled={busy}>
           <legend className="sr-only">选择章节</legend>
@@ -69,7 +73,9 @@ export function ChapterSelectionCard({ selection, busy, error, onSubmit, onCance
             <input
               type="checkbox"
               checked={all}
-              onChange={(event) => setChosen(event.target.checked ? new Set(sections.map((section) => section.section_key)) : new Set())}
+              onChange={(event) =>
+                setChosen(event.target.checked ? new Set(sections.map((section) => section.section_key)) : new Set())
+              }
             />
             全部章节
           </label>
@@ -77,7 +83,11 @@ export function ChapterSelectionCard({ selection, busy, error, onSubmit, onCance
             {sections.map((section) => (
               <li key={section.section_key}>
                 <label>
-                  <input type="checkbox" checked={chosen.has(section.section_key)} onChange={(event) => toggle(section.section_key, event.target.checked)} />
+                  <input
+                    type="checkbox"
+                    checked={chosen.has(section.section_key)}
+                    onChange={(event) => toggle(section.section_key, event.target.checked)}
+                  />
                   {section.title}
                 </label>
               </li>

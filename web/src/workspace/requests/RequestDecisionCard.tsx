@@ -29,9 +29,22 @@ interface OptionButtonProps {
   onClick(): void;
 }
 
-function OptionButton({ index, text, chosen = false, pressable = false, disabled = false, onClick }: OptionButtonProps) {
+function OptionButton({
+  index,
+  text,
+  chosen = false,
+  pressable = false,
+  disabled = false,
+  onClick,
+}: OptionButtonProps) {
   return (
-    <button type="button" className="request-option" aria-pressed={pressable ? chosen : undefined} disabled={disabled} onClick={onClick}>
+    <button
+      type="button"
+      className="request-option"
+      aria-pressed={pressable ? chosen : undefined}
+      disabled={disabled}
+      onClick={onClick}
+    >
       <span className="request-option-letter">{letter(index)}</span>
       <span className="request-option-text">{text}</span>
       <span className="request-option-indicator" aria-hidden="true">
@@ -42,15 +55,29 @@ function OptionButton({ index, text, chosen = false, pressable = false, disabled
 }
 
 /** Rebuilt by its owner whenever the request's id or revision changes, so what was typed resets. */
-export function RequestDecisionCard({ request, busy, error, onAnswer, onContinue, onCancel, onPaper }: RequestDecisionCardProps) {
+export function RequestDecisionCard({
+  request,
+  busy,
+  error,
+  onAnswer,
+  onContinue,
+  onCancel,
+  onPaper,
+}: RequestDecisionCardProps) {
   const [answer, setAnswer] = useState("");
   const [chosen, setChosen] = useState<string | null>(null);
   const status = request.status;
-  useUpdateBlocker(status === "waiting" && (answer !== "" || chosen !== null) ? UPDATE_BLOCKER_TEXTS.clarificationAnswerUnsent : null);
+  useUpdateBlocker(
+    status === "waiting" && (answer !== "" || chosen !== null) ? UPDATE_BLOCKER_TEXTS.clarificationAnswerUnsent : null,
+  );
 
   if (status !== "waiting" && status !== "ready" && status !== "paper_confirmation") return null;
 
-  if (status === "paper_confirmation" && request.input?.template_id !== undefined && request.input?.template_id !== null) {
+  if (
+    status === "paper_confirmation" &&
+    request.input?.template_id !== undefined &&
+    request.input?.template_id !== null
+  ) {
     const showError = error !== null && !busy;
     return (
       <section className="request-decision-card" aria-label="章节写作准备" aria-busy={!showError}>

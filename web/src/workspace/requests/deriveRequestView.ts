@@ -69,12 +69,17 @@ export function deriveRequestView(input: RequestViewInput): RequestView {
   let currentTask: TaskRecord | null = null;
   if (current?.task_id) currentTask = tasks.find((task) => task.task_id === current.task_id) ?? null;
   if (!currentTask && watch && activity?.runId) {
-    currentTask = tasks.find((task) => task.run_id === activity.runId && !watch.priorMessageIds.includes(task.assistant_message_id)) ?? null;
+    currentTask =
+      tasks.find(
+        (task) => task.run_id === activity.runId && !watch.priorMessageIds.includes(task.assistant_message_id),
+      ) ?? null;
   }
 
   let replyMessageId: number | null = currentTask?.assistant_message_id ?? null;
   if (replyMessageId === null && watch) {
-    const fresh = messages.filter((message) => message.role === "assistant" && !watch.priorMessageIds.includes(message.id));
+    const fresh = messages.filter(
+      (message) => message.role === "assistant" && !watch.priorMessageIds.includes(message.id),
+    );
     if (fresh.length === 1) replyMessageId = fresh[0]!.id;
   }
 
@@ -83,13 +88,20 @@ export function deriveRequestView(input: RequestViewInput): RequestView {
 
   const selection = current && isChapterSelection(current.chapter_selection) ? current.chapter_selection : null;
   const chapterChoicePending = status === "waiting" && selection !== null && selection.selected_section_keys === null;
-  const recordedSelection = selection && Array.isArray(selection.selected_section_keys) && status !== "cancelled" ? selection : null;
+  const recordedSelection =
+    selection && Array.isArray(selection.selected_section_keys) && status !== "cancelled" ? selection : null;
 
   const echoSource = flow.pendingEcho && flow.pendingEcho.conversationId === active ? flow.pendingEcho : null;
   let echoText: string | null = null;
   if (!regeneratingTaskId && replyMessageId === null) {
     if (echoSource) echoText = echoSource.content;
-    else if (current && !current.task_id && status !== null && !NO_ECHO_STATUSES.has(status) && typeof current.input?.content === "string") {
+    else if (
+      current &&
+      !current.task_id &&
+      status !== null &&
+      !NO_ECHO_STATUSES.has(status) &&
+      typeof current.input?.content === "string"
+    ) {
       echoText = current.input.content;
     }
   }
@@ -112,15 +124,24 @@ export function deriveRequestView(input: RequestViewInput): RequestView {
 
   let echo: EchoView | null = null;
   if (echoText !== null) {
-    const summary = typeof current?.decision?.summary === "string" && current.decision.summary !== "" ? current.decision.summary : null;
+    const summary =
+      typeof current?.decision?.summary === "string" && current.decision.summary !== ""
+        ? current.decision.summary
+        : null;
     const thinking = busy || status === "interpreting";
     echo = {
       content: echoText,
       selectedTemplate: current?.selected_template ?? echoSource?.selectedTemplate ?? null,
-      selectedSkills: current && Array.isArray(current.selected_skills) ? current.selected_skills : (echoSource?.selectedSkills ?? []),
+      selectedSkills:
+        current && Array.isArray(current.selected_skills)
+          ? current.selected_skills
+          : (echoSource?.selectedSkills ?? []),
       assistant: chapterChoicePending
         ? null
-        : { label: thinking ? "正在理解需求" : "需求理解", text: busy ? INTERPRETING_TEXT : (summary ?? INTERPRETING_TEXT) },
+        : {
+            label: thinking ? "正在理解需求" : "需求理解",
+            text: busy ? INTERPRETING_TEXT : (summary ?? INTERPRETING_TEXT),
+          },
     };
   }
 
@@ -211,7 +232,8 @@ export const UNCONFIRMED_SEND_TEXT = "发送状态尚未确认，输入已保留
 /** The composer's block for the last submission's result and the stores' issues; null when nothing shows. */
 export function deriveOperationIssue(input: OperationIssueInput): OperationIssueView | null {
   if (input.chapterChoicePending) return null;
-  const storeIssue = input.conversationIssue && input.conversationIssue.action !== "upload" ? input.conversationIssue : null;
+  const storeIssue =
+    input.conversationIssue && input.conversationIssue.action !== "upload" ? input.conversationIssue : null;
   const ownError = input.errorText !== null && !input.regenerating ? input.errorText : null;
   if (ownError === null && !storeIssue && !input.paperIssue) return null;
   return {

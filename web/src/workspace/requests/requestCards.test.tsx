@@ -18,16 +18,23 @@ function blockerProbe() {
     },
     refreshBlockers: () => {},
   } as unknown as UpdateController;
-  const wrapper = ({ children }: { children: ReactNode }) => <UpdateControllerContext.Provider value={controller}>{children}</UpdateControllerContext.Provider>;
+  const wrapper = ({ children }: { children: ReactNode }) => (
+    <UpdateControllerContext.Provider value={controller}>{children}</UpdateControllerContext.Provider>
+  );
   return { wrapper, held: () => [...blockers].map((b) => b()).filter(Boolean) };
 }
 
-const waiting = requestRecord({ status: "waiting", decision: { action: "chat", summary: "s", question: "<b>哪种？</b>", options: ["A 方案", "B 方案"] } });
+const waiting = requestRecord({
+  status: "waiting",
+  decision: { action: "chat", summary: "s", question: "<b>哪种？</b>", options: ["A 方案", "B 方案"] },
+});
 
 function decisionCard(request = waiting, props: Partial<Parameters<typeof RequestDecisionCard>[0]> = {}) {
   const probe = blockerProbe();
   const handlers = { onAnswer: vi.fn(), onContinue: vi.fn(), onCancel: vi.fn(), onPaper: vi.fn() };
-  render(<RequestDecisionCard request={request} busy={false} error={null} {...handlers} {...props} />, { wrapper: probe.wrapper });
+  render(<RequestDecisionCard request={request} busy={false} error={null} {...handlers} {...props} />, {
+    wrapper: probe.wrapper,
+  });
   return { ...handlers, probe };
 }
 
@@ -75,7 +82,9 @@ describe("RequestDecisionCard", () => {
   });
 
   it("offers 继续执行 and 取消此请求 for a ready request", () => {
-    const { onContinue, onCancel } = decisionCard(requestRecord({ status: "ready", decision: { action: "chat", summary: "将直接回答" } }));
+    const { onContinue, onCancel } = decisionCard(
+      requestRecord({ status: "ready", decision: { action: "chat", summary: "将直接回答" } }),
+    );
     expect(screen.getByText("需求确认", { selector: "strong" })).toBeTruthy();
     expect(screen.getByText("将直接回答")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: /继续执行/ }));
@@ -96,21 +105,37 @@ describe("RequestDecisionCard", () => {
     ["创建失败", false, "重试准备章节"],
     ["创建失败", true, "正在准备章节写作…"],
   ])("with a template, error %s and busy %s shows %s", (error, busy, text) => {
-    decisionCard(requestRecord({ status: "paper_confirmation", input: { content: "c", attachments: [], skill_codes: [], template_id: 2 } }), { error, busy });
+    decisionCard(
+      requestRecord({
+        status: "paper_confirmation",
+        input: { content: "c", attachments: [], skill_codes: [], template_id: 2 },
+      }),
+      { error, busy },
+    );
     const card = screen.getByRole("region", { name: "章节写作准备" });
     expect(within(card).getByText(text)).toBeTruthy();
     expect(card.getAttribute("aria-busy")).toBe(String(text !== "重试准备章节"));
   });
 
-  it.each([
-    ["another status", requestRecord({ status: "dispatched" })],
-  ])("draws nothing for %s", (_name, request) => {
-    const { container } = render(<RequestDecisionCard request={request} busy={false} error={null} onAnswer={() => {}} onContinue={() => {}} onCancel={() => {}} onPaper={() => {}} />);
+  it.each([["another status", requestRecord({ status: "dispatched" })]])("draws nothing for %s", (_name, request) => {
+    const { container } = render(
+      <RequestDecisionCard
+        request={request}
+        busy={false}
+        error={null}
+        onAnswer={() => {}}
+        onContinue={() => {}}
+        onCancel={() => {}}
+        onPaper={() => {}}
+      />,
+    );
     expect(container.innerHTML).toBe("");
   });
 
   it("survives a decision without options or question", () => {
-    decisionCard(requestRecord({ status: "waiting", decision: { action: "chat", summary: "s", options: "A" as never } }));
+    decisionCard(
+      requestRecord({ status: "waiting", decision: { action: "chat", summary: "s", options: "A" as never } }),
+    );
     expect(screen.queryByText("A")).toBeNull();
     expect(screen.getByRole("textbox", { name: "描述你的想法" })).toBeTruthy();
   });
@@ -131,7 +156,17 @@ describe("ChapterSelectionCard", () => {
   function card(props: Partial<Parameters<typeof ChapterSelectionCard>[0]> = {}) {
     const probe = blockerProbe();
     const onSubmit = vi.fn();
-    render(<ChapterSelectionCard selection={selection} busy={false} error={null} onSubmit={onSubmit} onCancel={() => {}} {...props} />, { wrapper: probe.wrapper });
+    render(
+      <ChapterSelectionCard
+        selection={selection}
+        busy={false}
+        error={null}
+        onSubmit={onSubmit}
+        onCancel={() => {}}
+        {...props}
+      />,
+      { wrapper: probe.wrapper },
+    );
     return { onSubmit, probe };
   }
 

@@ -29,9 +29,17 @@ describe("sending the draft", () => {
     void h.flow.submitDraftRequest();
     await settle();
 
-    expect(h.requests.prepare).toHaveBeenCalledWith(10, { content: " 问题 ", attachments: [], skill_codes: ["s1"] }, "key-1");
+    expect(h.requests.prepare).toHaveBeenCalledWith(
+      10,
+      { content: " 问题 ", attachments: [], skill_codes: ["s1"] },
+      "key-1",
+    );
     expect(h.conversations.sendMessage).toHaveBeenCalledWith(
-      expect.objectContaining({ target: { type: "existing", conversationId: 10 }, content: " 问题 ", requestId: "key-1" }),
+      expect.objectContaining({
+        target: { type: "existing", conversationId: 10 },
+        content: " 问题 ",
+        requestId: "key-1",
+      }),
     );
     expect(h.drafts.draft.content).toBe("");
     expect(h.drafts.ended).toEqual([true]);
@@ -83,7 +91,9 @@ describe("sending the draft", () => {
   it("restores the whole draft when the service refuses the request", async () => {
     const h = opened();
     await settle();
-    h.drafts.type("问题", { attachments: [{ stored_path: "a", original_filename: "a.pdf", mime_type: null, size_bytes: 1 }] });
+    h.drafts.type("问题", {
+      attachments: [{ stored_path: "a", original_filename: "a.pdf", mime_type: null, size_bytes: 1 }],
+    });
     const before = h.drafts.draft;
     h.requests.prepare.mockRejectedValueOnce(new RequestAcceptanceError("rejected", new Error("余额不足")));
     await h.flow.submitDraftRequest();
@@ -240,7 +250,13 @@ describe("polling an interpreting request", () => {
     h.scheduler.releaseNext();
     await settle();
     expect(h.scheduler.waiting).toEqual([2000]);
-    h.requests.get.mockResolvedValueOnce(requestRecord({ status: "waiting", revision: 2, decision: { action: "chat", summary: "s", question: "问题", options: ["A", "B"] } }));
+    h.requests.get.mockResolvedValueOnce(
+      requestRecord({
+        status: "waiting",
+        revision: 2,
+        decision: { action: "chat", summary: "s", question: "问题", options: ["A", "B"] },
+      }),
+    );
     h.scheduler.releaseNext();
     await settle();
     expect(h.state().held).toMatchObject({ status: "waiting" });
@@ -347,7 +363,10 @@ describe("card operations", () => {
 describe("papers through requests", () => {
   it("creates the paper of a templated paper confirmation once per request", async () => {
     const h = flowHarness();
-    const confirmation = requestRecord({ status: "paper_confirmation", input: { content: "c", attachments: [], skill_codes: [], template_id: 3 } });
+    const confirmation = requestRecord({
+      status: "paper_confirmation",
+      input: { content: "c", attachments: [], skill_codes: [], template_id: 3 },
+    });
     h.requests.latest.mockResolvedValue(confirmation);
     const created = deferred<ReturnType<typeof requestRecord>>();
     h.requests.createPaper.mockReturnValue(created.promise);
@@ -366,9 +385,21 @@ describe("papers through requests", () => {
 
   it("adopts a chapter question from create-paper without an error", async () => {
     const h = flowHarness();
-    h.requests.latest.mockResolvedValue(requestRecord({ status: "paper_confirmation", input: { content: "c", attachments: [], skill_codes: [], template_id: 3 } }));
-    const selection = { sections: [{ section_key: "s1", title: "引言" }], selected_section_keys: null, mode: "write", revision: 1 };
-    h.requests.createPaper.mockResolvedValue(requestRecord({ status: "waiting", revision: 2, chapter_selection: selection }));
+    h.requests.latest.mockResolvedValue(
+      requestRecord({
+        status: "paper_confirmation",
+        input: { content: "c", attachments: [], skill_codes: [], template_id: 3 },
+      }),
+    );
+    const selection = {
+      sections: [{ section_key: "s1", title: "引言" }],
+      selected_section_keys: null,
+      mode: "write",
+      revision: 1,
+    };
+    h.requests.createPaper.mockResolvedValue(
+      requestRecord({ status: "waiting", revision: 2, chapter_selection: selection }),
+    );
     h.conversations.open(10);
     h.flow.start();
     await settle();
@@ -379,7 +410,13 @@ describe("papers through requests", () => {
 
   it("refuses a create-paper answer that is neither completed nor a chapter question", async () => {
     const h = flowHarness();
-    h.requests.latest.mockResolvedValue(requestRecord({ status: "ready", decision: { action: "paper_create", summary: "s" }, input: { content: "c", attachments: [], skill_codes: [], template_id: 3 } }));
+    h.requests.latest.mockResolvedValue(
+      requestRecord({
+        status: "ready",
+        decision: { action: "paper_create", summary: "s" },
+        input: { content: "c", attachments: [], skill_codes: [], template_id: 3 },
+      }),
+    );
     h.requests.createPaper.mockResolvedValue(requestRecord({ status: "ready", revision: 2 }));
     h.conversations.open(10);
     h.flow.start();
@@ -390,7 +427,9 @@ describe("papers through requests", () => {
 
   it("opens the setup dialog for a paper request without template", async () => {
     const h = flowHarness();
-    h.requests.latest.mockResolvedValue(requestRecord({ status: "ready", decision: { action: "paper_create", summary: "s" } }));
+    h.requests.latest.mockResolvedValue(
+      requestRecord({ status: "ready", decision: { action: "paper_create", summary: "s" } }),
+    );
     h.conversations.open(10);
     h.flow.start();
     await settle();
@@ -430,7 +469,9 @@ describe("regenerating a reply", () => {
   const failedTask = taskRecord({ task_id: "t-1", status: "failed", user_message_id: 1, assistant_message_id: 2 });
   const userMessage = message({ id: 1, role: "user", content: "原问题" });
 
-  function regenerable(detail = { tasks: [failedTask], messages: [userMessage, message({ id: 2, role: "assistant" })] }) {
+  function regenerable(
+    detail = { tasks: [failedTask], messages: [userMessage, message({ id: 2, role: "assistant" })] },
+  ) {
     const h = flowHarness();
     h.conversations.open(10, detail);
     h.flow.start();
@@ -438,20 +479,41 @@ describe("regenerating a reply", () => {
   }
 
   it.each([
-    ["a running activity", (h: ReturnType<typeof flowHarness>) => h.conversations.setActivity(10, { runId: "r" }), "当前任务仍在运行，请结束后再重新生成。"],
-    ["a task that did not fail", (h: ReturnType<typeof flowHarness>) => h.conversations.open(10, { tasks: [{ ...failedTask, status: "succeeded" }], messages: [userMessage] }), "当前回复没有可重新生成的任务"],
-    ["a missing prompt", (h: ReturnType<typeof flowHarness>) => h.conversations.open(10, { tasks: [failedTask], messages: [] }), "未找到原始提示词，无法重新生成"],
+    [
+      "a running activity",
+      (h: ReturnType<typeof flowHarness>) => h.conversations.setActivity(10, { runId: "r" }),
+      "当前任务仍在运行，请结束后再重新生成。",
+    ],
+    [
+      "a task that did not fail",
+      (h: ReturnType<typeof flowHarness>) =>
+        h.conversations.open(10, { tasks: [{ ...failedTask, status: "succeeded" }], messages: [userMessage] }),
+      "当前回复没有可重新生成的任务",
+    ],
+    [
+      "a missing prompt",
+      (h: ReturnType<typeof flowHarness>) => h.conversations.open(10, { tasks: [failedTask], messages: [] }),
+      "未找到原始提示词，无法重新生成",
+    ],
     [
       "a paper reply without a recorded request",
       (h: ReturnType<typeof flowHarness>) => {
-        h.conversations.open(10, { tasks: [failedTask], messages: [{ ...userMessage, selected_template: { status: "recorded", template_id: 3, name: "T", source: "request" } }] });
+        h.conversations.open(10, {
+          tasks: [failedTask],
+          messages: [
+            { ...userMessage, selected_template: { status: "recorded", template_id: 3, name: "T", source: "request" } },
+          ],
+        });
         h.requests.forTask.mockRejectedValue(new ApiError(404, "无", null));
       },
       "历史任务没有保存原选章记录，无法安全重新生成。请在论文章节中选择范围。",
     ],
     [
       "a templated request without sections",
-      (h: ReturnType<typeof flowHarness>) => h.requests.forTask.mockResolvedValue(requestRecord({ input: { content: "c", attachments: [], skill_codes: [], template_id: 3 } })),
+      (h: ReturnType<typeof flowHarness>) =>
+        h.requests.forTask.mockResolvedValue(
+          requestRecord({ input: { content: "c", attachments: [], skill_codes: [], template_id: 3 } }),
+        ),
       "原任务未保存已选章节，不能代替你重新选择。请在论文章节中指定范围。",
     ],
   ])("is refused for %s", async (_name, arrange, text) => {
@@ -468,7 +530,11 @@ describe("regenerating a reply", () => {
     await settle();
     h.requests.forTask.mockRejectedValue(new ApiError(404, "无", null));
     await h.flow.regenerateReply(2);
-    expect(h.requests.prepare).toHaveBeenCalledWith(10, { content: "原问题", attachments: [], skill_codes: [], retry_of_task_id: "t-1" }, "key-1");
+    expect(h.requests.prepare).toHaveBeenCalledWith(
+      10,
+      { content: "原问题", attachments: [], skill_codes: [], retry_of_task_id: "t-1" },
+      "key-1",
+    );
   });
 
   it("carries the recorded sections and research action", async () => {
@@ -482,7 +548,13 @@ describe("regenerating a reply", () => {
       }),
     );
     await h.flow.regenerateReply(2);
-    expect(h.requests.prepare.mock.calls[0]![1]).toMatchObject({ retry_of_task_id: "t-1", template_id: 3, reference_material: "", section_keys: ["s2"], chapter_action: "research" });
+    expect(h.requests.prepare.mock.calls[0]![1]).toMatchObject({
+      retry_of_task_id: "t-1",
+      template_id: 3,
+      reference_material: "",
+      section_keys: ["s2"],
+      chapter_action: "research",
+    });
   });
 
   it("passes an update installation's refusal to the reply row", async () => {

@@ -110,7 +110,16 @@ export interface FlowViewPort {
 export interface RequestFlowPorts {
   requests: Pick<
     RequestClient,
-    "get" | "latest" | "forTask" | "prepare" | "answer" | "selectChapters" | "createPaper" | "continuePaper" | "cancel" | "resumeChapterHandoff"
+    | "get"
+    | "latest"
+    | "forTask"
+    | "prepare"
+    | "answer"
+    | "selectChapters"
+    | "createPaper"
+    | "continuePaper"
+    | "cancel"
+    | "resumeChapterHandoff"
   >;
   conversations: FlowConversationPort;
   paper: FlowPaperPort | null;

@@ -28,7 +28,9 @@ export interface QueueChips {
  * finished upload keeps its place instead of jumping.
  */
 export function buildAttachmentChips(draft: DraftChips, queue: QueueChips): AttachmentChip[] {
-  const fromQueue = new Set(queue.items.flatMap((item) => (item.state === "uploaded" && item.result ? [item.result.stored_path] : [])));
+  const fromQueue = new Set(
+    queue.items.flatMap((item) => (item.state === "uploaded" && item.result ? [item.result.stored_path] : [])),
+  );
   const inDraft = new Set(draft.attachments.map((attachment) => attachment.stored_path));
   const chips: AttachmentChip[] = draft.attachments
     .filter((attachment) => !fromQueue.has(attachment.stored_path))

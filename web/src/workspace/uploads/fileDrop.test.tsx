@@ -17,7 +17,10 @@ function transfer(files: File[], folder = false) {
   return {
     types: ["Files"],
     files,
-    items: [...files.map(() => ({ kind: "file", webkitGetAsEntry: () => ({ isDirectory: false }) })), ...(folder ? [{ kind: "file", webkitGetAsEntry: () => ({ isDirectory: true }) }] : [])],
+    items: [
+      ...files.map(() => ({ kind: "file", webkitGetAsEntry: () => ({ isDirectory: false }) })),
+      ...(folder ? [{ kind: "file", webkitGetAsEntry: () => ({ isDirectory: true }) }] : []),
+    ],
     dropEffect: "none",
   };
 }
@@ -41,7 +44,12 @@ describe("dropping files on the chat area", () => {
   });
 
   it.each([
-    ["a folder, even with files", null, transfer([new File(["a"], "a.txt")], true), "暂不支持拖入文件夹，请选择其中的文件。"],
+    [
+      "a folder, even with files",
+      null,
+      transfer([new File(["a"], "a.txt")], true),
+      "暂不支持拖入文件夹，请选择其中的文件。",
+    ],
     ["nothing readable", null, transfer([]), "没有读取到文件，请使用“添加文件”重新选择。"],
     ["while refused", "当前会话正在运行", transfer([new File(["a"], "a.txt")]), "当前会话正在运行"],
   ])("reports %s and uploads nothing", (_what, reason, data, message) => {

@@ -5,11 +5,18 @@ import { deferred, type Deferred } from "../../test/deferred";
 import { buildAttachmentChips } from "./buildAttachmentChips";
 import { UploadQueue, uploadFailureText } from "./uploadQueue";
 
-const record = (name: string): UploadRecord => ({ stored_path: `u/${name}`, original_filename: name, mime_type: "text/plain", size_bytes: 1 });
+const record = (name: string): UploadRecord => ({
+  stored_path: `u/${name}`,
+  original_filename: name,
+  mime_type: "text/plain",
+  size_bytes: 1,
+});
 const file = (name: string) => new File(["x"], name);
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-function harness(options: { beginUpload?: () => () => void; onUploaded?: (r: UploadRecord, before: string | null) => void } = {}) {
+function harness(
+  options: { beginUpload?: () => () => void; onUploaded?: (r: UploadRecord, before: string | null) => void } = {},
+) {
   const transfers = new Map<string, Deferred<UploadRecord>>();
   const started: string[] = [];
   const draft: string[] = [];

@@ -74,7 +74,11 @@ export class UploadQueue {
   add(files: readonly File[]): Promise<void> {
     if (files.length === 0) return Promise.resolve();
     const added = files.map((file) => {
-      const job: Job = { item: { id: `upload-${this.nextNumber++}`, filename: file.name, state: "queued" }, file, ...newWaiter() };
+      const job: Job = {
+        item: { id: `upload-${this.nextNumber++}`, filename: file.name, state: "queued" },
+        file,
+        ...newWaiter(),
+      };
       this.jobs.push(job);
       return job.waiter;
     });
@@ -108,7 +112,9 @@ export class UploadQueue {
 
   pruneUploaded(storedPaths: readonly string[]): void {
     const kept = new Set(storedPaths);
-    const gone = this.jobs.filter((job) => job.item.state === "uploaded" && !kept.has(job.item.result?.stored_path ?? ""));
+    const gone = this.jobs.filter(
+      (job) => job.item.state === "uploaded" && !kept.has(job.item.result?.stored_path ?? ""),
+    );
     if (gone.length === 0) return;
     for (const job of gone) this.drop(job);
     this.notify();

@@ -31,7 +31,10 @@ export function useComposerUploads({ onUploaded, ...options }: ComposerUploadsOp
         : [...current, { id: nextId.current++, filename, message }],
     );
   }, []);
-  const removeError = useCallback((id: number) => setErrors((current) => current.filter((error) => error.id !== id)), []);
+  const removeError = useCallback(
+    (id: number) => setErrors((current) => current.filter((error) => error.id !== id)),
+    [],
+  );
   return { ...queue, errors, reportError, removeError };
 }
 

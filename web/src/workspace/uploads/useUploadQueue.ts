@@ -38,7 +38,10 @@ export function useUploadQueue(options: UploadQueueBindingOptions) {
   }, [queue, pathsKey]);
 
   const disabled = options.disabled;
-  const uploadFiles = useCallback((files: readonly File[]) => (disabled ? Promise.resolve() : queue.add(files)), [queue, disabled]);
+  const uploadFiles = useCallback(
+    (files: readonly File[]) => (disabled ? Promise.resolve() : queue.add(files)),
+    [queue, disabled],
+  );
   const retry = useCallback((id: string) => (disabled ? Promise.resolve() : queue.retry(id)), [queue, disabled]);
   return {
     items,

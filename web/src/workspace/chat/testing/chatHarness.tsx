@@ -11,9 +11,12 @@ import { ChatWorkspace } from "../ChatWorkspace";
 export const emptyCatalog: SkillCatalogSource = { list: async () => ({ items: [] }) };
 
 export function chatStore(detail: ConversationDetail | null, activity?: ConversationActivity) {
-  const store = new FakeConversationStore(detail ? [{ id: detail.id, title: String(detail.title ?? "对话"), updated_at: "2025-03-01T08:00:00.000Z" }] : [], {
-    activeId: detail?.id ?? null,
-  });
+  const store = new FakeConversationStore(
+    detail ? [{ id: detail.id, title: String(detail.title ?? "对话"), updated_at: "2025-03-01T08:00:00.000Z" }] : [],
+    {
+      activeId: detail?.id ?? null,
+    },
+  );
   store.set({
     activeConversation: detail,
     activityByConversationId: new Map(detail && activity ? [[detail.id, activity]] : []),

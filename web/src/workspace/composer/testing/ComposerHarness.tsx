@@ -8,10 +8,38 @@ import { SkillComposer } from "../SkillComposer";
 import type { SkillCatalogSource } from "../useSkillCatalog";
 
 export const catalogItems: SkillCatalogItem[] = [
-  { code: "stats", name: "统计分析", version: "2", description: "回归、生存分析与统计检验", research_only: true, guidance_group: null },
-  { code: "figure", name: "数据作图", version: "1", description: "把结果画成图表", research_only: true, guidance_group: null },
-  { code: "evidence", name: "循证检索", version: "1", description: "系统检索与证据分级", research_only: false, guidance_group: "research" },
-  { code: "style", name: "学术润色", version: "1", description: "统一术语与语气", research_only: false, guidance_group: "writing" },
+  {
+    code: "stats",
+    name: "统计分析",
+    version: "2",
+    description: "回归、生存分析与统计检验",
+    research_only: true,
+    guidance_group: null,
+  },
+  {
+    code: "figure",
+    name: "数据作图",
+    version: "1",
+    description: "把结果画成图表",
+    research_only: true,
+    guidance_group: null,
+  },
+  {
+    code: "evidence",
+    name: "循证检索",
+    version: "1",
+    description: "系统检索与证据分级",
+    research_only: false,
+    guidance_group: "research",
+  },
+  {
+    code: "style",
+    name: "学术润色",
+    version: "1",
+    description: "统一术语与语气",
+    research_only: false,
+    guidance_group: "writing",
+  },
 ];
 
 export function catalogSource(items: SkillCatalogItem[] = catalogItems): SkillCatalogSource & { calls: number } {
@@ -37,7 +65,16 @@ export interface HarnessProps {
 }
 
 /** The composer wired to a draft the way the chat workspace wires it, for component tests. */
-export function ComposerHarness({ skillClient = catalogSource(), initial, home = false, concealed = false, disabled = false, paperTemplates, onSend = () => {}, onOpenPaper = () => {} }: HarnessProps) {
+export function ComposerHarness({
+  skillClient = catalogSource(),
+  initial,
+  home = false,
+  concealed = false,
+  disabled = false,
+  paperTemplates,
+  onSend = () => {},
+  onOpenPaper = () => {},
+}: HarnessProps) {
   const [draft, dispatch] = useReducer(composerDraftReducer, { ...emptyDraft(5), ...initial });
   const [libraryOpen, setLibraryOpen] = useState(false);
   const send = () => {

@@ -17,7 +17,9 @@ export function fullDraft(conversationId: number | null, revision = 3): Composer
     conversationId,
     revision,
     content: "比较两种疗法",
-    attachments: [{ stored_path: "u/1/a.pdf", original_filename: "a.pdf", mime_type: "application/pdf", size_bytes: 120 }],
+    attachments: [
+      { stored_path: "u/1/a.pdf", original_filename: "a.pdf", mime_type: "application/pdf", size_bytes: 120 },
+    ],
     selectedSkills: [{ code: "stats", name: "统计分析", version: "1" }],
     paper: { template, referenceMaterial: "摘要" },
     chapter: { sectionKeys: ["intro"], title: "引言", action: "revise" },

@@ -105,7 +105,9 @@ export class FakePaper implements FlowPaperPort {
   workActive = false;
   readonly subscribe = this.listeners.subscribe;
   readonly getSnapshot = () => this.snapshot;
-  readonly freshContext = vi.fn(async () => (this.snapshot.workspace?.project ? { project_id: this.snapshot.workspace.project.project_id } : null));
+  readonly freshContext = vi.fn(async () =>
+    this.snapshot.workspace?.project ? { project_id: this.snapshot.workspace.project.project_id } : null,
+  );
   readonly refresh = vi.fn(async () => this.snapshot.workspace);
   readonly isWorkActive = (_workspace: FlowPaperWorkspace | null) => this.workActive;
 
@@ -142,7 +144,8 @@ export class FakeDrafts {
           bump(emptyDraft(d.conversationId));
           break;
         case "bind-submission":
-          if (d.conversationId === null && d.revision === action.expectedRevision) bump({ ...d, conversationId: action.conversationId });
+          if (d.conversationId === null && d.revision === action.expectedRevision)
+            bump({ ...d, conversationId: action.conversationId });
           break;
         case "restore-submission":
           if (d.conversationId === action.conversationId && d.revision === action.expectedRevision) {
@@ -150,7 +153,8 @@ export class FakeDrafts {
           }
           break;
         case "clear-submission":
-          if (d.conversationId === action.conversationId && d.revision === action.expectedRevision) bump(emptyDraft(d.conversationId));
+          if (d.conversationId === action.conversationId && d.revision === action.expectedRevision)
+            bump(emptyDraft(d.conversationId));
           break;
       }
     },
@@ -173,7 +177,9 @@ export function flowHarness(options: { paper?: boolean } = {}) {
   const localOperations = new Set<number>();
   let operationIds = 0;
   const requests = {
-    get: vi.fn<RequestFlowPorts["requests"]["get"]>(async (conversationId, requestId) => requestRecord({ conversation_id: conversationId, request_id: requestId })),
+    get: vi.fn<RequestFlowPorts["requests"]["get"]>(async (conversationId, requestId) =>
+      requestRecord({ conversation_id: conversationId, request_id: requestId }),
+    ),
     latest: vi.fn<RequestFlowPorts["requests"]["latest"]>(async () => null),
     forTask: vi.fn<RequestFlowPorts["requests"]["forTask"]>(),
     prepare: vi.fn<RequestFlowPorts["requests"]["prepare"]>(async (conversationId, input, key) =>
@@ -183,7 +189,11 @@ export function flowHarness(options: { paper?: boolean } = {}) {
     selectChapters: vi.fn<RequestFlowPorts["requests"]["selectChapters"]>(),
     createPaper: vi.fn<RequestFlowPorts["requests"]["createPaper"]>(),
     continuePaper: vi.fn<RequestFlowPorts["requests"]["continuePaper"]>(),
-    cancel: vi.fn<RequestFlowPorts["requests"]["cancel"]>(async (request) => ({ ...request, status: "cancelled", revision: request.revision + 1 })),
+    cancel: vi.fn<RequestFlowPorts["requests"]["cancel"]>(async (request) => ({
+      ...request,
+      status: "cancelled",
+      revision: request.revision + 1,
+    })),
     resumeChapterHandoff: vi.fn<RequestFlowPorts["requests"]["resumeChapterHandoff"]>(async () => undefined),
   };
   const view = { setPaperSetupOpen: vi.fn(), openPaperPanel: vi.fn() };
