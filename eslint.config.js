@@ -9,6 +9,8 @@ import tseslint from "typescript-eslint";
 
 const src = "./web/src";
 const area = (name) => `${src}/${name}`;
+// The app and the areas that draw screens; nothing below them imports them.
+const screens = ["app", "session", "account", "workspace", "preview"].map(area);
 
 // A test file, or a folder that holds only test helpers.
 const testOnly = ["**/*.test.ts", "**/*.test.tsx", "web/src/test/**", "web/src/**/testing/**"];
@@ -61,39 +63,30 @@ export default tseslint.config(
           zones: [
             {
               target: area("api"),
-              from: [area("app"), area("session"), area("account"), area("workspace")],
+              from: screens,
               message: "the service API sits below every screen and the app",
             },
             {
               target: area("runs/protocol"),
-              from: [area("app"), area("session"), area("account"), area("workspace"), area("updates")],
-              message: "the run protocol sits below every screen and the app",
+              from: [...screens, area("updates"), area("runs/store"), area("runs/transport")],
+              message: "the run protocol sits below every screen, the app and the rest of runs/",
             },
             {
-              target: area("runs"),
-              from: [area("app"), area("session"), area("account"), area("workspace"), area("updates")],
-              message: "runs/ sits below every screen and the app",
+              target: [area("runs"), area("paper")],
+              from: [...screens, area("updates")],
+              message: "the conversation and paper stores sit below every screen and the app",
+            },
+            {
+              target: area("lib"),
+              from: src,
+              except: ["./lib"],
+              message: "lib/ holds shared helpers below every area",
             },
             {
               target: area("desktop"),
               from: src,
               except: ["./desktop", "./test", "./lib"],
               message: "desktop/ is the bridge to the shell and imports nothing of the page",
-            },
-            {
-              target: area("session"),
-              from: [area("app"), area("updates")],
-              message: "sign-in sits below the app",
-            },
-            {
-              target: area("account"),
-              from: [area("app"), area("updates")],
-              message: "account screens sit below the app",
-            },
-            {
-              target: area("workspace"),
-              from: [area("app"), area("updates")],
-              message: "workspace screens sit below the app",
             },
           ],
         },

@@ -2,6 +2,7 @@
 // shell's own rules first, so a link it accepts is never refused there for its form.
 import { invoke } from "../bridge";
 
+// eslint-disable-next-line no-control-regex -- control characters are exactly what is refused
 const FORBIDDEN = /[\u0000-\u001f\u007f-\u009f\\]/u;
 
 export function normalizeSourceUrl(value: unknown): string | null {
