@@ -18,20 +18,18 @@ step "clang-format" clang-format --dry-run -Werror "${cpp_files[@]}"
 step "prettier" npx --no-install prettier --check --log-level warn .
 step "eslint" npx --no-install eslint --max-warnings 0 web devservice e2e
 # The shell's own sources, as the build compiles them (compile_commands.json); tests and tools are left out.
-# A file is checked again only when it, a header of the shell or the check list changed since it last
-# passed (stamps under the build folder), so a second run costs seconds.
+# A file is checked again only when it, a header it includes by name or the check list changed since it
+# last passed (stamps under the build folder), so a second run costs seconds.
 tidy() {
   if [ ! -f "$build/compile_commands.json" ]; then
     echo "no $build/compile_commands.json: run make build first"
     return 1
   fi
-  local stamps="$build/clang-tidy-stamps" shared stale=() file key
+  local stamps="$build/clang-tidy-stamps" stale=() entry
   mkdir -p "$stamps"
-  shared=$(cat .clang-tidy $(find shell/src shell/config -name '*.h' | sort) | sha256sum | cut -c1-64)
-  while read -r file; do
-    key=$( (echo "$shared"; cat "$file") | sha256sum | cut -c1-64)
-    [ "$(cat "$stamps/$(echo "$file" | tr / _).ok" 2>/dev/null)" = "$key" ] || stale+=("$file:$key")
-  done < <(grep -o "\"file\": *\"$here/shell/src/[^\"]*\.cpp\"" "$build/compile_commands.json" | sed 's/.*"\(\/[^"]*\)"$/\1/' | sed "s|^$here/||" | sort -u)
+  while read -r entry; do
+    [ "$(cat "$stamps/$(echo "${entry%%:*}" | tr / _).ok" 2>/dev/null)" = "${entry##*:}" ] || stale+=("$entry")
+  done < <(node scripts/lint/tidy-keys.mjs "$here" "$build/compile_commands.json")
   echo "${#stale[@]} file(s) to check"
   [ ${#stale[@]} -eq 0 ] && return 0
   printf '%s\n' "${stale[@]}" | xargs -P "$(nproc)" -I{} bash -c '
