@@ -34,7 +34,7 @@ std::vector<std::string> AppBuilder::plugin_names() const {
 Result<std::unique_ptr<App>> AppBuilder::build(ApplicationContext context, AppOptions options) {
   if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open a display for window \"main\"");
   if (!context.assets) return fail("the application context has no asset table");
-  auto app = std::make_unique<GtkApp>(std::move(context), options, std::move(plugins_), std::move(handler_),
+  auto app = std::make_unique<GtkApp>(std::move(context), std::move(options), std::move(plugins_), std::move(handler_),
                                       std::move(link_handler_));
   if (auto created = app->create_main_window(); !created) return fail(std::move(created).error());
   return std::unique_ptr<App>(std::move(app));
@@ -43,7 +43,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(ApplicationContext context, AppOp
 GtkApp::GtkApp(ApplicationContext context, AppOptions options, std::vector<std::unique_ptr<Plugin>> plugins,
                CommandHandler handler, std::function<void(std::string)> link_handler)
     : context_(std::move(context)),
-      options_(options),
+      options_(std::move(options)),
       handler_(std::move(handler)),
       link_handler_(std::move(link_handler)) {
   for (auto& plugin : plugins) {
