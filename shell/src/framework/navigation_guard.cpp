@@ -32,8 +32,9 @@ gboolean GtkApp::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision
     return TRUE;
   }
   const bool link_click = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
-  // A file the page made itself and the user asked for (a download link to its own object URL).
-  if (link_click && webkit_navigation_action_is_user_gesture(action) && app->is_app_download_uri(uri)) {
+  // A file the page made itself (a download link to its own object URL). The page makes the file before
+  // it clicks the link, so the click no longer counts as the user's gesture.
+  if (link_click && app->is_app_download_uri(uri)) {
     webkit_policy_decision_download(decision);
     return TRUE;
   }
