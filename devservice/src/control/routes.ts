@@ -5,9 +5,11 @@ import type { Router } from "../http/router.js";
 import { RunExecution } from "../runs/engine.js";
 import { parseRunScript } from "../runs/runScript.js";
 import { parseFault } from "./faults.js";
+import { registerSendControlRoutes } from "./sendRoutes.js";
 
 /** Test-only routes; mounted only when the service runs with --control. */
 export function registerControlRoutes(router: Router, reset: () => void): void {
+  registerSendControlRoutes(router);
   router.public("POST", "/__control/reset", () => {
     reset();
     return json({ ok: true });
