@@ -53,7 +53,9 @@ export async function runEnded(runId: string): Promise<void> {
 
 /** Opens the conversation whose sidebar title starts with the text. */
 export async function openConversation(browser: Browser, title: string) {
-  const entry = await shown(browser, `nav[aria-label="对话列表"] button*=${title}`);
+  const list = await shown(browser, 'nav[aria-label="对话列表"]');
+  const entry = list.$(`button*=${title}`);
+  await entry.waitForDisplayed({ timeout: 20_000 });
   await entry.click();
   await shown(browser, `h1*=${title}`);
 }
