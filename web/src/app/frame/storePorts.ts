@@ -29,12 +29,8 @@ export interface ConversationStorePort {
 
 export interface AccountSnapshotView {
   profile?: { data?: { user?: SessionUser | null } | null } | null;
-  usage?: { data?: { walletOverview?: WalletOverviewView | null } | null } | null;
-}
-
-export interface WalletOverviewView {
-  platform_balance?: { balance?: number | string | null } | null;
-  wallet?: { balance?: number | string | null } | null;
+  /** The wallet overview as the service answered it; the account menu reads its platform balance. */
+  usage?: { data?: { walletOverview?: unknown } | null } | null;
 }
 
 export interface AccountStorePort {

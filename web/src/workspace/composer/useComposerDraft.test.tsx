@@ -1,0 +1,29 @@
+import { act, renderHook } from "@testing-library/react";
+import { describe, expect, it } from "vitest";
+
+import { DRAFT_RESTORE_FAILED } from "./draftIssues";
+import { fullDraft, storedText } from "./testing/draftFixtures";
+import { memoryStorage } from "./testing/memoryStorage";
+import { useComposerDraft } from "./useComposerDraft";
+
+describe("useComposerDraft", () => {
+  it("builds its store once, at mount, and re-renders on every change", () => {
+    const memory = memoryStorage({ "tessary.desktop.draft.last.42": "12", "tessary.desktop.draft.42.12": storedText(fullDraft(12)) });
+    const { result, rerender } = renderHook(({ conversationId }) => useComposerDraft(42, conversationId, memory.storage), {
+      initialProps: { conversationId: null as number | null },
+    });
+    expect(result.current).toMatchObject({ resumeConversationId: 12, issue: null, state: { conversationId: null } });
+    // Later conversations arrive through "sync-conversation", not through the argument.
+    rerender({ conversationId: 12 });
+    expect(result.current.state.conversationId).toBeNull();
+    act(() => result.current.dispatch({ type: "sync-conversation", conversationId: 12 }));
+    expect(result.current.state).toMatchObject({ conversationId: 12, content: fullDraft(12).content, revision: 1 });
+    expect(result.current.resumeConversationId).toBe(12);
+  });
+
+  it("reports a broken stored draft as the restore issue", () => {
+    const memory = memoryStorage({ "tessary.desktop.draft.42.3": "{" });
+    const { result } = renderHook(() => useComposerDraft(42, 3, memory.storage));
+    expect(result.current).toMatchObject({ issue: DRAFT_RESTORE_FAILED, state: { conversationId: 3, content: "" } });
+  });
+});
