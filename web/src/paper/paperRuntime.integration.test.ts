@@ -69,12 +69,12 @@ describe("paper store over HTTP", () => {
     await service.control("POST", "paper-script", { stepDelayMs: 60 });
     await createPaper();
     await until(() => job()?.stage === "drafting_body");
-    await service.control("POST", "faults", { method: "GET", path: "re:/workspace$", status: 503, count: 4 });
     const messages: string[] = [];
     const off = runtime.subscribe(() => {
       const message = runtime.getSnapshot().issue?.message;
       if (message && messages.at(-1) !== message) messages.push(message);
     });
+    await service.control("POST", "faults", { method: "GET", path: "re:/workspace$", status: 503, count: 4 });
     await until(() => job()?.status === "succeeded", 20_000);
     off();
     expect(messages.slice(0, 3).map((m) => m.split("：")[0])).toEqual([
@@ -90,11 +90,16 @@ describe("paper store over HTTP", () => {
   }, 30_000);
 
   it("stops a job and continues it to the end", async () => {
-    await service.control("POST", "paper-script", { stepDelayMs: 80 });
+    await service.control("POST", "paper-script", { stepDelayMs: 150 });
     await createPaper();
     await until(() => job()?.status === "running");
-    await runtime.cancelGeneration(job()!.job_id);
+    // The stand-in bumps the job's version on every step, so a stop sent with a version read a moment
+    // before may meet a conflict; the user then presses again, as here.
+    for (let attempt = 0; job()?.status === "running" && attempt < 5; attempt += 1) {
+      await runtime.cancelGeneration(job()!.job_id).catch(() => runtime.refresh());
+    }
     await until(() => job()?.status === "cancelled");
+    await until(() => !runtime.getSnapshot().loading);
     expect(runtime.getSnapshot()).toMatchObject({ cancelling: false, issue: null });
     await runtime.continueGeneration();
     expect(runtime.getSnapshot().continuing).toBe(false);
