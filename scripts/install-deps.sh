@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libsodium-dev libbrotli-dev nlohmann-json3-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev openssl
   xvfb xauth brotli
+  fonts-noto-cjk
   nodejs npm
 )
 

@@ -1,6 +1,9 @@
-// The two workspace views the frame hosts. Until the chat workspace and the settings centre exist, their
-// places are empty panes that already receive everything the frame hands the real views.
+// The two workspace views the frame hosts. Until the chat workspace exists its place is an empty pane that
+// already receives everything the frame hands the real view.
 import type { MutableRefObject } from "react";
+
+import { SettingsCentre } from "../../account/centre/SettingsCentre";
+import { AccountRuntime } from "../../account/store";
 
 import type { DesktopLayout } from "../preferences/layoutPreference";
 import type { Theme } from "../preferences/themePreference";
@@ -53,6 +56,11 @@ export function ChatWorkspaceSlot({ visible }: ChatWorkspaceSlotProps) {
   return <WorkspacePane className="tsw-chat-workspace" hidden={!visible} aria-label="对话" />;
 }
 
-export function SettingsCentreSlot({ visible, section }: SettingsCentreSlotProps) {
-  return <WorkspacePane className="settings-workspace" hidden={!visible} aria-label="设置" data-section={section} />;
+/** The account centre over the real account store; a frame given no store shows an empty pane. */
+export function SettingsCentreSlot(props: SettingsCentreSlotProps) {
+  const { runtime, visible, section } = props;
+  if (!(runtime instanceof AccountRuntime)) {
+    return <WorkspacePane className="settings-workspace" hidden={!visible} aria-label="设置" data-section={section} />;
+  }
+  return <SettingsCentre {...props} runtime={runtime} snapshot={runtime.getSnapshot()} />;
 }
