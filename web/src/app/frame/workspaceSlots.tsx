@@ -1,9 +1,10 @@
-// The two workspace views the frame hosts. Until the chat workspace exists its place is an empty pane that
-// already receives everything the frame hands the real view.
+// The two workspace views the frame hosts: the chat workspace and the settings centre.
 import type { MutableRefObject } from "react";
 
 import { SettingsCentre } from "../../account/centre/SettingsCentre";
 import { AccountRuntime } from "../../account/store";
+import { ChatWorkspace } from "../../workspace/chat/ChatWorkspace";
+import type { SkillCatalogSource } from "../../workspace/composer/useSkillCatalog";
 
 import type { DesktopLayout } from "../preferences/layoutPreference";
 import type { Theme } from "../preferences/themePreference";
@@ -52,8 +53,15 @@ export interface SettingsCentreSlotProps {
   onSetTheme: (theme: Theme) => void;
 }
 
-export function ChatWorkspaceSlot({ visible }: ChatWorkspaceSlotProps) {
-  return <WorkspacePane className="tsw-chat-workspace" hidden={!visible} aria-label="对话" />;
+const NO_SKILL_CATALOG: SkillCatalogSource = { list: () => Promise.reject(new Error("技能目录暂不可用")) };
+
+function skillCatalogOf(client: unknown): SkillCatalogSource {
+  const candidate = client as Partial<SkillCatalogSource> | null;
+  return candidate && typeof candidate.list === "function" ? (candidate as SkillCatalogSource) : NO_SKILL_CATALOG;
+}
+
+export function ChatWorkspaceSlot(props: ChatWorkspaceSlotProps) {
+  return <ChatWorkspace {...props} skillClient={skillCatalogOf(props.skillClient)} />;
 }
 
 /** The account centre over the real account store; a frame given no store shows an empty pane. */
