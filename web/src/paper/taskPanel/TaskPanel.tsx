@@ -1,3 +1,4 @@
+import "../paper.css";
 import { useEffect, useId, useState } from "react";
 import type { ConversationActivity } from "../../runs/store";
 import type { ResearchPlan, RunState, ToolActivity } from "../../runs/protocol";

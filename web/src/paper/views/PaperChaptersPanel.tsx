@@ -1,3 +1,4 @@
+import "../paper.css";
 import { useId, useState } from "react";
 import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker } from "../../updates";
 import { AgentMarkdown } from "../../workspace/chrome/AgentMarkdown";

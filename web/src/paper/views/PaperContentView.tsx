@@ -1,3 +1,4 @@
+import "../paper.css";
 import { useEffect, useId, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent } from "react";
 import { UPDATE_BLOCKER_TEXTS, useUpdater } from "../../updates";
 import { AgentMarkdown } from "../../workspace/chrome/AgentMarkdown";

@@ -1,3 +1,4 @@
+import "../paper.css";
 import { useEffect, useId, useState, type KeyboardEvent } from "react";
 import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker, useUpdater } from "../../updates";
 import type { PaperRuntime } from "../paperRuntime";
