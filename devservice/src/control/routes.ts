@@ -5,6 +5,7 @@ import type { Router } from "../http/router.js";
 import { RunExecution } from "../runs/engine.js";
 import { parseRunScript } from "../runs/runScript.js";
 import { parseFault } from "./faults.js";
+import { seedFiles } from "./seedFiles.js";
 
 /** Test-only routes; mounted only when the service runs with --control. */
 export function registerControlRoutes(router: Router, reset: () => void): void {
@@ -25,6 +26,8 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
   });
 
   router.public("GET", "/__control/receipts", (ctx) => json({ receipts: ctx.state.receipts }));
+
+  router.public("POST", "/__control/seed-files", async (ctx) => json(seedFiles(ctx.state, await readJsonObject(ctx.req))));
 
   router.public("POST", "/__control/run-script", async (ctx) => {
     const body = await readJsonObject(ctx.req);
