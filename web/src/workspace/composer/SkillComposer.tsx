@@ -25,6 +25,7 @@ import { ComposerIcon } from "./composerIcons";
 import { isComposingKey } from "./composerKeys";
 import { HomeTaskSection, HomeToolSection, PaperPanel, ResearchGuidancePanel } from "./ComposerPanels";
 import { composerTaskKinds, type ComposerTaskKind } from "./composerTaskKinds";
+import { popoverPlacement } from "./popoverPlacement";
 import { findSlashQuery, type SlashQuery } from "./slashQuery";
 import { ToolLibrary } from "./ToolLibrary";
 import { useSkillCatalog, type SkillCatalogSource } from "./useSkillCatalog";
@@ -47,26 +48,7 @@ export interface SkillComposerProps extends ComposerFrameProps {
   onRemoveSkill: (code: string) => void;
 }
 
-const POPOVER_MARGIN = 12;
-
-/** Where the popover stands: above its trigger, kept inside the viewport. */
-function popoverPlacement(trigger: DOMRect, popoverHeight: number): CSSProperties {
-  const viewportWidth = window.innerWidth;
-  const viewportHeight = window.innerHeight;
-  const width = Math.min(440, viewportWidth - 2 * POPOVER_MARGIN);
-  const maxHeight = viewportHeight - 2 * POPOVER_MARGIN;
-  const height = Math.min(popoverHeight, maxHeight);
-  return {
-    position: "fixed",
-    width,
-    maxHeight,
-    left: Math.max(POPOVER_MARGIN, Math.min(trigger.left, viewportWidth - width - POPOVER_MARGIN)),
-    top: Math.max(POPOVER_MARGIN, Math.min(trigger.top - height - 8, viewportHeight - height - POPOVER_MARGIN)),
-  };
-}
-
-const withoutRange = (text: string, slash: SlashQuery | null) =>
-  slash === null ? text : text.slice(0, slash.start) + text.slice(slash.end);
+const withoutRange = (text: string, slash: SlashQuery | null) => (slash === null ? text : text.slice(0, slash.start) + text.slice(slash.end));
 
 /**
  * The composer: the frame with the capability trigger and popover, the chosen task and skills, the
@@ -109,10 +91,7 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
   const [placement, setPlacement] = useState<CSSProperties>({ position: "fixed", visibility: "hidden" });
 
   const popoverOpen = (triggerOpen || slash !== null) && !disabled;
-  const { catalog, retry } = useSkillCatalog(
-    skillClient,
-    popoverOpen || home || libraryOpen || researchOpen || paperOpen,
-  );
+  const { catalog, retry } = useSkillCatalog(skillClient, popoverOpen || home || libraryOpen || researchOpen || paperOpen);
 
   const rules: CapabilityRules = useMemo(
     () => ({ disabled, hasPaperTemplate, selectedTask, selectedSkills, catalogItems: catalog.items }),
@@ -121,7 +100,7 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
   const query = slash !== null ? slash.query : search;
   const groups = useMemo(() => capabilityGroups(query, rules), [query, rules]);
   const options = useMemo(() => groups.flatMap((group) => group.choices), [groups]);
-  const active = options.length === 0 ? null : (options[Math.min(activeIndex, options.length - 1)] ?? null);
+  const active = options.length === 0 ? null : options[Math.min(activeIndex, options.length - 1)] ?? null;
   const optionId = useCallback((choice: CapabilityChoice) => `${listId}-${choiceKey(choice)}`, [listId]);
 
   const closePopover = useCallback(() => {
@@ -148,7 +127,7 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
     const place = () => {
       const trigger = triggerRef.current;
       const popover = popoverRef.current;
-      if (trigger && popover) setPlacement(popoverPlacement(trigger.getBoundingClientRect(), popover.offsetHeight));
+      if (trigger && popover) setPlacement(popoverPlacement(trigger.getBoundingClientRect(), popover.offsetHeight, { width: window.innerWidth, height: window.innerHeight }));
     };
     place();
     window.addEventListener("resize", place);
@@ -189,11 +168,7 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
 
   const chooseSkill = (choice: Extract<CapabilityChoice, { kind: "skill" }>) => {
     if (choice.selected) onRemoveSkill(choice.skill.code);
-    else
-      onSelectSkill(
-        { code: choice.skill.code, name: choice.skill.name, version: choice.skill.version },
-        withoutRange(value, slash),
-      );
+    else onSelectSkill({ code: choice.skill.code, name: choice.skill.name, version: choice.skill.version }, withoutRange(value, slash));
     closeChoosers();
     focusText();
   };
@@ -259,16 +234,7 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
     onLibraryOpenChange(true);
   };
 
-  const library = (
-    <ToolLibrary
-      open={libraryOpen}
-      onOpenChange={onLibraryOpenChange}
-      catalog={catalog}
-      rules={rules}
-      onRetryCatalog={retry}
-      onChoose={choose}
-    />
-  );
+  const library = <ToolLibrary open={libraryOpen} onOpenChange={onLibraryOpenChange} catalog={catalog} rules={rules} onRetryCatalog={retry} onChoose={choose} />;
   if (concealed) return library;
 
   const taskKind = composerTaskKinds.find((kind) => kind.id === selectedTask);
@@ -339,7 +305,7 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
       textareaProps={{
         ...frame.textareaProps,
         "aria-expanded": popoverOpen,
-        "aria-controls": listId,
+        "aria-controls": popoverOpen ? listId : undefined,
         "aria-autocomplete": "list",
         "aria-activedescendant": popoverOpen && active !== null ? optionId(active) : undefined,
         onSelect: handleSelect,
@@ -351,17 +317,9 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
     />
   );
   const catalogProps = { catalog, rules, onRetryCatalog: retry, onChoose: choose };
-  const researchPanel = researchOpen ? (
-    <ResearchGuidancePanel ref={researchPanelRef} {...catalogProps} onClose={() => setResearchOpen(false)} />
-  ) : null;
+  const researchPanel = researchOpen ? <ResearchGuidancePanel ref={researchPanelRef} {...catalogProps} onClose={() => setResearchOpen(false)} /> : null;
   const paperPanel = paperOpen ? (
-    <PaperPanel
-      ref={paperPanelRef}
-      {...catalogProps}
-      paperTemplates={paperTemplates}
-      onOpenPaper={onOpenPaper}
-      onClose={() => setPaperOpen(false)}
-    />
+    <PaperPanel ref={paperPanelRef} {...catalogProps} paperTemplates={paperTemplates} onOpenPaper={onOpenPaper} onClose={() => setPaperOpen(false)} />
   ) : null;
 
   if (home) {
