@@ -51,12 +51,20 @@ describe("faults", () => {
     const created = await h.json("POST", "/api/conversations", { token, body: {} });
     const c = created.body.id;
     await h.control("faults", { method: "POST", path: `/api/conversations/${c}/requests`, status: 503, after: true });
-    const res = await h.call("POST", `/api/conversations/${c}/requests`, { token, body: { content: "x", request_key: "k-a" } });
+    const res = await h.call("POST", `/api/conversations/${c}/requests`, {
+      token,
+      body: { content: "x", request_key: "k-a" },
+    });
     assert.equal(res.status, 503);
     await h.control("faults", { method: "POST", path: `/api/conversations/${c}/requests`, status: 0, after: true });
-    await assert.rejects(h.call("POST", `/api/conversations/${c}/requests`, { token, body: { content: "y", request_key: "k-b" } }));
+    await assert.rejects(
+      h.call("POST", `/api/conversations/${c}/requests`, { token, body: { content: "y", request_key: "k-b" } }),
+    );
     const state = await h.control("state", undefined, "GET");
-    assert.deepEqual(state.requests.map((r: Record<string, unknown>) => r.request_id), ["k-a", "k-b"]);
+    assert.deepEqual(
+      state.requests.map((r: Record<string, unknown>) => r.request_id),
+      ["k-a", "k-b"],
+    );
   });
 
   it("status 0 drops the connection; a delay alone only slows the call", async () => {
@@ -112,10 +120,12 @@ describe("reset and state", () => {
 
 describe("account levers", () => {
   async function newOrder(amount = 100) {
-    const order = (await h.json("POST", "/api/wallet/recharge-orders", { token, body: { amount, channel: "wechat" } })).body;
+    const order = (await h.json("POST", "/api/wallet/recharge-orders", { token, body: { amount, channel: "wechat" } }))
+      .body;
     return order.order_no as string;
   }
-  const read = async (orderNo: string) => (await h.json("GET", `/api/wallet/recharge-orders/${orderNo}`, { token })).body;
+  const read = async (orderNo: string) =>
+    (await h.json("GET", `/api/wallet/recharge-orders/${orderNo}`, { token })).body;
   const balance = async () => (await h.json("GET", "/api/wallet", { token })).body.platform_balance.balance;
 
   it("keeps orders pending with paidAfterReads null and sets their lifetime", async () => {
@@ -156,16 +166,34 @@ describe("account levers", () => {
   it("sets a withdrawal's status and refunds a failed one once; the state lists each user's records", async () => {
     await h.control("wechat", { bound: true });
     const rules = (await h.json("GET", "/api/wallet/withdraw-rules", { token })).body;
-    const made = (await h.json("POST", "/api/wallet/withdraw-requests", { token, body: { amount: rules.cash_wallet_balance, channel: "wechat", note: null } })).body;
-    await h.control("withdraw-request", { status: "failed", transfer_status: "FAIL", reasons: { transfer_fail_reason: "收款账户异常" } });
+    const made = (
+      await h.json("POST", "/api/wallet/withdraw-requests", {
+        token,
+        body: { amount: rules.cash_wallet_balance, channel: "wechat", note: null },
+      })
+    ).body;
+    await h.control("withdraw-request", {
+      status: "failed",
+      transfer_status: "FAIL",
+      reasons: { transfer_fail_reason: "收款账户异常" },
+    });
     await h.control("withdraw-request", { id: made.id, status: "failed" });
     const listed = (await h.json("GET", "/api/wallet/withdraw-requests?limit=20", { token })).body[0];
-    assert.deepEqual([listed.status, listed.transfer_status, listed.transfer_fail_reason], ["failed", "FAIL", "收款账户异常"]);
-    assert.equal((await h.json("GET", "/api/wallet/withdraw-rules", { token })).body.cash_wallet_balance, rules.cash_wallet_balance);
+    assert.deepEqual(
+      [listed.status, listed.transfer_status, listed.transfer_fail_reason],
+      ["failed", "FAIL", "收款账户异常"],
+    );
+    assert.equal(
+      (await h.json("GET", "/api/wallet/withdraw-rules", { token })).body.cash_wallet_balance,
+      rules.cash_wallet_balance,
+    );
     await h.json("POST", "/api/feedback", { token, body: { category: "bug", content: "x", contact: null } });
     const state = (await h.json("GET", "/__control/state")).body;
     const demo = state.users.find((u: { username: string }) => u.username === "demo");
-    assert.deepEqual(demo.withdrawals.map((w: { status: string }) => w.status), ["failed"]);
+    assert.deepEqual(
+      demo.withdrawals.map((w: { status: string }) => w.status),
+      ["failed"],
+    );
     assert.equal(demo.feedback[0].content, "x");
     assert.ok(Array.isArray(demo.orders));
   });
@@ -191,11 +219,18 @@ describe("posting and patching on a user's behalf", () => {
   });
 
   it("overwrites a stored message's fields and its task's", async () => {
-    const { conversationId } = (await h.json("POST", "/__control/send", { body: { content: "你好", script: { eventDelayMs: 1 } } })).body;
+    const { conversationId } = (
+      await h.json("POST", "/__control/send", { body: { content: "你好", script: { eventDelayMs: 1 } } })
+    ).body;
     const before = await h.json("GET", `/api/conversations/${conversationId}`, { token });
     const reply = before.body.messages[1];
     const patched = await h.json("POST", "/__control/patch-message", {
-      body: { conversationId, messageId: reply.id, set: { structured_result: { version: "v9" } }, taskSet: { retry_of_task_id: "nothing" } },
+      body: {
+        conversationId,
+        messageId: reply.id,
+        set: { structured_result: { version: "v9" } },
+        taskSet: { retry_of_task_id: "nothing" },
+      },
     });
     assert.equal(patched.status, 200);
     const after = await h.json("GET", `/api/conversations/${conversationId}`, { token });
@@ -204,7 +239,10 @@ describe("posting and patching on a user's behalf", () => {
   });
 
   it("refuses a stream script and an unknown user", async () => {
-    assert.equal((await h.call("POST", "/__control/send", { body: { content: "x", script: { mode: "stream" } } })).status, 422);
+    assert.equal(
+      (await h.call("POST", "/__control/send", { body: { content: "x", script: { mode: "stream" } } })).status,
+      422,
+    );
     assert.equal((await h.call("POST", "/__control/send", { body: { username: "nobody", content: "x" } })).status, 404);
   });
 });

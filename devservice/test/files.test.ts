@@ -81,7 +81,12 @@ describe("uploads and file blobs", () => {
 describe("seeded files (control)", () => {
   it("puts files with the given names, types and bytes on the last question and reply", async () => {
     const c = (await h.json("POST", "/api/conversations", { token, body: {} })).body.id;
-    await (await h.call("POST", `/api/conversations/${c}/messages`, { token, body: { content: "你好", attachments: [], skill_codes: [] } })).text();
+    await (
+      await h.call("POST", `/api/conversations/${c}/messages`, {
+        token,
+        body: { content: "你好", attachments: [], skill_codes: [] },
+      })
+    ).text();
     const bmp = Buffer.from([0x42, 0x4d, 1, 2]);
     const seeded = await h.json("POST", "/__control/seed-files", {
       body: {

@@ -100,11 +100,18 @@ describe("inline stream", () => {
     assert.equal(events.at(-1)!.type, "run.failed");
     const d = await detail(c);
     assert.equal(d.messages[1].content, "");
-    assert.deepEqual([d.tasks[0].status, d.tasks[0].terminal_reason, d.tasks[0].error_message], ["failed", "model_error", null]);
+    assert.deepEqual(
+      [d.tasks[0].status, d.tasks[0].terminal_reason, d.tasks[0].error_message],
+      ["failed", "model_error", null],
+    );
 
     await h.control("run-script", { outcome: "failed", terminalReason: "agent_timeout", errorMessage: "超过 30 分钟" });
     const events2 = eventsOf(await (await send(c, "再试")).text());
-    assert.deepEqual(events2.at(-1)!.payload, { assistant_message_id: (await detail(c)).messages[3].id, terminal_reason: "agent_timeout", message: "超过 30 分钟" });
+    assert.deepEqual(events2.at(-1)!.payload, {
+      assistant_message_id: (await detail(c)).messages[3].id,
+      terminal_reason: "agent_timeout",
+      message: "超过 30 分钟",
+    });
     const d2 = await detail(c);
     assert.equal(d2.messages[3].content, "超过 30 分钟");
     assert.deepEqual([d2.tasks[1].terminal_reason, d2.tasks[1].error_message], ["agent_timeout", "超过 30 分钟"]);

@@ -27,7 +27,12 @@ export async function sendAsDemo(body: SendOnBehalf): Promise<{ conversationId: 
   return (await response.json()) as { conversationId: number; runId: string };
 }
 
-export async function patchMessage(body: { conversationId: number; messageId: number; set: Record<string, unknown>; taskSet?: Record<string, unknown> }) {
+export async function patchMessage(body: {
+  conversationId: number;
+  messageId: number;
+  set: Record<string, unknown>;
+  taskSet?: Record<string, unknown>;
+}) {
   const response = await fetch(`${serviceOrigin}/__control/patch-message`, {
     method: "POST",
     headers: { "content-type": "application/json" },

@@ -21,7 +21,8 @@ export function installRecordingApps(dataHome: string, kinds: ("browser" | "docx
   mkdirSync(empty, { recursive: true });
   // GTK needs the system's schemas, MIME database and icons; only its applications stay out.
   for (const entry of readdirSync("/usr/share")) {
-    if (entry !== "applications" && !existsSync(join(empty, entry))) symlinkSync(join("/usr/share", entry), join(empty, entry));
+    if (entry !== "applications" && !existsSync(join(empty, entry)))
+      symlinkSync(join("/usr/share", entry), join(empty, entry));
   }
   const defaults: string[] = [];
   for (const kind of kinds) {

@@ -26,11 +26,21 @@ export function installFakeBrowser(dataHome: string): FakeBrowser {
       "",
     ].join("\n"),
   );
-  const defaults = ["[Default Applications]", "x-scheme-handler/http=tessary-fake-browser.desktop", "x-scheme-handler/https=tessary-fake-browser.desktop", ""].join("\n");
+  const defaults = [
+    "[Default Applications]",
+    "x-scheme-handler/http=tessary-fake-browser.desktop",
+    "x-scheme-handler/https=tessary-fake-browser.desktop",
+    "",
+  ].join("\n");
   mkdirSync(join(dataHome, "config"), { recursive: true });
   writeFileSync(join(dataHome, "config", "mimeapps.list"), defaults);
   writeFileSync(join(dataHome, "applications", "mimeapps.list"), defaults);
   return {
-    openedUrls: () => (existsSync(record) ? readFileSync(record, "utf8").split("\n").filter((line) => line !== "") : []),
+    openedUrls: () =>
+      existsSync(record)
+        ? readFileSync(record, "utf8")
+            .split("\n")
+            .filter((line) => line !== "")
+        : [],
   };
 }

@@ -93,7 +93,9 @@ describe("account centre", () => {
     await select.selectByVisibleText("南屿理工大学");
     await browser.$("button=保存学校").click();
     await textShown(browser, "学校已更新，新提交任务按此归类；已有论文格式和历史用量保持不变。");
-    await browser.waitUntil(async () => (await browser.$(".account-trigger .account-school").getProperty("textContent")) === "南屿理工大学");
+    await browser.waitUntil(
+      async () => (await browser.$(".account-trigger .account-school").getProperty("textContent")) === "南屿理工大学",
+    );
     await shot(browser, "profile-saved");
 
     await section(browser, "积分与使用").click();
@@ -101,7 +103,9 @@ describe("account centre", () => {
     expect(await browser.$('[aria-label="积分与用量概览"]').getText()).toContain("100.00");
     await control("wallet", { balance: 150 });
     await browser.$("button=刷新").click();
-    await browser.waitUntil(async () => (await browser.$('[aria-label="积分与用量概览"]').getText()).includes("150.00"));
+    await browser.waitUntil(async () =>
+      (await browser.$('[aria-label="积分与用量概览"]').getText()).includes("150.00"),
+    );
     expect(await menuBalance(browser)).toBe("平台积分 150.00");
     await shot(browser, "usage");
   });
@@ -134,9 +138,16 @@ describe("account centre", () => {
     await textShown(browser, "已有待支付充值订单");
 
     await control("recharge-order", { status: "paid" });
-    await browser.waitUntil(async () => (await browser.$(".account-ui-payment-result").getText().catch(() => "")) === "已支付", {
-      timeout: 5_000,
-    });
+    await browser.waitUntil(
+      async () =>
+        (await browser
+          .$(".account-ui-payment-result")
+          .getText()
+          .catch(() => "")) === "已支付",
+      {
+        timeout: 5_000,
+      },
+    );
     await browser.waitUntil(async () => (await menuBalance(browser)) === "平台积分 200.00", { timeout: 5_000 });
     await shot(browser, "recharge-paid");
     await browser.$(".account-ui-checkout-card").$("button=关闭").click();
@@ -151,7 +162,9 @@ describe("account centre", () => {
     await browser.$("button=复制邀请码").click();
     await textShown(browser, "邀请码已复制");
     const display = inject("display") || process.env.DISPLAY;
-    const clipboard = execFileSync("xclip", ["-selection", "clipboard", "-o"], { env: { ...process.env, DISPLAY: display } }).toString();
+    const clipboard = execFileSync("xclip", ["-selection", "clipboard", "-o"], {
+      env: { ...process.env, DISPLAY: display },
+    }).toString();
     expect(clipboard).toBe("TESSDEMO");
 
     for (let i = 0; i < 2; i += 1) {
@@ -228,9 +241,11 @@ describe("account centre", () => {
     await openSettings(browser, "支持");
     await (await shown(browser, ".settings-content textarea")).setValue("还没写完");
     await section(browser, "应用设置").click();
-    await textShown(browser, "支持页面的留言或联系方式尚未提交。已保留当前页面，请先保存、提交或清空未完成内容，再查看应用更新。");
+    await textShown(
+      browser,
+      "支持页面的留言或联系方式尚未提交。已保留当前页面，请先保存、提交或清空未完成内容，再查看应用更新。",
+    );
     expect(await browser.$('nav[aria-label="设置分类"] button[aria-current="page"]').getText()).toContain("支持");
     await shot(browser, "deferral");
   });
 });
-

@@ -93,7 +93,9 @@ describe("the composer and its drafts", () => {
     await typeInto(browser, "新的内容");
     await browser.waitUntil(async () => !(await browser.$(".paper-composer-error").isExisting()), { timeout: 5_000 });
     const stored = await draftKeys(browser);
-    const kept = Object.entries(stored).filter(([key]) => key.startsWith(newKey!.replace("draft.", "draft.unreadable.").replace(/\.new$/, ".new.")));
+    const kept = Object.entries(stored).filter(([key]) =>
+      key.startsWith(newKey!.replace("draft.", "draft.unreadable.").replace(/\.new$/, ".new.")),
+    );
     expect(kept.map(([, text]) => text)).toEqual([broken]);
     expect(JSON.parse(stored[newKey!]!).draft.content).toBe("新的内容");
   });

@@ -47,7 +47,11 @@ function storedZip(entries: Record<string, string>): Buffer {
   return Buffer.concat([...locals, directory, end]);
 }
 
-const docx = storedZip({ "[Content_Types].xml": "<Types/>", "_rels/.rels": "<Relationships/>", "word/document.xml": "<w:document/>" });
+const docx = storedZip({
+  "[Content_Types].xml": "<Types/>",
+  "_rels/.rels": "<Relationships/>",
+  "word/document.xml": "<w:document/>",
+});
 const wordRequest = {
   projectId: "p-1",
   documentVersionId: "v.2",
@@ -62,7 +66,9 @@ describe("source links and Word copies through the shell", () => {
   const app = useApp({ dataHome, env: { XDG_DATA_DIRS: recorders.dataDirs } });
 
   it("opens the normalised address in the default browser and refuses what is not a web address", async () => {
-    const opened = await invokeFromPage(app.current.browser, "open_paper_source_url", { url: " HTTPS://Example.ORG/a b?q=1#x y " });
+    const opened = await invokeFromPage(app.current.browser, "open_paper_source_url", {
+      url: " HTTPS://Example.ORG/a b?q=1#x y ",
+    });
     expect(opened).toEqual({ ok: true, value: null });
     await waitFor("the browser", () => recorders.opened("browser").length > 0);
     expect(recorders.opened("browser")).toEqual(["https://example.org/a%20b?q=1#x%20y"]);
@@ -88,16 +94,25 @@ describe("source links and Word copies through the shell", () => {
     const tampered = await invokeFromPage(app.current.browser, "open_paper_word_document", {
       request: { ...wordRequest, fileSha256: "0".repeat(64) },
     });
-    expect(tampered).toEqual({ ok: false, rejection: { code: "invalid_request", message: "Word 文件内容与服务器 SHA-256 不一致。" } });
+    expect(tampered).toEqual({
+      ok: false,
+      rejection: { code: "invalid_request", message: "Word 文件内容与服务器 SHA-256 不一致。" },
+    });
   });
 
   it("writes only where the save dialog chose", async () => {
     const refused = await app.current.browser.executeAsync((done: (text: string) => void) => {
-      const ipc = (window as unknown as { __TESSARY_IPC__: { invoke(c: string, p: unknown, o: unknown): Promise<unknown> } }).__TESSARY_IPC__;
-      ipc.invoke("plugin:fs|write_file", new Uint8Array([1, 2, 3]), { headers: { path: encodeURIComponent("/tmp/tessary-e2e-unchosen.txt"), options: "{}" } }).then(
-        () => done("written"),
-        (rejection) => done(String(rejection)),
-      );
+      const ipc = (
+        window as unknown as { __TESSARY_IPC__: { invoke(c: string, p: unknown, o: unknown): Promise<unknown> } }
+      ).__TESSARY_IPC__;
+      ipc
+        .invoke("plugin:fs|write_file", new Uint8Array([1, 2, 3]), {
+          headers: { path: encodeURIComponent("/tmp/tessary-e2e-unchosen.txt"), options: "{}" },
+        })
+        .then(
+          () => done("written"),
+          (rejection) => done(String(rejection)),
+        );
     });
     expect(refused).toMatch(/^forbidden path: \/tmp\/tessary-e2e-unchosen\.txt/);
   });
@@ -109,10 +124,12 @@ describe("without a browser or a .docx application", () => {
   const app = useApp({ dataHome, env: { XDG_DATA_DIRS: recorders.dataDirs } });
 
   it("says what is missing", async () => {
-    expect(await invokeFromPage(app.current.browser, "open_paper_source_url", { url: "https://example.org/" })).toEqual({
-      ok: false,
-      rejection: { code: "source_browser_open_failed", message: "无法打开来源，请检查系统默认浏览器设置后重试。" },
-    });
+    expect(await invokeFromPage(app.current.browser, "open_paper_source_url", { url: "https://example.org/" })).toEqual(
+      {
+        ok: false,
+        rejection: { code: "source_browser_open_failed", message: "无法打开来源，请检查系统默认浏览器设置后重试。" },
+      },
+    );
     expect(await invokeFromPage(app.current.browser, "open_paper_word_document", { request: wordRequest })).toEqual({
       ok: false,
       rejection: { code: "word_unavailable", message: "未找到可打开 Word 文档（.docx）的默认应用。" },

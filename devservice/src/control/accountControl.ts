@@ -9,7 +9,8 @@ import type { ServiceState } from "../state/store.js";
 import type { Account } from "../state/types.js";
 
 function accountOf(state: ServiceState, username: unknown): Account {
-  const account = typeof (username ?? "demo") === "string" ? state.findAccountByUsername((username ?? "demo") as string) : undefined;
+  const account =
+    typeof (username ?? "demo") === "string" ? state.findAccountByUsername((username ?? "demo") as string) : undefined;
   if (!account) throw new HttpError(404, "no such user");
   return account;
 }
@@ -41,7 +42,8 @@ export function registerAccountControlRoutes(router: Router): void {
       script.paidAfterReads = reads as number | null;
     }
     if (body.ttlMs !== undefined) {
-      if (typeof body.ttlMs !== "number" || !Number.isInteger(body.ttlMs) || body.ttlMs <= 0) throw new HttpError(422, "ttlMs must be an integer > 0");
+      if (typeof body.ttlMs !== "number" || !Number.isInteger(body.ttlMs) || body.ttlMs <= 0)
+        throw new HttpError(422, "ttlMs must be an integer > 0");
       script.ttlMs = body.ttlMs;
     }
     ctx.state.rechargeScript = script;
@@ -83,13 +85,15 @@ export function registerAccountControlRoutes(router: Router): void {
     const body = await readJsonObject(ctx.req);
     const account = accountOf(ctx.state, body.username);
     const id = body.id;
-    if (id !== undefined && (typeof id !== "number" || !Number.isInteger(id))) throw new HttpError(422, "id must be an integer");
+    if (id !== undefined && (typeof id !== "number" || !Number.isInteger(id)))
+      throw new HttpError(422, "id must be an integer");
     const request = id === undefined ? account.withdrawals[0] : account.withdrawals.find((w) => w.id === id);
     if (!request) throw new HttpError(404, "no such withdrawal request");
     const status = optionalString(body, "status");
     const transferStatus = optionalString(body, "transfer_status");
     const reasons = body.reasons ?? {};
-    if (typeof reasons !== "object" || reasons === null || Array.isArray(reasons)) throw new HttpError(422, "reasons must be an object");
+    if (typeof reasons !== "object" || reasons === null || Array.isArray(reasons))
+      throw new HttpError(422, "reasons must be an object");
     const rejectReason = optionalString(reasons as Record<string, unknown>, "reject_reason");
     const failReason = optionalString(reasons as Record<string, unknown>, "transfer_fail_reason");
     if (typeof status === "string") request.status = status;
@@ -99,7 +103,13 @@ export function registerAccountControlRoutes(router: Router): void {
     // A failed or rejected withdrawal gives the points back, once.
     if ((status === "failed" || status === "rejected") && !ctx.state.refundedWithdrawals.has(request.id)) {
       ctx.state.refundedWithdrawals.add(request.id);
-      addTransaction(ctx.state, account, { accountType: "cash_wallet", type: "withdraw_refund", note: "提现退回", amount: request.amount, now: isoNow() });
+      addTransaction(ctx.state, account, {
+        accountType: "cash_wallet",
+        type: "withdraw_refund",
+        note: "提现退回",
+        amount: request.amount,
+        now: isoNow(),
+      });
     }
     return json({ ok: true, request });
   });
@@ -108,8 +118,18 @@ export function registerAccountControlRoutes(router: Router): void {
 /** Each user's orders, withdrawals and feedback, for the state view. */
 export function accountRecords(account: Account) {
   return {
-    orders: account.orders.map((o) => ({ order_no: o.order_no, amount: o.amount, channel: o.channel, status: o.status })),
-    withdrawals: account.withdrawals.map((w) => ({ id: w.id, amount: w.amount, status: w.status, transfer_status: w.transfer_status })),
+    orders: account.orders.map((o) => ({
+      order_no: o.order_no,
+      amount: o.amount,
+      channel: o.channel,
+      status: o.status,
+    })),
+    withdrawals: account.withdrawals.map((w) => ({
+      id: w.id,
+      amount: w.amount,
+      status: w.status,
+      transfer_status: w.transfer_status,
+    })),
     feedback: account.feedback.map((f) => ({ id: f.id, category: f.category, content: f.content, status: f.status })),
   };
 }

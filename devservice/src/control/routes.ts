@@ -30,7 +30,9 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
 
   router.public("GET", "/__control/receipts", (ctx) => json({ receipts: ctx.state.receipts }));
 
-  router.public("POST", "/__control/seed-files", async (ctx) => json(seedFiles(ctx.state, await readJsonObject(ctx.req))));
+  router.public("POST", "/__control/seed-files", async (ctx) =>
+    json(seedFiles(ctx.state, await readJsonObject(ctx.req))),
+  );
 
   router.public("POST", "/__control/run-script", async (ctx) => {
     const body = await readJsonObject(ctx.req);
@@ -72,13 +74,22 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
     let rejectWith: { status: number; message: string } | null = null;
     if (body.rejectWith !== undefined && body.rejectWith !== null) {
       const r = body.rejectWith as Record<string, unknown>;
-      if (typeof r !== "object" || Array.isArray(r) || typeof r.status !== "number" || !Number.isInteger(r.status) || r.status < 400 || r.status > 499 || typeof r.message !== "string") {
+      if (
+        typeof r !== "object" ||
+        Array.isArray(r) ||
+        typeof r.status !== "number" ||
+        !Number.isInteger(r.status) ||
+        r.status < 400 ||
+        r.status > 499 ||
+        typeof r.message !== "string"
+      ) {
         throw new HttpError(422, "rejectWith must be {status: 4xx, message: string}");
       }
       rejectWith = { status: r.status, message: r.message };
     }
     const failWith = body.failWith ?? null;
-    if (failWith !== null && (typeof failWith !== "string" || failWith.trim() === "")) throw new HttpError(422, "failWith must be a non-blank string");
+    if (failWith !== null && (typeof failWith !== "string" || failWith.trim() === ""))
+      throw new HttpError(422, "failWith must be a non-blank string");
     ctx.state.nextRequestScript = {
       interpretingReads: reads,
       question,

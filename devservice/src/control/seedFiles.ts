@@ -50,7 +50,15 @@ export function seedFiles(state: ServiceState, body: Record<string, unknown>): J
   const ids = { sources: [] as number[], generated: [] as number[] };
   for (const file of sources) {
     const id = state.nextId("attachment");
-    state.attachments.set(id, { id, ownerId: account.user.id, filename: file.name, mimeType: file.mimeType, bytes: file.bytes, previewable: file.previewable, createdAt: now });
+    state.attachments.set(id, {
+      id,
+      ownerId: account.user.id,
+      filename: file.name,
+      mimeType: file.mimeType,
+      bytes: file.bytes,
+      previewable: file.previewable,
+      createdAt: now,
+    });
     const attachments = (question!.attachments as Json[] | undefined) ?? [];
     question!.attachments = [
       ...attachments,
@@ -72,7 +80,15 @@ export function seedFiles(state: ServiceState, body: Record<string, unknown>): J
   }
   for (const file of generated) {
     const id = state.nextId("artifact");
-    state.artifacts.set(id, { id, ownerId: account.user.id, filename: file.name, mimeType: file.mimeType, bytes: file.bytes, previewable: file.previewable, createdAt: now });
+    state.artifacts.set(id, {
+      id,
+      ownerId: account.user.id,
+      filename: file.name,
+      mimeType: file.mimeType,
+      bytes: file.bytes,
+      previewable: file.previewable,
+      createdAt: now,
+    });
     const artifacts = (reply!.artifacts as Json[] | undefined) ?? [];
     reply!.artifacts = [
       ...artifacts,

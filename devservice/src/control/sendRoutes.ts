@@ -24,11 +24,13 @@ export function registerSendControlRoutes(router: Router): void {
     const script = body.script ?? {};
     if (!isObject(script)) throw new HttpError(422, "script must be an object");
     // The control call can't relay an event stream, so its run goes on in the background.
-    if (script.mode !== undefined && script.mode !== "background") throw new HttpError(422, 'script.mode must be "background"');
+    if (script.mode !== undefined && script.mode !== "background")
+      throw new HttpError(422, 'script.mode must be "background"');
     const runScript = parseRunScript({ ...script, mode: "background" });
 
     const attachments = body.attachments ?? [];
-    if (!Array.isArray(attachments) || !attachments.every(isObject)) throw new HttpError(422, "attachments must be a list of objects");
+    if (!Array.isArray(attachments) || !attachments.every(isObject))
+      throw new HttpError(422, "attachments must be a list of objects");
     const uploads = attachments.map((item, i) => {
       const name = item.filename;
       const text = item.text ?? "";
@@ -51,17 +53,27 @@ export function registerSendControlRoutes(router: Router): void {
     let conversation;
     if (body.conversationId !== undefined && body.conversationId !== null) {
       conversation = ctx.state.conversations.get(body.conversationId as number);
-      if (!conversation || conversation.userId !== account.user.id) throw new HttpError(404, "no such conversation of that user");
+      if (!conversation || conversation.userId !== account.user.id)
+        throw new HttpError(404, "no such conversation of that user");
     } else {
       const source = body.source ?? "academic";
-      if (typeof source !== "string" || !SOURCES.has(source)) throw new HttpError(422, "source must be clinical or academic");
-      conversation = createConversation(ctx.state, account, { title: null, source, schoolName: account.user.school_name });
+      if (typeof source !== "string" || !SOURCES.has(source))
+        throw new HttpError(422, "source must be clinical or academic");
+      conversation = createConversation(ctx.state, account, {
+        title: null,
+        source,
+        schoolName: account.user.school_name,
+      });
     }
 
     const saved = { next: ctx.state.nextRunScript };
     ctx.state.nextRunScript = runScript;
     try {
-      const reply = await postMessage(ctx, account, conversation, { content: body.content, attachments: uploads, skill_codes: body.skillCodes ?? [] });
+      const reply = await postMessage(ctx, account, conversation, {
+        content: body.content,
+        attachments: uploads,
+        skill_codes: body.skillCodes ?? [],
+      });
       const accepted = reply.kind === "json" ? (reply.body as { run: Json }) : null;
       return json({ conversationId: conversation.id, runId: accepted?.run.run_id ?? null });
     } finally {

@@ -35,7 +35,12 @@ function titleFrom(content: string, fallback: string): string {
 }
 
 /** Posts a message as the user; `given` is the body when a control call posts on the user's behalf. */
-export async function postMessage(ctx: Ctx, account: Account, conversation: Conversation, given?: Record<string, unknown>): Promise<Reply> {
+export async function postMessage(
+  ctx: Ctx,
+  account: Account,
+  conversation: Conversation,
+  given?: Record<string, unknown>,
+): Promise<Reply> {
   const state = ctx.state;
   const body = given ?? (await readJsonObject(ctx.req));
   const content = text(body, "content", { allowBlank: true });

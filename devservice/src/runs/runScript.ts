@@ -46,13 +46,15 @@ export function parseRunScript(body: Record<string, unknown>): RunScript {
   }
   script.kind = kind;
   const outcome = body.outcome ?? "completed";
-  if (outcome !== "completed" && outcome !== "failed") throw new HttpError(422, 'outcome must be "completed" or "failed"');
+  if (outcome !== "completed" && outcome !== "failed")
+    throw new HttpError(422, 'outcome must be "completed" or "failed"');
   script.outcome = outcome;
   script.eventDelayMs = count(body, "eventDelayMs", 0);
   script.breakAfterEvents = count(body, "breakAfterEvents", 1);
   script.stallAfterEvents = count(body, "stallAfterEvents", 0);
   script.deltaCount = count(body, "deltas", 1);
-  if (script.deltaCount !== null && script.deltaCount > 200_000) throw new HttpError(422, "deltas must be at most 200000");
+  if (script.deltaCount !== null && script.deltaCount > 200_000)
+    throw new HttpError(422, "deltas must be at most 200000");
   script.answer = optionalText(body, "answer");
   script.terminalReason = optionalText(body, "terminalReason");
   script.errorMessage = optionalText(body, "errorMessage");

@@ -101,7 +101,10 @@ export class ServiceState {
   readonly runs = new Map<string, RunHandle>();
   readonly requests = new Map<string, ClarificationRequest>();
   /** Request id -> the reads left while it is still interpreting, and what follows. */
-  readonly interpreting = new Map<string, { readsLeft: number; question: RequestScript["question"]; failWith: string | null }>();
+  readonly interpreting = new Map<
+    string,
+    { readsLeft: number; question: RequestScript["question"]; failWith: string | null }
+  >();
   /** Requests whose paper creation asks for chapters first. */
   readonly chapterSelecting = new Set<string>();
   /** Paper of each conversation, by conversation id. */

@@ -18,7 +18,9 @@ const ISO = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
 
 async function signIn(): Promise<void> {
   token = null;
-  const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as { access_token: string };
+  const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as {
+    access_token: string;
+  };
   token = answer.access_token;
 }
 
@@ -50,7 +52,10 @@ async function newConversation(title = "契约检查"): Promise<number> {
 
 describe("sign-in and the current user", () => {
   it("password sign-in answers a token and the user, whose school is not confirmed yet", async () => {
-    const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as Record<string, unknown>;
+    const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as Record<
+      string,
+      unknown
+    >;
     expect(typeof answer.access_token).toBe("string");
     expect(answer.user).toMatchObject({ username: "demo", school_selection_confirmed: false });
   });
@@ -67,7 +72,11 @@ describe("sign-in and the current user", () => {
     const sent = (await clients.publicAuth.sendSmsCode({ phone_number: "13900000001" })) as Record<string, unknown>;
     expect(sent).toMatchObject({ success: true });
     expect(typeof sent.message).toBe("string");
-    const answer = (await clients.publicAuth.smsLogin({ phone_number: "13900000001", code: "246810", invite_code: null })) as Record<string, unknown>;
+    const answer = (await clients.publicAuth.smsLogin({
+      phone_number: "13900000001",
+      code: "246810",
+      invite_code: null,
+    })) as Record<string, unknown>;
     expect(typeof answer.access_token).toBe("string");
     expect(answer.user).toBeTypeOf("object");
   });
@@ -78,16 +87,24 @@ describe("sign-in and the current user", () => {
     expect(Number.isInteger(me.id)).toBe(true);
     const schools = (await clients.school.listAcademicSchools()) as { id: number; name: string }[];
     expect(schools.length).toBeGreaterThan(0);
-    for (const school of schools) expect(school).toEqual(expect.objectContaining({ id: expect.any(Number), name: expect.any(String) }));
+    for (const school of schools)
+      expect(school).toEqual(expect.objectContaining({ id: expect.any(Number), name: expect.any(String) }));
     const updated = (await clients.userAuth.updateMe({ school_id: schools[0]!.id })) as Record<string, unknown>;
-    expect(updated).toMatchObject({ school_id: schools[0]!.id, school_name: schools[0]!.name, school_selection_confirmed: true });
+    expect(updated).toMatchObject({
+      school_id: schools[0]!.id,
+      school_name: schools[0]!.name,
+      school_selection_confirmed: true,
+    });
   });
 
   it("WeChat binding answers an http(s) address and the signature members", async () => {
     expect(await clients.userAuth.getWeChatBindStatus()).toBeTypeOf("object");
     const bind = (await clients.userAuth.createWeChatBindUrl()) as Record<string, unknown>;
     expect(isHttpUrl(bind.auth_url)).toBe(true);
-    const signature = (await clients.userAuth.createWeChatJsapiSignature("https://tessary.tech/wx")) as Record<string, unknown>;
+    const signature = (await clients.userAuth.createWeChatJsapiSignature("https://tessary.tech/wx")) as Record<
+      string,
+      unknown
+    >;
     for (const member of ["appid", "timestamp", "nonce_str", "signature"]) expect(signature).toHaveProperty(member);
   });
 });
@@ -110,7 +127,11 @@ describe("unauthorized and update-required answers", () => {
   });
 
   it("a required update older than this version hands the policy over and fails with its reason", async () => {
-    await service.control("POST", "update-policy", { required: true, minimum_version: "9.0.0", reason: "请更新到最新版本" });
+    await service.control("POST", "update-policy", {
+      required: true,
+      minimum_version: "9.0.0",
+      reason: "请更新到最新版本",
+    });
     try {
       await expect(clients.conversation.listConversations()).rejects.toThrow(new Error("请更新到最新版本"));
       expect(onRequired).toHaveBeenCalledWith({ required: true, minimum_version: "9.0.0", reason: "请更新到最新版本" });
@@ -120,7 +141,9 @@ describe("unauthorized and update-required answers", () => {
   });
 
   it("the update-policy endpoint answers a policy the page accepts", async () => {
-    const response = await fetch(`${service.url}/api/desktop/update-policy`, { headers: { "X-Tessary-Desktop-Version": "0.1.48" } });
+    const response = await fetch(`${service.url}/api/desktop/update-policy`, {
+      headers: { "X-Tessary-Desktop-Version": "0.1.48" },
+    });
     expect(parseUpdatePolicy(await response.json())).toEqual({ required: false, minimum_version: null, reason: "" });
   });
 
@@ -128,8 +151,14 @@ describe("unauthorized and update-required answers", () => {
     await service.control("POST", "faults", { path: "/api/wallet", status: 503, body: "" });
     await expect(clients.wallet.getWallet()).rejects.toMatchObject({ status: 503, message: "请求失败: 503" });
     await service.control("POST", "faults", { path: "/api/wallet", status: 502, body: "<html>bad gateway</html>" });
-    await expect(clients.wallet.getWallet()).rejects.toMatchObject({ status: 502, message: "<html>bad gateway</html>" });
-    await expect(clients.userAuth.updateMe({ school_id: 999_999 })).rejects.toMatchObject({ status: 422, message: "请选择有效学校" });
+    await expect(clients.wallet.getWallet()).rejects.toMatchObject({
+      status: 502,
+      message: "<html>bad gateway</html>",
+    });
+    await expect(clients.userAuth.updateMe({ school_id: 999_999 })).rejects.toMatchObject({
+      status: 422,
+      message: "请选择有效学校",
+    });
   });
 });
 
@@ -182,7 +211,9 @@ describe("conversations, files and runs", () => {
     const artifacts = detail.messages[1]!.artifacts as Record<string, unknown>[];
     const previewable = artifacts.find((artifact) => artifact.is_previewable === true);
     expect(previewable).toBeDefined();
-    const preview = await clients.artifact.getFileBlob(previewable!.preview_url as string, undefined, { active: false });
+    const preview = await clients.artifact.getFileBlob(previewable!.preview_url as string, undefined, {
+      active: false,
+    });
     expect(preview.size).toBeGreaterThan(0);
 
     const research = detail.tasks[0]!;
@@ -192,7 +223,11 @@ describe("conversations, files and runs", () => {
   it("a background run is accepted and followed by replay to its terminal event, and can be cancelled", async () => {
     const id = await newConversation();
     await service.control("POST", "run-script", { mode: "background", kind: "assistant" });
-    const result = await clients.stream.sendConversationMessage(id, { content: "你好", attachments: [], skill_codes: [] }, () => {});
+    const result = await clients.stream.sendConversationMessage(
+      id,
+      { content: "你好", attachments: [], skill_codes: [] },
+      () => {},
+    );
     expect(result.mode).toBe("background");
     if (result.mode !== "background") return;
     const followed: RunEvent[] = [];
@@ -201,7 +236,11 @@ describe("conversations, files and runs", () => {
     expect(followed.map((event) => event.seq)).toEqual(followed.map((_, index) => index + 1));
 
     await service.control("POST", "run-script", { mode: "background", stallAfterEvents: 2 });
-    const stalled = await clients.stream.sendConversationMessage(id, { content: "再来", attachments: [], skill_codes: [] }, () => {});
+    const stalled = await clients.stream.sendConversationMessage(
+      id,
+      { content: "再来", attachments: [], skill_codes: [] },
+      () => {},
+    );
     if (stalled.mode !== "background") throw new Error("expected a background run");
     const cancelled = await clients.run.cancelRun(stalled.accepted.run.run_id);
     expect(cancelled.cancel_requested_at).toMatch(ISO);
@@ -224,7 +263,11 @@ describe("clarification requests", () => {
     const id = await newConversation();
     const input = { content: "帮我研究文献", attachments: [], skill_codes: [] };
     const prepared = await clients.request.prepare(id, input, "3b8c1f1e-0d1c-4f55-9d38-6f3e2b1d0a11");
-    expect(prepared).toMatchObject({ request_id: "3b8c1f1e-0d1c-4f55-9d38-6f3e2b1d0a11", conversation_id: id, status: "ready" });
+    expect(prepared).toMatchObject({
+      request_id: "3b8c1f1e-0d1c-4f55-9d38-6f3e2b1d0a11",
+      conversation_id: id,
+      status: "ready",
+    });
     expect(await clients.request.get(id, prepared.request_id)).toEqual(prepared);
     expect(await clients.request.latest(id)).toEqual(prepared);
     // Answering a ready request is refused and the re-read shows nothing changed: the first error stands.
@@ -236,16 +279,30 @@ describe("clarification requests", () => {
 
   it("an interpreting request asks its question, takes the answer and runs its message", async () => {
     const id = await newConversation();
-    await service.control("POST", "request-script", { interpretingReads: 1, question: "侧重哪一方面？", options: ["A. 方法", "B. 结果"] });
-    const prepared = await clients.request.prepare(id, { content: "写一段综述", attachments: [], skill_codes: [] }, "req-question");
+    await service.control("POST", "request-script", {
+      interpretingReads: 1,
+      question: "侧重哪一方面？",
+      options: ["A. 方法", "B. 结果"],
+    });
+    const prepared = await clients.request.prepare(
+      id,
+      { content: "写一段综述", attachments: [], skill_codes: [] },
+      "req-question",
+    );
     expect(prepared.status).toBe("interpreting");
     expect((await clients.request.get(id, prepared.request_id)).status).toBe("interpreting");
     const waiting = await clients.request.get(id, prepared.request_id);
-    expect(waiting).toMatchObject({ status: "waiting", decision: { question: "侧重哪一方面？", options: ["A. 方法", "B. 结果"] } });
+    expect(waiting).toMatchObject({
+      status: "waiting",
+      decision: { question: "侧重哪一方面？", options: ["A. 方法", "B. 结果"] },
+    });
     const ready = await clients.request.answer(waiting, "A. 方法");
     expect(ready).toMatchObject({ status: "ready", revision: waiting.revision + 1 });
     // A stale revision is refused; the re-read shows the change already took, so it is the answer.
-    expect(await clients.request.answer(waiting, "A. 方法")).toMatchObject({ status: "ready", revision: ready.revision });
+    expect(await clients.request.answer(waiting, "A. 方法")).toMatchObject({
+      status: "ready",
+      revision: ready.revision,
+    });
 
     const sent = await clients.stream.sendConversationMessage(
       id,
@@ -261,7 +318,9 @@ describe("clarification requests", () => {
 
   it("a refused prepare is rejected, not unknown", async () => {
     const id = await newConversation();
-    await expect(clients.request.prepare(id, { content: " ", attachments: [], skill_codes: [] }, "key-1")).rejects.toMatchObject({
+    await expect(
+      clients.request.prepare(id, { content: " ", attachments: [], skill_codes: [] }, "key-1"),
+    ).rejects.toMatchObject({
       name: "RequestAcceptanceError",
       acceptance: "rejected",
       message: "请求未受理，输入已保留：消息内容和附件不能同时为空",
@@ -316,7 +375,10 @@ describe("papers", () => {
     const artifacts = (await clients.paper.listPaperArtifacts(p)) as Record<string, unknown>[];
     expect(artifacts[0]).toMatchObject({ artifact_id: artifact.artifact_id });
 
-    const readiness = (await clients.paper.getPaperWordExportReadiness(p, artifact.artifact_id as string)) as Record<string, unknown>;
+    const readiness = (await clients.paper.getPaperWordExportReadiness(p, artifact.artifact_id as string)) as Record<
+      string,
+      unknown
+    >;
     expect(readiness).toMatchObject({ draft_allowed: true, blocked_reasons: [] });
     const exportBody = {
       idempotency_key: "export-1",
@@ -329,17 +391,26 @@ describe("papers", () => {
       placements: [],
     };
     const word = await clients.paper.downloadPaperArtifactWord(p, artifact.artifact_id as string, exportBody);
-    const isZip = async (blob: Blob) => new TextDecoder().decode(new Uint8Array(await blob.arrayBuffer()).slice(0, 2)) === "PK";
+    const isZip = async (blob: Blob) =>
+      new TextDecoder().decode(new Uint8Array(await blob.arrayBuffer()).slice(0, 2)) === "PK";
     expect(word.type).toBe("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
     expect(await isZip(word)).toBe(true);
-    expect(await isZip(await clients.paper.getPaperWordExportBlob(p, workspace.word_exports[0]!.export_id as string))).toBe(true);
+    expect(
+      await isZip(await clients.paper.getPaperWordExportBlob(p, workspace.word_exports[0]!.export_id as string)),
+    ).toBe(true);
     // An export may make a new current document: read the workspace again for its id.
     workspace = (await clients.paper.getPaperWorkspace(id)) as Workspace;
-    expect(await isZip(await clients.paper.getPaperDocumentBlob(p, workspace.current_document!.document_id))).toBe(true);
+    expect(await isZip(await clients.paper.getPaperDocumentBlob(p, workspace.current_document!.document_id))).toBe(
+      true,
+    );
     await clients.paper.resumePaperDelivery(p, job.job_id as string);
 
     await expect(
-      clients.paper.assemblePaper(p, { idempotency_key: "a-1", expected_project_version: 0, expected_template_snapshot_hash: "x" }),
+      clients.paper.assemblePaper(p, {
+        idempotency_key: "a-1",
+        expected_project_version: 0,
+        expected_template_snapshot_hash: "x",
+      }),
     ).rejects.toMatchObject({ status: 409, message: "论文已更新，请刷新后重试。" });
   });
 });
@@ -351,7 +422,10 @@ describe("wallet, recharge, invitations, withdrawals and feedback", () => {
     expect(Array.isArray(await clients.usage.listUsage())).toBe(true);
     const config = (await clients.payment.getRechargeConfig()) as { allowed_amounts: unknown[] };
     expect(Array.isArray(config.allowed_amounts)).toBe(true);
-    const order = (await clients.payment.createRechargeOrder({ amount: config.allowed_amounts[0] as number, channel: "alipay" })) as Record<string, unknown>;
+    const order = (await clients.payment.createRechargeOrder({
+      amount: config.allowed_amounts[0] as number,
+      channel: "alipay",
+    })) as Record<string, unknown>;
     expect(typeof order.order_no).toBe("string");
     const start = (await clients.payment.startAlipayPay(order.order_no as string)) as Record<string, unknown>;
     expect(start.order).toMatchObject({ order_no: order.order_no });
@@ -372,12 +446,17 @@ describe("wallet, recharge, invitations, withdrawals and feedback", () => {
     await clients.userAuth.createWeChatBindUrl();
     // The stand-in counts the code as scanned at the next bind-status read.
     await clients.userAuth.getWeChatBindStatus();
-    const state = (await service.control("GET", "state")) as { users: { username: string; cash_wallet_balance: number }[] };
+    const state = (await service.control("GET", "state")) as {
+      users: { username: string; cash_wallet_balance: number }[];
+    };
     const amount = state.users.find((user) => user.username === "demo")!.cash_wallet_balance;
-    const request = (await clients.withdraw.createWithdrawRequest({ amount, channel: "wechat", note: null })) as { id: number };
+    const request = (await clients.withdraw.createWithdrawRequest({ amount, channel: "wechat", note: null })) as {
+      id: number;
+    };
     const confirmUrl = (await clients.withdraw.createWithdrawWechatConfirmUrl(request.id)) as Record<string, unknown>;
     expect(isHttpUrl(confirmUrl.confirm_url)).toBe(true);
     const confirm = (await clients.withdraw.getWithdrawWechatConfirm(request.id)) as Record<string, unknown>;
-    for (const member of ["withdraw_request_id", "mchid", "appid", "package_info"]) expect(confirm).toHaveProperty(member);
+    for (const member of ["withdraw_request_id", "mchid", "appid", "package_info"])
+      expect(confirm).toHaveProperty(member);
   });
 });

@@ -61,7 +61,10 @@ function text(value: unknown): string {
 const isInteger = (value: unknown): value is number => Number.isInteger(value);
 
 /** Builds the reading model; `normalizeUrl` applies the source-link rules to each reference's address. */
-export function buildPaperContentModel(version: unknown, normalizeUrl: (value: unknown) => string | null): PaperContentModel {
+export function buildPaperContentModel(
+  version: unknown,
+  normalizeUrl: (value: unknown) => string | null,
+): PaperContentModel {
   const artifact = record(record(version).artifact);
   const citations = record(artifact.citations);
   const entries = list(citations.numbered_entries).map(record);
@@ -76,7 +79,8 @@ export function buildPaperContentModel(version: unknown, normalizeUrl: (value: u
     text(item.verification_notice);
   });
   const presentationIds = new Set(presentations.map((item) => item.citation_id));
-  if (presentations.length !== entries.length || presentationIds.size !== presentations.length) refuse("参考文献展示记录与引用不一致");
+  if (presentations.length !== entries.length || presentationIds.size !== presentations.length)
+    refuse("参考文献展示记录与引用不一致");
 
   const numberById = new Map<string, number>();
   const references = entries.map((entry): PaperReference => {
@@ -96,7 +100,10 @@ export function buildPaperContentModel(version: unknown, normalizeUrl: (value: u
       url: normalizeUrl(bibliographic.url),
       verified: entry.metadata_verified === true,
       formatted: presentation.formatted as string,
-      formatNotice: presentation.format_notice === null || presentation.format_notice === undefined ? null : text(presentation.format_notice),
+      formatNotice:
+        presentation.format_notice === null || presentation.format_notice === undefined
+          ? null
+          : text(presentation.format_notice),
       verificationNotice: presentation.verification_notice as string,
     };
   });
@@ -124,7 +131,13 @@ export function buildPaperContentModel(version: unknown, normalizeUrl: (value: u
   for (const occurrence of occurrences) {
     const section = sections.find((item) => item.key === occurrence.section_key);
     const index = occurrence.block_index;
-    if (!section || !isInteger(index) || index < 0 || index >= section.blocks.length || !numberById.has(occurrence.citation_id as string)) {
+    if (
+      !section ||
+      !isInteger(index) ||
+      index < 0 ||
+      index >= section.blocks.length ||
+      !numberById.has(occurrence.citation_id as string)
+    ) {
       refuse("论文引用位置无效，请同步论文进度");
     }
   }
@@ -137,7 +150,13 @@ export function buildPaperContentModel(version: unknown, normalizeUrl: (value: u
   }
 
   // A stable sort: equal orders keep the order they came in.
-  return { sections: sections.map((section, i) => ({ section, i })).sort((a, b) => a.section.order - b.section.order || a.i - b.i).map(({ section }) => section), references };
+  return {
+    sections: sections
+      .map((section, i) => ({ section, i }))
+      .sort((a, b) => a.section.order - b.section.order || a.i - b.i)
+      .map(({ section }) => section),
+    references,
+  };
 }
 
 const NAME_UNSAFE = /[<>:"/\\|?*\u0000-\u001f]/g;

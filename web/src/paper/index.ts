@@ -11,7 +11,13 @@ export {
   validatePaperWorkspace,
 } from "./progressRules";
 export type * from "./paperTypes";
-export { buildChapterPlan, paperEntryAction, paperStatusSummary, paperStepLabels, selectPaperConversation } from "./paperViewModels";
+export {
+  buildChapterPlan,
+  paperEntryAction,
+  paperStatusSummary,
+  paperStepLabels,
+  selectPaperConversation,
+} from "./paperViewModels";
 export type { ChapterPlan, PaperEntryAction, PaperStatusSummary } from "./paperViewModels";
 export { buildPaperContentModel, paperWordFileName } from "./contentModel";
 export { PaperActionSlot } from "./views/PaperActionSlot";
@@ -23,4 +29,10 @@ export { usePaperSnapshot } from "./views/usePaperSnapshot";
 export { TaskPanel, type TaskPanelProps } from "./taskPanel/TaskPanel";
 export { TaskStateIcon } from "./taskPanel/TaskStateIcon";
 export { buildTaskPanelModel, researchPlanSteps, taskStateLabels } from "./taskPanel/taskPanelModel";
-export type { TaskPanelActivity, TaskPanelModel, TaskPanelRequest, TaskPanelStep, TaskState } from "./taskPanel/taskPanelModel";
+export type {
+  TaskPanelActivity,
+  TaskPanelModel,
+  TaskPanelRequest,
+  TaskPanelStep,
+  TaskState,
+} from "./taskPanel/taskPanelModel";

@@ -30,7 +30,9 @@ afterAll(() => service?.stop());
 beforeEach(async () => {
   await service.control("POST", "reset");
   token = null;
-  const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as { access_token: string };
+  const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as {
+    access_token: string;
+  };
   token = answer.access_token;
   const conversation = (await clients.conversation.createConversation("论文", "academic", null)) as { id: number };
   conversationId = conversation.id;
@@ -84,7 +86,13 @@ describe("paper store over HTTP", () => {
     ]);
     expect(runtime.getSnapshot().issue).toBeNull();
     const { project, latest_artifact } = runtime.getSnapshot().workspace!;
-    expect(runtime.getSnapshot().progress?.stages.map((s) => s.status)).toEqual(["completed", "completed", "completed", "completed", "completed"]);
+    expect(runtime.getSnapshot().progress?.stages.map((s) => s.status)).toEqual([
+      "completed",
+      "completed",
+      "completed",
+      "completed",
+      "completed",
+    ]);
     const file = await runtime.exportContent(project!, latest_artifact!, crypto.randomUUID());
     expect(new Uint8Array(await file.arrayBuffer()).slice(0, 2)).toEqual(new Uint8Array([0x50, 0x4b]));
   }, 30_000);

@@ -13,7 +13,11 @@ describe("paperEntryAction", () => {
   it.each<[string, PaperSnapshot, object]>([
     ["loading", snapshotOf(null, { loading: true }), { kind: "loading", label: "论文加载中", disabled: true }],
     ["no workspace", snapshotOf(null), { kind: "loading", label: "论文状态待同步", disabled: true }],
-    ["no paper yet", snapshotOf(makeWorkspace({ project: null })), { kind: "setup", label: "生成论文", disabled: false, target: "setup" }],
+    [
+      "no paper yet",
+      snapshotOf(makeWorkspace({ project: null })),
+      { kind: "setup", label: "生成论文", disabled: false, target: "setup" },
+    ],
     [
       "a stopped paper",
       snapshotOf(makeWorkspace({ latest_auto_draft_job: stoppedJob, continuation })),
@@ -24,7 +28,11 @@ describe("paperEntryAction", () => {
       snapshotOf(makeWorkspace({ latest_auto_draft_job: stoppedJob, continuation }), { continuing: true }),
       { kind: "continue", label: "正在继续…", disabled: true },
     ],
-    ["a running paper", snapshotOf(makeWorkspace({ latest_auto_draft_job: makeJob() })), { kind: "none", label: null, disabled: true }],
+    [
+      "a running paper",
+      snapshotOf(makeWorkspace({ latest_auto_draft_job: makeJob() })),
+      { kind: "none", label: null, disabled: true },
+    ],
   ])("%s", (_name, snapshot, expected) => {
     expect(paperEntryAction(snapshot)).toMatchObject(expected);
   });
@@ -33,7 +41,11 @@ describe("paperEntryAction", () => {
 describe("paperStatusSummary", () => {
   it.each<[string, PaperSnapshot, object | null]>([
     ["no paper", snapshotOf(makeWorkspace({ project: null })), null],
-    ["delivery waits for points", snapshotOf(makeWorkspace({ latest_auto_draft_job: makeJob({ delivery_status: "paused_balance" }) })), null],
+    [
+      "delivery waits for points",
+      snapshotOf(makeWorkspace({ latest_auto_draft_job: makeJob({ delivery_status: "paused_balance" }) })),
+      null,
+    ],
     [
       "writing",
       snapshotOf(makeWorkspace({ latest_auto_draft_job: makeJob() })),
@@ -46,7 +58,9 @@ describe("paperStatusSummary", () => {
     ],
     [
       "a read that failed",
-      snapshotOf(makeWorkspace({ latest_auto_draft_job: makeJob() }), { issue: { action: "refresh", code: "request_failed", status: 503, message: "x" } }),
+      snapshotOf(makeWorkspace({ latest_auto_draft_job: makeJob() }), {
+        issue: { action: "refresh", code: "request_failed", status: 503, message: "x" },
+      }),
       { label: "论文进度待同步", text: "当前显示上次进度，正在等待同步" },
     ],
     [
@@ -56,12 +70,21 @@ describe("paperStatusSummary", () => {
     ],
     [
       "chapters: all saved",
-      snapshotOf(makeWorkspace({ latest_auto_draft_job: chapterJob({ status: "succeeded", stage: "succeeded", completed_sections: 3 }) })),
+      snapshotOf(
+        makeWorkspace({
+          latest_auto_draft_job: chapterJob({ status: "succeeded", stage: "succeeded", completed_sections: 3 }),
+        }),
+      ),
       { label: "章节已保存", text: "可查看或继续完善章节，确认后生成论文。" },
     ],
     [
       "chapters: stopped",
-      snapshotOf(makeWorkspace({ latest_auto_draft_job: chapterJob({ status: "cancelled", stage: "cancelled", completed_sections: 1 }), continuation })),
+      snapshotOf(
+        makeWorkspace({
+          latest_auto_draft_job: chapterJob({ status: "cancelled", stage: "cancelled", completed_sections: 1 }),
+          continuation,
+        }),
+      ),
       { tone: "cancelled", label: "章节写作已停止", text: "已保存 1/3 章", actionLabel: "继续章节写作" },
     ],
     [
@@ -85,8 +108,18 @@ describe("paperStatusSummary", () => {
 describe("buildChapterPlan", () => {
   const project = makeProject({
     sections: [
-      { section_key: "b", title: "B", order_index: 2, constraints: { section_role: "research", requires_user_material: false } },
-      { section_key: "a", title: "A", order_index: 1, constraints: { section_role: "research", requires_user_material: true } },
+      {
+        section_key: "b",
+        title: "B",
+        order_index: 2,
+        constraints: { section_role: "research", requires_user_material: false },
+      },
+      {
+        section_key: "a",
+        title: "A",
+        order_index: 1,
+        constraints: { section_role: "research", requires_user_material: true },
+      },
       { section_key: "c", title: "C", order_index: 3, constraints: { section_role: null } },
       { section_key: "d", title: "D", order_index: 4, constraints: { section_role: "research" } },
       { section_key: "p", title: "P", order_index: 5, constraints: { section_role: "personal" } },
@@ -105,7 +138,9 @@ describe("buildChapterPlan", () => {
   it("counts material the user gave as the author's material", () => {
     const withMaterial = makeProject({
       ...project,
-      research_packages: [{ source_task_id: null, narrative: { classification: "user_provided_unverified" }, attachments: [] }],
+      research_packages: [
+        { source_task_id: null, narrative: { classification: "user_provided_unverified" }, attachments: [] },
+      ],
     });
     const plan = buildChapterPlan(withMaterial, snapshotOf(makeWorkspace({ project: withMaterial })), false);
     expect(plan.writable.map((s) => s.section_key)).toEqual(["a", "b", "c", "d"]);

@@ -20,9 +20,13 @@ export interface PaperStatusSummary {
 /** What the header's paper button offers. */
 export function paperEntryAction(snapshot: PaperSnapshot): PaperEntryAction {
   const { workspace } = snapshot;
-  if (!workspace) return { kind: "loading", label: snapshot.loading ? "论文加载中" : "论文状态待同步", disabled: true, target: null };
+  if (!workspace)
+    return { kind: "loading", label: snapshot.loading ? "论文加载中" : "论文状态待同步", disabled: true, target: null };
   if (!workspace.project) return { kind: "setup", label: "生成论文", disabled: false, target: "setup" };
-  if (canContinuePaper(workspace) && (!workspace.latest_artifact || workspace.latest_auto_draft_job?.operation_type === "draft_sections")) {
+  if (
+    canContinuePaper(workspace) &&
+    (!workspace.latest_artifact || workspace.latest_auto_draft_job?.operation_type === "draft_sections")
+  ) {
     return {
       kind: "continue",
       label: snapshot.continuing ? "正在继续…" : "继续生成论文",
@@ -49,10 +53,12 @@ export function paperStatusSummary(snapshot: PaperSnapshot): PaperStatusSummary 
   if (workspace.chapter_handoff_error) {
     return { tone: "failed", label: "研究已保存，章节写作未开始", text: workspace.chapter_handoff_error.message };
   }
-  if (workspace.chapter_handoff_pending) return { tone: "active", label: "研究结果已保存", text: "正在交接章节写作，请稍候。" };
+  if (workspace.chapter_handoff_pending)
+    return { tone: "active", label: "研究结果已保存", text: "正在交接章节写作，请稍候。" };
   if (job?.operation_type === "draft_sections") {
     if (job.status === "pending") return { tone: "active", label: "章节任务排队中", text: "等待执行，尚未开始" };
-    if (job.status === "cancel_requested") return { tone: "active", label: "正在停止章节任务", text: "等待执行端确认，已有成果会保留" };
+    if (job.status === "cancel_requested")
+      return { tone: "active", label: "正在停止章节任务", text: "等待执行端确认，已有成果会保留" };
     if (job.status === "running" && MATERIAL_STAGES.has(job.stage)) {
       return job.checkpoint?.materials_prepared === true
         ? { tone: "active", label: "整理引用中", text: "正在从研究材料中提取文献" }
@@ -94,12 +100,18 @@ export function paperStatusSummary(snapshot: PaperSnapshot): PaperStatusSummary 
   if (issueAction === "select" || issueAction === "refresh" || issueAction === "context") {
     return { tone: "active", label: "论文进度待同步", text: "当前显示上次进度，正在等待同步" };
   }
-  if (snapshot.loading && !snapshot.progress) return { tone: "active", label: "论文已创建", text: "正在同步论文生成进度" };
-  if (job?.status === "pending") return { tone: "active", label: "论文排队中", text: "等待执行，尚未开始；可稍后回来查看" };
+  if (snapshot.loading && !snapshot.progress)
+    return { tone: "active", label: "论文已创建", text: "正在同步论文生成进度" };
+  if (job?.status === "pending")
+    return { tone: "active", label: "论文排队中", text: "等待执行，尚未开始；可稍后回来查看" };
   const active = snapshot.progress?.stages.find((stage) => stage.status === "active");
   if (active) {
     const label = paperStepLabels[active.id] ?? active.label;
-    return { tone: "active", label: "论文生成中", text: active.text.trim() !== "" ? `${label} · ${active.text}` : label };
+    return {
+      tone: "active",
+      label: "论文生成中",
+      text: active.text.trim() !== "" ? `${label} · ${active.text}` : label,
+    };
   }
   if (canContinue) {
     return workspace.latest_artifact
@@ -113,7 +125,8 @@ export function paperStatusSummary(snapshot: PaperSnapshot): PaperStatusSummary 
         };
   }
   if (!workspace.latest_artifact && job?.operation_type === "initial_generation") {
-    if (job.status === "failed") return { tone: "failed", label: "论文生成未完成", text: "论文生成未完成，请同步论文状态。" };
+    if (job.status === "failed")
+      return { tone: "failed", label: "论文生成未完成", text: "论文生成未完成，请同步论文状态。" };
     if (job.status === "cancelled") return { tone: "cancelled", label: "论文生成已停止", text: "本次论文生成已停止。" };
   }
   return null;
@@ -149,7 +162,11 @@ export interface ChapterPlan {
 
 const NOT_WRITABLE_ROLES = new Set(["personal", "template_text", "system"]);
 
-export function buildChapterPlan(project: PaperProject, snapshot: PaperSnapshot, researchRunning: boolean): ChapterPlan {
+export function buildChapterPlan(
+  project: PaperProject,
+  snapshot: PaperSnapshot,
+  researchRunning: boolean,
+): ChapterPlan {
   const workspace = snapshot.workspace;
   const running = researchRunning || isPaperWorkActive(workspace);
   const summary = paperStatusSummary(snapshot);
@@ -157,12 +174,14 @@ export function buildChapterPlan(project: PaperProject, snapshot: PaperSnapshot,
   const contents = workspace?.chapter_contents ?? [];
   const sections = [...project.sections].sort((a, b) => a.order_index - b.order_index);
   const role = (section: PaperSection) => section.constraints?.section_role ?? null;
-  const canWrite = (section: PaperSection) => !NOT_WRITABLE_ROLES.has(role(section) ?? "") && section.section_key !== "references";
+  const canWrite = (section: PaperSection) =>
+    !NOT_WRITABLE_ROLES.has(role(section) ?? "") && section.section_key !== "references";
   const canResearch = (section: PaperSection) => !role(section) || role(section) === "research";
   const userMaterialGiven = project.research_packages.some(
     (item) => item.narrative?.classification === "user_provided_unverified" || (item.attachments?.length ?? 0) > 0,
   );
-  const needsUserMaterial = (section: PaperSection) => section.constraints?.requires_user_material === true && !userMaterialGiven;
+  const needsUserMaterial = (section: PaperSection) =>
+    section.constraints?.requires_user_material === true && !userMaterialGiven;
   const saved = (key: string) => contents.find((content) => content.section_key === key);
   const unwritten = sections.filter((section) => canWrite(section) && !saved(section.section_key));
   const job = workspace?.latest_auto_draft_job;
@@ -183,7 +202,9 @@ export function buildChapterPlan(project: PaperProject, snapshot: PaperSnapshot,
     hasResearch: project.research_package_count > 0,
     writable: unwritten.filter((section) => !needsUserMaterial(section)),
     researchable: unwritten.filter(canResearch),
-    savedWritable: contents.filter((content) => sections.some((section) => section.section_key === content.section_key && canWrite(section))),
+    savedWritable: contents.filter((content) =>
+      sections.some((section) => section.section_key === content.section_key && canWrite(section)),
+    ),
     isWriting: (key) => writingKey !== null && writingKey === key,
     saved,
   };
@@ -194,5 +215,7 @@ export function selectPaperConversation(
   runtime: { selectConversation(id: number | null, source: string | null): Promise<void> },
   conversation: { id: number; source?: string | null } | null | undefined,
 ): Promise<void> {
-  return conversation ? runtime.selectConversation(conversation.id, conversation.source ?? null) : runtime.selectConversation(null, null);
+  return conversation
+    ? runtime.selectConversation(conversation.id, conversation.source ?? null)
+    : runtime.selectConversation(null, null);
 }

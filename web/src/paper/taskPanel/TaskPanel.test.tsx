@@ -12,7 +12,13 @@ const model = (overrides: Partial<TaskPanelModel> = {}): TaskPanelModel => ({
   status: "active",
   steps: [
     { id: "outline", label: "提纲", text: "5 个章节已确定", status: "completed" },
-    { id: "drafting", label: "逐章写作", text: "已保存 2/5 章", status: "active", chapters: [{ key: "a", title: "引言", status: "completed", label: "已保存" }] },
+    {
+      id: "drafting",
+      label: "逐章写作",
+      text: "已保存 2/5 章",
+      status: "active",
+      chapters: [{ key: "a", title: "引言", status: "completed", label: "已保存" }],
+    },
   ],
   startedAt: "2026-01-01T00:00:00.000Z",
   finishedAt: null,
@@ -28,7 +34,16 @@ const noHistory = { readRunHistory: vi.fn(async () => Promise.reject(new Error("
 
 function show(m: TaskPanelModel, onAction = vi.fn(), onOpenPaper = vi.fn()) {
   return render(
-    <TaskPanel model={m} runtime={noHistory} activity={null} onOpenPaper={onOpenPaper} onOpenFiles={() => {}} fileCount={0} actionLabel="停止" onAction={onAction} />,
+    <TaskPanel
+      model={m}
+      runtime={noHistory}
+      activity={null}
+      onOpenPaper={onOpenPaper}
+      onOpenFiles={() => {}}
+      fileCount={0}
+      actionLabel="停止"
+      onAction={onAction}
+    />,
   );
 }
 

@@ -51,7 +51,18 @@ function elapsedText(model: TaskPanelModel, now: number): string {
   return model.running ? `已运行 ${duration}` : `用时 ${duration}`;
 }
 
-export function TaskPanel({ model, runtime, activity, onOpenPaper, onOpenChapters, onOpenFiles, fileCount, actionLabel, actionDisabled, onAction }: TaskPanelProps) {
+export function TaskPanel({
+  model,
+  runtime,
+  activity,
+  onOpenPaper,
+  onOpenChapters,
+  onOpenFiles,
+  fileCount,
+  actionLabel,
+  actionDisabled,
+  onAction,
+}: TaskPanelProps) {
   const [expanded, setExpanded] = useState(() => readExpanded(model.id, model.running));
   const [now, setNow] = useState(() => Date.now());
   const [retry, setRetry] = useState(0);
@@ -73,7 +84,13 @@ export function TaskPanel({ model, runtime, activity, onOpenPaper, onOpenChapter
 
   const run = model.run;
   const live = activity && run && activity.runId === run.run_id ? activity : null;
-  const history = useRunHistory(runtime.readRunHistory, run?.run_id ?? null, run?.last_event_seq ?? null, expanded && !live && run !== null, retry);
+  const history = useRunHistory(
+    runtime.readRunHistory,
+    run?.run_id ?? null,
+    run?.last_event_seq ?? null,
+    expanded && !live && run !== null,
+    retry,
+  );
   const records = recordsOf(live, history?.state ?? null);
   const runLive = run?.status === "running" || run?.status === "queued";
   const plan = records?.researchPlan ?? null;
@@ -82,7 +99,8 @@ export function TaskPanel({ model, runtime, activity, onOpenPaper, onOpenChapter
   const planSteps = plan ? researchPlanSteps(plan, runLive, planIssue !== null) : [];
   const steps: TaskPanelStep[] =
     research && plan ? model.steps.flatMap((step) => (step.id === "research" ? planSteps : [step])) : model.steps;
-  const planOpen = !runLive && (planIssue !== null || (plan?.steps.some((step) => step.status !== "completed") ?? false));
+  const planOpen =
+    !runLive && (planIssue !== null || (plan?.steps.some((step) => step.status !== "completed") ?? false));
   const icon = research && planOpen ? "incomplete" : model.status;
   const label =
     research && planOpen && model.status === "completed"
@@ -90,13 +108,27 @@ export function TaskPanel({ model, runtime, activity, onOpenPaper, onOpenChapter
         ? "研究已结束，计划记录未完成"
         : "研究已结束，部分步骤未记录完成"
       : model.label;
-  const planDone = plan ? `研究步骤 · 已记录完成 ${plan.steps.filter((step) => step.status === "completed").length}/${plan.steps.length}` : "";
+  const planDone = plan
+    ? `研究步骤 · 已记录完成 ${plan.steps.filter((step) => step.status === "completed").length}/${plan.steps.length}`
+    : "";
   const bodyTitle =
-    research && plan ? planDone : model.kind === "image" ? "图片任务" : model.kind === "operations" ? "执行步骤" : research ? "任务进度" : "论文步骤";
+    research && plan
+      ? planDone
+      : model.kind === "image"
+        ? "图片任务"
+        : model.kind === "operations"
+          ? "执行步骤"
+          : research
+            ? "任务进度"
+            : "论文步骤";
 
   const hasRecords =
     records !== null &&
-    (records.progressEntries.length > 0 || records.tools.length > 0 || records.planChanges.length > 0 || plan !== null || planIssue !== null);
+    (records.progressEntries.length > 0 ||
+      records.tools.length > 0 ||
+      records.planChanges.length > 0 ||
+      plan !== null ||
+      planIssue !== null);
   const recordsBody = (
     <>
       {!research && plan && (
@@ -111,7 +143,9 @@ export function TaskPanel({ model, runtime, activity, onOpenPaper, onOpenChapter
         </p>
       )}
       {research && !plan && planIssue === null && hasRecords && (
-        <p className="task-panel-hint">{runLive ? "尚未记录研究步骤，当前显示执行阶段。" : "本次研究未记录逐项计划，可查看已保存的执行记录。"}</p>
+        <p className="task-panel-hint">
+          {runLive ? "尚未记录研究步骤，当前显示执行阶段。" : "本次研究未记录逐项计划，可查看已保存的执行记录。"}
+        </p>
       )}
       {records && records.planChanges.length > 0 && (
         <details className="task-panel-records">
@@ -141,7 +175,13 @@ export function TaskPanel({ model, runtime, activity, onOpenPaper, onOpenChapter
   return (
     <section className="task-panel" aria-label="任务进度" data-collapsed={expanded ? undefined : "true"}>
       <div className="task-panel-heading" data-onboarding-target="progress">
-        <button type="button" className="task-panel-toggle" aria-expanded={expanded} aria-controls={bodyId} onClick={toggle}>
+        <button
+          type="button"
+          className="task-panel-toggle"
+          aria-expanded={expanded}
+          aria-controls={bodyId}
+          onClick={toggle}
+        >
           <TaskStateIcon state={icon} />
           <strong>{label}</strong>
           <span className="task-panel-summary">{model.text}</span>
@@ -163,15 +203,18 @@ export function TaskPanel({ model, runtime, activity, onOpenPaper, onOpenChapter
             <span className="task-panel-time">{elapsedText(model, now)}</span>
           </p>
           <StepList steps={steps} />
-          {research ? recordsBody : model.kind !== "image" && run && (
-            <details className="task-panel-records">
-              <summary>
-                {model.kind === "operations" ? "执行记录" : "之前的研究记录"}
-                {planIssue !== null ? " · 计划记录未完成" : ""}
-              </summary>
-              {recordsBody}
-            </details>
-          )}
+          {research
+            ? recordsBody
+            : model.kind !== "image" &&
+              run && (
+                <details className="task-panel-records">
+                  <summary>
+                    {model.kind === "operations" ? "执行记录" : "之前的研究记录"}
+                    {planIssue !== null ? " · 计划记录未完成" : ""}
+                  </summary>
+                  {recordsBody}
+                </details>
+              )}
           {showResults && (
             <div className="task-panel-results">
               {model.hasPaper ? (
@@ -226,7 +269,11 @@ function StepList({ steps }: { steps: TaskPanelStep[] }) {
                 <ul className="task-panel-chapters">
                   {step.chapters.map((chapter) => (
                     <li key={chapter.key}>
-                      {chapter.status ? <TaskStateIcon state={chapter.status} /> : <span className="task-chapter-system">—</span>}
+                      {chapter.status ? (
+                        <TaskStateIcon state={chapter.status} />
+                      ) : (
+                        <span className="task-chapter-system">—</span>
+                      )}
                       <span>
                         {chapter.title}
                         {chapter.reason && <small>{chapter.reason}</small>}

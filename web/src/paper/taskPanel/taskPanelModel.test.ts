@@ -6,7 +6,10 @@ import { snapshotOf } from "../testing/snapshots";
 import { buildTaskPanelModel, researchPlanSteps } from "./taskPanelModel";
 
 const noPaper = snapshotOf(null, { conversationId: null });
-const paperConversation = makeConversation([makeTask({ task_kind: "paper_conversation", status: "succeeded" })], [makeRun({ status: "completed" })]);
+const paperConversation = makeConversation(
+  [makeTask({ task_kind: "paper_conversation", status: "succeeded" })],
+  [makeRun({ status: "completed" })],
+);
 
 function paper(snapshot: PaperSnapshot) {
   return buildTaskPanelModel(paperConversation, null, snapshot, null, null);
@@ -39,7 +42,13 @@ describe("buildTaskPanelModel", () => {
   });
 
   it("shows a stopped paper job with its saved chapters and the failed step as cancelled", () => {
-    const job = makeJob({ status: "cancelled", stage: "cancelled", completed_sections: 2, current_section_key: null, completed_at: "2026-01-01T00:09:00.000Z" });
+    const job = makeJob({
+      status: "cancelled",
+      stage: "cancelled",
+      completed_sections: 2,
+      current_section_key: null,
+      completed_at: "2026-01-01T00:09:00.000Z",
+    });
     const model = paper(snapshotOf(makeWorkspace({ latest_auto_draft_job: job })));
     expect(model).toMatchObject({
       id: "paper:p1:j1",
@@ -56,11 +65,18 @@ describe("buildTaskPanelModel", () => {
   it("names the panel after the request or, without a job, the outline", () => {
     expect(paper(snapshotOf(makeWorkspace()))?.id).toBe("paper:p1:outline");
     const request = { request_id: "q9", status: "completed", task_id: null, decision: { action: "paper_create" } };
-    expect(buildTaskPanelModel(paperConversation, null, snapshotOf(makeWorkspace()), request, null)?.id).toBe("request:q9");
+    expect(buildTaskPanelModel(paperConversation, null, snapshotOf(makeWorkspace()), request, null)?.id).toBe(
+      "request:q9",
+    );
   });
 
   it("lists chapters with their states while a chapter is written", () => {
-    const job = makeJob({ operation_type: "draft_sections", current_section_key: "results", completed_sections: 1, total_sections: 3 });
+    const job = makeJob({
+      operation_type: "draft_sections",
+      current_section_key: "results",
+      completed_sections: 1,
+      total_sections: 3,
+    });
     const workspace = makeWorkspace({
       latest_auto_draft_job: job,
       chapter_contents: [{ section_key: "intro", content_markdown: "x", version_number: 1 }],
@@ -75,8 +91,15 @@ describe("buildTaskPanelModel", () => {
   });
 
   it("shows an image that failed without steps", () => {
-    const conversation = makeConversation([makeTask({ task_kind: "image_generation", status: "failed" })], [makeRun({ status: "failed" })]);
-    expect(buildTaskPanelModel(conversation, null, noPaper, null, null)).toMatchObject({ label: "图片未生成", status: "incomplete", steps: [] });
+    const conversation = makeConversation(
+      [makeTask({ task_kind: "image_generation", status: "failed" })],
+      [makeRun({ status: "failed" })],
+    );
+    expect(buildTaskPanelModel(conversation, null, noPaper, null, null)).toMatchObject({
+      label: "图片未生成",
+      status: "incomplete",
+      steps: [],
+    });
   });
 
   it("shows a multi-step operation by its plan", () => {
@@ -105,7 +128,13 @@ describe("researchPlanSteps", () => {
     revision: 1,
     summary: "",
     steps: [
-      { step_id: "s1", title: "检索", status: "completed" as const, result_summary: "找到 12 篇", tool_call_ids: ["a", "b"] },
+      {
+        step_id: "s1",
+        title: "检索",
+        status: "completed" as const,
+        result_summary: "找到 12 篇",
+        tool_call_ids: ["a", "b"],
+      },
       { step_id: "s2", title: "比较", status: "active" as const, result_summary: "", tool_call_ids: [] },
       { step_id: "s3", title: "补充", status: "skipped" as const, result_summary: "", tool_call_ids: [] },
     ],
@@ -114,7 +143,11 @@ describe("researchPlanSteps", () => {
   it("marks an open step of an ended run as not recorded", () => {
     const [first, second, third] = researchPlanSteps(plan, false, false);
     expect(first).toMatchObject({ status: "completed", text: "找到 12 篇", detailsLabel: "查看记录依据" });
-    expect(second).toMatchObject({ status: "incomplete", stateLabel: "未记录完成", text: "本轮已结束，此步骤未记录完成结果" });
+    expect(second).toMatchObject({
+      status: "incomplete",
+      stateLabel: "未记录完成",
+      text: "本轮已结束，此步骤未记录完成结果",
+    });
     expect(third).toMatchObject({ status: "incomplete", stateLabel: "已调整" });
   });
 

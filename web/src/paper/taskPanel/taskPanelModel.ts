@@ -4,7 +4,8 @@ import type { PaperSnapshot } from "../paperRuntime";
 import { buildChapterPlan, paperStatusSummary } from "../paperViewModels";
 import { ACTIVE_COMMAND_PHASES, isActiveJobStatus } from "../progressRules";
 
-export type TaskState = "pending" | "active" | "completed" | "partial" | "incomplete" | "failed" | "queued" | "cancelled";
+export type TaskState =
+  "pending" | "active" | "completed" | "partial" | "incomplete" | "failed" | "queued" | "cancelled";
 
 export const taskStateLabels: Readonly<Record<TaskState, string>> = Object.freeze({
   pending: "未开始",
@@ -100,9 +101,11 @@ export function buildTaskPanelModel(
 ): TaskPanelModel | null {
   if (!conversation) return null;
   const interestId = taskId ?? request?.task_id ?? null;
-  const interest = interestId !== null ? (conversation.tasks.find((task) => task.task_id === interestId) ?? null) : null;
+  const interest =
+    interestId !== null ? (conversation.tasks.find((task) => task.task_id === interestId) ?? null) : null;
   const action = request?.decision?.action;
-  const finishedPaperRequest = request?.status === "completed" && (action === "paper_create" || action === "paper_continue");
+  const finishedPaperRequest =
+    request?.status === "completed" && (action === "paper_create" || action === "paper_continue");
   if (request && !interest && !finishedPaperRequest) return null;
 
   let run: RunRecord | null = null;
@@ -111,7 +114,9 @@ export function buildTaskPanelModel(
   else run = [...conversation.runs].sort((a, b) => compareInstants(b.created_at, a.created_at))[0] ?? null;
   if (interest && !run) return null;
   const live = activity && run && activity.runId === run.run_id ? activity : null;
-  const runTask: TaskRecord | null = run ? (conversation.tasks.find((task) => task.run_id === run.run_id) ?? null) : null;
+  const runTask: TaskRecord | null = run
+    ? (conversation.tasks.find((task) => task.run_id === run.run_id) ?? null)
+    : null;
   const workspace = paperSnapshot.conversationId === conversation.id ? paperSnapshot.workspace : null;
   const project = workspace?.project ?? null;
   const job = workspace?.latest_auto_draft_job ?? null;
@@ -124,8 +129,19 @@ export function buildTaskPanelModel(
       kind: "operations",
       label: livePlan ? "正在处理任务" : runTask.status === "succeeded" ? "任务已完成" : "本次任务未完成",
       text: runTask.latest_status_text ?? "",
-      status: livePlan ? "active" : runTask.status === "succeeded" ? "completed" : runTask.status === "cancelled" ? "cancelled" : "incomplete",
-      steps: runTask.plan_steps.map((step) => ({ id: `operation-${step.number}`, label: step.summary, text: "", ...operationState(step.status) })),
+      status: livePlan
+        ? "active"
+        : runTask.status === "succeeded"
+          ? "completed"
+          : runTask.status === "cancelled"
+            ? "cancelled"
+            : "incomplete",
+      steps: runTask.plan_steps.map((step) => ({
+        id: `operation-${step.number}`,
+        label: step.summary,
+        text: "",
+        ...operationState(step.status),
+      })),
       startedAt: runTask.started_at ?? run.started_at,
       finishedAt: runTask.finished_at,
       queuedAt: null,
@@ -137,14 +153,28 @@ export function buildTaskPanelModel(
   }
 
   const ownTask = !!request && !!interest && !!runTask && interest.task_id === runTask.task_id;
-  const paperRequest = (ownTask || finishedPaperRequest) && typeof action === "string" && PAPER_ACTIONS.has(action) ? request! : null;
+  const paperRequest =
+    (ownTask || finishedPaperRequest) && typeof action === "string" && PAPER_ACTIONS.has(action) ? request! : null;
   if (workspace && project) {
     const phase = workspace.active_paper_command_phase;
     const handoffPending = workspace.chapter_handoff_pending === true && !workspace.chapter_handoff_error;
-    const paperBusy = isActiveJobStatus(job?.status) || handoffPending || workspace.organization_job_active === true || !!phase;
-    const researchStopped = ownTask && runTask?.task_kind === "research" && (run?.status === "failed" || run?.status === "cancelled");
-    const jobAfterRun = !!run && !!job && isActiveJobStatus(job.status) && !!job.created_at && compareInstants(job.created_at, run.created_at) >= 0;
-    const runNewer = !!run && (job?.created_at ? compareInstants(run.created_at, job.created_at) > 0 : job ? true : compareInstants(run.created_at, project.created_at) > 0);
+    const paperBusy =
+      isActiveJobStatus(job?.status) || handoffPending || workspace.organization_job_active === true || !!phase;
+    const researchStopped =
+      ownTask && runTask?.task_kind === "research" && (run?.status === "failed" || run?.status === "cancelled");
+    const jobAfterRun =
+      !!run &&
+      !!job &&
+      isActiveJobStatus(job.status) &&
+      !!job.created_at &&
+      compareInstants(job.created_at, run.created_at) >= 0;
+    const runNewer =
+      !!run &&
+      (job?.created_at
+        ? compareInstants(run.created_at, job.created_at) > 0
+        : job
+          ? true
+          : compareInstants(run.created_at, project.created_at) > 0);
     const build =
       (!request || paperRequest) &&
       !(researchStopped && !jobAfterRun) &&
@@ -185,7 +215,10 @@ export function buildTaskPanelModel(
       id: `run:${run.run_id}`,
       kind: "research",
       label: "研究已完成",
-      text: delivery === "awaiting_balance" ? "结果已生成，余额不足，充值后可查看。" : "结果已生成，费用核算中，请稍后查看。",
+      text:
+        delivery === "awaiting_balance"
+          ? "结果已生成，余额不足，充值后可查看。"
+          : "结果已生成，费用核算中，请稍后查看。",
       status: "completed",
       steps: [],
       startedAt: run.started_at,
@@ -265,15 +298,28 @@ function paperModel(
     (typeof phase === "string" && ACTIVE_COMMAND_PHASES.has(phase));
   const stopped = !running && job?.status === "cancelled";
   const stopping = running && (closing || snapshot.cancelling || job?.status === "cancel_requested");
-  const stopText = closing ? "材料整理正在收尾，完成后可继续撰写章节" : job?.status === "cancel_requested" ? "停止请求已受理，等待执行端确认" : "正在提交停止请求";
+  const stopText = closing
+    ? "材料整理正在收尾，完成后可继续撰写章节"
+    : job?.status === "cancel_requested"
+      ? "停止请求已受理，等待执行端确认"
+      : "正在提交停止请求";
 
   let steps: TaskPanelStep[];
   if (closing) steps = [{ id: "materials", label: "研究材料", text: stopText, status: "active" }];
-  else if (workspace.chapter_handoff_error) steps = [{ id: "materials", label: "研究结果", text: workspace.chapter_handoff_error.message, status: "failed" }];
-  else if (handoffPending) steps = [{ id: "materials", label: "研究结果", text: "研究结果已保存，正在交接章节写作", status: "active" }];
-  else steps = (snapshot.progress?.stages ?? []).map((stage) => ({ id: stage.id, label: stage.label, text: stage.text, status: stage.status }));
+  else if (workspace.chapter_handoff_error)
+    steps = [{ id: "materials", label: "研究结果", text: workspace.chapter_handoff_error.message, status: "failed" }];
+  else if (handoffPending)
+    steps = [{ id: "materials", label: "研究结果", text: "研究结果已保存，正在交接章节写作", status: "active" }];
+  else
+    steps = (snapshot.progress?.stages ?? []).map((stage) => ({
+      id: stage.id,
+      label: stage.label,
+      text: stage.text,
+      status: stage.status,
+    }));
   steps = steps.map((step) => {
-    let next: TaskPanelStep = step.status === "failed" ? { ...step, status: stopped ? "cancelled" : "incomplete" } : step;
+    let next: TaskPanelStep =
+      step.status === "failed" ? { ...step, status: stopped ? "cancelled" : "incomplete" } : step;
     if (stopping && next.status === "active") next = { ...next, stateLabel: "正在停止", text: stopText };
     return next;
   });
@@ -292,12 +338,17 @@ function paperModel(
       if (key === "references" || role === "system") return { ...base, status: null, label: "系统汇总" };
       const saved = plan.saved(key);
       if (plan.isWriting(key)) return { ...base, status: "active", label: saved ? "正在更新" : "正在写作" };
-      if (saved) return { ...base, status: "completed", label: role === "template_text" ? "已保存 · 通用初稿" : "已保存" };
-      const entry = Object.hasOwn(unwrittenReasons, key) ? (unwrittenReasons as Record<string, unknown>)[key] : undefined;
-      const rawReason = typeof entry === "object" && entry !== null ? (entry as { reason?: unknown }).reason : undefined;
+      if (saved)
+        return { ...base, status: "completed", label: role === "template_text" ? "已保存 · 通用初稿" : "已保存" };
+      const entry = Object.hasOwn(unwrittenReasons, key)
+        ? (unwrittenReasons as Record<string, unknown>)[key]
+        : undefined;
+      const rawReason =
+        typeof entry === "object" && entry !== null ? (entry as { reason?: unknown }).reason : undefined;
       const reason = typeof rawReason === "string" ? rawReason : undefined;
       const withReason = reason !== undefined ? { reason } : {};
-      if (plan.needsUserMaterial(section) || role === "personal") return { ...base, status: "pending", label: "待补本人材料", ...withReason };
+      if (plan.needsUserMaterial(section) || role === "personal")
+        return { ...base, status: "pending", label: "待补本人材料", ...withReason };
       if (reason !== undefined) return { ...base, status: "pending", label: "保留空白", reason };
       if (role === "template_text") return { ...base, status: null, label: "模板内容" };
       return { ...base, status: "pending", label: "尚未撰写" };
@@ -305,7 +356,9 @@ function paperModel(
     let next: TaskPanelStep = { ...step, chapters };
     if (job && t > 0 && (running || stopped) && !queued) {
       const currentKey = job.current_section_key;
-      const current = currentKey ? ` · ${plan.sections.find((section) => section.section_key === currentKey)?.title ?? "正在写作"}` : "";
+      const current = currentKey
+        ? ` · ${plan.sections.find((section) => section.section_key === currentKey)?.title ?? "正在写作"}`
+        : "";
       next = { ...next, text: `已保存 ${c}/${t} 章${current}` };
     }
     if (partialWriting) {
@@ -337,7 +390,8 @@ function paperModel(
         ? "本次论文更新未完成"
         : partialWriting && c >= 1
           ? "章节已保存，部分待补材料"
-          : (summary?.label ?? (hasPaper && bibliographyIncomplete ? "正文已保存" : hasPaper ? "论文已生成" : "论文任务"));
+          : (summary?.label ??
+            (hasPaper && bibliographyIncomplete ? "正文已保存" : hasPaper ? "论文已生成" : "论文任务"));
   const text = stopping
     ? `${stopText}；已保存结果会保留`
     : stopped
@@ -345,7 +399,11 @@ function paperModel(
       : failedJob
         ? `${job?.last_error_message || "本次处理未完成"}${hasPaper ? "；已保存的正文仍可查看" : ""}`
         : (summary?.text ??
-          (hasPaper && bibliographyIncomplete ? "部分引用未完成，可查看已保存正文" : hasPaper ? "可以查看正文或导出 Word" : "等待下一步"));
+          (hasPaper && bibliographyIncomplete
+            ? "部分引用未完成，可查看已保存正文"
+            : hasPaper
+              ? "可以查看正文或导出 Word"
+              : "等待下一步"));
   const status: TaskState = stopping
     ? "active"
     : stopped
@@ -389,8 +447,19 @@ export function researchPlanSteps(plan: ResearchPlan, live: boolean, issue: bool
   return plan.steps.map((step) => {
     const open = step.status === "pending" || step.status === "active";
     const status: TaskState =
-      step.status === "skipped" || (!live && step.status === "active") ? "incomplete" : live && issue && open ? "pending" : step.status;
-    const stateLabel = live && issue && open ? "未记录" : step.status === "skipped" ? "已调整" : !live && open ? "未记录完成" : undefined;
+      step.status === "skipped" || (!live && step.status === "active")
+        ? "incomplete"
+        : live && issue && open
+          ? "pending"
+          : step.status;
+    const stateLabel =
+      live && issue && open
+        ? "未记录"
+        : step.status === "skipped"
+          ? "已调整"
+          : !live && open
+            ? "未记录完成"
+            : undefined;
     const text =
       step.result_summary !== ""
         ? step.result_summary
@@ -411,7 +480,10 @@ export function researchPlanSteps(plan: ResearchPlan, live: boolean, issue: bool
       status,
       ...(stateLabel ? { stateLabel } : {}),
       ...(cited > 0
-        ? { details: [`结果摘要关联了本次研究的 ${cited} 条工具观察；不代表相关科学结论已经证实。`], detailsLabel: "查看记录依据" }
+        ? {
+            details: [`结果摘要关联了本次研究的 ${cited} 条工具观察；不代表相关科学结论已经证实。`],
+            detailsLabel: "查看记录依据",
+          }
         : {}),
     };
   });

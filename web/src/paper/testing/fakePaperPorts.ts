@@ -34,7 +34,11 @@ export function fakePaperPorts(initial: Answer) {
     cancelPaperAutoDraftJob: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
     resumePaperDelivery: vi.fn(async () => undefined),
     listPaperArtifacts: vi.fn(async (..._args: unknown[]): Promise<unknown> => []),
-    getPaperWordExportReadiness: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({ draft_allowed: true, formal_allowed: true, blocked_reasons: [] })),
+    getPaperWordExportReadiness: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({
+      draft_allowed: true,
+      formal_allowed: true,
+      blocked_reasons: [],
+    })),
     downloadPaperArtifactWord: vi.fn(async (..._args: unknown[]) => new Blob(["docx"])),
     confirmPaperOutline: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
     processPaperReferences: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),

@@ -11,7 +11,12 @@ import { PaperChaptersPanel } from "./PaperChaptersPanel";
 
 const project = makeProject({
   sections: [
-    { section_key: "a", title: "引言", order_index: 1, constraints: { section_role: "research", requires_user_material: true } },
+    {
+      section_key: "a",
+      title: "引言",
+      order_index: 1,
+      constraints: { section_role: "research", requires_user_material: true },
+    },
     { section_key: "b", title: "方法", order_index: 2, constraints: { section_role: "research" } },
     { section_key: "c", title: "结果", order_index: 3, constraints: { section_role: "research" } },
     { section_key: "d", title: "讨论", order_index: 4, constraints: { section_role: "research" } },
@@ -57,8 +62,22 @@ describe("PaperChaptersPanel", () => {
   it("shows the chapter being written in place of its buttons", async () => {
     const workspace = makeWorkspace({
       project,
-      latest_auto_draft_job: makeJob({ operation_type: "draft_sections", current_section_key: "c", completed_sections: 1, total_sections: 3 }),
-      chapter_contents: [{ section_key: "b", content_markdown: "已写方法", version_number: 2, citations: [{ citation_id: "x", identifier_type: "doi", identifier_value: "10.1/x", metadata_verified: true }] }],
+      latest_auto_draft_job: makeJob({
+        operation_type: "draft_sections",
+        current_section_key: "c",
+        completed_sections: 1,
+        total_sections: 3,
+      }),
+      chapter_contents: [
+        {
+          section_key: "b",
+          content_markdown: "已写方法",
+          version_number: 2,
+          citations: [
+            { citation_id: "x", identifier_type: "doi", identifier_value: "10.1/x", metadata_verified: true },
+          ],
+        },
+      ],
     });
     await show(workspace);
     const chapter = screen.getByRole("heading", { name: /结果/ }).closest("article")!;
@@ -71,11 +90,17 @@ describe("PaperChaptersPanel", () => {
   });
 
   it("shows a 409 on assembly as a status and opens the paper after a success", async () => {
-    const workspace = makeWorkspace({ project, chapter_contents: [{ section_key: "b", content_markdown: "x", version_number: 1 }] });
+    const workspace = makeWorkspace({
+      project,
+      chapter_contents: [{ section_key: "b", content_markdown: "x", version_number: 1 }],
+    });
     const { ports, onPaper } = await show(workspace);
     ports.assemblePaper.mockRejectedValueOnce(new ApiError(409, "冲突"));
     await userEvent.click(screen.getByRole("button", { name: "生成论文" }));
-    expect(await screen.findByText("论文状态已更新，请查看右侧最新章节后再次点击“生成论文”。")).toHaveAttribute("role", "status");
+    expect(await screen.findByText("论文状态已更新，请查看右侧最新章节后再次点击“生成论文”。")).toHaveAttribute(
+      "role",
+      "status",
+    );
     expect(onPaper).not.toHaveBeenCalled();
     ports.assemblePaper.mockResolvedValueOnce(makeArtifact());
     await userEvent.click(screen.getByRole("button", { name: "生成论文" }));

@@ -34,7 +34,15 @@ function citationLine(citation: ChapterCitation): string {
   return `${name} · ${citation.metadata_verified === true ? "题录已核验，引用支持关系未核验" : "未核验"}`;
 }
 
-export function PaperChaptersPanel({ project, runtime, onClose, onSelect, onPaper, researchRunning, onResumeHandoff }: PaperChaptersPanelProps) {
+export function PaperChaptersPanel({
+  project,
+  runtime,
+  onClose,
+  onSelect,
+  onPaper,
+  researchRunning,
+  onResumeHandoff,
+}: PaperChaptersPanelProps) {
   const snapshot = usePaperSnapshot(runtime);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
@@ -45,7 +53,8 @@ export function PaperChaptersPanel({ project, runtime, onClose, onSelect, onPape
   const workspace = snapshot.workspace;
   const plan = buildChapterPlan(project, snapshot, researchRunning);
   const handoffError = workspace?.chapter_handoff_error ?? null;
-  const closing = workspace?.organization_job_active === true && workspace.latest_auto_draft_job?.status === "cancelled";
+  const closing =
+    workspace?.organization_job_active === true && workspace.latest_auto_draft_job?.status === "cancelled";
 
   const write = async (keys: string[], title: string) => {
     setBusy(true);
@@ -138,9 +147,7 @@ export function PaperChaptersPanel({ project, runtime, onClose, onSelect, onPape
         <p className="paper-outline-hint">
           {project.template_name} · 已保存 {plan.contents.length}/{chapters} 章
         </p>
-        <p className="paper-outline-hint">
-          {researchHint}确认内容后生成论文。
-        </p>
+        <p className="paper-outline-hint">{researchHint}确认内容后生成论文。</p>
         {closing && (
           <p className="paper-outline-hint" role="status">
             正在结束上次任务，完成后可以继续撰写。
@@ -148,7 +155,12 @@ export function PaperChaptersPanel({ project, runtime, onClose, onSelect, onPape
         )}
         {handoffError && onResumeHandoff && (
           <PaperActionSlot active={plan.running} status={plan.status}>
-            <button type="button" className="paper-chapter-primary" disabled={busy || plan.running} onClick={() => void resume()}>
+            <button
+              type="button"
+              className="paper-chapter-primary"
+              disabled={busy || plan.running}
+              onClick={() => void resume()}
+            >
               继续撰写原选章节
             </button>
           </PaperActionSlot>

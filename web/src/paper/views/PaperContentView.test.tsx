@@ -92,7 +92,9 @@ describe("PaperContentView", () => {
     await exportOnce();
     await userEvent.selectOptions(screen.getByRole("combobox", { name: "内容版本" }), "v1 · 历史版本");
     await exportOnce();
-    const keys = ports.downloadPaperArtifactWord.mock.calls.map((call) => (call[2] as { idempotency_key: string }).idempotency_key);
+    const keys = ports.downloadPaperArtifactWord.mock.calls.map(
+      (call) => (call[2] as { idempotency_key: string }).idempotency_key,
+    );
     expect(keys[0]).toBe(keys[1]);
     expect(keys[2]).not.toBe(keys[0]);
     expect(vi.mocked(files.savePaperWordDocument).mock.calls[0]?.[1]).toBe("肠道菌群与抑郁_v2.docx");

@@ -102,8 +102,10 @@ export function PaperContentView({
   const generating =
     (job !== null && job !== undefined && job.operation_type !== "draft_sections" && isActiveJobStatus(job.status)) ||
     (typeof phase === "string" && ACTIVE_COMMAND_PHASES.has(phase));
-  const report = (shown?.artifact as { reference_report?: { processing?: { status?: unknown }; unresolved_references?: unknown } } | undefined)
-    ?.reference_report;
+  const report = (
+    shown?.artifact as
+      { reference_report?: { processing?: { status?: unknown }; unresolved_references?: unknown } } | undefined
+  )?.reference_report;
   const processing = report?.processing?.status;
   const unresolved = Array.isArray(report?.unresolved_references) ? report.unresolved_references.length : 0;
   const isLatest = shown?.artifact_id === latestId;
@@ -254,7 +256,12 @@ export function PaperContentView({
                 <h3>{section.title}</h3>
                 {section.blocks.length === 0 && <p className="paper-outline-hint">本版本尚未撰写此章</p>}
                 {section.blocks.map((block, index) => (
-                  <div key={index} id={`paper-block-${section.key}-${index}`} className="paper-content-block" tabIndex={-1}>
+                  <div
+                    key={index}
+                    id={`paper-block-${section.key}-${index}`}
+                    className="paper-content-block"
+                    tabIndex={-1}
+                  >
                     {section.blocks.length > 1 && block.title !== "" && <h4>{block.title}</h4>}
                     <AgentMarkdown content={block.content} />
                     {block.numbers.length > 0 && (
@@ -282,7 +289,11 @@ export function PaperContentView({
               {model.references.length === 0 && <p className="paper-outline-hint">暂无已关联的参考文献。</p>}
               {model.references.map((item) => (
                 <div key={item.number}>
-                  <button type="button" aria-pressed={chosen === item.number} onClick={(event) => choose(item.number, event.currentTarget)}>
+                  <button
+                    type="button"
+                    aria-pressed={chosen === item.number}
+                    onClick={(event) => choose(item.number, event.currentTarget)}
+                  >
                     [{item.number}] {item.formatted}
                   </button>
                   {item.formatNotice && <p className="paper-reference-notice">{item.formatNotice}</p>}
@@ -307,7 +318,13 @@ export function PaperContentView({
               <small>参考文献</small>
               <h3 id={sourceTitleId}>来源详情</h3>
             </div>
-            <button type="button" ref={closeSourceButton} className="paper-icon-button" aria-label="关闭来源详情" onClick={closeSource}>
+            <button
+              type="button"
+              ref={closeSourceButton}
+              className="paper-icon-button"
+              aria-label="关闭来源详情"
+              onClick={closeSource}
+            >
               ×
             </button>
           </header>
@@ -325,13 +342,23 @@ export function PaperContentView({
             <p className="paper-source-verification">{reference.verificationNotice}</p>
           </div>
           <footer className="paper-source-footer">
-            {reference.url ? <SourceLink url={reference.url} /> : <p className="paper-outline-hint">该文献暂无可打开的来源链接。</p>}
+            {reference.url ? (
+              <SourceLink url={reference.url} />
+            ) : (
+              <p className="paper-outline-hint">该文献暂无可打开的来源链接。</p>
+            )}
           </footer>
         </aside>
       )}
       {confirming && (
         <div className="paper-export-scrim">
-          <div className="paper-export-dialog" role="dialog" aria-modal="true" aria-labelledby={dialogTitleId} onKeyDown={onDialogKeyDown}>
+          <div
+            className="paper-export-dialog"
+            role="dialog"
+            aria-modal="true"
+            aria-labelledby={dialogTitleId}
+            onKeyDown={onDialogKeyDown}
+          >
             <h3 id={dialogTitleId}>导出前请核查论文</h3>
             <p>请仔细核对正文、引用、个人信息和留空章节。导出的 Word 文件仍需由作者审核与修改。</p>
             <div className="paper-export-actions">

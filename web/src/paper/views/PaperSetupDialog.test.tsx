@@ -47,7 +47,15 @@ describe("PaperSetupDialog", () => {
     const { runtime, answer, ports } = await setUp();
     answer(new ApiError(404, "会话不存在"));
     await runtime.refresh().catch(() => undefined);
-    render(<PaperSetupDialog runtime={runtime} onClose={() => {}} onSubmit={async () => {}} initialTopic="主题" initialTemplateId={4} />);
+    render(
+      <PaperSetupDialog
+        runtime={runtime}
+        onClose={() => {}}
+        onSubmit={async () => {}}
+        initialTopic="主题"
+        initialTemplateId={4}
+      />,
+    );
     expect(await screen.findByRole("alert")).toHaveTextContent("会话不存在");
     await waitFor(() => expect(screen.getByRole("button", { name: "继续" })).toBeDisabled());
     const reads = ports.getPaperWorkspace.mock.calls.length;

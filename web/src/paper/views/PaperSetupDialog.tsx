@@ -40,7 +40,9 @@ export function PaperSetupDialog({
   const templateFieldId = useId();
   const materialId = useId();
 
-  useUpdateBlocker(topic !== "" || material !== "" || templateId !== null ? UPDATE_BLOCKER_TEXTS.paperSetupUnsubmitted : null);
+  useUpdateBlocker(
+    topic !== "" || material !== "" || templateId !== null ? UPDATE_BLOCKER_TEXTS.paperSetupUnsubmitted : null,
+  );
 
   const conversationId = snapshot.conversationId;
   useEffect(() => {

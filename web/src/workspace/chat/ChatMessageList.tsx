@@ -2,7 +2,13 @@ import { useCallback, useMemo, type ReactNode } from "react";
 
 import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol";
 import type { ConversationActivity } from "../../runs/store";
-import { buildMessageSlots, type ConversationFile, type ConversationFiles, type MessageSlot, type SuggestedAction } from "../../runs/view";
+import {
+  buildMessageSlots,
+  type ConversationFile,
+  type ConversationFiles,
+  type MessageSlot,
+  type SuggestedAction,
+} from "../../runs/view";
 import { AssistantTurnRow } from "../chrome/AssistantTurnRow";
 import { groupRequestProcess } from "../chrome/groupRequestProcess";
 import type { ProgressOpenState } from "../chrome/progressOpenReducer";
@@ -49,13 +55,25 @@ export function ChatMessageList(props: ChatMessageListProps) {
   const built = useMemo(() => slotsOf(detail), [detail]);
   const decorateTask = props.decorateTask;
   const tasksByAssistant = useMemo(
-    () => new Map<number, TaskRecord>(detail.tasks.map((task) => [task.assistant_message_id, decorateTask ? decorateTask(task) : task])),
+    () =>
+      new Map<number, TaskRecord>(
+        detail.tasks.map((task) => [task.assistant_message_id, decorateTask ? decorateTask(task) : task]),
+      ),
     [detail.tasks, decorateTask],
   );
-  const runsByAssistant = useMemo(() => new Map<number, RunRecord>(detail.runs.map((run) => [run.assistant_message_id, run])), [detail.runs]);
-  const fileCounts = useMemo(() => new Map((files?.generatedGroups ?? []).map((group) => [group.messageId, group.files.length])), [files]);
+  const runsByAssistant = useMemo(
+    () => new Map<number, RunRecord>(detail.runs.map((run) => [run.assistant_message_id, run])),
+    [detail.runs],
+  );
+  const fileCounts = useMemo(
+    () => new Map((files?.generatedGroups ?? []).map((group) => [group.messageId, group.files.length])),
+    [files],
+  );
   const sourceFiles = files?.sources ?? NO_FILES;
-  const rows = useMemo(() => ("slots" in built ? groupRequestProcess(built.slots.map((slot) => slot.message)) : []), [built]);
+  const rows = useMemo(
+    () => ("slots" in built ? groupRequestProcess(built.slots.map((slot) => slot.message)) : []),
+    [built],
+  );
   const onOpenFiles = props.onOpenFiles;
   const openFiles = useCallback((messageId: number) => onOpenFiles(messageId), [onOpenFiles]);
 
@@ -71,28 +89,30 @@ export function ChatMessageList(props: ChatMessageListProps) {
       {rows.map(({ message, processEntries }) => {
         const task = tasksByAssistant.get(message.id) ?? null;
         return (
-        <AssistantTurnRow
-          key={message.id}
-          message={message}
-          task={task}
-          onRegenerate={props.onRegenerate}
-          requestSummary={props.requestSummary?.messageId === message.id ? props.requestSummary.text : null}
-          requestControls={task && props.requestControls?.taskId === task.task_id ? props.requestControls.node : undefined}
-          run={runsByAssistant.get(message.id) ?? null}
-          activity={message.id === activeMessageId ? activity : null}
-          processEntries={processEntries}
-          progressOpen={progress.progressOpenByMessageId.get(message.id) ?? false}
-          onToggleProgress={props.onToggleProgress}
-          readRunHistory={props.readRunHistory}
-          onSelectAction={props.onSelectAction}
-          fileCount={fileCounts.get(message.id) ?? 0}
-          highlighted={props.highlightedMessageId === message.id}
-          sourceFiles={sourceFiles}
-          loadPreview={props.loadPreview}
-          onPreview={props.onPreview}
-          onDownload={props.onDownload}
-          onOpenFiles={openFiles}
-        />
+          <AssistantTurnRow
+            key={message.id}
+            message={message}
+            task={task}
+            onRegenerate={props.onRegenerate}
+            requestSummary={props.requestSummary?.messageId === message.id ? props.requestSummary.text : null}
+            requestControls={
+              task && props.requestControls?.taskId === task.task_id ? props.requestControls.node : undefined
+            }
+            run={runsByAssistant.get(message.id) ?? null}
+            activity={message.id === activeMessageId ? activity : null}
+            processEntries={processEntries}
+            progressOpen={progress.progressOpenByMessageId.get(message.id) ?? false}
+            onToggleProgress={props.onToggleProgress}
+            readRunHistory={props.readRunHistory}
+            onSelectAction={props.onSelectAction}
+            fileCount={fileCounts.get(message.id) ?? 0}
+            highlighted={props.highlightedMessageId === message.id}
+            sourceFiles={sourceFiles}
+            loadPreview={props.loadPreview}
+            onPreview={props.onPreview}
+            onDownload={props.onDownload}
+            onOpenFiles={openFiles}
+          />
         );
       })}
     </div>

@@ -3,7 +3,17 @@
 import "../chrome/chrome.css";
 import "./chat.css";
 
-import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, useSyncExternalStore, type KeyboardEvent } from "react";
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useReducer,
+  useRef,
+  useState,
+  useSyncExternalStore,
+  type KeyboardEvent,
+} from "react";
 
 import { activityOf, type ChatWorkspaceProps } from "./chatWorkspaceProps";
 import type { ConversationDetail } from "../../runs/protocol";
@@ -52,7 +62,10 @@ const subscribeNowhere = () => () => {};
 /** The paper store's snapshot, or null while the app has none. */
 function usePaperState(paperRuntime: unknown) {
   const source = paperRuntime as Partial<PaperSnapshotSource> | null;
-  const usable = source && typeof source.subscribe === "function" && typeof source.getSnapshot === "function" ? (source as PaperSnapshotSource) : null;
+  const usable =
+    source && typeof source.subscribe === "function" && typeof source.getSnapshot === "function"
+      ? (source as PaperSnapshotSource)
+      : null;
   return useSyncExternalStore(usable ? usable.subscribe : subscribeNowhere, usable ? usable.getSnapshot : noSnapshot);
 }
 
@@ -79,7 +92,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const { userId, runtime, paperRuntime, snapshot, visible, theme, restoration } = props;
   const detail = snapshot.activeConversation ?? null;
   const conversationId = snapshot.activeConversationId;
-  const conversation = useMemo(() => snapshot.conversations.find((candidate) => candidate.id === conversationId) ?? null, [snapshot.conversations, conversationId]);
+  const conversation = useMemo(
+    () => snapshot.conversations.find((candidate) => candidate.id === conversationId) ?? null,
+    [snapshot.conversations, conversationId],
+  );
   const activity = conversationId !== null ? activityOf(snapshot, conversationId) : null;
   const activeMessageId = activity ? activeMessageIdOf(detail, activity.runId) : null;
   const activeTask = activity?.runId ? (detail?.tasks.find((task) => task.run_id === activity.runId) ?? null) : null;
@@ -95,7 +111,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     requestClient: props.requestClient as RequestClient | null,
     runtime,
     paperRuntime,
-    draft: draft as unknown as { state: FlowDraft; dispatch: (action: never) => void; beginSubmission(): void; endSubmission(accepted: boolean): void },
+    draft: draft as unknown as {
+      state: FlowDraft;
+      dispatch: (action: never) => void;
+      beginSubmission(): void;
+      endSubmission(accepted: boolean): void;
+    },
     setPaperSetupOpen,
     openPaperPanel: () => setPaperPanelOpen(true),
     uploadsBlocked: () => false,
@@ -168,12 +189,21 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const { files, protocolError } = useConversationFiles(detail);
   const openShelf = useCallback(() => dispatchPanels({ type: "open-shelf" }), []);
   const closeShelf = useCallback(() => dispatchPanels({ type: "close-shelf" }), []);
-  const locator = useReplyLocator({ conversationId, shelfOpen: panels.shelfOpen, canvas: canvasRef, onOpenShelf: openShelf, onCloseShelf: closeShelf });
+  const locator = useReplyLocator({
+    conversationId,
+    shelfOpen: panels.shelfOpen,
+    canvas: canvasRef,
+    onOpenShelf: openShelf,
+    onCloseShelf: closeShelf,
+  });
   const slotIdOf = useCallback(
     (messageId: number) => {
       if (!detail) return messageId;
       try {
-        return buildMessageSlots(detail).find((slot) => slot.representedMessageIds.includes(messageId))?.message.id ?? messageId;
+        return (
+          buildMessageSlots(detail).find((slot) => slot.representedMessageIds.includes(messageId))?.message.id ??
+          messageId
+        );
       } catch {
         return messageId;
       }
@@ -201,9 +231,13 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   }, [visible, conversationId, messageCount]);
 
   const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
-  const toggleProgress = useCallback((messageId: number) => dispatchProgress({ type: "toggle-progress", messageId }), []);
+  const toggleProgress = useCallback(
+    (messageId: number) => dispatchProgress({ type: "toggle-progress", messageId }),
+    [],
+  );
   const loadPreview = useCallback(
-    (file: ConversationFile, signal: AbortSignal) => runtime.previewConversationFile(file.previewUrl ?? file.downloadUrl, signal, false),
+    (file: ConversationFile, signal: AbortSignal) =>
+      runtime.previewConversationFile(file.previewUrl ?? file.downloadUrl, signal, false),
     [runtime],
   );
   const draftDispatch = draft.dispatch;
@@ -222,17 +256,26 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   const currentStatus = requestView.current?.status;
   const paperWorkActive = paperState?.workspace ? flowPaperActive(paperRuntime) : false;
-  const composerDisabled = Boolean(paperState?.creating) || requestView.busy || currentStatus === "waiting" || currentStatus === "ready" || currentStatus === "interpreting";
+  const composerDisabled =
+    Boolean(paperState?.creating) ||
+    requestView.busy ||
+    currentStatus === "waiting" ||
+    currentStatus === "ready" ||
+    currentStatus === "interpreting";
   const blankDraft = draft.state.content.trim() === "" && draft.state.attachments.length === 0;
   const sendDisabled = activity !== null || paperWorkActive || (blankDraft && !unconfirmedSend);
   const regenerate = useCallback((task: TaskRecord) => flow.regenerateReply(task.assistant_message_id), [flow]);
   const retry = requestView.retryDecoration;
   const decorateTask = useCallback(
-    (task: TaskRecord) => (retry && task.task_id === retry.taskId ? { ...task, retry_request: retry.retryRequest } : task),
+    (task: TaskRecord) =>
+      retry && task.task_id === retry.taskId ? { ...task, retry_request: retry.retryRequest } : task,
     [retry],
   );
   const summaryText = requestView.current?.decision?.summary;
-  const requestSummary = requestView.replyMessageId !== null && typeof summaryText === "string" && summaryText !== "" ? { messageId: requestView.replyMessageId, text: summaryText } : null;
+  const requestSummary =
+    requestView.replyMessageId !== null && typeof summaryText === "string" && summaryText !== ""
+      ? { messageId: requestView.replyMessageId, text: summaryText }
+      : null;
   const decisionCard = requestView.decisionCard ? (
     <RequestDecisionCard
       key={requestView.decisionCard.key}
@@ -276,7 +319,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     >
       <main className={home ? "tsw-chat-workspace tessary-home" : "tsw-chat-workspace"} aria-label="对话">
         <ChatHeader
-          conversation={conversation ? { ...conversation, school_name: conversation.school_name ?? detail?.school_name } : null}
+          conversation={
+            conversation ? { ...conversation, school_name: conversation.school_name ?? detail?.school_name } : null
+          }
           theme={theme}
           onToggleTheme={props.onToggleTheme}
           files={files}
@@ -300,11 +345,18 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           </div>
         )}
         {!home && (
-          <ConversationCanvas ref={canvasRef} onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}>
+          <ConversationCanvas
+            ref={canvasRef}
+            onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}
+          >
             {detail === null ? (
-              conversationId === null && !requestView.echo ? <WelcomeState /> : null
+              conversationId === null && !requestView.echo ? (
+                <WelcomeState />
+              ) : null
             ) : detail.messages.length === 0 ? (
-              requestView.echo ? null : <NewConversationState />
+              requestView.echo ? null : (
+                <NewConversationState />
+              )
             ) : (
               <ChatMessageList
                 detail={detail}
@@ -321,10 +373,20 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 onRegenerate={regenerate}
                 decorateTask={decorateTask}
                 requestSummary={requestSummary}
-                requestControls={requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId ? { taskId: requestView.regeneratingTaskId, node: decisionCard } : null}
+                requestControls={
+                  requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId
+                    ? { taskId: requestView.regeneratingTaskId, node: decisionCard }
+                    : null
+                }
               />
             )}
-            {requestView.echo && <RequestEchoRows echo={requestView.echo} summaryOpen={flowState.summaryOpen} onToggleSummary={() => flow.toggleSummary()} />}
+            {requestView.echo && (
+              <RequestEchoRows
+                echo={requestView.echo}
+                summaryOpen={flowState.summaryOpen}
+                onToggleSummary={() => flow.toggleSummary()}
+              />
+            )}
             {requestView.chapterRow && (
               <div className="tsw-message-row" data-side="assistant">
                 <ChapterSelectionCard

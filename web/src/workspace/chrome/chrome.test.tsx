@@ -15,7 +15,9 @@ describe("AgentMarkdown", () => {
   it("opens web addresses outside, shows other links as text and keeps raw HTML and images inert", () => {
     const { container } = render(
       <AgentMarkdown
-        content={"[来源](https://example.org/a) [报告](report.md) [脚本](javascript:alert(1)) [相对](/settings) <img src=x onerror=alert(1)> ![图](https://example.org/x.png)\n\n| a | b |\n|---|---|\n| 1 | 2 |"}
+        content={
+          "[来源](https://example.org/a) [报告](report.md) [脚本](javascript:alert(1)) [相对](/settings) <img src=x onerror=alert(1)> ![图](https://example.org/x.png)\n\n| a | b |\n|---|---|\n| 1 | 2 |"
+        }
       />,
     );
     const outside = screen.getByRole("link", { name: "来源" });
@@ -47,10 +49,22 @@ describe("formatters", () => {
   it.each<[string, Parameters<typeof describeDuration>, string]>([
     ["no record", [null, false, 0], "耗时未记录"],
     ["live, not started", [{ started_at: null }, true, 0], "等待运行"],
-    ["live", [{ started_at: "2025-03-01T08:00:00.000Z" }, true, Date.parse("2025-03-01T08:01:05.000Z")], "已运行 1分钟5秒"],
-    ["finished", [{ started_at: "2025-03-01T08:00:00.000Z", finished_at: "2025-03-01T08:00:09.500Z" }, false, 0], "用时 9秒"],
+    [
+      "live",
+      [{ started_at: "2025-03-01T08:00:00.000Z" }, true, Date.parse("2025-03-01T08:01:05.000Z")],
+      "已运行 1分钟5秒",
+    ],
+    [
+      "finished",
+      [{ started_at: "2025-03-01T08:00:00.000Z", finished_at: "2025-03-01T08:00:09.500Z" }, false, 0],
+      "用时 9秒",
+    ],
     ["finished without end", [{ started_at: "2025-03-01T08:00:00.000Z", finished_at: null }, false, 0], "耗时未记录"],
-    ["end before start", [{ started_at: "2025-03-01T08:00:10.000Z", finished_at: "2025-03-01T08:00:00.000Z" }, false, 0], "耗时未记录"],
+    [
+      "end before start",
+      [{ started_at: "2025-03-01T08:00:10.000Z", finished_at: "2025-03-01T08:00:00.000Z" }, false, 0],
+      "耗时未记录",
+    ],
   ])("describeDuration: %s", (_name, args, text) => {
     expect(describeDuration(...args)).toBe(text);
   });
@@ -68,7 +82,12 @@ describe("formatters", () => {
 describe("ToolActivityList", () => {
   const tools = [
     ...["a", "b"].map((id) => ({ tool_call_id: id, tool_name: "x", label: `运行 ${id}`, status: "running" as const })),
-    ...["c", "d", "e"].map((id) => ({ tool_call_id: id, tool_name: "x", label: `返回 ${id}`, status: "completed" as const })),
+    ...["c", "d", "e"].map((id) => ({
+      tool_call_id: id,
+      tool_name: "x",
+      label: `返回 ${id}`,
+      status: "completed" as const,
+    })),
   ];
 
   it.each([
@@ -82,7 +101,8 @@ describe("ToolActivityList", () => {
 });
 
 describe("groupRequestProcess", () => {
-  const process = (id: number, role: "user" | "assistant", group = "g") => message({ id, role, content: `c${id}`, presentation: "request_process", process_group: group });
+  const process = (id: number, role: "user" | "assistant", group = "g") =>
+    message({ id, role, content: `c${id}`, presentation: "request_process", process_group: group });
   const reply = message({ id: 9, role: "assistant", content: "答", process_group: "g" });
 
   it("folds an even, alternating group into the one reply of its group", () => {
@@ -93,7 +113,11 @@ describe("groupRequestProcess", () => {
 
   it.each([
     ["an odd group", [process(1, "assistant"), process(2, "user"), process(3, "assistant"), reply], [1, 2, 3, 9]],
-    ["two replies", [process(1, "assistant"), process(2, "user"), reply, message({ id: 10, role: "assistant", process_group: "g" })], [1, 2, 9, 10]],
+    [
+      "two replies",
+      [process(1, "assistant"), process(2, "user"), reply, message({ id: 10, role: "assistant", process_group: "g" })],
+      [1, 2, 9, 10],
+    ],
   ])("keeps %s as ordinary rows", (_name, messages, ids) => {
     const rows = groupRequestProcess(messages);
     expect(rows.map((row) => row.message.id)).toEqual(ids);
@@ -139,7 +163,13 @@ describe("QuestionAttachments", () => {
     previewUrl: previewable ? `/p/${id}` : null,
     createdAt: "2025-03-01T08:00:00.000Z",
   });
-  const attachment = (id: number | null, mime = "text/csv") => ({ id, original_filename: `f${id}`, mime_type: mime, file_status: "available", relative_path: `r/${id}` });
+  const attachment = (id: number | null, mime = "text/csv") => ({
+    id,
+    original_filename: `f${id}`,
+    mime_type: mime,
+    file_status: "available",
+    relative_path: `r/${id}`,
+  });
 
   it("shows four, then all five, and leaves optimistic ones disabled", async () => {
     const user = userEvent.setup();
@@ -163,10 +193,18 @@ describe("QuestionAttachments", () => {
     const created = vi.spyOn(URL, "createObjectURL").mockReturnValue("blob:thumb");
     const revoked = vi.spyOn(URL, "revokeObjectURL").mockImplementation(() => {});
     const loadPreview = vi.fn(async () => new Blob(["x"], { type: "image/png" }));
-    const { unmount, container } = render(<QuestionAttachments attachments={[attachment(7, "image/png")]} files={[file(7, true)]} loadPreview={loadPreview} />);
+    const { unmount, container } = render(
+      <QuestionAttachments
+        attachments={[attachment(7, "image/png")]}
+        files={[file(7, true)]}
+        loadPreview={loadPreview}
+      />,
+    );
     expect(loadPreview).not.toHaveBeenCalled();
     expect(container.querySelector(".tsw-question-thumbnail")).toHaveTextContent("▧");
-    await act(async () => observers[0]!.callback([{ isIntersecting: true } as IntersectionObserverEntry], {} as IntersectionObserver));
+    await act(async () =>
+      observers[0]!.callback([{ isIntersecting: true } as IntersectionObserverEntry], {} as IntersectionObserver),
+    );
     expect(observers[0]!.disconnect).toHaveBeenCalled();
     expect(loadPreview).toHaveBeenCalledTimes(1);
     expect(container.querySelector(".tsw-question-thumbnail img")).toHaveAttribute("src", "blob:thumb");
@@ -179,9 +217,18 @@ describe("QuestionAttachments", () => {
   it("marks a thumbnail that is not an image as failed", async () => {
     vi.stubGlobal("IntersectionObserver", FakeObserver);
     const { container } = render(
-      <QuestionAttachments attachments={[attachment(7, "image/png")]} files={[file(7, true)]} loadPreview={async () => new Blob(["<html>"], { type: "text/html" })} />,
+      <QuestionAttachments
+        attachments={[attachment(7, "image/png")]}
+        files={[file(7, true)]}
+        loadPreview={async () => new Blob(["<html>"], { type: "text/html" })}
+      />,
     );
-    await act(async () => observers[0]!.callback([{ isIntersecting: true } as IntersectionObserverEntry], {} as IntersectionObserver));
-    expect(container.querySelector(".tsw-question-thumbnail")).toHaveAttribute("title", "缩略图加载失败，可点击打开预览");
+    await act(async () =>
+      observers[0]!.callback([{ isIntersecting: true } as IntersectionObserverEntry], {} as IntersectionObserver),
+    );
+    expect(container.querySelector(".tsw-question-thumbnail")).toHaveAttribute(
+      "title",
+      "缩略图加载失败，可点击打开预览",
+    );
   });
 });

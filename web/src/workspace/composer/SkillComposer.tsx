@@ -48,7 +48,8 @@ export interface SkillComposerProps extends ComposerFrameProps {
   onRemoveSkill: (code: string) => void;
 }
 
-const withoutRange = (text: string, slash: SlashQuery | null) => (slash === null ? text : text.slice(0, slash.start) + text.slice(slash.end));
+const withoutRange = (text: string, slash: SlashQuery | null) =>
+  slash === null ? text : text.slice(0, slash.start) + text.slice(slash.end);
 
 /**
  * The composer: the frame with the capability trigger and popover, the chosen task and skills, the
@@ -91,7 +92,10 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
   const [placement, setPlacement] = useState<CSSProperties>({ position: "fixed", visibility: "hidden" });
 
   const popoverOpen = (triggerOpen || slash !== null) && !disabled;
-  const { catalog, retry } = useSkillCatalog(skillClient, popoverOpen || home || libraryOpen || researchOpen || paperOpen);
+  const { catalog, retry } = useSkillCatalog(
+    skillClient,
+    popoverOpen || home || libraryOpen || researchOpen || paperOpen,
+  );
 
   const rules: CapabilityRules = useMemo(
     () => ({ disabled, hasPaperTemplate, selectedTask, selectedSkills, catalogItems: catalog.items }),
@@ -100,7 +104,7 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
   const query = slash !== null ? slash.query : search;
   const groups = useMemo(() => capabilityGroups(query, rules), [query, rules]);
   const options = useMemo(() => groups.flatMap((group) => group.choices), [groups]);
-  const active = options.length === 0 ? null : options[Math.min(activeIndex, options.length - 1)] ?? null;
+  const active = options.length === 0 ? null : (options[Math.min(activeIndex, options.length - 1)] ?? null);
   const optionId = useCallback((choice: CapabilityChoice) => `${listId}-${choiceKey(choice)}`, [listId]);
 
   const closePopover = useCallback(() => {
@@ -127,7 +131,13 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
     const place = () => {
       const trigger = triggerRef.current;
       const popover = popoverRef.current;
-      if (trigger && popover) setPlacement(popoverPlacement(trigger.getBoundingClientRect(), popover.offsetHeight, { width: window.innerWidth, height: window.innerHeight }));
+      if (trigger && popover)
+        setPlacement(
+          popoverPlacement(trigger.getBoundingClientRect(), popover.offsetHeight, {
+            width: window.innerWidth,
+            height: window.innerHeight,
+          }),
+        );
     };
     place();
     window.addEventListener("resize", place);
@@ -168,7 +178,11 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
 
   const chooseSkill = (choice: Extract<CapabilityChoice, { kind: "skill" }>) => {
     if (choice.selected) onRemoveSkill(choice.skill.code);
-    else onSelectSkill({ code: choice.skill.code, name: choice.skill.name, version: choice.skill.version }, withoutRange(value, slash));
+    else
+      onSelectSkill(
+        { code: choice.skill.code, name: choice.skill.name, version: choice.skill.version },
+        withoutRange(value, slash),
+      );
     closeChoosers();
     focusText();
   };
@@ -234,7 +248,16 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
     onLibraryOpenChange(true);
   };
 
-  const library = <ToolLibrary open={libraryOpen} onOpenChange={onLibraryOpenChange} catalog={catalog} rules={rules} onRetryCatalog={retry} onChoose={choose} />;
+  const library = (
+    <ToolLibrary
+      open={libraryOpen}
+      onOpenChange={onLibraryOpenChange}
+      catalog={catalog}
+      rules={rules}
+      onRetryCatalog={retry}
+      onChoose={choose}
+    />
+  );
   if (concealed) return library;
 
   const taskKind = composerTaskKinds.find((kind) => kind.id === selectedTask);
@@ -317,9 +340,17 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
     />
   );
   const catalogProps = { catalog, rules, onRetryCatalog: retry, onChoose: choose };
-  const researchPanel = researchOpen ? <ResearchGuidancePanel ref={researchPanelRef} {...catalogProps} onClose={() => setResearchOpen(false)} /> : null;
+  const researchPanel = researchOpen ? (
+    <ResearchGuidancePanel ref={researchPanelRef} {...catalogProps} onClose={() => setResearchOpen(false)} />
+  ) : null;
   const paperPanel = paperOpen ? (
-    <PaperPanel ref={paperPanelRef} {...catalogProps} paperTemplates={paperTemplates} onOpenPaper={onOpenPaper} onClose={() => setPaperOpen(false)} />
+    <PaperPanel
+      ref={paperPanelRef}
+      {...catalogProps}
+      paperTemplates={paperTemplates}
+      onOpenPaper={onOpenPaper}
+      onClose={() => setPaperOpen(false)}
+    />
   ) : null;
 
   if (home) {

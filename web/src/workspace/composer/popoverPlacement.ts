@@ -9,7 +9,11 @@ export interface PopoverPlacement {
 }
 
 /** Where the popover stands: above its trigger, kept 12 px inside the viewport. */
-export function popoverPlacement(trigger: Pick<DOMRect, "left" | "top">, popoverHeight: number, viewport: { width: number; height: number }): PopoverPlacement {
+export function popoverPlacement(
+  trigger: Pick<DOMRect, "left" | "top">,
+  popoverHeight: number,
+  viewport: { width: number; height: number },
+): PopoverPlacement {
   const width = Math.min(440, viewport.width - 2 * MARGIN);
   const maxHeight = viewport.height - 2 * MARGIN;
   const height = Math.min(popoverHeight, maxHeight);

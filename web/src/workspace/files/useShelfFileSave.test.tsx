@@ -8,7 +8,15 @@ import { SaveFeedbackBanner, useShelfFileSave } from "./useShelfFileSave";
 const file = { displayName: "报告.md", downloadUrl: "/api/files/1" };
 const bytes = { size: 1, arrayBuffer: async () => new ArrayBuffer(1) } as unknown as Blob;
 
-function Harness({ store, port, onReady }: { store: { downloadConversationFile(path: string): Promise<Blob> }; port: FileSavePort; onReady(save: (f: typeof file) => Promise<unknown>): void }) {
+function Harness({
+  store,
+  port,
+  onReady,
+}: {
+  store: { downloadConversationFile(path: string): Promise<Blob> };
+  port: FileSavePort;
+  onReady(save: (f: typeof file) => Promise<unknown>): void;
+}) {
   const { saveShelfFile, feedback, clearFeedback } = useShelfFileSave(store, port);
   onReady(saveShelfFile);
   return feedback ? <SaveFeedbackBanner feedback={feedback} onClose={clearFeedback} /> : null;
@@ -27,7 +35,9 @@ describe("saving a shelf file", () => {
     await act(() => save(file).catch(() => {}));
     expect(screen.getByRole("alert")).toHaveTextContent("文件保存失败：disk full");
 
-    downloads.mockRejectedValueOnce(new RuntimeActionError({ action: "download", message: "文件下载失败", status: 500 } as never));
+    downloads.mockRejectedValueOnce(
+      new RuntimeActionError({ action: "download", message: "文件下载失败", status: 500 } as never),
+    );
     await act(() => save(file).catch(() => {}));
     expect(screen.queryByRole("alert")).toBeNull();
     expect(screen.queryByRole("status")).toBeNull();

@@ -19,7 +19,13 @@ export interface WorkspaceAttachmentsOptions {
  * The workspace's side of attachments: the upload queue feeding the draft, the chips, the drop area and
  * the add-file button, and the list of refused files.
  */
-export function useWorkspaceAttachments({ conversationId, draft, dispatch, uploadFile, refusal }: WorkspaceAttachmentsOptions) {
+export function useWorkspaceAttachments({
+  conversationId,
+  draft,
+  dispatch,
+  uploadFile,
+  refusal,
+}: WorkspaceAttachmentsOptions) {
   const updater = useUpdater();
   const uploads = useComposerUploads({
     conversationId,
@@ -92,7 +98,11 @@ export function useWorkspaceAttachments({ conversationId, draft, dispatch, uploa
         {uploads.errors.map((error) => (
           <p key={error.id}>
             <strong>{error.filename}</strong>：{error.message}
-            <button type="button" aria-label={`关闭 ${error.filename} 的上传提示`} onClick={() => uploads.removeError(error.id)}>
+            <button
+              type="button"
+              aria-label={`关闭 ${error.filename} 的上传提示`}
+              onClick={() => uploads.removeError(error.id)}
+            >
               ×
             </button>
           </p>

@@ -62,7 +62,11 @@ function surfaceElement(surface: string): HTMLElement | null {
 function isFocusable(element: Element | null): element is HTMLElement {
   if (!(element instanceof HTMLElement) || !element.isConnected) return false;
   if (element.closest("[hidden], [inert], [aria-hidden='true']")) return false;
-  if (element instanceof HTMLButtonElement || element instanceof HTMLTextAreaElement || element instanceof HTMLInputElement) {
+  if (
+    element instanceof HTMLButtonElement ||
+    element instanceof HTMLTextAreaElement ||
+    element instanceof HTMLInputElement
+  ) {
     return !element.disabled;
   }
   if (element instanceof HTMLAnchorElement && element.href) return true;
@@ -74,7 +78,16 @@ export function OnboardingTour(props: OnboardingTourProps) {
   return <Tour key={`${props.surface}:${props.userId}`} {...props} />;
 }
 
-function Tour({ userId, surface, availability, contextId, submission, observations, hintsAllowed, storage = browserStorage }: OnboardingTourProps) {
+function Tour({
+  userId,
+  surface,
+  availability,
+  contextId,
+  submission,
+  observations,
+  hintsAllowed,
+  storage = browserStorage,
+}: OnboardingTourProps) {
   const key = onboardingKey(surface, userId);
   const steps = introSteps(surface);
   const [record, setRecord] = useState<OnboardingRecord | null>(() => loadOnboardingRecord(storage, key));
@@ -96,7 +109,12 @@ function Tour({ userId, surface, availability, contextId, submission, observatio
   });
 
   const available =
-    availability.ready && availability.visible && availability.blank && !availability.hasDraft && !availability.busy && !availability.blocked;
+    availability.ready &&
+    availability.visible &&
+    availability.blank &&
+    !availability.hasDraft &&
+    !availability.busy &&
+    !availability.blocked;
 
   const persist = useCallback(
     (next: OnboardingRecord) => {
@@ -191,7 +209,12 @@ function Tour({ userId, surface, availability, contextId, submission, observatio
         if (changed && allowed && !already) queue.current.push(kind);
       }
     }
-    previous.current = { contextId, submission, keys: availability.ready ? keys : prev.keys, ready: availability.ready };
+    previous.current = {
+      contextId,
+      submission,
+      keys: availability.ready ? keys : prev.keys,
+      ready: availability.ready,
+    };
     if (interrupt && shown !== null) close("interrupt");
     setQueueVersion((version) => version + 1);
     // The observations are read through their keys.
@@ -226,7 +249,11 @@ function Tour({ userId, surface, availability, contextId, submission, observatio
 
   // Placing the card beside what is shown, on every layout change.
   const selector =
-    shown === null ? null : shown.type === "intro" ? targetSelector(steps[shown.step]!.target) : (observations[shown.kind]?.selector ?? null);
+    shown === null
+      ? null
+      : shown.type === "intro"
+        ? targetSelector(steps[shown.step]!.target)
+        : (observations[shown.kind]?.selector ?? null);
   useLayoutEffect(() => {
     if (shown === null || selector === null) return;
     const element = surfaceElement(surface);
@@ -296,7 +323,12 @@ function Tour({ userId, surface, availability, contextId, submission, observatio
         <div
           className={isIntro ? "tsw-onboarding-highlight" : "tsw-onboarding-highlight tsw-onboarding-hint-highlight"}
           data-onboarding-ui=""
-          style={{ left: layout.highlight.left, top: layout.highlight.top, width: layout.highlight.width, height: layout.highlight.height }}
+          style={{
+            left: layout.highlight.left,
+            top: layout.highlight.top,
+            width: layout.highlight.width,
+            height: layout.highlight.height,
+          }}
         />
       )}
       {pointer && (
@@ -347,7 +379,11 @@ function Tour({ userId, surface, availability, contextId, submission, observatio
               <button
                 type="button"
                 className="tsw-onboarding-next"
-                onClick={() => (shown.step === steps.length - 1 ? close("complete") : setShown({ type: "intro", step: shown.step + 1 }))}
+                onClick={() =>
+                  shown.step === steps.length - 1
+                    ? close("complete")
+                    : setShown({ type: "intro", step: shown.step + 1 })
+                }
               >
                 {shown.step === steps.length - 1 ? "完成" : "下一步"}
               </button>

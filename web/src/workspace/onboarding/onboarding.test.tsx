@@ -10,7 +10,10 @@ import { placeOnboardingCard } from "./placement";
 describe("the tour record", () => {
   it.each([
     [null, { version: 1, intro: "pending", seen: [] }],
-    ['{"version":1,"intro":"completed","seen":["files","preview"]}', { version: 1, intro: "completed", seen: ["files", "preview"] }],
+    [
+      '{"version":1,"intro":"completed","seen":["files","preview"]}',
+      { version: 1, intro: "completed", seen: ["files", "preview"] },
+    ],
     ['{"version":1,"intro":"completed","seen":["files","files"]}', null],
     ['{"version":2,"intro":"pending","seen":[]}', null],
     ['{"version":1,"intro":"later","seen":[]}', null],
@@ -29,7 +32,12 @@ describe("placing the card", () => {
   const card = { width: 300, height: 120 };
 
   it("prefers below, then above, right and left, with the pointer on the target", () => {
-    expect(placeOnboardingCard(bounds, { left: 100, top: 100, width: 200, height: 40 }, card)).toEqual({ side: "bottom", left: 50, top: 156, pointer: 200 });
+    expect(placeOnboardingCard(bounds, { left: 100, top: 100, width: 200, height: 40 }, card)).toEqual({
+      side: "bottom",
+      left: 50,
+      top: 156,
+      pointer: 200,
+    });
     expect(placeOnboardingCard(bounds, { left: 100, top: 700, width: 200, height: 40 }, card)?.side).toBe("top");
     expect(placeOnboardingCard(bounds, { left: 20, top: 100, width: 40, height: 640 }, card)?.side).toBe("right");
     expect(placeOnboardingCard(bounds, { left: 900, top: 100, width: 60, height: 640 }, card)?.side).toBe("left");
@@ -37,11 +45,20 @@ describe("placing the card", () => {
 
   it("gives no place when nothing fits", () => {
     expect(placeOnboardingCard(bounds, { left: 0, top: 0, width: 1000, height: 800 }, card)).toBeNull();
-    expect(placeOnboardingCard({ left: 0, top: 0, width: 200, height: 800 }, { left: 10, top: 10, width: 10, height: 10 }, card)).toBeNull();
+    expect(
+      placeOnboardingCard(
+        { left: 0, top: 0, width: 200, height: 800 },
+        { left: 10, top: 10, width: 10, height: 10 },
+        card,
+      ),
+    ).toBeNull();
   });
 });
 
-function memoryStorage(initial: Record<string, string> = {}, failWrites = false): WebStorage & { data: Record<string, string> } {
+function memoryStorage(
+  initial: Record<string, string> = {},
+  failWrites = false,
+): WebStorage & { data: Record<string, string> } {
   const data = { ...initial };
   return {
     data,
@@ -54,7 +71,14 @@ function memoryStorage(initial: Record<string, string> = {}, failWrites = false)
   };
 }
 
-const ready: OnboardingAvailability = { ready: true, visible: true, blank: true, hasDraft: false, busy: false, blocked: false };
+const ready: OnboardingAvailability = {
+  ready: true,
+  visible: true,
+  blank: true,
+  hasDraft: false,
+  busy: false,
+  blocked: false,
+};
 
 function Surface({ children }: { children: React.ReactNode }) {
   return (
@@ -72,15 +96,37 @@ function Surface({ children }: { children: React.ReactNode }) {
 describe("the introduction", () => {
   beforeEach(() => {
     // jsdom lays nothing out: give every element a box in the middle of the window.
-    vi.spyOn(Element.prototype, "getBoundingClientRect").mockReturnValue({ left: 400, top: 300, right: 480, bottom: 330, width: 80, height: 30, x: 400, y: 300, toJSON: () => ({}) });
-    vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) => setTimeout(() => callback(0), 0) as unknown as number);
+    vi.spyOn(Element.prototype, "getBoundingClientRect").mockReturnValue({
+      left: 400,
+      top: 300,
+      right: 480,
+      bottom: 330,
+      width: 80,
+      height: 30,
+      x: 400,
+      y: 300,
+      toJSON: () => ({}),
+    });
+    vi.stubGlobal(
+      "requestAnimationFrame",
+      (callback: FrameRequestCallback) => setTimeout(() => callback(0), 0) as unknown as number,
+    );
     vi.stubGlobal("cancelAnimationFrame", (id: number) => clearTimeout(id));
   });
   afterEach(() => vi.unstubAllGlobals());
 
   const tour = (storage: WebStorage, availability = ready) => (
     <Surface>
-      <OnboardingTour userId={7} surface="desktop" availability={availability} contextId={null} submission={0} observations={{}} hintsAllowed storage={storage} />
+      <OnboardingTour
+        userId={7}
+        surface="desktop"
+        availability={availability}
+        contextId={null}
+        submission={0}
+        observations={{}}
+        hintsAllowed
+        storage={storage}
+      />
     </Surface>
   );
 
@@ -94,7 +140,11 @@ describe("the introduction", () => {
     expect(screen.getByRole("dialog", { name: "回来继续" })).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "完成" }));
     expect(screen.queryByRole("dialog")).toBeNull();
-    expect(JSON.parse(storage.data[onboardingKey("desktop", 7)]!)).toEqual({ version: 1, intro: "completed", seen: [] });
+    expect(JSON.parse(storage.data[onboardingKey("desktop", 7)]!)).toEqual({
+      version: 1,
+      intro: "completed",
+      seen: [],
+    });
 
     view.unmount();
     render(tour(storage));
@@ -117,7 +167,16 @@ describe("the introduction", () => {
     const view = render(
       <Surface>
         <div data-onboarding-blocker="" />
-        <OnboardingTour userId={7} surface="desktop" availability={ready} contextId={null} submission={0} observations={{}} hintsAllowed storage={storage} />
+        <OnboardingTour
+          userId={7}
+          surface="desktop"
+          availability={ready}
+          contextId={null}
+          submission={0}
+          observations={{}}
+          hintsAllowed
+          storage={storage}
+        />
       </Surface>,
     );
     await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
@@ -131,7 +190,9 @@ describe("the introduction", () => {
 
   it("stops at once with a notice for an unreadable record or a failed save", async () => {
     const user = userEvent.setup();
-    const corrupt = memoryStorage({ [onboardingKey("desktop", 7)]: '{"version":1,"intro":"completed","seen":["files","files"]}' });
+    const corrupt = memoryStorage({
+      [onboardingKey("desktop", 7)]: '{"version":1,"intro":"completed","seen":["files","files"]}',
+    });
     const view = render(tour(corrupt));
     expect(screen.getByRole("status")).toHaveTextContent("未能读取本机教程记录，已停止自动引导。");
     await act(() => new Promise((resolve) => setTimeout(resolve, 20)));

@@ -10,7 +10,11 @@ export interface IntroStep {
 
 export const INTRO_STEPS: readonly IntroStep[] = [
   { target: "input", title: "从问题开始", text: "直接描述问题、研究目标或需要分析的材料，也可以在当前对话继续追问。" },
-  { target: "upload", title: "附上材料", text: "点击添加，或将文件拖入对话。发送前确认附件已上传，上传进度显示在输入框上方。" },
+  {
+    target: "upload",
+    title: "附上材料",
+    text: "点击添加，或将文件拖入对话。发送前确认附件已上传，上传进度显示在输入框上方。",
+  },
   {
     target: "capabilities",
     title: "按需选择能力",

@@ -24,8 +24,17 @@ const POINTER_MARGIN = 16;
 const clamp = (value: number, min: number, max: number) => Math.min(Math.max(value, min), max);
 
 /** Places a card of `card` size within `bounds` next to `target`; null when no side fits. */
-export function placeOnboardingCard(bounds: Box, target: Box, card: { width: number; height: number }): CardPlacement | null {
-  const area = { left: bounds.left + INSET, top: bounds.top + INSET, right: bounds.left + bounds.width - INSET, bottom: bounds.top + bounds.height - INSET };
+export function placeOnboardingCard(
+  bounds: Box,
+  target: Box,
+  card: { width: number; height: number },
+): CardPlacement | null {
+  const area = {
+    left: bounds.left + INSET,
+    top: bounds.top + INSET,
+    right: bounds.left + bounds.width - INSET,
+    bottom: bounds.top + bounds.height - INSET,
+  };
   if (card.width > area.right - area.left || card.height > area.bottom - area.top) return null;
   const centredLeft = clamp(target.left + target.width / 2 - card.width / 2, area.left, area.right - card.width);
   const centredTop = clamp(target.top + target.height / 2 - card.height / 2, area.top, area.bottom - card.height);
@@ -61,10 +70,22 @@ export function pointerShape(placement: CardPlacement, card: { width: number; he
     case "bottom":
       return { width: 16, height: 9, path: "M0 9 8 1 16 9", left: placement.pointer - 8, top: placement.top - 8 };
     case "top":
-      return { width: 16, height: 9, path: "M0 0 8 8 16 0", left: placement.pointer - 8, top: placement.top + card.height - 1 };
+      return {
+        width: 16,
+        height: 9,
+        path: "M0 0 8 8 16 0",
+        left: placement.pointer - 8,
+        top: placement.top + card.height - 1,
+      };
     case "right":
       return { width: 9, height: 16, path: "M9 0 1 8 9 16", left: placement.left - 8, top: placement.pointer - 8 };
     case "left":
-      return { width: 9, height: 16, path: "M0 0 8 8 0 16", left: placement.left + card.width - 1, top: placement.pointer - 8 };
+      return {
+        width: 9,
+        height: 16,
+        path: "M0 0 8 8 0 16",
+        left: placement.left + card.width - 1,
+        top: placement.pointer - 8,
+      };
   }
 }

@@ -19,7 +19,10 @@ export function visibleBounds(element: Element, mode: Mode): Box {
   for (let ancestor = element.parentElement; ancestor; ancestor = ancestor.parentElement) {
     const style = getComputedStyle(ancestor);
     const box = ancestor.getBoundingClientRect();
-    const clipX = mode === "target" ? CLIPPING.has(style.overflowX) : SCROLLING.has(style.overflowX) || SCROLLING.has(style.overflowY);
+    const clipX =
+      mode === "target"
+        ? CLIPPING.has(style.overflowX)
+        : SCROLLING.has(style.overflowX) || SCROLLING.has(style.overflowY);
     const clipY = mode === "target" ? CLIPPING.has(style.overflowY) : clipX;
     if (clipX) {
       left = Math.max(left, box.left + ancestor.clientLeft);
@@ -62,7 +65,12 @@ export function isTargetVisible(element: Element): boolean {
 export function findTarget(surface: Element, selector: string): HTMLElement | null {
   for (const element of Array.from(surface.querySelectorAll<HTMLElement>(selector))) {
     const box = element.getBoundingClientRect();
-    if (box.width > 0 && box.height > 0 && !isHiddenByMarkers(element) && getComputedStyle(element).visibility !== "hidden") {
+    if (
+      box.width > 0 &&
+      box.height > 0 &&
+      !isHiddenByMarkers(element) &&
+      getComputedStyle(element).visibility !== "hidden"
+    ) {
       return element;
     }
   }

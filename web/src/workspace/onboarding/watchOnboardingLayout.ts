@@ -1,7 +1,16 @@
 // One layout check per animation frame, whatever moved: the surface, the card, a watched element or
 // one of its ancestors, the DOM inside the surface, the window's size or any scroll.
 
-const WATCHED_ATTRIBUTES = ["hidden", "aria-hidden", "data-collapsed", "data-onboarding-blocker", "data-expanded", "class", "style", "open"];
+const WATCHED_ATTRIBUTES = [
+  "hidden",
+  "aria-hidden",
+  "data-collapsed",
+  "data-onboarding-blocker",
+  "data-expanded",
+  "class",
+  "style",
+  "open",
+];
 
 export function watchOnboardingLayout(
   surface: Element,
@@ -38,7 +47,13 @@ export function watchOnboardingLayout(
     if (records.every((record) => (record.target as Element).closest?.("[data-onboarding-ui]"))) return;
     schedule();
   });
-  mutations.observe(surface, { subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: WATCHED_ATTRIBUTES });
+  mutations.observe(surface, {
+    subtree: true,
+    childList: true,
+    characterData: true,
+    attributes: true,
+    attributeFilter: WATCHED_ATTRIBUTES,
+  });
   window.addEventListener("resize", schedule);
   window.addEventListener("scroll", schedule, true);
   run();

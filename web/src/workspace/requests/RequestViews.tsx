@@ -5,7 +5,15 @@ import { SelectedSkillTags } from "../chrome/SelectedSkillTags";
 import { SelectedTemplateTag } from "../chrome/SelectedTemplateTag";
 import { LAST_RESULT_LABEL, UNCONFIRMED_SEND_TEXT, type EchoView, type OperationIssueView } from "./deriveRequestView";
 
-export function RequestEchoRows({ echo, summaryOpen, onToggleSummary }: { echo: EchoView; summaryOpen: boolean; onToggleSummary(): void }) {
+export function RequestEchoRows({
+  echo,
+  summaryOpen,
+  onToggleSummary,
+}: {
+  echo: EchoView;
+  summaryOpen: boolean;
+  onToggleSummary(): void;
+}) {
   return (
     <>
       <MessageRow author="你" side="user">
@@ -33,7 +41,15 @@ export function RequestEchoRows({ echo, summaryOpen, onToggleSummary }: { echo: 
   );
 }
 
-export function OperationIssueBlock({ issue, onRecharge, onClose }: { issue: OperationIssueView; onRecharge(): void; onClose(): void }) {
+export function OperationIssueBlock({
+  issue,
+  onRecharge,
+  onClose,
+}: {
+  issue: OperationIssueView;
+  onRecharge(): void;
+  onClose(): void;
+}) {
   return (
     <div className="paper-composer-error composer-operation-issue" role="alert">
       <p>

@@ -8,7 +8,13 @@ import type { ConversationRuntime } from "../../runs/store";
 import { timerScheduler } from "../../runs/transport";
 import { useUpdater } from "../../updates";
 import { createRequestFlow, type RequestFlow } from "./requestFlow";
-import type { FlowConversationPort, FlowDraft, FlowDraftAction, FlowPaperPort, RequestFlowState } from "./requestFlowTypes";
+import type {
+  FlowConversationPort,
+  FlowDraft,
+  FlowDraftAction,
+  FlowPaperPort,
+  RequestFlowState,
+} from "./requestFlowTypes";
 
 export interface RequestFlowDraftHandle {
   state: FlowDraft;
