@@ -72,9 +72,9 @@ export default tseslint.config(
               message: "the run protocol sits below every screen, the app and the rest of runs/",
             },
             {
-              target: [area("runs"), area("paper")],
+              target: area("runs"),
               from: [...screens, area("updates")],
-              message: "the conversation and paper stores sit below every screen and the app",
+              message: "the conversation store sits below every screen and the app",
             },
             {
               target: area("lib"),
@@ -95,12 +95,7 @@ export default tseslint.config(
   },
   {
     // Tests read the members of service answers loosely.
-    files: ["devservice/test/**"],
-    rules: { "@typescript-eslint/no-explicit-any": "off" },
-  },
-  {
-    // Tests read the members of service answers loosely.
-    files: ["devservice/test/**"],
+    files: ["devservice/test/**", "**/*.test.ts", "**/*.test.tsx"],
     rules: { "@typescript-eslint/no-explicit-any": "off" },
   },
   {

@@ -159,6 +159,7 @@ export function buildPaperContentModel(
   };
 }
 
+// eslint-disable-next-line no-control-regex -- control characters are exactly what is removed
 const NAME_UNSAFE = /[<>:"/\\|?*\u0000-\u001f]/g;
 
 /**

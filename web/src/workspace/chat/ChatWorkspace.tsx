@@ -16,20 +16,18 @@ import {
 } from "react";
 
 import { activityOf, type ChatWorkspaceProps } from "./chatWorkspaceProps";
-import type { ConversationDetail } from "../../runs/protocol";
+import type { ConversationDetail, TaskRecord } from "../../runs/protocol";
 import { buildMessageSlots, type ConversationFile, type SuggestedAction } from "../../runs/view";
 import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker } from "../../updates";
 import { inertProps } from "../chrome/inertProps";
-import { ConversationCanvas } from "../chrome/framePieces";
+import { ActivityBar, ConversationCanvas } from "../chrome/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
 import { hasDraftContent, isSendKey, useComposerDraft } from "../composer";
 import { PaperTemplatePicker, type PaperTemplateSource } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
 import type { RequestClient } from "../../api/clients/requestClient";
-import type { TaskRecord } from "../../runs/protocol";
 import { isPaperWorkActive } from "../../paper";
 import type { PaperSnapshotSource } from "../../paper/views/usePaperSnapshot";
-import { ActivityBar } from "../chrome/framePieces";
 import { ChapterSelectionCard } from "../requests/ChapterSelectionCard";
 import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
 import { RequestDecisionCard } from "../requests/RequestDecisionCard";
@@ -105,7 +103,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const [progress, dispatchProgress] = useReducer(progressOpenReducer, initialProgressOpenState);
   const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);
   const [paperSetupOpen, setPaperSetupOpen] = useState(false);
-  const [paperPanelOpen, setPaperPanelOpen] = useState(false);
+  const [, setPaperPanelOpen] = useState(false);
   const paperState = usePaperState(paperRuntime);
   const { flow, state: flowState } = useRequestFlow({
     requestClient: props.requestClient as RequestClient | null,
