@@ -28,7 +28,7 @@ std::string unused_download_path(const std::string& folder, const std::string& n
   const std::string stem = has_extension ? name.substr(0, dot) : name;
   const std::string extension = has_extension ? name.substr(dot) : std::string();
   for (int n = 1;; ++n) {
-    path = folder + "/" + stem + " (" + std::to_string(n) + ")" + extension;
+    path.assign(folder).append("/").append(stem).append(" (").append(std::to_string(n)).append(")").append(extension);
     if (!taken(path)) return path;
   }
 }

@@ -84,7 +84,7 @@ Result<void, CommandError> check_docx(std::span<const std::uint8_t> bytes) {
   std::unique_ptr<zip_t, ZipDeleter> archive;
   if (source) {
     archive.reset(zip_open_from_source(source.get(), ZIP_RDONLY, &error));
-    if (archive) source.release();  // the archive owns its source now
+    if (archive) static_cast<void>(source.release());  // the archive owns its source now
   }
   if (!archive) {
     const std::string text = zip_error_strerror(&error);

@@ -115,7 +115,7 @@ class RequestReader final : public nlohmann::json_sax<Json> {
     return index < kFields.size() ? static_cast<int>(index) : -1;
   }
 
-  bool stop(std::string text) {
+  bool stop(const std::string& text) {
     error = request_error(text);
     return false;
   }

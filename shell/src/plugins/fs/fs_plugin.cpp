@@ -53,7 +53,7 @@ class Plugin final : public framework::Plugin {
       return true;
     }
     framework::Runtime::instance().run_blocking(
-        [path = std::move(path).value(), bytes = std::move(body->bytes)] { return write_whole_file(path, bytes); },
+        [path = std::move(path).value(), bytes = body->bytes] { return write_whole_file(path, bytes); },
         [responder = std::move(responder)](auto outcome) mutable {
           if (!outcome) return responder.reject_text(outcome.error());
           if (!outcome.value()) return responder.reject_text(outcome.value().error());
