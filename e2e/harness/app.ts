@@ -20,6 +20,8 @@ export interface LaunchOptions {
 export interface RunningApp {
   browser: Browser;
   dataHome: string;
+  /** The WebKitWebDriver process, whose child is the program. */
+  driverPid: number;
   close(): Promise<void>;
   screenshot(name: string): Promise<void>;
 }
@@ -71,6 +73,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
   return {
     browser,
     dataHome,
+    driverPid: driver.child.pid ?? 0,
     async screenshot(name: string) {
       mkdirSync(artifactsDir, { recursive: true });
       await browser.saveScreenshot(join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.png`)).catch(() => {});
