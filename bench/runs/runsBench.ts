@@ -27,6 +27,14 @@ function measure(run: () => void): number {
   return median(Array.from({ length: REPEATS }, () => time(run)));
 }
 
+/** Medians of several runs taken in turns, so a busy machine slows every contender alike. */
+function measureInTurns(runs: (() => void)[]): number[] {
+  for (const run of runs) run(); // warm-up
+  const samples = runs.map((): number[] => []);
+  for (let i = 0; i < REPEATS; i++) runs.forEach((run, j) => samples[j]!.push(time(run)));
+  return samples.map(median);
+}
+
 function event(seq: number, type: string, payload: Record<string, unknown>): RunEvent {
   return { run_id: "run-bench", seq, created_at: AT, type, payload } as RunEvent;
 }
@@ -107,11 +115,13 @@ function streamBenchmark(): void {
   if (parsed !== events || platformSplitRun(chunks, false) !== events) throw new Error("benchmark streams disagree");
   if (strictDecodeRun(chunks) !== platformDecodeRun(chunks)) throw new Error("decoders disagree");
 
-  const strict = measure(() => strictDecodeRun(chunks));
-  const platform = measure(() => platformDecodeRun(chunks));
-  const parser = measure(() => parserRun(chunks));
-  const split = measure(() => platformSplitRun(chunks, false));
-  const splitJson = measure(() => platformSplitRun(chunks, true));
+  const [strict, platform, parser, split, splitJson] = measureInTurns([
+    () => strictDecodeRun(chunks),
+    () => platformDecodeRun(chunks),
+    () => parserRun(chunks),
+    () => platformSplitRun(chunks, false),
+    () => platformSplitRun(chunks, true),
+  ]) as [number, number, number, number, number];
   const rate = (ms: number) => `${(mb / (ms / 1000)).toFixed(0)} MB/s`;
   console.log(`stream: ${mb.toFixed(1)} MB, ${events} events, ${chunks.length} chunks, median of ${REPEATS}`);
   console.log(`  StrictUtf8Decoder           ${strict.toFixed(1)} ms  ${rate(strict)}`);

@@ -124,6 +124,7 @@ export class DevService {
       return match.route.handler(ctx, null);
     }
 
+    ctx.state.recordReceipt({ method: ctx.method, path: ctx.path, port: ctx.req.socket.remotePort ?? 0 });
     const fault = takeFault(ctx.state.faults, ctx.method, ctx.path, search);
     if (fault) {
       if (fault.delayMs > 0) await sleep(fault.delayMs);

@@ -14,3 +14,15 @@ export async function control(path: string, body: unknown = {}): Promise<void> {
 export async function activeTokens(): Promise<number> {
   return ((await (await fetch(`${serviceOrigin}/__control/state`)).json()) as { activeTokens: number }).activeTokens;
 }
+
+export interface Receipt {
+  method: string;
+  path: string;
+  /** The client's end of the connection the request came on. */
+  port: number;
+}
+
+/** Every service call the stand-in received since its last reset, in order. */
+export async function receipts(): Promise<Receipt[]> {
+  return ((await (await fetch(`${serviceOrigin}/__control/receipts`)).json()) as { receipts: Receipt[] }).receipts;
+}

@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { invokeFromPage, type Browser } from "../harness/app";
 import { useApp } from "../harness/fixture";
 import { serviceOrigin } from "../harness/paths";
-import { control } from "../harness/service";
+import { control, receipts } from "../harness/service";
 
 interface Exchange {
   ok: boolean;
@@ -99,13 +99,44 @@ describe("the HTTP plugin in the real program", () => {
     });
   });
 
-  it("reports a dropped connection as a plain text and cancels a slow answer", async () => {
+  it("sends a request with a body once, and an idempotent one again only when a reused connection died", async () => {
     const { browser } = app.current;
-    await control("faults", { path: "/api/skills", status: 0 });
-    const dropped = await exchange(browser, request("GET", `${serviceOrigin}/api/skills`));
-    expect(dropped.ok).toBe(false);
-    expect(String(dropped.rejection)).toContain(`error sending request for url (${serviceOrigin}/api/skills)`);
+    const policyUrl = `${serviceOrigin}/api/desktop/update-policy`;
+    // Leaves a kept-alive connection to the service for the next request to reuse.
+    expect(await exchange(browser, request("GET", policyUrl))).toMatchObject({ ok: true, status: 200 });
+    const pooled = new Set((await receipts()).map((r) => r.port));
 
+    // A sign-in whose connection dies: one receipt, and the page hears of it.
+    await control("faults", { method: "POST", path: "/api/auth/login", status: 0 });
+    const login = request("POST", `${serviceOrigin}/api/auth/login`, { username: "demo", password: "demo-pass" });
+    const dropped = await exchange(browser, login);
+    expect(dropped.ok).toBe(false);
+    expect(String(dropped.rejection)).toContain(`error sending request for url (${serviceOrigin}/api/auth/login)`);
+    const logins = (await receipts()).filter((r) => r.path === "/api/auth/login");
+    expect(logins).toHaveLength(1);
+    // Its own connection: there libcurl never sends it again.
+    expect(pooled.has(logins[0]!.port)).toBe(false);
+
+    // A GET that dies on a reused connection is sent once more, on a new one, as a browser does.
+    expect(await exchange(browser, request("GET", policyUrl))).toMatchObject({ ok: true, status: 200 });
+    const reusable = new Set((await receipts()).map((r) => r.port));
+    await control("faults", { method: "GET", path: "/api/skills", status: 0 });
+    // Answered the second time (without a sign-in, by a 401).
+    expect(await exchange(browser, request("GET", `${serviceOrigin}/api/skills`))).toMatchObject({ ok: true, status: 401 });
+    const skills = (await receipts()).filter((r) => r.path === "/api/skills");
+    expect(skills).toHaveLength(2);
+    expect(reusable.has(skills[0]!.port)).toBe(true);
+    expect(skills[1]!.port).not.toBe(skills[0]!.port);
+
+    // When the new connection dies too, that is the answer.
+    await control("faults", { method: "GET", path: "/api/skills", status: 0, count: 2 });
+    const skillsDropped = await exchange(browser, request("GET", `${serviceOrigin}/api/skills`));
+    expect(skillsDropped.ok).toBe(false);
+    expect(String(skillsDropped.rejection)).toContain(`error sending request for url (${serviceOrigin}/api/skills)`);
+  });
+
+  it("cancels a slow answer", async () => {
+    const { browser } = app.current;
     await control("faults", { path: "/api/desktop/update-policy", delayMs: 5000 });
     const outcome = await browser.executeAsync(
       (url: string, done: (outcome: unknown) => void) => {

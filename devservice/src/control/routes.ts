@@ -24,6 +24,8 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
     return json({ ok: true });
   });
 
+  router.public("GET", "/__control/receipts", (ctx) => json({ receipts: ctx.state.receipts }));
+
   router.public("POST", "/__control/run-script", async (ctx) => {
     const body = await readJsonObject(ctx.req);
     const script = parseRunScript(body);

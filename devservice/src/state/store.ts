@@ -37,6 +37,16 @@ export interface Fault {
   hits: number;
 }
 
+/** One request as the service received it; `port` is the client's end of the connection. */
+export interface Receipt {
+  method: string;
+  path: string;
+  port: number;
+}
+
+/** Enough receipts for any test; an endless development session must not grow without bound. */
+const MAX_RECEIPTS = 1000;
+
 export interface RunScript {
   mode: "stream" | "background";
   kind: "assistant" | "research" | null;
@@ -94,6 +104,7 @@ export class ServiceState {
   readonly papers = new Map<number, PaperSpace>();
   nextPaperScript: PaperScript | null = null;
   faults: Fault[] = [];
+  readonly receipts: Receipt[] = [];
   nextRunScript: RunScript | null = null;
   nextRequestScript: RequestScript | null = null;
   persistentRunScript: RunScript | null = null;
@@ -241,6 +252,11 @@ export class ServiceState {
       entry.revoked = true;
     }
     return count;
+  }
+
+  recordReceipt(receipt: Receipt): void {
+    if (this.receipts.length >= MAX_RECEIPTS) this.receipts.shift();
+    this.receipts.push(receipt);
   }
 
   activeTokenCount(): number {

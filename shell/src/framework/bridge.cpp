@@ -1,4 +1,5 @@
 // The command bridge: the page's messages arrive over a WebKit script-message handler with reply.
+#include <algorithm>
 #include <jsc/jsc.h>
 
 #include <cstring>
@@ -61,7 +62,7 @@ bool has_property(JSCValue* object, const char* name) {
 
 // The request a message carries: JSON arguments, or a byte body (base64 text) with its headers.
 // Anything malformed is refused here, before a command sees it.
-Result<InvokeRequest> read_request(JSCValue* message) {
+Result<InvokeRequest> read_request(JSCValue* message, const std::vector<std::string>& text_argument_commands) {
   InvokeRequest request;
   request.command = string_property(message, "c");
   if (has_property(message, "b")) {
@@ -70,6 +71,9 @@ Result<InvokeRequest> read_request(JSCValue* message) {
     auto headers = parse_body_headers(string_property(message, "h"));
     if (!headers) return fail(std::move(headers).error());
     request.payload = RawBody{std::move(bytes).value(), std::move(headers).value()};
+  } else if (std::find(text_argument_commands.begin(), text_argument_commands.end(), request.command) !=
+             text_argument_commands.end()) {
+    request.payload = ArgumentText{string_property(message, "a")};  // the command reads its own text
   } else {
     auto args = parse_arguments(string_property(message, "a"));
     if (!args) return fail(std::move(args).error());
@@ -117,7 +121,7 @@ gboolean GtkApp::on_script_message(WebKitUserContentManager*, JSCValue* message,
     return TRUE;
   }
 
-  auto request = read_request(message);
+  auto request = read_request(message, app->options_.text_argument_commands);
   if (!request) {
     responder.reject_text(request.error());
     return TRUE;

@@ -289,6 +289,29 @@ describe("request group", () => {
         message: "提交结果尚未确认，输入已保留。请同步原请求状态。原始错误：error sending request",
       });
     });
+    it.each([
+      ["a 422 whose key is not on record", 422, 404, "rejected"],
+      ["a 409 whose key is not on record", 409, 404, "rejected"],
+      ["a 429 whose key is not on record", 429, 404, "unknown"],
+      ["a 503 whose key is not on record", 503, 404, "unknown"],
+      ["a 422 whose re-read fails otherwise", 422, 500, "unknown"],
+    ])("is %s: %s", async (_name, postStatus, rereadStatus, acceptance) => {
+      const h = harness(({ method }) => (method === "POST" ? json({ detail: "拒绝" }, postStatus)() : json({ detail: "无" }, rereadStatus)()));
+      const error = await h.clients.request.prepare(10, input, "req-1").catch((e: unknown) => e);
+      expect(error).toMatchObject({ name: "RequestAcceptanceError", acceptance });
+      expect((error as RequestAcceptanceError).cause).toMatchObject({ status: postStatus });
+    });
+  });
+
+  it("percent-encodes the request id in mutation and cancel paths", async () => {
+    const hostile = requestRecord({ request_id: "../../x?y" });
+    const h = harness(() => json(hostile)());
+    await h.clients.request.answer(hostile, "A");
+    await h.clients.request.cancel(hostile);
+    expect(h.calls.map((c) => c.url.slice(BASE.length))).toEqual([
+      "/api/conversations/10/requests/..%2F..%2Fx%3Fy/answer",
+      "/api/conversations/10/requests/..%2F..%2Fx%3Fy/cancel",
+    ]);
   });
 
   describe("mutation rule", () => {

@@ -1,3 +1,4 @@
+import { createAccountRuntime, type AccountRuntime } from "../account/store";
 import { createServiceClients, type ServiceClients } from "../api/serviceClients";
 import { nativeFetch } from "../desktop/nativeFetch";
 import { readAppVersion, readDesktopEnvironment } from "../desktop/environment";
@@ -6,7 +7,7 @@ import { createAuthSession, createTokenStore, desktopCredentials, type AuthSessi
 import { createUpdateController } from "../updates/createUpdateController";
 import type { UpdateController } from "../updates/updateController";
 import { validateDesktopEnvironment } from "./desktopEnvironment";
-import type { AccountStorePort, PaperStorePort } from "./frame/storePorts";
+import { createPaperRuntime, type PaperRuntime } from "../paper";
 
 /** Every long-lived object of the page, built once per boot in a fixed order. */
 export interface DesktopComposition {
@@ -15,10 +16,8 @@ export interface DesktopComposition {
   requestClient: ServiceClients["request"];
   session: AuthSession;
   runtime: ConversationRuntime;
-  /** The account store; null until it is built. */
-  accountRuntime: AccountStorePort | null;
-  /** The paper store; null until it is built. */
-  paperRuntime: PaperStorePort | null;
+  accountRuntime: AccountRuntime;
+  paperRuntime: PaperRuntime;
 }
 
 /** Builds the composition, strictly in order; the first failing step rejects the whole boot. */
@@ -35,8 +34,21 @@ export async function composeDesktopApp(): Promise<DesktopComposition> {
   const clients = createServiceClients(environment.apiBaseUrl, tokens, nativeFetch, { version, onRequired: updater.setPolicy });
   // 6. The session registers its sign-out as the clients' unauthorized handler.
   const session = createAuthSession(desktopCredentials, tokens, clients, environment.loginMethod);
-  // 7. (The account store joins here.)
-  // 8. The conversation store. Spent points would refresh the account's usage; there is no account store yet.
+  // 7. The account store; the session's user follows every user record it receives.
+  const accountRuntime = createAccountRuntime({
+    ports: {
+      userAuth: clients.userAuth,
+      school: clients.school,
+      wallet: clients.wallet,
+      usage: clients.usage,
+      payment: clients.payment,
+      invite: clients.invite,
+      withdraw: clients.withdraw,
+      feedback: clients.feedback,
+    },
+    onUserChanged: session.updateAuthenticatedUser,
+  });
+  // 8. The conversation store; spent points refresh the account's usage.
   const runtime = createConversationRuntime({
     source: "academic",
     schoolName: null,
@@ -46,17 +58,25 @@ export async function composeDesktopApp(): Promise<DesktopComposition> {
       run: clients.run,
       stream: clients.stream,
       background: clients.background,
-      onAccountChanged: async () => undefined,
+      onAccountChanged: () => accountRuntime.refreshUsage(),
     },
   });
-  // 9. (The paper store joins here.)
+  // 9. The paper store. A resumed delivery may spend points, so the account's usage follows it; a failed
+  // usage reload shows as the usage's own issue.
+  const paperRuntime = createPaperRuntime({
+    ...clients.paper,
+    resumePaperDelivery: async (projectId, jobId) => {
+      await clients.paper.resumePaperDelivery(projectId, jobId);
+      await accountRuntime.refreshUsage().catch(() => undefined);
+    },
+  });
   return {
     updater,
     skillClient: clients.skill,
     requestClient: clients.request,
     session,
     runtime,
-    accountRuntime: null,
-    paperRuntime: null,
+    accountRuntime,
+    paperRuntime,
   };
 }

@@ -46,6 +46,13 @@ std::string latin1_text(std::string_view bytes) {
   return text;
 }
 
+// Idempotent methods (GET, HEAD, OPTIONS, TRACE, PUT, DELETE) may be sent again when a connection
+// dies before any answer, as browsers do; a request that carries a body never is.
+bool may_resend(std::string_view verb, bool with_body) {
+  static constexpr std::string_view kIdempotent[] = {"GET", "HEAD", "OPTIONS", "TRACE", "PUT", "DELETE"};
+  return !with_body && std::find(std::begin(kIdempotent), std::end(kIdempotent), verb) != std::end(kIdempotent);
+}
+
 bool is_redirect(long status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -248,6 +255,11 @@ void TransferEngine::configure(Active& a) {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     if (a.method != "GET") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, a.method.c_str());
   }
+  // libcurl sends a request again, on a new connection, when a reused connection dies before any
+  // answer. That is right for an idempotent request without a body; anything else (a message, an
+  // order) must never reach the service twice unasked, so it gets a connection of its own, where
+  // libcurl never resends.
+  if (!may_resend(verb, with_body)) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
 
   curl_slist* list = nullptr;
   for (const auto& [name, value] : request.headers) {

@@ -1,6 +1,7 @@
 import type { ApiClient } from "../apiClient";
 import { ApiError } from "../apiError";
 import { parseSelectedTemplate, type SelectedSkill, type SelectedTemplate } from "../contracts";
+import { isTransientFailure } from "../retry";
 import { jsonInit, segment, sendIgnoringAnswer } from "./operations";
 
 export type RequestStatus =
@@ -120,6 +121,11 @@ function normalise(value: unknown): ClarificationRequest {
   return value as ClarificationRequest;
 }
 
+/** A refusal that no retry changes: a 4xx answer other than time-out and rate limit. */
+function isFinalRefusal(error: unknown): boolean {
+  return error instanceof ApiError && error.status >= 400 && error.status <= 499 && !isTransientFailure(error);
+}
+
 function isRejection(error: unknown, requestKey: string): boolean {
   if (!(error instanceof ApiError)) return false;
   const { detail } = error;
@@ -146,7 +152,7 @@ export function createRequestClient(api: ApiClient): RequestClient {
     try {
       return normalise(
         await api.request(
-          `${base(request.conversation_id)}/${request.request_id}/${action}`,
+          `${base(request.conversation_id)}/${segment(request.request_id)}/${action}`,
           jsonInit("POST", { revision, ...body }),
         ),
       );
@@ -170,7 +176,11 @@ export function createRequestClient(api: ApiClient): RequestClient {
         if (isRejection(error, requestKey)) throw new RequestAcceptanceError("rejected", error);
         try {
           return await get(conversationId, requestKey);
-        } catch {
+        } catch (reread) {
+          // Refused outright and not on record: the service never took it, so nothing can be resumed.
+          if (isFinalRefusal(error) && reread instanceof ApiError && reread.status === 404) {
+            throw new RequestAcceptanceError("rejected", error);
+          }
           throw new RequestAcceptanceError("unknown", error);
         }
       }
@@ -193,7 +203,7 @@ export function createRequestClient(api: ApiClient): RequestClient {
     cancel: async (request) =>
       normalise(
         await api.request(
-          `${base(request.conversation_id)}/${request.request_id}/cancel`,
+          `${base(request.conversation_id)}/${segment(request.request_id)}/cancel`,
           jsonInit("POST", { revision: request.revision }),
         ),
       ),

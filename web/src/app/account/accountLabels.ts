@@ -1,11 +1,8 @@
-import type { WalletOverviewView } from "../frame/storePorts";
+import { formatPoints, platformBalanceOf } from "../../account/format/accountFormats";
 
-/** The platform balance with two decimals (halves away from zero), or "—" when unknown. */
-export function platformBalanceText(overview: WalletOverviewView | null | undefined): string {
-  const raw = overview?.platform_balance?.balance ?? overview?.wallet?.balance;
-  if (raw === null || raw === undefined || (typeof raw === "string" && raw.trim() === "")) return "—";
-  const value = Number(raw);
-  return Number.isFinite(value) ? value.toFixed(2) : "—";
+/** The platform balance as a points amount, or "—" when unknown. */
+export function platformBalanceText(overview: unknown): string {
+  return formatPoints(platformBalanceOf(overview));
 }
 
 /** The avatar letter: the user name's first character, upper-cased. */

@@ -4,14 +4,8 @@ export interface PreferenceStorage {
   setItem(key: string, value: string): void;
 }
 
-/**
- * The page's local storage, looked up on every call: merely touching `window.localStorage` can throw
- * (storage disabled), and such a failure must reach the caller's issue handling, not the render.
- */
-export const browserStorage: PreferenceStorage = {
-  getItem: (key) => window.localStorage.getItem(key),
-  setItem: (key, value) => window.localStorage.setItem(key, value),
-};
+/** The page's local storage; every access may throw and is handled by the caller. */
+export { browserStorage } from "../../lib/webStorage";
 
 /** The prefix and the error's message, or the fallback sentence when the error carries no message. */
 export function storageIssueText(prefix: string, fallback: string, error: unknown): string {

@@ -7,6 +7,10 @@ import { StrictUtf8Decoder } from "./strictUtf8Decoder";
 const SEPARATOR = /\r?\n\r?\n/g;
 const LONGEST_SEPARATOR_PREFIX = 3;
 
+function refuse(message: string, event: RunEvent): never {
+  throw new RunTransportProtocolError(message, event.type);
+}
+
 export interface InlineRunStreamResult {
   events: RunEvent[];
   runId: string;
@@ -48,10 +52,18 @@ export class InlineRunStreamParser {
     const events: RunEvent[] = [];
     const text = this.buffer;
     let frameStart = 0;
-    SEPARATOR.lastIndex = this.scanFrom;
-    for (let match = SEPARATOR.exec(text); match !== null; match = SEPARATOR.exec(text)) {
-      this.consumeFrame(text.slice(frameStart, match.index), events);
-      frameStart = match.index + match[0].length;
+    if (text.indexOf("\r", this.scanFrom) < 0) {
+      // No CR in what is left to scan: every separator is a plain LF LF.
+      for (let at = text.indexOf("\n\n", this.scanFrom); at >= 0; at = text.indexOf("\n\n", frameStart)) {
+        this.consumeFrame(text.slice(frameStart, at), events);
+        frameStart = at + 2;
+      }
+    } else {
+      SEPARATOR.lastIndex = this.scanFrom;
+      for (let match = SEPARATOR.exec(text); match !== null; match = SEPARATOR.exec(text)) {
+        this.consumeFrame(text.slice(frameStart, match.index), events);
+        frameStart = match.index + match[0].length;
+      }
     }
     this.buffer = frameStart === 0 ? text : text.slice(frameStart);
     this.scanFrom = Math.max(0, this.buffer.length - LONGEST_SEPARATOR_PREFIX);
@@ -62,20 +74,17 @@ export class InlineRunStreamParser {
     const frame = parseSseFrame(text);
     if (frame === null) return;
     const event = parseRunEventData(frame.eventName, frame.data);
-    const fail = (message: string): never => {
-      throw new RunTransportProtocolError(message, event.type);
-    };
-    if (this.terminal) fail(`Inline run ${this.runId} emitted an event after its terminal event`);
+    if (this.terminal) refuse(`Inline run ${this.runId} emitted an event after its terminal event`, event);
     if (event.seq !== this.lastEventSeq + 1) {
-      fail(`Inline run expected event seq ${this.lastEventSeq + 1}, received ${event.seq}`);
+      refuse(`Inline run expected event seq ${this.lastEventSeq + 1}, received ${event.seq}`, event);
     }
     if (this.runId === null) {
-      if (event.type !== "run.started") fail("The first inline RunEvent must be run.started");
+      if (event.type !== "run.started") refuse("The first inline RunEvent must be run.started", event);
       this.runId = event.run_id;
     } else if (event.run_id !== this.runId) {
-      fail(`Inline stream changed run_id from ${this.runId} to ${event.run_id}`);
+      refuse(`Inline stream changed run_id from ${this.runId} to ${event.run_id}`, event);
     } else if (event.type === "run.started") {
-      fail("Inline run repeated run.started");
+      refuse("Inline run repeated run.started", event);
     }
     this.lastEventSeq = event.seq;
     this.terminal = isTerminalRunEvent(event);

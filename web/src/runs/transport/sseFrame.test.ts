@@ -1,3 +1,4 @@
+import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 
 import { caught } from "../testing/caught";
@@ -37,6 +38,44 @@ describe("parseSseFrame", () => {
       name: "RunTransportProtocolError",
       message: "SSE business frame is missing an event name",
     });
+  });
+});
+
+/** The field rules read the plain way: split into lines, then each line at its first colon. */
+function referenceFrame(text: string): { eventName: string; data: string } | null | "refused" {
+  let eventName: string | null = null;
+  const dataLines: string[] = [];
+  let sawEvent = false;
+  for (const line of text.split(/\r?\n/)) {
+    if (line === "" || line.startsWith(":")) continue;
+    const colon = line.indexOf(":");
+    const field = colon < 0 ? line : line.slice(0, colon);
+    let value = colon < 0 ? "" : line.slice(colon + 1);
+    if (value.startsWith(" ")) value = value.slice(1);
+    if (field === "event") {
+      sawEvent = true;
+      eventName = value.trim();
+    } else if (field === "data") {
+      dataLines.push(value);
+    }
+  }
+  if (!sawEvent && dataLines.length === 0) return null;
+  if (!eventName) return "refused";
+  return { eventName, data: dataLines.join("\n") };
+}
+
+describe("parseSseFrame on any text", () => {
+  it("reads every frame as the plain line-by-line reading does", () => {
+    const piece = fc.constantFrom("event", "data", "id", ":", " ", "  ", "\n", "\r", "\r\n", "a", "{}", "\t", "eventx", "dat");
+    fc.assert(
+      fc.property(fc.array(piece, { maxLength: 24 }), (pieces) => {
+        const text = pieces.join("");
+        const expected = referenceFrame(text);
+        if (expected === "refused") expect(() => parseSseFrame(text)).toThrow("SSE business frame is missing an event name");
+        else expect(parseSseFrame(text)).toEqual(expected);
+      }),
+      { numRuns: 3000 },
+    );
   });
 });
 

@@ -9,24 +9,34 @@ export interface SseFrame {
 /** Reads one frame's fields; null for a frame of comments or other fields only. */
 export function parseSseFrame(text: string): SseFrame | null {
   let eventName: string | null = null;
-  const dataLines: string[] = [];
+  let data: string | null = null;
   let sawEvent = false;
-  for (const line of text.split(/\r?\n/)) {
-    if (line === "" || line.startsWith(":")) continue;
-    const colon = line.indexOf(":");
-    const field = colon < 0 ? line : line.slice(0, colon);
-    let value = colon < 0 ? "" : line.slice(colon + 1);
-    if (value.startsWith(" ")) value = value.slice(1);
-    if (field === "event") {
+  const length = text.length;
+  // Lines end at LF or CR LF; a CR alone is no line break.
+  for (let start = 0; start <= length; ) {
+    let next = text.indexOf("\n", start);
+    let end = next;
+    if (next < 0) end = next = length;
+    else if (next > start && text.charCodeAt(next - 1) === 13) end = next - 1;
+    const lineStart = start;
+    start = next + 1;
+    if (end === lineStart || text.charCodeAt(lineStart) === 58 /* ":" */) continue;
+    let colon = text.indexOf(":", lineStart);
+    if (colon < 0 || colon > end) colon = end;
+    let valueStart = colon + 1;
+    if (valueStart < end && text.charCodeAt(valueStart) === 32) valueStart += 1;
+    const fieldLength = colon - lineStart;
+    if (fieldLength === 5 && text.startsWith("event", lineStart)) {
       sawEvent = true;
-      eventName = value.trim();
-    } else if (field === "data") {
-      dataLines.push(value);
+      eventName = valueStart < end ? text.slice(valueStart, end).trim() : "";
+    } else if (fieldLength === 4 && text.startsWith("data", lineStart)) {
+      const value = valueStart < end ? text.slice(valueStart, end) : "";
+      data = data === null ? value : `${data}\n${value}`;
     }
   }
-  if (!sawEvent && dataLines.length === 0) return null;
+  if (!sawEvent && data === null) return null;
   if (!eventName) throw new RunTransportProtocolError("SSE business frame is missing an event name");
-  return { eventName, data: dataLines.join("\n") };
+  return { eventName, data: data ?? "" };
 }
 
 /** The run event a frame's data holds; its type must be the frame's event name. */

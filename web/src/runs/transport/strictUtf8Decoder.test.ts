@@ -100,4 +100,31 @@ describe("StrictUtf8Decoder", () => {
       { numRuns: 3000 },
     );
   });
+
+  it("refuses the same byte strings however they are split into chunks", () => {
+    const platform = new TextDecoder("utf-8", { fatal: true, ignoreBOM: true });
+    const lead = fc.constantFrom(0xc2, 0xe0, 0xe4, 0xed, 0xf0, 0xf4);
+    const anyByte = fc.oneof(fc.integer({ min: 0, max: 255 }), fc.integer({ min: 0x80, max: 0xbf }), lead);
+    fc.assert(
+      fc.property(fc.array(anyByte, { maxLength: 24 }), fc.array(fc.nat(), { maxLength: 5 }), (raw, rawCuts) => {
+        const bytes = Uint8Array.from(raw);
+        let expected: string | null;
+        try {
+          expected = platform.decode(bytes);
+        } catch {
+          expected = null;
+        }
+        const cuts = rawCuts.map((cut) => (bytes.length === 0 ? 0 : cut % bytes.length));
+        let actual: string | null;
+        try {
+          actual = decodeAll(splitAt(bytes, cuts).map((piece) => Array.from(piece)));
+        } catch (error) {
+          expect((error as Error).message).toMatch(/^SSE response (contains invalid|ended with incomplete) UTF-8$/);
+          actual = null;
+        }
+        expect(actual).toBe(expected);
+      }),
+      { numRuns: 3000 },
+    );
+  });
 });

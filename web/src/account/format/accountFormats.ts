@@ -1,0 +1,72 @@
+import { parseDateTime } from "../../lib/dateTime";
+
+export const ABSENT_AMOUNT = "—";
+
+function toNumber(value: unknown): number | null {
+  if (typeof value === "number") return Number.isFinite(value) ? value : null;
+  if (typeof value === "string" && value.trim() !== "") {
+    const parsed = Number(value);
+    return Number.isFinite(parsed) ? parsed : null;
+  }
+  return null;
+}
+
+/**
+ * A points amount with exactly two decimals, an exact half rounded away from zero; "—" when absent.
+ * The scaled value is read back at 12 significant digits first, so 1.005 counts as the half it was written as.
+ */
+export function formatPoints(value: unknown): string {
+  const amount = toNumber(value);
+  if (amount === null) return ABSENT_AMOUNT;
+  const cents = Math.round(Number((Math.abs(amount) * 100).toPrecision(12)));
+  const text = (cents / 100).toFixed(2);
+  return amount < 0 && cents > 0 ? `-${text}` : text;
+}
+
+/** The platform balance of a wallet overview: `platform_balance`, else the older `wallet` member. */
+export function platformBalanceOf(overview: unknown): unknown {
+  if (typeof overview !== "object" || overview === null) return undefined;
+  const record = overview as { platform_balance?: { balance?: unknown } | null; wallet?: { balance?: unknown } | null };
+  return record.platform_balance?.balance ?? record.wallet?.balance;
+}
+
+const shanghai = new Intl.DateTimeFormat("en-GB", {
+  timeZone: "Asia/Shanghai",
+  year: "numeric",
+  month: "2-digit",
+  day: "2-digit",
+  hour: "2-digit",
+  minute: "2-digit",
+  hourCycle: "h23",
+});
+
+function shanghaiParts(time: number): Record<string, string> {
+  const parts: Record<string, string> = {};
+  for (const part of shanghai.formatToParts(time)) parts[part.type] = part.value;
+  return parts;
+}
+
+/** "03/05 14:07" in Asia/Shanghai; "-" when absent; a text that is not a date-time as it is. */
+export function formatShortTime(value: unknown): string {
+  if (value === null || value === undefined || value === "") return "-";
+  const time = parseDateTime(value);
+  if (time === null) return String(value);
+  const p = shanghaiParts(time);
+  return `${p.month}/${p.day} ${p.hour}:${p.minute}`;
+}
+
+/** "2025/03/05 14:07" in Asia/Shanghai; "-" when absent; a text that is not a date-time as it is. */
+export function formatLongTime(value: unknown): string {
+  if (value === null || value === undefined || value === "") return "-";
+  const time = parseDateTime(value);
+  if (time === null) return String(value);
+  const p = shanghaiParts(time);
+  return `${p.year}/${p.month}/${p.day} ${p.hour}:${p.minute}`;
+}
+
+const grouped = new Intl.NumberFormat("en-US", { maximumFractionDigits: 0 });
+
+/** A token count with its digits grouped by three: 1,234,567. */
+export function formatTokens(value: number): string {
+  return grouped.format(Math.round(value));
+}

@@ -1,0 +1,148 @@
+import type { WebStorage } from "../../lib/webStorage";
+import { emptyDraft, hasDraftContent, type ComposerDraft } from "./composerDraft";
+import { composerDraftReducer, type ComposerDraftAction } from "./composerDraftReducer";
+import { DRAFT_RESTORE_FAILED, DRAFT_SAVE_FAILED, type DraftIssue } from "./draftIssues";
+import { keepUnreadableDraft, loadDraft, readResumeConversationId, removeDraft, saveDraft, type UserId } from "./draftStorage";
+
+export interface ComposerDraftSnapshot {
+  draft: ComposerDraft;
+  issue: DraftIssue | null;
+  /** The conversation to reopen at start, computed once; null for none. */
+  resumeConversationId: number | null;
+}
+
+interface Submission {
+  draft: ComposerDraft;
+  originalConversationId: number | null;
+}
+
+/**
+ * The draft of the active conversation, kept in step with web storage. The current draft is a plain field
+ * updated synchronously, so actions dispatched back to back see each other's result.
+ */
+export class ComposerDraftStore {
+  private snapshot: ComposerDraftSnapshot;
+  private submission: Submission | null = null;
+  private readonly listeners = new Set<() => void>();
+  /** Conversations whose stored text could not be read: it is copied aside before it is first replaced. */
+  private readonly unreadable = new Set<number | null>();
+
+  constructor(
+    private readonly userId: UserId,
+    conversationId: number | null,
+    private readonly storage: WebStorage,
+    private readonly now: () => number = Date.now,
+  ) {
+    let draft = emptyDraft(conversationId);
+    let issue: DraftIssue | null = null;
+    let resumeConversationId: number | null = null;
+    try {
+      draft = loadDraft(storage, userId, conversationId);
+    } catch {
+      this.unreadable.add(conversationId);
+      issue = DRAFT_RESTORE_FAILED;
+    }
+    // A bad last-draft key only loses the resume target, never the draft that did load.
+    if (conversationId === null) {
+      try {
+        resumeConversationId = readResumeConversationId(storage, userId);
+      } catch {
+        issue = DRAFT_RESTORE_FAILED;
+      }
+    }
+    this.snapshot = { draft, issue, resumeConversationId };
+  }
+
+  readonly subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+
+  readonly getSnapshot = (): ComposerDraftSnapshot => this.snapshot;
+
+  readonly dispatch = (action: ComposerDraftAction): void => {
+    const current = this.snapshot.draft;
+    if (action.type === "sync-conversation") {
+      if (action.conversationId !== current.conversationId) this.switchTo(action.conversationId, current.revision + 1);
+      return;
+    }
+    const next = composerDraftReducer(current, action);
+    const submission = this.submission;
+    let issue = this.snapshot.issue;
+    if (action.type === "bind-submission" && submission !== null && submission.draft.conversationId === null) {
+      submission.draft = { ...submission.draft, conversationId: action.conversationId };
+      issue = this.persist(() => this.save(submission.draft));
+    }
+    if (next !== current) {
+      // While a submission is in flight the composer is empty but the submitted text stays stored.
+      const stored = submission !== null && submission.draft.conversationId === next.conversationId && !hasDraftContent(next) ? submission.draft : next;
+      issue = this.persist(() => this.save(stored));
+    }
+    this.publish(next, issue);
+  };
+
+  readonly beginSubmission = (): void => {
+    const draft = this.snapshot.draft;
+    this.submission = { draft, originalConversationId: draft.conversationId };
+  };
+
+  readonly endSubmission = (accepted: boolean): void => {
+    const submission = this.submission;
+    if (submission === null) return;
+    this.submission = null;
+    const current = this.snapshot.draft;
+    const issue = this.persist(() => {
+      if (accepted) this.remove(submission.draft.conversationId);
+      else if (current.conversationId !== submission.draft.conversationId) this.save(submission.draft);
+      if (submission.originalConversationId !== submission.draft.conversationId) this.remove(submission.originalConversationId);
+      this.save(current);
+    });
+    this.publish(current, issue);
+  };
+
+  private switchTo(conversationId: number | null, revision: number): void {
+    try {
+      const loaded = loadDraft(this.storage, this.userId, conversationId);
+      this.unreadable.delete(conversationId);
+      this.publish({ ...loaded, revision }, null);
+    } catch {
+      this.unreadable.add(conversationId);
+      this.publish(emptyDraft(conversationId, revision), DRAFT_RESTORE_FAILED);
+    }
+  }
+
+  /** Runs the writes; the issue they leave: none on success, the save failure on any exception. */
+  private persist(write: () => void): DraftIssue | null {
+    try {
+      write();
+      return null;
+    } catch {
+      return DRAFT_SAVE_FAILED;
+    }
+  }
+
+  private save(draft: ComposerDraft): void {
+    this.keepUnreadable(draft.conversationId);
+    saveDraft(this.storage, this.userId, draft);
+  }
+
+  private remove(conversationId: number | null): void {
+    this.keepUnreadable(conversationId);
+    removeDraft(this.storage, this.userId, conversationId);
+  }
+
+  // The stored text that could not be restored is the user's work: it is copied aside before its key is
+  // first replaced or removed, and when the copy fails nothing is written.
+  private keepUnreadable(conversationId: number | null): void {
+    if (!this.unreadable.has(conversationId)) return;
+    keepUnreadableDraft(this.storage, this.userId, conversationId, this.now());
+    this.unreadable.delete(conversationId);
+  }
+
+  private publish(draft: ComposerDraft, issue: DraftIssue | null): void {
+    const previous = this.snapshot;
+    if (previous.draft === draft && previous.issue === issue) return;
+    this.snapshot = { ...previous, draft, issue };
+    for (const listener of [...this.listeners]) listener();
+  }
+}

@@ -1,0 +1,38 @@
+import { useState, useSyncExternalStore } from "react";
+
+import { browserStorage, type WebStorage } from "../../lib/webStorage";
+import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker } from "../../updates";
+import { hasDraftContent, type ComposerDraft } from "./composerDraft";
+import type { ComposerDraftAction } from "./composerDraftReducer";
+import { ComposerDraftStore } from "./composerDraftStore";
+import type { DraftIssue } from "./draftIssues";
+import type { UserId } from "./draftStorage";
+
+export interface ComposerDraftHandle {
+  state: ComposerDraft;
+  dispatch: (action: ComposerDraftAction) => void;
+  issue: DraftIssue | null;
+  resumeConversationId: number | null;
+  beginSubmission: () => void;
+  endSubmission: (accepted: boolean) => void;
+}
+
+/**
+ * The draft store of one chat workspace mount: built once with the user and the conversation active at
+ * mount; it follows later conversations through "sync-conversation". While a draft with content has an
+ * issue, it holds the update installation.
+ */
+export function useComposerDraft(userId: UserId, conversationId: number | null, storage: WebStorage = browserStorage): ComposerDraftHandle {
+  const [store] = useState(() => new ComposerDraftStore(userId, conversationId, storage));
+  const snapshot = useSyncExternalStore(store.subscribe, store.getSnapshot);
+  // Input that could not be stored must not be lost to an update's restart.
+  useUpdateBlocker(snapshot.issue !== null && hasDraftContent(snapshot.draft) ? UPDATE_BLOCKER_TEXTS.draftNotStored : null);
+  return {
+    state: snapshot.draft,
+    dispatch: store.dispatch,
+    issue: snapshot.issue,
+    resumeConversationId: snapshot.resumeConversationId,
+    beginSubmission: store.beginSubmission,
+    endSubmission: store.endSubmission,
+  };
+}

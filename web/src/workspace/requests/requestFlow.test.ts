@@ -1,0 +1,495 @@
+import { describe, expect, it } from "vitest";
+
+import { ApiError } from "../../api/apiError";
+import { RequestAcceptanceError } from "../../api/clients/requestClient";
+import { deferred } from "../../test/deferred";
+import { message, taskRecord } from "../../runs/testing/fixtures";
+import { REQUEST_FAILED_TEXT } from "./requestRecord";
+import { emptyDraft, flowHarness, requestRecord, settle } from "./testing/flowHarness";
+
+function opened(id = 10, options: { paper?: boolean } = {}) {
+  const h = flowHarness(options);
+  h.conversations.open(id);
+  h.drafts.draft = emptyDraft(id);
+  h.flow.start();
+  return h;
+}
+
+describe("sending the draft", () => {
+  it("prepares the draft, executes a ready answer and holds updates until the run is accepted", async () => {
+    const h = opened();
+    await settle();
+    h.drafts.type(" 问题 ", { selectedSkills: [{ code: "s1", name: "技能", version: "1" }] });
+    const sent = deferred<number>();
+    let accept!: () => void;
+    h.conversations.sendMessage.mockImplementation((input) => {
+      accept = input.onAccepted;
+      return sent.promise;
+    });
+    void h.flow.submitDraftRequest();
+    await settle();
+
+    expect(h.requests.prepare).toHaveBeenCalledWith(10, { content: " 问题 ", attachments: [], skill_codes: ["s1"] }, "key-1");
+    expect(h.conversations.sendMessage).toHaveBeenCalledWith(
+      expect.objectContaining({ target: { type: "existing", conversationId: 10 }, content: " 问题 ", requestId: "key-1" }),
+    );
+    expect(h.drafts.draft.content).toBe("");
+    expect(h.drafts.ended).toEqual([true]);
+    expect(h.localOperations.size).toBe(1);
+    accept();
+    expect(h.localOperations.size).toBe(0);
+    expect(h.state().busyConversationId).toBe(10);
+
+    h.requests.get.mockResolvedValueOnce(requestRecord({ status: "dispatched", revision: 2, task_id: "t-1" }));
+    sent.resolve(1);
+    await settle();
+    expect(h.state().held).toMatchObject({ status: "dispatched", revision: 2 });
+    expect(h.state().busyConversationId).toBeUndefined();
+    expect(h.state().executionWatch).toBeNull();
+    expect(h.state().inFlight.size).toBe(0);
+  });
+
+  it("creates a conversation first when none is active and binds the draft to it", async () => {
+    const h = flowHarness();
+    h.flow.start();
+    h.drafts.type("新问题");
+    await h.flow.submitDraftRequest();
+    expect(h.conversations.createConversation).toHaveBeenCalledWith({ source: "clinical", schoolName: null });
+    expect(h.drafts.actions.map((a) => a.type)).toEqual(["clear", "bind-submission"]);
+    expect(h.requests.prepare).toHaveBeenCalledWith(50, expect.objectContaining({ content: "新问题" }), "key-1");
+    expect(h.state().inFlight.size).toBe(0);
+  });
+
+  it("drops a second send while the first runs, and ignores a blank draft", async () => {
+    const h = opened();
+    await settle();
+    h.drafts.type("   ");
+    await h.flow.submitDraftRequest();
+    expect(h.requests.prepare).not.toHaveBeenCalled();
+
+    const prepared = deferred<ReturnType<typeof requestRecord>>();
+    h.requests.prepare.mockReturnValueOnce(prepared.promise);
+    h.drafts.type("一");
+    void h.flow.submitDraftRequest();
+    await settle();
+    h.drafts.type("二");
+    void h.flow.submitDraftRequest();
+    await settle();
+    expect(h.requests.prepare).toHaveBeenCalledTimes(1);
+    prepared.resolve(requestRecord({ status: "waiting" }));
+    await settle();
+  });
+
+  it("restores the whole draft when the service refuses the request", async () => {
+    const h = opened();
+    await settle();
+    h.drafts.type("问题", { attachments: [{ stored_path: "a", original_filename: "a.pdf", mime_type: null, size_bytes: 1 }] });
+    const before = h.drafts.draft;
+    h.requests.prepare.mockRejectedValueOnce(new RequestAcceptanceError("rejected", new Error("余额不足")));
+    await h.flow.submitDraftRequest();
+    expect(h.state().errorText).toBe("请求未受理，输入已保留：余额不足");
+    expect(h.drafts.draft).toMatchObject({ content: "问题", attachments: before.attachments });
+    expect(h.drafts.ended).toEqual([false]);
+    expect(h.state().unconfirmed.size).toBe(0);
+    expect(h.state().pendingEcho).toBeNull();
+  });
+
+  it("resumes an unconfirmed send with the same key and input, clearing the restored draft only when untouched", async () => {
+    for (const edited of [false, true]) {
+      const h = opened();
+      await settle();
+      h.drafts.type("问题");
+      h.requests.prepare.mockRejectedValueOnce(new RequestAcceptanceError("unknown", new Error("连接中断")));
+      await h.flow.submitDraftRequest();
+      expect(h.state().errorText).toBe("提交结果尚未确认，输入已保留。请同步原请求状态。原始错误：连接中断");
+      expect(h.state().unconfirmed.get(10)).toMatchObject({ requestId: "key-1" });
+      expect(h.drafts.draft.content).toBe("问题");
+      if (edited) h.drafts.type("问题（改）");
+
+      h.requests.get.mockResolvedValueOnce(requestRecord({ status: "dispatched", revision: 2 }));
+      await h.flow.submitDraftRequest();
+      expect(h.requests.prepare).toHaveBeenCalledTimes(2);
+      expect(h.requests.prepare.mock.calls[1]).toEqual([10, h.requests.prepare.mock.calls[0]![1], "key-1"]);
+      expect(h.state().unconfirmed.size).toBe(0);
+      expect(h.drafts.draft.content).toBe(edited ? "问题（改）" : "");
+      expect(h.conversations.sendMessage).toHaveBeenCalledTimes(1);
+    }
+  });
+
+  it("keeps the first failure's message when the resumed prepare fails again", async () => {
+    const h = opened();
+    await settle();
+    h.drafts.type("问题");
+    h.requests.prepare.mockRejectedValueOnce(new RequestAcceptanceError("unknown", new Error("第一次")));
+    await h.flow.submitDraftRequest();
+    h.requests.prepare.mockRejectedValueOnce(new RequestAcceptanceError("unknown", new Error("第二次")));
+    await h.flow.submitDraftRequest();
+    expect(h.state().errorText).toContain("第一次");
+  });
+
+  it("restores the draft for a failed answer and shows a fixed text when the service gave no reason", async () => {
+    const h = opened();
+    await settle();
+    h.drafts.type("问题");
+    h.requests.prepare.mockResolvedValueOnce(requestRecord({ status: "failed", error: null }));
+    await h.flow.submitDraftRequest();
+    expect(h.drafts.draft.content).toBe("问题");
+    expect(h.drafts.ended).toEqual([false]);
+    expect(h.state().errorText).toBe(REQUEST_FAILED_TEXT);
+  });
+
+  it("keeps the question when the prepare answer is not a request record", async () => {
+    const h = opened();
+    await settle();
+    h.drafts.type("问题");
+    h.requests.prepare.mockResolvedValueOnce({ status: 3 } as never);
+    await h.flow.submitDraftRequest();
+    expect(h.drafts.draft.content).toBe("问题");
+    expect(h.state().unconfirmed.get(10)).toBeDefined();
+    expect(h.state().errorText).not.toBeNull();
+  });
+
+  it("starts nothing while an update installs", async () => {
+    const h = opened();
+    await settle();
+    h.setInstalling(true);
+    h.drafts.type("问题");
+    await h.flow.submitDraftRequest();
+    expect(h.requests.prepare).not.toHaveBeenCalled();
+    expect(h.drafts.draft.content).toBe("问题");
+  });
+
+  it("drops a late answer and its error after a switch to another conversation", async () => {
+    const h = opened();
+    await settle();
+    const prepared = deferred<ReturnType<typeof requestRecord>>();
+    h.requests.prepare.mockReturnValueOnce(prepared.promise);
+    h.drafts.type("问题");
+    const done = h.flow.submitDraftRequest();
+    await settle();
+    h.conversations.open(11);
+    await settle();
+    prepared.reject(new RequestAcceptanceError("rejected", new Error("不行")));
+    await done;
+    expect(h.state().errorText).toBeNull();
+    expect(h.state().held).toBeNull();
+    expect(h.conversations.sendMessage).not.toHaveBeenCalled();
+  });
+
+  it("keeps the request ready with the send's error when executing fails", async () => {
+    const h = opened();
+    await settle();
+    h.drafts.type("问题");
+    h.conversations.sendMessage.mockRejectedValueOnce(new Error("发送失败"));
+    await h.flow.submitDraftRequest();
+    expect(h.state().errorText).toBe("发送失败");
+    expect(h.state().held).toMatchObject({ status: "ready" });
+    expect(h.drafts.draft.content).toBe("");
+  });
+});
+
+describe("loading the request state", () => {
+  it("shows a ready request found on load and executes it only on 继续执行", async () => {
+    const h = flowHarness();
+    h.requests.latest.mockResolvedValue(requestRecord({ status: "ready" }));
+    h.conversations.open(10);
+    h.flow.start();
+    await settle();
+    expect(h.state().held).toMatchObject({ status: "ready" });
+    expect(h.state().requestLoadedConversationId).toBe(10);
+    expect(h.conversations.sendMessage).not.toHaveBeenCalled();
+    await h.flow.continueRequest();
+    expect(h.conversations.sendMessage).toHaveBeenCalledTimes(1);
+  });
+
+  it("reloads when a run starts or ends, reading the tracked request", async () => {
+    const h = flowHarness();
+    h.requests.latest.mockResolvedValue(requestRecord({ status: "dispatched" }));
+    h.conversations.open(10);
+    h.flow.start();
+    await settle();
+    h.conversations.setActivity(10, { runId: "r" });
+    await settle();
+    expect(h.requests.get).toHaveBeenCalledWith(10, "key-1");
+  });
+
+  it("shows a failed load as the error's text form", async () => {
+    const h = flowHarness();
+    h.requests.latest.mockRejectedValue(new ApiError(503, "服务繁忙", null));
+    h.conversations.open(10);
+    h.flow.start();
+    await settle();
+    expect(h.state().errorText).toBe("ApiError: 服务繁忙");
+  });
+});
+
+describe("polling an interpreting request", () => {
+  function interpreting() {
+    const h = flowHarness();
+    h.requests.latest.mockResolvedValue(requestRecord({ status: "interpreting" }));
+    h.conversations.open(10);
+    h.flow.start();
+    return h;
+  }
+
+  it("reads every 2,000 ms until the request leaves interpreting", async () => {
+    const h = interpreting();
+    await settle();
+    expect(h.scheduler.waiting).toEqual([2000]);
+    h.requests.get.mockResolvedValueOnce(requestRecord({ status: "interpreting" }));
+    h.scheduler.releaseNext();
+    await settle();
+    expect(h.scheduler.waiting).toEqual([2000]);
+    h.requests.get.mockResolvedValueOnce(requestRecord({ status: "waiting", revision: 2, decision: { action: "chat", summary: "s", question: "问题", options: ["A", "B"] } }));
+    h.scheduler.releaseNext();
+    await settle();
+    expect(h.state().held).toMatchObject({ status: "waiting" });
+    expect(h.scheduler.waiting).toEqual([]);
+    expect(h.requests.get).toHaveBeenCalledTimes(2);
+  });
+
+  it("executes a ready answer", async () => {
+    const h = interpreting();
+    await settle();
+    h.requests.get.mockResolvedValueOnce(requestRecord({ status: "ready", revision: 2 }));
+    h.scheduler.releaseNext();
+    await settle();
+    expect(h.conversations.sendMessage).toHaveBeenCalledTimes(1);
+  });
+
+  it("keeps reading after a transient failure, and a success clears its error", async () => {
+    const h = interpreting();
+    await settle();
+    h.requests.get.mockRejectedValueOnce(new ApiError(503, "服务暂不可用", null));
+    h.scheduler.releaseNext();
+    await settle();
+    expect(h.state().errorText).toBe("服务暂不可用");
+    expect(h.scheduler.waiting).toEqual([2000]);
+    h.requests.get.mockResolvedValueOnce(requestRecord({ status: "waiting", revision: 2 }));
+    h.scheduler.releaseNext();
+    await settle();
+    expect(h.state().errorText).toBeNull();
+    expect(h.state().held).toMatchObject({ status: "waiting" });
+  });
+
+  it("ends the chain on a final failure", async () => {
+    const h = interpreting();
+    await settle();
+    h.requests.get.mockRejectedValueOnce(new ApiError(403, "没有权限", null));
+    h.scheduler.releaseNext();
+    await settle();
+    expect(h.state().errorText).toBe("没有权限");
+    expect(h.scheduler.waiting).toEqual([]);
+  });
+
+  it("ignores an answer older than the held revision", async () => {
+    const h = flowHarness();
+    h.requests.latest.mockResolvedValue(requestRecord({ status: "interpreting", revision: 3 }));
+    h.conversations.open(10);
+    h.flow.start();
+    await settle();
+    h.requests.get.mockResolvedValueOnce(requestRecord({ status: "waiting", revision: 2 }));
+    h.scheduler.releaseNext();
+    await settle();
+    expect(h.state().held).toMatchObject({ status: "interpreting", revision: 3 });
+  });
+
+  it.each([
+    ["a conversation switch", (h: ReturnType<typeof flowHarness>) => h.conversations.open(11)],
+    ["unmounting", (h: ReturnType<typeof flowHarness>) => h.flow.dispose()],
+  ])("stops its timer on %s", async (_name, stop) => {
+    const h = interpreting();
+    await settle();
+    stop(h);
+    await settle();
+    expect(h.scheduler.cancelled).toBe(1);
+    expect(h.scheduler.waiting).toEqual([]);
+    expect(h.requests.get).not.toHaveBeenCalled();
+  });
+});
+
+describe("card operations", () => {
+  it("answers, then executes a ready answer", async () => {
+    const h = flowHarness();
+    h.requests.latest.mockResolvedValue(requestRecord({ status: "waiting" }));
+    h.conversations.open(10);
+    h.flow.start();
+    await settle();
+    h.requests.answer.mockResolvedValueOnce(requestRecord({ status: "ready", revision: 2 }));
+    await h.flow.answerRequest("B");
+    expect(h.requests.answer).toHaveBeenCalledWith(expect.objectContaining({ request_id: "key-1", revision: 1 }), "B");
+    expect(h.conversations.sendMessage).toHaveBeenCalledTimes(1);
+  });
+
+  it("keeps the held request and shows the error when an answer makes no progress", async () => {
+    const h = flowHarness();
+    h.requests.latest.mockResolvedValue(requestRecord({ status: "waiting" }));
+    h.conversations.open(10);
+    h.flow.start();
+    await settle();
+    h.requests.answer.mockRejectedValueOnce(new ApiError(409, "冲突", null));
+    await h.flow.answerRequest("B");
+    expect(h.state().errorText).toBe("冲突");
+    expect(h.state().held).toMatchObject({ status: "waiting", revision: 1 });
+  });
+
+  it("cancels a held request; without one it only clears the error", async () => {
+    const h = flowHarness();
+    h.requests.latest.mockResolvedValue(requestRecord({ status: "ready" }));
+    h.conversations.open(10);
+    h.flow.start();
+    await settle();
+    await h.flow.cancelRequest();
+    expect(h.state().held).toMatchObject({ status: "cancelled", revision: 2 });
+  });
+});
+
+describe("papers through requests", () => {
+  it("creates the paper of a templated paper confirmation once per request", async () => {
+    const h = flowHarness();
+    const confirmation = requestRecord({ status: "paper_confirmation", input: { content: "c", attachments: [], skill_codes: [], template_id: 3 } });
+    h.requests.latest.mockResolvedValue(confirmation);
+    const created = deferred<ReturnType<typeof requestRecord>>();
+    h.requests.createPaper.mockReturnValue(created.promise);
+    h.conversations.open(10);
+    h.flow.start();
+    await settle();
+    expect(h.requests.createPaper).toHaveBeenCalledTimes(1);
+    h.conversations.open(11);
+    await settle();
+    h.conversations.open(10);
+    await settle();
+    created.resolve({ ...confirmation, status: "completed", revision: 2 });
+    await settle();
+    expect(h.requests.createPaper).toHaveBeenCalledTimes(1);
+  });
+
+  it("adopts a chapter question from create-paper without an error", async () => {
+    const h = flowHarness();
+    h.requests.latest.mockResolvedValue(requestRecord({ status: "paper_confirmation", input: { content: "c", attachments: [], skill_codes: [], template_id: 3 } }));
+    const selection = { sections: [{ section_key: "s1", title: "引言" }], selected_section_keys: null, mode: "write", revision: 1 };
+    h.requests.createPaper.mockResolvedValue(requestRecord({ status: "waiting", revision: 2, chapter_selection: selection }));
+    h.conversations.open(10);
+    h.flow.start();
+    await settle();
+    expect(h.state().held).toMatchObject({ status: "waiting", chapter_selection: selection });
+    expect(h.state().errorText).toBeNull();
+    expect(h.view.setPaperSetupOpen).toHaveBeenCalledWith(false);
+  });
+
+  it("refuses a create-paper answer that is neither completed nor a chapter question", async () => {
+    const h = flowHarness();
+    h.requests.latest.mockResolvedValue(requestRecord({ status: "ready", decision: { action: "paper_create", summary: "s" }, input: { content: "c", attachments: [], skill_codes: [], template_id: 3 } }));
+    h.requests.createPaper.mockResolvedValue(requestRecord({ status: "ready", revision: 2 }));
+    h.conversations.open(10);
+    h.flow.start();
+    await settle();
+    await h.flow.continueRequest();
+    expect(h.state().errorText).toBe("章节写作尚未受理，请重试或同步请求状态。");
+  });
+
+  it("opens the setup dialog for a paper request without template", async () => {
+    const h = flowHarness();
+    h.requests.latest.mockResolvedValue(requestRecord({ status: "ready", decision: { action: "paper_create", summary: "s" } }));
+    h.conversations.open(10);
+    h.flow.start();
+    await settle();
+    await h.flow.continueRequest();
+    expect(h.view.setPaperSetupOpen).toHaveBeenCalledWith(true);
+    expect(h.requests.createPaper).not.toHaveBeenCalled();
+  });
+
+  it("sends nothing while paper work is active, and sends the fresh paper context otherwise", async () => {
+    const h = opened();
+    await settle();
+    h.paper.set({ workspace: { project: { project_id: "p1" }, latest_auto_draft_job: null } });
+    h.drafts.type("问题");
+    h.paper.freshContext.mockImplementationOnce(async () => {
+      h.paper.workActive = true;
+      return { project_id: "p1" };
+    });
+    await h.flow.submitDraftRequest();
+    expect(h.requests.prepare).not.toHaveBeenCalled();
+    expect(h.drafts.draft.content).toBe("问题");
+    h.paper.workActive = false;
+    await h.flow.submitDraftRequest();
+    expect(h.requests.prepare.mock.calls[0]![1]).toMatchObject({ paper_context: { project_id: "p1" } });
+  });
+
+  it("works without a paper store", async () => {
+    const h = opened(10, { paper: false });
+    await settle();
+    h.drafts.type("问题");
+    await h.flow.submitDraftRequest();
+    expect(h.requests.prepare.mock.calls[0]![1]).not.toHaveProperty("paper_context");
+    expect(h.conversations.sendMessage).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("regenerating a reply", () => {
+  const failedTask = taskRecord({ task_id: "t-1", status: "failed", user_message_id: 1, assistant_message_id: 2 });
+  const userMessage = message({ id: 1, role: "user", content: "原问题" });
+
+  function regenerable(detail = { tasks: [failedTask], messages: [userMessage, message({ id: 2, role: "assistant" })] }) {
+    const h = flowHarness();
+    h.conversations.open(10, detail);
+    h.flow.start();
+    return h;
+  }
+
+  it.each([
+    ["a running activity", (h: ReturnType<typeof flowHarness>) => h.conversations.setActivity(10, { runId: "r" }), "当前任务仍在运行，请结束后再重新生成。"],
+    ["a task that did not fail", (h: ReturnType<typeof flowHarness>) => h.conversations.open(10, { tasks: [{ ...failedTask, status: "succeeded" }], messages: [userMessage] }), "当前回复没有可重新生成的任务"],
+    ["a missing prompt", (h: ReturnType<typeof flowHarness>) => h.conversations.open(10, { tasks: [failedTask], messages: [] }), "未找到原始提示词，无法重新生成"],
+    [
+      "a paper reply without a recorded request",
+      (h: ReturnType<typeof flowHarness>) => {
+        h.conversations.open(10, { tasks: [failedTask], messages: [{ ...userMessage, selected_template: { status: "recorded", template_id: 3, name: "T", source: "request" } }] });
+        h.requests.forTask.mockRejectedValue(new ApiError(404, "无", null));
+      },
+      "历史任务没有保存原选章记录，无法安全重新生成。请在论文章节中选择范围。",
+    ],
+    [
+      "a templated request without sections",
+      (h: ReturnType<typeof flowHarness>) => h.requests.forTask.mockResolvedValue(requestRecord({ input: { content: "c", attachments: [], skill_codes: [], template_id: 3 } })),
+      "原任务未保存已选章节，不能代替你重新选择。请在论文章节中指定范围。",
+    ],
+  ])("is refused for %s", async (_name, arrange, text) => {
+    const h = regenerable();
+    await settle();
+    arrange(h);
+    await settle();
+    await expect(h.flow.regenerateReply(2)).rejects.toThrow(text);
+    expect(h.requests.prepare).not.toHaveBeenCalled();
+  });
+
+  it("regenerates a plain reply without a recorded request from the user message alone", async () => {
+    const h = regenerable();
+    await settle();
+    h.requests.forTask.mockRejectedValue(new ApiError(404, "无", null));
+    await h.flow.regenerateReply(2);
+    expect(h.requests.prepare).toHaveBeenCalledWith(10, { content: "原问题", attachments: [], skill_codes: [], retry_of_task_id: "t-1" }, "key-1");
+  });
+
+  it("carries the recorded sections and research action", async () => {
+    const h = regenerable();
+    await settle();
+    h.requests.forTask.mockResolvedValue(
+      requestRecord({
+        decision: { action: "research_then_paper", summary: "s" },
+        chapter_selection: { sections: [], selected_section_keys: ["s2"], mode: "research", revision: 2 },
+        input: { content: "c", attachments: [], skill_codes: [], template_id: 3, reference_material: "" },
+      }),
+    );
+    await h.flow.regenerateReply(2);
+    expect(h.requests.prepare.mock.calls[0]![1]).toMatchObject({ retry_of_task_id: "t-1", template_id: 3, reference_material: "", section_keys: ["s2"], chapter_action: "research" });
+  });
+
+  it("passes an update installation's refusal to the reply row", async () => {
+    const h = regenerable();
+    await settle();
+    h.requests.forTask.mockRejectedValue(new ApiError(404, "无", null));
+    h.setInstalling(true);
+    await expect(h.flow.regenerateReply(2)).rejects.toThrow("正在启动更新安装，请稍候。");
+  });
+});

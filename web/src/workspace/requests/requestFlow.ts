@@ -1,0 +1,752 @@
+// The clarification-request flow of one mounted chat workspace: every send becomes a request on the
+// service that is prepared, polled, answered, confirmed or cancelled, and only then executed.
+import { ApiError } from "../../api/apiError";
+import { RequestAcceptanceError } from "../../api/clients/requestClient";
+import type { SelectedSkill, SelectedTemplate } from "../../api/contracts";
+import { isTransientFailure } from "../../api/retry";
+import type { ScheduledWait } from "../../runs/transport";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
+import {
+  INITIAL_REQUEST_FLOW_STATE,
+  type ClarificationRequest,
+  type FlowDraft,
+  type RequestFlowPorts,
+  type RequestFlowState,
+  type RequestInput,
+} from "./requestFlowTypes";
+import { isRequestRecord, REQUEST_FAILED_TEXT, REQUEST_UNREADABLE_TEXT } from "./requestRecord";
+
+export const POLL_INTERVAL_MS = 2000;
+
+export const REGENERATION_TEXTS = Object.freeze({
+  running: "当前任务仍在运行，请结束后再重新生成。",
+  noTask: "当前回复没有可重新生成的任务",
+  noPrompt: "未找到原始提示词，无法重新生成",
+  noRecordedChapters: "历史任务没有保存原选章记录，无法安全重新生成。请在论文章节中选择范围。",
+  noSavedSections: "原任务未保存已选章节，不能代替你重新选择。请在论文章节中指定范围。",
+});
+
+export const CHAPTER_WRITING_NOT_ACCEPTED_TEXT = "章节写作尚未受理，请重试或同步请求状态。";
+
+/** The content of a chapters-view research choice. */
+export function researchRequestContent(topic: string, title: string): string {
+  return `围绕“${topic}”研究${title}，根据研究结果撰写对应章节，保留其他章节。`;
+}
+
+interface Operation {
+  conversationId: number | null;
+  readonly conversations: (number | null)[];
+  readonly generation: number;
+  release(): void;
+  adoptConversation(conversationId: number): void;
+}
+
+type ExtraInput = Partial<Omit<RequestInput, "content" | "attachments" | "skill_codes">>;
+
+function messageOf(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+function once(action: () => void): () => void {
+  let done = false;
+  return () => {
+    if (done) return;
+    done = true;
+    action();
+  };
+}
+
+function recordedTemplate(template: { template_id: number; name: string } | null | undefined): SelectedTemplate | null {
+  return template ? { status: "recorded", source: "request", template_id: template.template_id, name: template.name } : null;
+}
+
+export class RequestFlow {
+  private state: RequestFlowState = INITIAL_REQUEST_FLOW_STATE;
+  private readonly listeners = new Set<() => void>();
+  private readonly ports: RequestFlowPorts;
+  private unsubscribers: (() => void)[] = [];
+  private disposed = false;
+  private syncing = false;
+  private syncAgain = false;
+  private loadKey: string | null = null;
+  private loadToken = 0;
+  private pollKey: string | null = null;
+  private pollWait: ScheduledWait | null = null;
+  private pollChain = 0;
+  private pollRead: Promise<unknown> | null = null;
+
+  constructor(ports: RequestFlowPorts) {
+    this.ports = ports;
+  }
+
+  readonly subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+
+  readonly getSnapshot = (): RequestFlowState => this.state;
+
+  /** Follows the conversation and paper stores until `dispose`. */
+  start(): void {
+    if (this.disposed || this.unsubscribers.length > 0) return;
+    const follow = () => this.sync();
+    this.unsubscribers.push(this.ports.conversations.subscribe(follow));
+    if (this.ports.paper) this.unsubscribers.push(this.ports.paper.subscribe(follow));
+    this.sync();
+  }
+
+  /** The workspace is gone: stop polling and drop every late result. */
+  dispose(): void {
+    if (this.disposed) return;
+    this.disposed = true;
+    for (const unsubscribe of this.unsubscribers) unsubscribe();
+    this.unsubscribers = [];
+    this.stopPoll();
+    this.listeners.clear();
+  }
+
+  // ---- reading the other stores -------------------------------------------------------------------
+
+  private activeId(): number | null {
+    return this.ports.conversations.getSnapshot().activeConversationId;
+  }
+
+  private hasActivity(): boolean {
+    const snapshot = this.ports.conversations.getSnapshot();
+    return snapshot.activeConversationId !== null && snapshot.activityByConversationId.has(snapshot.activeConversationId);
+  }
+
+  private paperWorkspace() {
+    return this.ports.paper?.getSnapshot().workspace ?? null;
+  }
+
+  private paperWorkActive(): boolean {
+    const paper = this.ports.paper;
+    return paper ? paper.isWorkActive(paper.getSnapshot().workspace) : false;
+  }
+
+  private hasProject(): boolean {
+    return Boolean(this.paperWorkspace()?.project);
+  }
+
+  private isBusy(): boolean {
+    const busy = this.state.busyConversationId;
+    return busy !== undefined && busy === this.activeId();
+  }
+
+  /** The held request while it belongs to the active conversation. */
+  currentRequest(): ClarificationRequest | null {
+    const held = this.state.held;
+    return held && held.conversation_id === this.activeId() ? held : null;
+  }
+
+  private async freshContext(): Promise<Record<string, unknown> | null> {
+    return (await this.ports.paper?.freshContext()) ?? null;
+  }
+
+  private refreshPaper(): void {
+    void this.ports.paper?.refresh().catch(() => {});
+  }
+
+  // ---- state --------------------------------------------------------------------------------------
+
+  private publish(changes: Partial<RequestFlowState>): void {
+    if (this.disposed) return;
+    this.state = { ...this.state, ...changes };
+    for (const listener of [...this.listeners]) listener();
+    this.sync();
+  }
+
+  private dropEchoOf(conversationId: number | null): Partial<RequestFlowState> {
+    const echo = this.state.pendingEcho;
+    return echo && echo.conversationId === conversationId ? { pendingEcho: null } : {};
+  }
+
+  private setUnconfirmed(conversationId: number, send: RequestFlowState["unconfirmed"] extends ReadonlyMap<number, infer S> ? S | null : never) {
+    const unconfirmed = new Map(this.state.unconfirmed);
+    if (send) unconfirmed.set(conversationId, send);
+    else unconfirmed.delete(conversationId);
+    return unconfirmed;
+  }
+
+  /** Reacts to the other stores: loads on a switch, polls, creates papers, drops the rejected-paper note. */
+  private sync(): void {
+    if (this.disposed) return;
+    if (this.syncing) {
+      this.syncAgain = true;
+      return;
+    }
+    this.syncing = true;
+    try {
+      do {
+        this.syncAgain = false;
+        this.syncOnce();
+      } while (this.syncAgain && !this.disposed);
+    } finally {
+      this.syncing = false;
+    }
+  }
+
+  private syncOnce(): void {
+    const active = this.activeId();
+    const projectId = this.paperWorkspace()?.project?.project_id ?? null;
+    const loadKey = `${active}|${this.hasActivity()}|${projectId}`;
+    if (loadKey !== this.loadKey) {
+      const switched = this.loadKey === null || this.loadKey.split("|")[0] !== String(active);
+      this.loadKey = loadKey;
+      if (switched) this.stopPoll();
+      void this.loadRequestState();
+    }
+
+    const current = this.currentRequest();
+    const busy = this.isBusy();
+    const pollKey =
+      current && current.status === "interpreting" && !busy ? `${current.conversation_id}|${current.request_id}|${current.revision}` : null;
+    if (pollKey !== this.pollKey) {
+      this.stopPoll();
+      this.pollKey = pollKey;
+      if (current && pollKey) void this.pollInterpretingRequest(current);
+    }
+
+    if (
+      current &&
+      current.status === "paper_confirmation" &&
+      current.input?.template_id !== undefined &&
+      current.input?.template_id !== null &&
+      !this.hasProject() &&
+      !busy &&
+      this.state.autoCreateMarker !== current.request_id
+    ) {
+      this.state = { ...this.state, autoCreateMarker: current.request_id };
+      void this.runRequestOperation((op) => this.createPaper(op, current)).catch(() => {});
+    }
+
+    const note = this.state.rejectedPaperNote;
+    if (note) {
+      const jobId = this.paperWorkspace()?.latest_auto_draft_job?.job_id ?? null;
+      if (jobId !== note.jobId || (note.active && !this.paperWorkActive())) {
+        this.publish({
+          rejectedPaperNote: null,
+          ...(this.state.errorText === note.message && { errorText: null }),
+        });
+      }
+    }
+  }
+
+  // ---- the operation frame ------------------------------------------------------------------------
+
+  /** Runs one request operation; rejects only when an update installation refuses it. */
+  private async runRequestOperation(body: (op: Operation) => Promise<void>): Promise<void> {
+    if (this.disposed) return;
+    const conversationId = this.activeId();
+    if (this.state.inFlight.has(conversationId)) return;
+    const release = once(this.ports.beginLocalOperation?.(UPDATE_BLOCKER_TEXTS.conversationRequestSubmitting) ?? (() => {}));
+    const generation = this.state.generation + 1;
+    const op: Operation = {
+      conversationId,
+      conversations: [conversationId],
+      generation,
+      release,
+      adoptConversation: (id) => {
+        op.conversationId = id;
+        op.conversations.push(id);
+        const inFlight = new Set(this.state.inFlight).add(id);
+        this.publish({ inFlight, ...(this.state.generation === generation && { busyConversationId: id }) });
+      },
+    };
+    this.publish({
+      inFlight: new Set(this.state.inFlight).add(conversationId),
+      generation,
+      busyConversationId: conversationId,
+      errorText: null,
+    });
+    try {
+      await body(op);
+    } catch (error) {
+      if (this.state.generation === generation && this.activeId() === op.conversationId) {
+        const message = messageOf(error);
+        const note =
+          error instanceof RequestAcceptanceError && error.acceptance === "rejected" && this.hasProject()
+            ? {
+                rejectedPaperNote: {
+                  jobId: this.paperWorkspace()?.latest_auto_draft_job?.job_id ?? null,
+                  active: this.paperWorkActive(),
+                  message,
+                },
+              }
+            : {};
+        this.publish({ errorText: message, ...note, ...this.dropEchoOf(this.activeId()) });
+      }
+    } finally {
+      release();
+      const inFlight = new Set(this.state.inFlight);
+      for (const id of op.conversations) inFlight.delete(id);
+      this.publish({ inFlight, ...(this.state.generation === generation && { busyConversationId: undefined }) });
+    }
+  }
+
+  // ---- adopting and loading -----------------------------------------------------------------------
+
+  private adoptRequest(record: ClarificationRequest | null): void {
+    if (this.disposed) return;
+    const active = this.activeId();
+    const tracked = this.state.tracked;
+    if (record) {
+      if (record.conversation_id !== active) return;
+      if (tracked && tracked.conversationId === record.conversation_id && tracked.requestId !== record.request_id) return;
+      const held = this.state.held;
+      if (held && held.request_id === record.request_id && record.revision < held.revision) return;
+    }
+    const failedText = record?.status === "failed" ? REQUEST_FAILED_TEXT : null;
+    const errorMessage = record?.error && typeof record.error.message === "string" && record.error.message.trim() !== "" ? record.error.message : failedText;
+    this.publish({
+      requestLoadedConversationId: record ? record.conversation_id : active,
+      ...(!record?.input?.retry_of_task_id && { regenerationTarget: null }),
+      held: record,
+      errorText: errorMessage,
+      ...(record && { tracked: { conversationId: record.conversation_id, requestId: record.request_id } }),
+      ...this.dropEchoOf(record ? record.conversation_id : active),
+    });
+  }
+
+  /** Runs on a conversation switch, when a run starts or ends, and when the paper project changes. */
+  async loadRequestState(): Promise<void> {
+    if (this.disposed) return;
+    const conversationId = this.activeId();
+    const token = ++this.loadToken;
+    const generation = this.state.generation;
+    const unconfirmed = conversationId === null ? undefined : this.state.unconfirmed.get(conversationId);
+    if (unconfirmed) {
+      this.publish({
+        tracked: { conversationId, requestId: unconfirmed.requestId },
+        errorText: unconfirmed.error === null ? null : messageOf(unconfirmed.error),
+      });
+      return;
+    }
+    const held = this.state.held;
+    if (held && held.conversation_id !== conversationId) this.publish({ errorText: null, regenerationTarget: null });
+    if (conversationId === null) return;
+
+    const tracked = this.state.tracked;
+    const askedId = tracked && tracked.conversationId === conversationId ? tracked.requestId : null;
+    const current = () => !this.disposed && token === this.loadToken && this.state.generation === generation && this.activeId() === conversationId;
+    try {
+      const answer = askedId !== null ? await this.ports.requests.get(conversationId, askedId) : await this.ports.requests.latest(conversationId);
+      if (!current()) return;
+      if (answer !== null && !isRequestRecord(answer)) throw new Error(REQUEST_UNREADABLE_TEXT);
+      const now = this.state.tracked;
+      const ownTracked = now && now.conversationId === conversationId ? now : null;
+      if (ownTracked && ownTracked.requestId !== null && answer?.request_id !== ownTracked.requestId) return;
+      if (!ownTracked || ownTracked.requestId === null) {
+        this.publish({ tracked: { conversationId, requestId: answer?.request_id ?? null } });
+      }
+      this.adoptRequest(answer);
+      this.publish({ requestLoadedConversationId: conversationId });
+    } catch (error) {
+      if (!current()) return;
+      const now = this.state.tracked;
+      const stillAsked = !now || now.conversationId !== conversationId || now.requestId === askedId;
+      if (stillAsked && !this.state.unconfirmed.has(conversationId)) this.publish({ errorText: String(error) });
+    }
+  }
+
+  // ---- polling ------------------------------------------------------------------------------------
+
+  private stopPoll(): void {
+    this.pollChain += 1;
+    this.pollWait?.cancel();
+    this.pollWait = null;
+    this.pollKey = null;
+  }
+
+  private async pollInterpretingRequest(request: ClarificationRequest): Promise<void> {
+    const chain = this.pollChain;
+    const { conversation_id: conversationId, request_id: requestId } = request;
+    const stopped = () => this.disposed || chain !== this.pollChain || this.activeId() !== conversationId;
+    for (;;) {
+      const wait = this.ports.scheduler.wait(POLL_INTERVAL_MS);
+      this.pollWait = wait;
+      await wait.completed;
+      if (stopped()) return;
+      // At most one read is out at a time, even across chains.
+      if (this.pollRead) await this.pollRead.catch(() => {});
+      if (stopped()) return;
+      let answer: ClarificationRequest;
+      try {
+        const read = this.ports.requests.get(conversationId, requestId);
+        this.pollRead = read;
+        answer = await read;
+      } catch (error) {
+        if (stopped()) return;
+        this.publish({ errorText: messageOf(error) });
+        // A passing fault must not leave the request interpreting for good.
+        if (isTransientFailure(error) || typeof error === "string") continue;
+        return;
+      } finally {
+        this.pollRead = null;
+      }
+      if (stopped()) return;
+      if (!isRequestRecord(answer)) {
+        this.publish({ errorText: REQUEST_UNREADABLE_TEXT });
+        return;
+      }
+      this.adoptRequest(answer);
+      if (answer.status === "ready") {
+        if (this.state.held === answer) {
+          void this.runRequestOperation((op) => this.executeReadyRequest(op, answer)).catch(() => {});
+        }
+        return;
+      }
+      if (answer.status !== "interpreting" || stopped()) return;
+    }
+  }
+
+  // ---- preparing ----------------------------------------------------------------------------------
+
+  private async prepareTracked(conversationId: number, input: RequestInput, requestKey: string, restoredRevision: number | null): Promise<ClarificationRequest> {
+    const kept = this.state.unconfirmed.get(conversationId)?.error ?? null;
+    this.publish({
+      unconfirmed: this.setUnconfirmed(conversationId, { requestId: requestKey, input, error: kept, restoredRevision }),
+      tracked: { conversationId, requestId: requestKey },
+    });
+    let record: ClarificationRequest;
+    try {
+      record = await this.ports.requests.prepare(conversationId, input, requestKey);
+      if (!isRequestRecord(record)) throw new Error(REQUEST_UNREADABLE_TEXT);
+    } catch (error) {
+      if (error instanceof RequestAcceptanceError && error.acceptance === "rejected") {
+        const tracked = this.state.tracked;
+        this.publish({
+          unconfirmed: this.setUnconfirmed(conversationId, null),
+          ...(tracked?.requestId === requestKey && { tracked: null }),
+        });
+        throw error;
+      }
+      const first = this.state.unconfirmed.get(conversationId)?.error ?? error;
+      this.publish({ unconfirmed: this.setUnconfirmed(conversationId, { requestId: requestKey, input, error: first, restoredRevision }) });
+      throw first;
+    }
+    this.publish({ unconfirmed: this.setUnconfirmed(conversationId, null) });
+    return record;
+  }
+
+  private sendGuardsHold(): boolean {
+    return this.hasActivity() || this.ports.uploadsBlocked() || this.isBusy() || this.paperWorkActive();
+  }
+
+  private hasUnconfirmedSend(): boolean {
+    const active = this.activeId();
+    return active !== null && this.state.unconfirmed.has(active);
+  }
+
+  /** The composer's send. */
+  async submitDraftRequest(): Promise<void> {
+    if (this.disposed || this.sendGuardsHold()) return;
+    if (this.hasUnconfirmedSend()) return this.resumeUnconfirmedRequest();
+    const drafts = this.ports.drafts;
+    const first = drafts.current();
+    if (first.content.trim() === "" && first.attachments.length === 0) return;
+    this.publish({ regenerationTarget: null, submissionCounter: this.state.submissionCounter + 1 });
+    await this.runRequestOperation(async (op) => {
+      const draft: FlowDraft = drafts.current();
+      let expected = draft.revision + 1;
+      let draftConversation = draft.conversationId;
+      drafts.beginSubmission();
+      drafts.dispatch({ type: "clear" });
+      const restore = () => drafts.dispatch({ type: "restore-submission", conversationId: draftConversation, expectedRevision: expected, draft });
+      let record: ClarificationRequest | null = null;
+      try {
+        let conversationId = op.conversationId;
+        if (conversationId === null) {
+          conversationId = await this.ports.conversations.createConversation({ source: "clinical", schoolName: null });
+          op.adoptConversation(conversationId);
+          drafts.dispatch({ type: "bind-submission", conversationId, expectedRevision: expected });
+          draftConversation = conversationId;
+          expected += 1;
+        }
+        this.publish({
+          pendingEcho: {
+            conversationId,
+            content: draft.content,
+            selectedSkills: draft.selectedSkills,
+            selectedTemplate: recordedTemplate(draft.paper?.template),
+          },
+          held: null,
+          ...(this.state.generation === op.generation && { busyConversationId: conversationId }),
+          summaryOpen: true,
+        });
+        const context = op.conversations[0] === null ? null : await this.freshContext();
+        if (this.paperWorkActive()) {
+          restore();
+          drafts.endSubmission(false);
+          this.publish(this.dropEchoOf(conversationId));
+          return;
+        }
+        const requestKey = this.ports.newRequestKey();
+        this.publish({ tracked: { conversationId, requestId: requestKey } });
+        const input: RequestInput = {
+          content: draft.content,
+          attachments: draft.attachments.map((attachment) => ({ ...attachment })),
+          skill_codes: draft.selectedSkills.map((skill) => skill.code),
+          ...(draft.taskIntent && { task_intent: draft.taskIntent }),
+          ...(draft.paper && { template_id: draft.paper.template.template_id, reference_material: draft.paper.referenceMaterial }),
+          ...(draft.chapter && { section_keys: draft.chapter.sectionKeys, chapter_action: draft.chapter.action }),
+          ...(context && { paper_context: context }),
+        };
+        record = await this.prepareTracked(conversationId, input, requestKey, expected + 1);
+      } catch (error) {
+        restore();
+        drafts.endSubmission(false);
+        throw error;
+      }
+      if (!record) return;
+      // From here the service holds the question: a failed execution leaves it on the card, not in the draft.
+      if (record.status === "failed") restore();
+      drafts.endSubmission(record.status !== "failed");
+      this.adoptRequest(record);
+      this.publish(this.dropEchoOf(record.conversation_id));
+      if (record.status === "ready") await this.executeReadyRequest(op, record);
+    }).catch(() => {});
+  }
+
+  /** A send while the active conversation holds an unconfirmed prepare: the same key, the same input. */
+  async resumeUnconfirmedRequest(): Promise<void> {
+    const active = this.activeId();
+    const tracked = this.state.tracked;
+    if (this.disposed || active === null || !tracked || tracked.conversationId !== active || tracked.requestId === null) return;
+    const requestId = tracked.requestId;
+    await this.runRequestOperation(async (op) => {
+      const send = this.state.unconfirmed.get(active);
+      const record = send
+        ? await this.prepareTracked(active, send.input, send.requestId, send.restoredRevision)
+        : await this.ports.requests.get(active, requestId);
+      if (send?.restoredRevision != null && record.status !== "failed") {
+        this.ports.drafts.dispatch({ type: "clear-submission", conversationId: active, expectedRevision: send.restoredRevision });
+      }
+      this.adoptRequest(record);
+      if (record.status === "ready") await this.executeReadyRequest(op, record);
+    }).catch(() => {});
+  }
+
+  /** A request built from something other than the draft: regeneration, paper setup, chapter research. */
+  submitDerivedRequest(content: string, attachments: RequestInput["attachments"] = [], skills: SelectedSkill[] = [], extra: ExtraInput = {}): Promise<void> {
+    return this.derivedRequest(content, attachments, skills, extra).catch(() => {});
+  }
+
+  private async derivedRequest(content: string, attachments: RequestInput["attachments"], skills: SelectedSkill[], extra: ExtraInput): Promise<void> {
+    const conversationId = this.activeId();
+    if (this.disposed || conversationId === null || this.sendGuardsHold()) return;
+    if (this.hasUnconfirmedSend()) return this.resumeUnconfirmedRequest();
+    const regenerating = extra.retry_of_task_id !== undefined;
+    if (!regenerating) this.publish({ regenerationTarget: null });
+    await this.runRequestOperation(async (op) => {
+      const context = await this.freshContext();
+      if (this.activeId() !== conversationId) return;
+      if (this.paperWorkActive()) {
+        this.ports.view.openPaperPanel();
+        return;
+      }
+      if (!regenerating) {
+        const template = this.ports.paper?.getSnapshot().options?.templates.find((item) => item.template_id === extra.template_id);
+        this.publish({ pendingEcho: { conversationId, content, selectedSkills: skills, selectedTemplate: recordedTemplate(template) } });
+      }
+      const requestKey = this.ports.newRequestKey();
+      this.publish({ held: null, summaryOpen: true, tracked: { conversationId, requestId: requestKey } });
+      const input: RequestInput = {
+        content,
+        attachments,
+        skill_codes: skills.map((skill) => skill.code),
+        ...extra,
+        ...(context && { paper_context: context }),
+      };
+      const record = await this.prepareTracked(conversationId, input, requestKey, null);
+      this.publish(this.dropEchoOf(conversationId));
+      this.adoptRequest(record);
+      if (Object.keys(extra).length > 0 && this.activeId() === conversationId) this.ports.view.setPaperSetupOpen(false);
+      if (record.status === "ready") await this.executeReadyRequest(op, record);
+    });
+  }
+
+  // ---- executing ----------------------------------------------------------------------------------
+
+  private async executeReadyRequest(op: Operation, request: ClarificationRequest): Promise<void> {
+    const conversationId = request.conversation_id;
+    if (request.status !== "ready" || conversationId !== this.activeId()) return;
+    const action = request.decision?.action;
+    if (action === "paper_create") {
+      const input = request.input ?? {};
+      if (input.template_id === undefined && input.chapter_action === undefined && !this.hasProject()) {
+        this.ports.view.setPaperSetupOpen(true);
+        return;
+      }
+      await this.createPaper(op, request);
+      return;
+    }
+    if (action === "paper_continue") {
+      const answer = await this.ports.requests.continuePaper(request);
+      this.adoptRequest(answer);
+      if (this.activeId() === conversationId) {
+        void this.ports.conversations.selectConversation(conversationId).catch(() => {});
+        this.refreshPaper();
+      }
+      return;
+    }
+    const messages = this.ports.conversations.getSnapshot().activeConversation?.messages ?? [];
+    this.publish({ executionWatch: { requestId: request.request_id, conversationId, priorMessageIds: messages.map((message) => message.id) } });
+    await this.ports.conversations.sendMessage({
+      target: { type: "existing", conversationId },
+      content: request.input.content,
+      attachments: request.input.attachments ?? [],
+      requestId: request.request_id,
+      selectedSkills: Array.isArray(request.selected_skills) ? request.selected_skills : [],
+      selectedTemplate: request.selected_template ?? null,
+      onAccepted: () => op.release(),
+    });
+    const fresh = await this.ports.requests.get(conversationId, request.request_id);
+    this.adoptRequest(fresh);
+    if (this.state.executionWatch?.requestId === request.request_id) this.publish({ executionWatch: null });
+    if (this.activeId() === conversationId) this.refreshPaper();
+  }
+
+  private async createPaper(_op: Operation, request: ClarificationRequest, templateId?: number, topic?: string, sectionKeys?: string[]): Promise<void> {
+    const answer = await this.ports.requests.createPaper(request, templateId, topic, sectionKeys);
+    const conversationId = answer.conversation_id;
+    if (answer.status === "waiting" && answer.chapter_selection && answer.chapter_selection.selected_section_keys === null) {
+      // The service asks which chapters to write; the card takes over from here.
+      this.adoptRequest(answer);
+      if (this.activeId() === conversationId) this.ports.view.setPaperSetupOpen(false);
+      return;
+    }
+    if (answer.status !== "completed") throw new Error(CHAPTER_WRITING_NOT_ACCEPTED_TEXT);
+    this.adoptRequest(answer);
+    if (this.activeId() !== conversationId) return;
+    await this.ports.conversations.selectConversation(conversationId).catch(() => {});
+    await this.ports.paper?.refresh().catch(() => {});
+    if (this.activeId() !== conversationId) return;
+    this.ports.view.setPaperSetupOpen(false);
+    this.ports.view.openPaperPanel();
+  }
+
+  // ---- card operations ----------------------------------------------------------------------------
+
+  answerRequest(answer: string): Promise<void> {
+    const request = this.currentRequest();
+    if (!request) return Promise.resolve();
+    return this.runRequestOperation(async (op) => {
+      this.publish({ tracked: { conversationId: request.conversation_id, requestId: request.request_id } });
+      const record = await this.ports.requests.answer(request, answer);
+      this.adoptRequest(record);
+      if (record.status === "ready") await this.executeReadyRequest(op, record);
+    }).catch(() => {});
+  }
+
+  continueRequest(): Promise<void> {
+    const request = this.currentRequest();
+    if (!request) return Promise.resolve();
+    return this.runRequestOperation((op) => this.executeReadyRequest(op, request)).catch(() => {});
+  }
+
+  cancelRequest(): Promise<void> {
+    const request = this.currentRequest();
+    if (!request) {
+      this.publish({ errorText: null, pendingEcho: null });
+      return Promise.resolve();
+    }
+    return this.runRequestOperation(async () => {
+      this.adoptRequest(await this.ports.requests.cancel(request));
+    }).catch(() => {});
+  }
+
+  choosePaperTemplate(): Promise<void> {
+    const request = this.currentRequest();
+    if (request?.input?.template_id === undefined || request.input.template_id === null) {
+      this.ports.view.setPaperSetupOpen(true);
+      return Promise.resolve();
+    }
+    return this.runRequestOperation((op) => this.createPaper(op, request)).catch(() => {});
+  }
+
+  /** The paper setup dialog's submission for a prepared request. */
+  createPaperFromRequest(request: ClarificationRequest, templateId?: number, topic?: string): Promise<void> {
+    return this.runRequestOperation((op) => this.createPaper(op, request, templateId, topic)).catch(() => {});
+  }
+
+  submitChapterSelection(sectionKeys: string[]): Promise<void> {
+    const request = this.currentRequest();
+    if (!request) return Promise.resolve();
+    return this.runRequestOperation(async (op) => {
+      const record = await this.ports.requests.selectChapters(request, sectionKeys);
+      this.adoptRequest(record);
+      if (record.status === "ready") {
+        await this.executeReadyRequest(op, record);
+      } else if (record.status === "completed" && this.activeId() === record.conversation_id) {
+        await this.ports.conversations.selectConversation(record.conversation_id).catch(() => {});
+        await this.ports.paper?.refresh().catch(() => {});
+        if (this.activeId() === record.conversation_id) this.ports.view.openPaperPanel();
+      }
+    }).catch(() => {});
+  }
+
+  /** The chapters view's hand-over retry; not a request operation. */
+  async resumeChapterHandoff(requestId: string): Promise<void> {
+    const conversationId = this.activeId();
+    if (conversationId === null) return;
+    await this.ports.requests.resumeChapterHandoff(conversationId, requestId);
+    await this.ports.paper?.refresh();
+  }
+
+  toggleSummary(): void {
+    this.publish({ summaryOpen: !this.state.summaryOpen });
+  }
+
+  /** The operation-issue block's "关闭". */
+  clearErrorText(): void {
+    this.publish({ errorText: null });
+  }
+
+  // ---- regeneration -------------------------------------------------------------------------------
+
+  /** Regenerates a failed or stopped reply; its refusals reach the caller, which shows them in the row. */
+  async regenerateReply(assistantMessageId: number): Promise<void> {
+    const snapshot = this.ports.conversations.getSnapshot();
+    const conversation = snapshot.activeConversation;
+    if (this.hasActivity() || this.isBusy() || this.paperWorkActive()) throw new Error(REGENERATION_TEXTS.running);
+    const task = conversation?.tasks.find((item) => item.assistant_message_id === assistantMessageId);
+    if (!conversation || !task || (task.status !== "failed" && task.status !== "cancelled")) throw new Error(REGENERATION_TEXTS.noTask);
+    this.publish({ regenerationTarget: task.task_id, errorText: null });
+    const message = conversation.messages.find((item) => item.id === task.user_message_id && item.role === "user");
+    if (!message || typeof message.content !== "string" || message.content.trim() === "") throw new Error(REGENERATION_TEXTS.noPrompt);
+
+    let found: ClarificationRequest | null = null;
+    try {
+      found = await this.ports.requests.forTask(conversation.id, task.task_id);
+    } catch (error) {
+      if (!(error instanceof ApiError && error.status === 404)) throw error;
+      if (message.selected_template?.status === "recorded") throw new Error(REGENERATION_TEXTS.noRecordedChapters);
+    }
+    const input = found?.input;
+    const recorded = found?.chapter_selection?.selected_section_keys;
+    const sections = Array.isArray(recorded) ? recorded : Array.isArray(input?.section_keys) ? input.section_keys : [];
+    if (input?.template_id !== undefined && input.template_id !== null && sections.length === 0) throw new Error(REGENERATION_TEXTS.noSavedSections);
+
+    const attachments = (message.attachments as Record<string, unknown>[]).map((attachment) => ({
+      stored_path: String(attachment.relative_path ?? attachment.stored_path ?? ""),
+      original_filename: String(attachment.original_filename ?? ""),
+      mime_type: (attachment.mime_type as string | null | undefined) ?? null,
+      size_bytes: (attachment.size_bytes as number | null | undefined) ?? null,
+    }));
+    const extra: ExtraInput = {
+      retry_of_task_id: task.task_id,
+      ...(input?.task_intent !== undefined && { task_intent: input.task_intent }),
+      ...(input?.template_id !== undefined && { template_id: input.template_id }),
+      ...(input?.reference_material !== undefined && { reference_material: input.reference_material }),
+      ...(sections.length > 0 && { section_keys: sections }),
+      ...(found?.decision?.action === "research_then_paper" && sections.length > 0 && { chapter_action: "research" }),
+    };
+    await this.derivedRequest(message.content, attachments, message.selected_skills ?? [], extra);
+  }
+}
+
+export function createRequestFlow(ports: RequestFlowPorts): RequestFlow {
+  return new RequestFlow(ports);
+}

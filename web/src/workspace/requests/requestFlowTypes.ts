@@ -1,0 +1,193 @@
+// What the request flow reads and calls, as narrow ports, and the state it publishes.
+import type { ClarificationRequest, RequestClient, RequestInput } from "../../api/clients/requestClient";
+import type { SelectedSkill, SelectedTemplate } from "../../api/contracts";
+import type { ConversationDetail } from "../../runs/protocol";
+import type { Scheduler } from "../../runs/transport";
+
+export type { ClarificationRequest, RequestInput };
+
+/** The activity of a live run, as far as the flow needs it. */
+export interface FlowActivity {
+  runId: string | null;
+}
+
+export interface FlowConversationIssue {
+  action: string;
+  code: string;
+  message: string;
+}
+
+export interface FlowConversationSnapshot {
+  activeConversationId: number | null;
+  activeConversation: ConversationDetail | null;
+  activityByConversationId: ReadonlyMap<number, FlowActivity>;
+  issue?: FlowConversationIssue | null;
+}
+
+export interface FlowSendMessageInput {
+  target: { type: "existing"; conversationId: number };
+  content: string;
+  attachments: RequestInput["attachments"];
+  requestId: string;
+  selectedSkills: SelectedSkill[];
+  selectedTemplate: SelectedTemplate | null;
+  onAccepted: () => void;
+}
+
+export interface FlowConversationPort {
+  subscribe(listener: () => void): () => void;
+  getSnapshot(): FlowConversationSnapshot;
+  createConversation(input: { source: string; schoolName: string | null }): Promise<number>;
+  selectConversation(conversationId: number): Promise<void>;
+  sendMessage(input: FlowSendMessageInput): Promise<unknown>;
+}
+
+export interface FlowPaperJob {
+  job_id: string;
+  [field: string]: unknown;
+}
+
+export interface FlowPaperWorkspace {
+  project: { project_id: string; [field: string]: unknown } | null;
+  latest_auto_draft_job: FlowPaperJob | null;
+  [field: string]: unknown;
+}
+
+export interface FlowPaperTemplate {
+  template_id: number;
+  name: string;
+  [field: string]: unknown;
+}
+
+export interface FlowPaperSnapshot {
+  workspace: FlowPaperWorkspace | null;
+  options: { templates: FlowPaperTemplate[] } | null;
+  issue?: { message: string } | null;
+}
+
+/** The paper store as the flow uses it; absent while the app has no paper store. */
+export interface FlowPaperPort {
+  subscribe(listener: () => void): () => void;
+  getSnapshot(): FlowPaperSnapshot;
+  freshContext(): Promise<Record<string, unknown> | null | undefined>;
+  refresh(): Promise<unknown>;
+  /** True while the service works on the paper. */
+  isWorkActive(workspace: FlowPaperWorkspace | null): boolean;
+}
+
+/** The composer's draft, as far as a submission reads it. */
+export interface FlowDraft {
+  conversationId: number | null;
+  revision: number;
+  content: string;
+  attachments: RequestInput["attachments"];
+  selectedSkills: SelectedSkill[];
+  paper: { template: FlowPaperTemplate; referenceMaterial: string } | null;
+  chapter?: { sectionKeys: string[]; title: string; action: string } | null;
+  taskIntent?: string | null;
+}
+
+export type FlowDraftAction =
+  | { type: "clear" }
+  | { type: "restore-submission"; conversationId: number | null; expectedRevision: number; draft: FlowDraft }
+  | { type: "bind-submission"; conversationId: number; expectedRevision: number }
+  | { type: "clear-submission"; conversationId: number; expectedRevision: number };
+
+/** The draft store of the mounted composer; read afresh at every step. */
+export interface FlowDraftPort {
+  current(): FlowDraft;
+  dispatch(action: FlowDraftAction): void;
+  beginSubmission(): void;
+  endSubmission(succeeded: boolean): void;
+}
+
+/** What the flow may change of the workspace view's own state. */
+export interface FlowViewPort {
+  setPaperSetupOpen(open: boolean): void;
+  openPaperPanel(): void;
+}
+
+export interface RequestFlowPorts {
+  requests: Pick<
+    RequestClient,
+    "get" | "latest" | "forTask" | "prepare" | "answer" | "selectChapters" | "createPaper" | "continuePaper" | "cancel" | "resumeChapterHandoff"
+  >;
+  conversations: FlowConversationPort;
+  paper: FlowPaperPort | null;
+  drafts: FlowDraftPort;
+  /** Holds off update installation; throws while an update installs. Absent: nothing to hold. */
+  beginLocalOperation: ((text: string) => () => void) | null;
+  view: FlowViewPort;
+  scheduler: Scheduler;
+  /** True while an attachment is still uploading. */
+  uploadsBlocked(): boolean;
+  newRequestKey(): string;
+}
+
+export interface UnconfirmedSend {
+  requestId: string;
+  input: RequestInput;
+  error: unknown;
+  restoredRevision: number | null;
+}
+
+export interface PendingEcho {
+  conversationId: number | null;
+  content: string;
+  selectedSkills: SelectedSkill[];
+  selectedTemplate: SelectedTemplate | null;
+}
+
+export interface ExecutionWatch {
+  requestId: string;
+  conversationId: number;
+  priorMessageIds: readonly number[];
+}
+
+export interface RejectedPaperNote {
+  jobId: string | null;
+  active: boolean;
+  message: string;
+}
+
+export interface TrackedRequest {
+  conversationId: number | null;
+  requestId: string | null;
+}
+
+export interface RequestFlowState {
+  held: ClarificationRequest | null;
+  tracked: TrackedRequest | null;
+  unconfirmed: ReadonlyMap<number, UnconfirmedSend>;
+  /** The conversation of the latest running operation; `undefined` for none (null is the new conversation). */
+  busyConversationId: number | null | undefined;
+  inFlight: ReadonlySet<number | null>;
+  generation: number;
+  errorText: string | null;
+  pendingEcho: PendingEcho | null;
+  regenerationTarget: string | null;
+  executionWatch: ExecutionWatch | null;
+  summaryOpen: boolean;
+  autoCreateMarker: string | null;
+  rejectedPaperNote: RejectedPaperNote | null;
+  requestLoadedConversationId: number | null;
+  submissionCounter: number;
+}
+
+export const INITIAL_REQUEST_FLOW_STATE: RequestFlowState = Object.freeze({
+  held: null,
+  tracked: null,
+  unconfirmed: new Map(),
+  busyConversationId: undefined,
+  inFlight: new Set(),
+  generation: 0,
+  errorText: null,
+  pendingEcho: null,
+  regenerationTarget: null,
+  executionWatch: null,
+  summaryOpen: false,
+  autoCreateMarker: null,
+  rejectedPaperNote: null,
+  requestLoadedConversationId: null,
+  submissionCounter: 0,
+}) as RequestFlowState;
