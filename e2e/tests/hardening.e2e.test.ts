@@ -230,7 +230,7 @@ describe("a dead web process", () => {
 
     // Killed only once it has started up: WebKit itself aborts when a web process dies within its
     // launch handshake.
-    const settle = () => new Promise((resolve) => setTimeout(resolve, 3000));
+    const settle = () => new Promise((resolve) => setTimeout(resolve, 5000));
     for (let death = 1; death <= 3; death += 1) {
       await settle();
       const before = webProcess()!;
