@@ -21,13 +21,10 @@ export interface LaunchOptions {
 export interface RunningApp {
   browser: Browser;
   dataHome: string;
-<<<<<<< HEAD
   /** The WebKitWebDriver process, whose child is the program. */
   driverPid: number;
-=======
   /** The default browser of this launch: what the program asked the desktop to open. */
   defaultBrowser: FakeBrowser;
->>>>>>> main
   close(): Promise<void>;
   screenshot(name: string): Promise<void>;
 }
@@ -80,11 +77,8 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
   return {
     browser,
     dataHome,
-<<<<<<< HEAD
     driverPid: driver.child.pid ?? 0,
-=======
     defaultBrowser,
->>>>>>> main
     async screenshot(name: string) {
       mkdirSync(artifactsDir, { recursive: true });
       await browser.saveScreenshot(join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.png`)).catch(() => {});

@@ -82,12 +82,9 @@ class GtkApp final : public App, public AppHandle {
   GtkWidget* window_ = nullptr;       // owned by GTK once shown
   WebKitWebView* web_view_ = nullptr;  // owned by the window
   int exit_status_ = 0;
-<<<<<<< HEAD
   std::deque<gint64> terminations_;  // monotonic times of recent web-process deaths
   GtkWidget* termination_message_ = nullptr;
-=======
   std::map<WebKitDownload*, std::string> reserved_downloads_;  // running downloads' paths, main thread only
->>>>>>> main
 };
 
 }  // namespace tessary::framework
