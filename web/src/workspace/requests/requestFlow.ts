@@ -329,7 +329,13 @@ export class RequestFlow {
 
     const tracked = this.state.tracked;
     const askedId = tracked && tracked.conversationId === conversationId ? tracked.requestId : null;
-    const current = () => !this.disposed && token === this.loadToken && this.state.generation === generation && this.activeId() === conversationId;
+    // A running operation adopts its own results; a load in between must not wipe its error.
+    const current = () =>
+      !this.disposed &&
+      token === this.loadToken &&
+      this.state.generation === generation &&
+      this.activeId() === conversationId &&
+      !this.state.inFlight.has(conversationId);
     try {
       const answer = askedId !== null ? await this.ports.requests.get(conversationId, askedId) : await this.ports.requests.latest(conversationId);
       if (!current()) return;
