@@ -77,7 +77,7 @@ describe("clarification requests in the real program", () => {
     await textShown(browser, "请求未受理，输入已保留：积分不足");
     expect(await browser.$("textarea[data-onboarding-target=input]").getValue()).toBe("被拒绝的问题");
     await saveShot(browser, "request-rejected");
-    await (await shown(browser, ".composer-operation-issue button=关闭")).click();
+    await (await browser.$(".composer-operation-issue").$("button=关闭")).click();
     await browser.waitUntil(async () => !(await browser.$(".composer-operation-issue").isExisting()), { timeout: 10_000 });
   });
 

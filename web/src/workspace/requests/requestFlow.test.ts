@@ -183,11 +183,10 @@ describe("sending the draft", () => {
     h.conversations.sendMessage.mockImplementationOnce(async () => {
       h.conversations.setActivity(10, { runId: null });
       await settle();
-      h.conversations.setActivity(10, null);
-      await settle();
       throw new Error("服务暂不可用");
     });
     await h.flow.submitDraftRequest();
+    h.conversations.setActivity(10, null);
     await settle();
     expect(h.state().errorText).toBe("服务暂不可用");
     expect(h.state().held).toMatchObject({ status: "ready" });

@@ -346,7 +346,10 @@ export class RequestFlow {
       if (!ownTracked || ownTracked.requestId === null) {
         this.publish({ tracked: { conversationId, requestId: answer?.request_id ?? null } });
       }
-      this.adoptRequest(answer);
+      const held = this.state.held;
+      // Nothing changed on the service: keep what the last operation said about it (a failed send's error).
+      const unchanged = answer !== null && held !== null && held.request_id === answer.request_id && held.revision === answer.revision && held.status === answer.status;
+      if (!unchanged) this.adoptRequest(answer);
       this.publish({ requestLoadedConversationId: conversationId });
     } catch (error) {
       if (!current()) return;
