@@ -135,8 +135,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   useEffect(() => {
     if (!resuming || draft.resumeConversationId === null) return;
     let current = true;
-    runtime
-      .selectConversation(draft.resumeConversationId)
+    const target = draft.resumeConversationId;
+    // The frame activates the store in its own effect, which runs after this one: select once it has.
+    Promise.resolve()
+      .then(() => runtime.selectConversation(target))
       .catch(() => {})
       .finally(() => {
         if (current) setResuming(false);
