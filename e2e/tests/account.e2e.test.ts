@@ -214,7 +214,7 @@ describe("account centre", () => {
     expect((await demoState()).withdrawals).toHaveLength(1);
 
     await section(browser, "支持").click();
-    await (await shown(browser, "textarea")).setValue("导出的文档打不开");
+    await (await shown(browser, ".settings-content textarea")).setValue("导出的文档打不开");
     await control("faults", { method: "GET", path: "/api/feedback/my", status: 500 });
     await browser.$("button=提交留言").click();
     await textShown(browser, "留言已提交。");
@@ -226,7 +226,7 @@ describe("account centre", () => {
   it("keeps the support section with the deferral notice while a message is typed", async () => {
     const { browser } = app;
     await openSettings(browser, "支持");
-    await (await shown(browser, "textarea")).setValue("还没写完");
+    await (await shown(browser, ".settings-content textarea")).setValue("还没写完");
     await section(browser, "应用设置").click();
     await textShown(browser, "支持页面的留言或联系方式尚未提交。已保留当前页面，请先保存、提交或清空未完成内容，再查看应用更新。");
     expect(await browser.$('nav[aria-label="设置分类"] button[aria-current="page"]').getText()).toContain("支持");
