@@ -15,6 +15,11 @@ import { initialProgressOpenState, progressOpenReducer } from "../chrome/progres
 import { hasDraftContent, isSendKey, useComposerDraft } from "../composer";
 import { PaperTemplatePicker, type PaperTemplateSource } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
+import { FilePreviewPanel } from "../../preview";
+import { useUpdateSelection } from "../../updates";
+import { attachmentRefusal, SaveFeedbackBanner, useShelfFileSave, useWorkspaceAttachments } from "../files";
+import { OnboardingTour, type HintObservation, type HintKind } from "../onboarding";
+import { DropIndicator } from "../uploads";
 import { ChatHeader } from "./ChatHeader";
 import { NewConversationState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
@@ -106,6 +111,35 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   useUpdateBlocker(draft.issue !== null && hasDraftContent(draft.state) ? UPDATE_BLOCKER_TEXTS.draftNotStored : null);
 
   const { files, protocolError } = useConversationFiles(detail);
+
+  // Files: preview in the context panel, saving where the user chooses, attachments by picker or drop.
+  const { saveShelfFile, feedback: saveFeedback, clearFeedback: clearSaveFeedback } = useShelfFileSave(runtime);
+  const downloadFile = useCallback((file: ConversationFile) => saveShelfFile(file).catch(() => {}), [saveShelfFile]);
+  const openPreview = useCallback((file: ConversationFile) => dispatchPanels({ type: "open-preview", fileKey: file.key }), []);
+  const previewFile = useMemo(() => {
+    if (!files || panels.previewFileKey === null) return null;
+    const all = [...files.sources, ...files.generatedGroups.flatMap((group) => group.files)];
+    return all.find((file) => file.key === panels.previewFileKey) ?? null;
+  }, [files, panels.previewFileKey]);
+  useEffect(() => {
+    if (panels.previewFileKey !== null && previewFile === null && files !== null) dispatchPanels({ type: "close-preview" });
+  }, [panels.previewFileKey, previewFile, files]);
+  useEffect(() => clearSaveFeedback(), [conversationId, clearSaveFeedback]);
+  const installingUpdate = useUpdateSelection((update) => update.phase === "installing");
+  const refusal = attachmentRefusal({
+    visible,
+    installingUpdate,
+    loading: snapshot.loading,
+    taskRunning: activity !== null,
+    requestPending: false,
+  });
+  const attachments = useWorkspaceAttachments({
+    conversationId,
+    draft: draft.state,
+    dispatch: draft.dispatch,
+    uploadFile: (file) => runtime.uploadFile(file),
+    refusal,
+  });
   const openShelf = useCallback(() => dispatchPanels({ type: "open-shelf" }), []);
   const closeShelf = useCallback(() => dispatchPanels({ type: "close-shelf" }), []);
   const locator = useReplyLocator({ conversationId, shelfOpen: panels.shelfOpen, canvas: canvasRef, onOpenShelf: openShelf, onCloseShelf: closeShelf });
@@ -122,6 +156,18 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   );
 
   const hasMessages = (detail?.messages.length ?? 0) > 0;
+
+  // What the tour's hints point at, each keyed by what it shows.
+  const lastFilesMessage = files?.generatedGroups.at(-1)?.messageId ?? null;
+  const lastQuestionWithFiles = detail ? [...detail.messages].reverse().find((message) => message.role === "user" && (message.attachments?.length ?? 0) > 0) : undefined;
+  const tourObservations = useMemo(() => {
+    const observed: Partial<Record<HintKind, HintObservation>> = {};
+    if (activity?.runId) observed.progress = { key: activity.runId, selector: '[data-onboarding-target="progress"]' };
+    if (lastQuestionWithFiles) observed.attachments = { key: String(lastQuestionWithFiles.id), selector: '[data-onboarding-target="question-attachments"]' };
+    if (lastFilesMessage !== null) observed.files = { key: String(lastFilesMessage), selector: '[data-onboarding-target="reply-files"]' };
+    if (panels.previewFileKey) observed.preview = { key: panels.previewFileKey, selector: '[data-onboarding-target="preview"]' };
+    return observed;
+  }, [activity?.runId, lastQuestionWithFiles, lastFilesMessage, panels.previewFileKey]);
   const home = !hasMessages;
 
   // 16. Coming back from the settings view: scroll position and focus as they were.
@@ -186,7 +232,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       aria-hidden={visible ? undefined : "true"}
       {...inertProps(!visible)}
     >
-      <main className={home ? "tsw-chat-workspace tessary-home" : "tsw-chat-workspace"} aria-label="对话">
+      <main
+        className={home ? "tsw-chat-workspace tessary-home" : "tsw-chat-workspace"}
+        aria-label="对话"
+        {...attachments.drop.dragHandlers}
+      >
+        <DropIndicator active={attachments.drop.isDragOver} text={attachments.drop.indicatorText} blocked={refusal !== null} />
         <ChatHeader
           conversation={conversation ? { ...conversation, school_name: conversation.school_name ?? detail?.school_name } : null}
           theme={theme}
@@ -198,17 +249,24 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onToggleShelf={() => dispatchPanels({ type: "toggle-shelf" })}
           onCloseShelf={closeShelf}
           onLocateReply={(messageId) => locator.viewReply(slotIdOf(messageId))}
+          onPreview={openPreview}
+          onDownload={downloadFile}
         />
-        {props.layoutPreferenceIssue && (
+        {(attachments.errors || props.layoutPreferenceIssue || saveFeedback) && (
           <div className="workspace-notices">
-            <div className="issue-banner" role="alert">
-              <span>{props.layoutPreferenceIssue}</span>
-              <div className="issue-banner-actions">
-                <button type="button" onClick={props.onDismissLayoutPreferenceIssue}>
-                  关闭
-                </button>
+            {attachments.errors}
+            {props.layoutPreferenceIssue ? (
+              <div className="issue-banner" role="alert">
+                <span>{props.layoutPreferenceIssue}</span>
+                <div className="issue-banner-actions">
+                  <button type="button" onClick={props.onDismissLayoutPreferenceIssue}>
+                    关闭
+                  </button>
+                </div>
               </div>
-            </div>
+            ) : (
+              saveFeedback && <SaveFeedbackBanner feedback={saveFeedback} onClose={clearSaveFeedback} />
+            )}
           </div>
         )}
         {!home && (
@@ -229,6 +287,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 files={files}
                 highlightedMessageId={locator.highlightedMessageId}
                 loadPreview={loadPreview}
+                onPreview={openPreview}
+                onDownload={downloadFile}
                 onOpenFiles={locator.viewFiles}
               />
             )}
@@ -270,7 +330,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           value={draft.state.content}
           placeholder={draft.state.paper ? "描述论文主题、范围与写作要求…" : "描述问题、研究目标或写作要求…"}
           disabled={false}
-          attachments={[]}
+          attachments={attachments.chips}
+          startAction={attachments.startAction}
           status={activity ? <LiveStatusBar activity={activity} task={activeTask} onStop={stop} /> : undefined}
           inputHeader={inputHeader}
           sendHint={SEND_HINT}
@@ -283,6 +344,30 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onSend={() => {}}
         />
       </main>
+      {previewFile && (
+        <FilePreviewPanel
+          store={runtime}
+          file={previewFile}
+          onClose={() => dispatchPanels({ type: "close-preview" })}
+          onDownload={saveShelfFile}
+        />
+      )}
+      <OnboardingTour
+        userId={userId}
+        surface="desktop"
+        availability={{
+          ready: !snapshot.loading && !resuming,
+          visible,
+          blank: !hasMessages,
+          hasDraft: hasDraftContent(draft.state) || attachments.uploads.items.length > 0,
+          busy: activity !== null,
+          blocked: false,
+        }}
+        contextId={conversationId}
+        submission={0}
+        observations={tourObservations}
+        hintsAllowed={visible}
+      />
     </div>
   );
 }
