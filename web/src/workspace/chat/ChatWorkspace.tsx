@@ -3,7 +3,7 @@
 import "../chrome/chrome.css";
 import "./chat.css";
 
-import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, useSyncExternalStore, type KeyboardEvent } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, useSyncExternalStore, type CSSProperties, type KeyboardEvent } from "react";
 
 import { activityOf, type ChatWorkspaceProps } from "./chatWorkspaceProps";
 import type { ConversationDetail } from "../../runs/protocol";
@@ -15,6 +15,8 @@ import { initialProgressOpenState, progressOpenReducer } from "../chrome/progres
 import { hasDraftContent, isSendKey, useComposerDraft } from "../composer";
 import { PaperTemplatePicker, type PaperTemplateSource } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
+import { ResizeHandle } from "../../app/frame/ResizeHandle";
+import { clampWidth, contextPanelWidthBounds } from "../../app/frame/widthBounds";
 import { FilePreviewPanel } from "../../preview";
 import { useUpdateSelection } from "../../updates";
 import { attachmentRefusal, SaveFeedbackBanner, useShelfFileSave, useWorkspaceAttachments } from "../files";
@@ -42,6 +44,21 @@ import { initialWorkspacePanels, workspacePanelsReducer } from "./workspacePanel
 export type { ChatWorkspaceProps } from "./chatWorkspaceProps";
 
 const SEND_HINT = "拖入图片或文件 · / 添加技能 · Enter 发送 · Shift + Enter 换行";
+
+/** An element's width, followed as it resizes. */
+function useElementWidth(ref: { current: HTMLElement | null }): number {
+  const [width, setWidth] = useState(0);
+  useEffect(() => {
+    const element = ref.current;
+    if (!element) return;
+    setWidth(element.clientWidth);
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(() => setWidth(element.clientWidth));
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [ref]);
+  return width;
+}
 
 function ignore(action: () => Promise<unknown>) {
   try {
@@ -186,6 +203,11 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     if (panels.previewFileKey !== null && previewFile === null && files !== null) dispatchPanels({ type: "close-preview" });
   }, [panels.previewFileKey, previewFile, files]);
   useEffect(() => clearSaveFeedback(), [conversationId, clearSaveFeedback]);
+  // The context panel's width follows the layout preference, within what the workspace leaves it.
+  const layoutRef = useRef<HTMLDivElement>(null);
+  const workspaceWidth = useElementWidth(layoutRef);
+  const panelBounds = contextPanelWidthBounds(workspaceWidth);
+  const panelWidth = clampWidth(props.layout.contextPanelWidth, panelBounds);
   const installingUpdate = useUpdateSelection((update) => update.phase === "installing");
   const refusal = attachmentRefusal({
     visible,
@@ -317,7 +339,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   return (
     <div
-      className="tsw-workspace tsw-context-layout tsw-chat-layout"
+      ref={layoutRef}
+      className={previewFile ? "tsw-workspace tsw-context-layout tsw-chat-layout tsw-with-context-panel" : "tsw-workspace tsw-context-layout tsw-chat-layout"}
+      style={previewFile ? ({ "--tsw-context-panel-width": `${panelWidth}px` } as CSSProperties) : undefined}
       hidden={!visible}
       aria-hidden={visible ? undefined : "true"}
       {...inertProps(!visible)}
@@ -459,6 +483,16 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onSend={() => void flow.submitDraftRequest()}
         />
       </main>
+      {previewFile && (
+        <ResizeHandle
+          label="调整右侧面板宽度"
+          value={panelWidth}
+          bounds={panelBounds}
+          direction={-1}
+          onChange={(width) => props.onLayoutChange({ ...props.layout, contextPanelWidth: width }, false)}
+          onCommit={(width) => props.onLayoutChange({ ...props.layout, contextPanelWidth: width }, true)}
+        />
+      )}
       {previewFile && (
         <FilePreviewPanel
           store={runtime}
