@@ -193,6 +193,19 @@ describe("a hostile page script cannot break the program", () => {
     expect(outcome).toEqual({ disposition: 'attachment; filename="r\u00e9sum\u00e9.txt"', latin1: "caf\u00e9" });
   });
 
+  it("reduces a gateway's HTML error page on the restore card, which keeps 重试 in view", async () => {
+    const { browser } = app.current;
+    expect((await invokeFromPage(browser, "credential_write", { accessToken: "stored-token" })).ok).toBe(true);
+    const page = `<!DOCTYPE html><html><body><h1>502 Bad Gateway</h1>${"<p>upstream failed</p>".repeat(200)}</body></html>`;
+    await control("faults", { method: "GET", path: "/api/auth/me", status: 502, body: page, count: 5 });
+    await browser.url("tessary://localhost/");
+    const retry = await shown(browser, "button=重试");
+    expect(await retry.isDisplayed({ withinViewport: true })).toBe(true);
+    expect(await browser.$('[role="alert"]').getText()).toBe("服务请求失败（HTTP 502）：服务暂时无法正常响应，请稍后重试。");
+    await app.current.screenshot("restore-card-502");
+    expect((await invokeFromPage(browser, "credential_clear")).ok).toBe(true);
+  });
+
   it("brings the app page back when the top frame is sent to about:blank", async () => {
     const { browser } = app.current;
     await browser.execute(() => {
