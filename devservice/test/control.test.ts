@@ -47,6 +47,18 @@ describe("faults", () => {
     assert.deepEqual([res.status, res.body.detail], [426, detail]);
   });
 
+  it("an after fault runs the route, then replaces its answer or drops the connection", async () => {
+    const created = await h.json("POST", "/api/conversations", { token, body: {} });
+    const c = created.body.id;
+    await h.control("faults", { method: "POST", path: `/api/conversations/${c}/requests`, status: 503, after: true });
+    const res = await h.call("POST", `/api/conversations/${c}/requests`, { token, body: { content: "x", request_key: "k-a" } });
+    assert.equal(res.status, 503);
+    await h.control("faults", { method: "POST", path: `/api/conversations/${c}/requests`, status: 0, after: true });
+    await assert.rejects(h.call("POST", `/api/conversations/${c}/requests`, { token, body: { content: "y", request_key: "k-b" } }));
+    const state = await h.control("state", undefined, "GET");
+    assert.deepEqual(state.requests.map((r: Record<string, unknown>) => r.request_id), ["k-a", "k-b"]);
+  });
+
   it("status 0 drops the connection; a delay alone only slows the call", async () => {
     await h.control("faults", { path: "/api/wallet", status: 0 });
     await assert.rejects(h.call("GET", "/api/wallet", { token }));

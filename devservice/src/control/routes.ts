@@ -60,11 +60,23 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
     for (const flag of ["researchThenPaper", "chapterSelection"] as const) {
       if (body[flag] !== undefined && typeof body[flag] !== "boolean") throw new HttpError(422, `${flag} must be a boolean`);
     }
+    let rejectWith: { status: number; message: string } | null = null;
+    if (body.rejectWith !== undefined && body.rejectWith !== null) {
+      const r = body.rejectWith as Record<string, unknown>;
+      if (typeof r !== "object" || Array.isArray(r) || typeof r.status !== "number" || !Number.isInteger(r.status) || r.status < 400 || r.status > 499 || typeof r.message !== "string") {
+        throw new HttpError(422, "rejectWith must be {status: 4xx, message: string}");
+      }
+      rejectWith = { status: r.status, message: r.message };
+    }
+    const failWith = body.failWith ?? null;
+    if (failWith !== null && (typeof failWith !== "string" || failWith.trim() === "")) throw new HttpError(422, "failWith must be a non-blank string");
     ctx.state.nextRequestScript = {
       interpretingReads: reads,
       question,
       researchThenPaper: body.researchThenPaper === true,
       chapterSelection: body.chapterSelection === true,
+      rejectWith,
+      failWith: failWith as string | null,
     };
     return json({ ok: true, script: ctx.state.nextRequestScript });
   });
@@ -155,6 +167,8 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
         conversation_id: r.record.conversation_id,
         status: r.record.status,
         revision: r.record.revision,
+        task_id: r.record.task_id,
+        reads: r.reads,
       })),
       papers: [...s.papers.values()].map((p) => ({
         conversation_id: p.conversationId,

@@ -35,6 +35,8 @@ export interface Fault {
   remaining: number;
   delayMs: number;
   hits: number;
+  /** The route runs first; then its answer is replaced (or the connection dropped). */
+  after: boolean;
 }
 
 /** One request as the service received it; `port` is the client's end of the connection. */
@@ -69,6 +71,10 @@ export interface RequestScript {
   researchThenPaper: boolean;
   /** Creating the paper first asks which chapters to write. */
   chapterSelection: boolean;
+  /** Refuse the prepare in the rejected shape, naming its key. */
+  rejectWith: { status: number; message: string } | null;
+  /** The request ends "failed" with this message once interpreted. */
+  failWith: string | null;
 }
 
 interface TokenEntry {
@@ -97,7 +103,7 @@ export class ServiceState {
   readonly runs = new Map<string, RunHandle>();
   readonly requests = new Map<string, ClarificationRequest>();
   /** Request id -> the reads left while it is still interpreting, and what follows. */
-  readonly interpreting = new Map<string, { readsLeft: number; question: RequestScript["question"] }>();
+  readonly interpreting = new Map<string, { readsLeft: number; question: RequestScript["question"]; failWith: string | null }>();
   /** Requests whose paper creation asks for chapters first. */
   readonly chapterSelecting = new Set<string>();
   /** Paper of each conversation, by conversation id. */

@@ -145,4 +145,6 @@ export interface Conversation {
 export interface ClarificationRequest {
   userId: number;
   record: Json;
+  /** How often the page read it (by id or as the latest). */
+  reads: number;
 }
