@@ -15,6 +15,7 @@ import { initialProgressOpenState, progressOpenReducer } from "../chrome/progres
 import { hasDraftContent, isSendKey, useComposerDraft } from "../composer";
 import { PaperTemplatePicker, type PaperTemplateSource } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
+import { useChatPaperViews } from "../../paper/views/useChatPaperViews";
 import { ChatHeader } from "./ChatHeader";
 import { NewConversationState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
@@ -155,6 +156,16 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [draftDispatch],
   );
 
+  const paper = useChatPaperViews({
+    paperRuntime,
+    readRunHistory,
+    conversation,
+    detail,
+    activity,
+    fileCount: files?.totalCount ?? 0,
+    onOpenFiles: openShelf,
+  });
+
   const issue = snapshot.issue && snapshot.issue.action !== "upload" ? snapshot.issue : null;
   const templateSource = templateSourceOf(paperRuntime);
   const stop = () => {
@@ -181,7 +192,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   return (
     <div
-      className="tsw-workspace tsw-context-layout tsw-chat-layout"
+      className={`tsw-workspace tsw-context-layout tsw-chat-layout${paper.contextPanel ? " tsw-with-context-panel" : ""}`}
       hidden={!visible}
       aria-hidden={visible ? undefined : "true"}
       {...inertProps(!visible)}
@@ -235,6 +246,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
             <div className="tsw-canvas-end" ref={endRef} />
           </ConversationCanvas>
         )}
+        {paper.taskPanel}
         <SkillComposer
           key={conversationId ?? "new"}
           ref={composerRef}
@@ -283,6 +295,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onSend={() => {}}
         />
       </main>
+      {paper.contextPanel && (
+        <>
+          <div className="tsw-context-splitter" aria-hidden="true" />
+          <aside className="tsw-context-panel">{paper.contextPanel}</aside>
+        </>
+      )}
     </div>
   );
 }
