@@ -103,3 +103,41 @@ describe("reset and state", () => {
     assert.equal((await h.call("GET", "/api/wallet", { token })).status, 401);
   });
 });
+
+describe("posting and patching on a user's behalf", () => {
+  it("posts by the ordinary path into a new conversation with attachments, and the run goes on", async () => {
+    const sent = await h.json("POST", "/__control/send", {
+      body: {
+        source: "clinical",
+        content: "分析这些数据",
+        attachments: [1, 2, 3].map((n) => ({ filename: `data-${n}.csv`, mimeType: "text/csv", text: "a,b\n1,2" })),
+        script: { kind: "research", eventDelayMs: 1 },
+      },
+    });
+    assert.equal(sent.status, 200);
+    const { conversationId, runId } = sent.body as { conversationId: number; runId: string };
+    assert.equal(typeof runId, "string");
+    const detail = await h.json("GET", `/api/conversations/${conversationId}`, { token });
+    assert.equal(detail.body.source, "clinical");
+    assert.equal(detail.body.messages[0].attachments.length, 3);
+    assert.equal(detail.body.runs[0].run_id, runId);
+  });
+
+  it("overwrites a stored message's fields and its task's", async () => {
+    const { conversationId } = (await h.json("POST", "/__control/send", { body: { content: "你好", script: { eventDelayMs: 1 } } })).body;
+    const before = await h.json("GET", `/api/conversations/${conversationId}`, { token });
+    const reply = before.body.messages[1];
+    const patched = await h.json("POST", "/__control/patch-message", {
+      body: { conversationId, messageId: reply.id, set: { structured_result: { version: "v9" } }, taskSet: { retry_of_task_id: "nothing" } },
+    });
+    assert.equal(patched.status, 200);
+    const after = await h.json("GET", `/api/conversations/${conversationId}`, { token });
+    assert.deepEqual(after.body.messages[1].structured_result, { version: "v9" });
+    assert.equal(after.body.tasks[0].retry_of_task_id, "nothing");
+  });
+
+  it("refuses a stream script and an unknown user", async () => {
+    assert.equal((await h.call("POST", "/__control/send", { body: { content: "x", script: { mode: "stream" } } })).status, 422);
+    assert.equal((await h.call("POST", "/__control/send", { body: { username: "nobody", content: "x" } })).status, 404);
+  });
+});

@@ -6,9 +6,11 @@ import { RunExecution } from "../runs/engine.js";
 import { parseRunScript } from "../runs/runScript.js";
 import { parseFault } from "./faults.js";
 import { seedFiles } from "./seedFiles.js";
+import { registerSendControlRoutes } from "./sendRoutes.js";
 
 /** Test-only routes; mounted only when the service runs with --control. */
 export function registerControlRoutes(router: Router, reset: () => void): void {
+  registerSendControlRoutes(router);
   router.public("POST", "/__control/reset", () => {
     reset();
     return json({ ok: true });

@@ -59,6 +59,11 @@ export interface RunScript {
   badSequenceAtEvent: number | null;
   stallAfterEvents: number | null;
   deltaCount: number | null;
+  /** The reply's Markdown in place of the simulated answer. */
+  answer: string | null;
+  /** For outcome "failed": the task's terminal reason (default "model_error") and its error text (default none). */
+  terminalReason: string | null;
+  errorMessage: string | null;
 }
 
 /** How the next prepared clarification request behaves (control API). */
