@@ -73,20 +73,18 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     dispatchPanels({ type: "sync-conversation", conversationId });
   }, [conversationId, source]); // eslint-disable-line react-hooks/exhaustive-deps
 
-  // 2. Reopen the conversation the user last drafted in.
+  // 2. Reopen the conversation the user last drafted in, once the store is active and its list loaded
+  // (the frame activates the store after this view mounts).
+  const resumeStarted = useRef(false);
+  const storeReady = snapshot.active !== false && !snapshot.loading;
   useEffect(() => {
-    if (!resuming || draft.resumeConversationId === null) return;
-    let current = true;
+    if (!resuming || resumeStarted.current || !storeReady || draft.resumeConversationId === null) return;
+    resumeStarted.current = true;
     runtime
       .selectConversation(draft.resumeConversationId)
       .catch(() => {})
-      .finally(() => {
-        if (current) setResuming(false);
-      });
-    return () => {
-      current = false;
-    };
-  }, []); // eslint-disable-line react-hooks/exhaustive-deps
+      .finally(() => setResuming(false));
+  }, [resuming, storeReady]); // eslint-disable-line react-hooks/exhaustive-deps
 
   // 3. A paper template belongs to a school.
   const firstSchool = useRef(true);
