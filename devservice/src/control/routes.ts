@@ -4,9 +4,13 @@ import { json } from "../http/reply.js";
 import type { Router } from "../http/router.js";
 import { RunExecution } from "../runs/engine.js";
 import { parseRunScript } from "../runs/runScript.js";
+import { accountRecords, registerAccountControlRoutes } from "./accountControl.js";
 import { parseFault } from "./faults.js";
 import { seedFiles } from "./seedFiles.js";
 import { registerSendControlRoutes } from "./sendRoutes.js";
+
+// Seeded files travel as base64 inside the JSON body: room for a few megabytes of fixtures.
+const SEED_BODY_LIMIT = 64 * 1024 * 1024;
 
 /** Test-only routes; mounted only when the service runs with --control. */
 export function registerControlRoutes(router: Router, reset: () => void): void {
@@ -29,7 +33,7 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
 
   router.public("GET", "/__control/receipts", (ctx) => json({ receipts: ctx.state.receipts }));
 
-  router.public("POST", "/__control/seed-files", async (ctx) => json(seedFiles(ctx.state, await readJsonObject(ctx.req))));
+  router.public("POST", "/__control/seed-files", async (ctx) => json(seedFiles(ctx.state, await readJsonObject(ctx.req, SEED_BODY_LIMIT))));
 
   router.public("POST", "/__control/run-script", async (ctx) => {
     const body = await readJsonObject(ctx.req);
@@ -110,6 +114,8 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
     return json({ ok: true, balance: account.platformBalance, cashWalletBalance: account.cashWalletBalance });
   });
 
+  registerAccountControlRoutes(router);
+
   router.public("POST", "/__control/revoke-token", async (ctx) => {
     const body = await readJsonObject(ctx.req);
     if (body.token !== undefined && typeof body.token !== "string") throw new HttpError(422, "token must be a string");
@@ -145,6 +151,7 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
         platform_balance: a.platformBalance,
         cash_wallet_balance: a.cashWalletBalance,
         wechat_bound: a.wechatBound,
+        ...accountRecords(a),
       })),
       activeTokens: s.activeTokenCount(),
       conversations: [...s.conversations.values()].map((c) => ({

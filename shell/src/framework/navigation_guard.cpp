@@ -7,6 +7,8 @@
 namespace tessary::framework {
 namespace {
 
+// Where a subframe may start. The policy does not say which frame navigates, so a top frame that
+// reaches it is sent back to the app page once the navigation commits (see on_page_committed).
 bool is_inert_uri(const char* uri) { return std::strcmp(uri, "about:blank") == 0; }
 
 }  // namespace
@@ -32,6 +34,12 @@ gboolean GtkApp::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision
     return TRUE;
   }
   const bool link_click = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  // A file the page made itself (a download link to its own object URL). The page makes the file before
+  // it clicks the link, so the click no longer counts as the user's gesture.
+  if (link_click && app->is_app_download_uri(uri)) {
+    webkit_policy_decision_download(decision);
+    return TRUE;
+  }
   if (link_click && webkit_navigation_action_is_user_gesture(action) && app->link_handler_) app->link_handler_(uri);
   webkit_policy_decision_ignore(decision);
   return TRUE;
