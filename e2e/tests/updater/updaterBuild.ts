@@ -27,6 +27,8 @@ export function ensureUpdaterTestBuild(): { program: string; key: TestSigningKey
     "-S", repoRoot, "-B", buildDir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DTESSARY_TARGET=local",
     `-DTESSARY_UPDATER_ENDPOINT=http://127.0.0.1:${updateServerPort}/latest.json`,
     `-DTESSARY_UPDATER_PUBLIC_KEY=${publicKeyValue(key)}`,
+    // Its front end goes to a folder of its own, never to the dist/ the usual build packs.
+    `-DTESSARY_DIST_DIR=${join(buildDir, "dist")}`,
   ]);
   run(["--build", buildDir, "--target", "tessary-desktop"]);
   return { program: join(buildDir, "shell/tessary-desktop"), key };
