@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ninja-build
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   libsecret-1-dev gnome-keyring libsecret-tools dbus dbus-x11
-  libcurl4-openssl-dev libsodium-dev libbrotli-dev nlohmann-json3-dev libboost-dev
+  libcurl4-openssl-dev libsodium-dev libbrotli-dev nlohmann-json3-dev libboost-dev libzip-dev libidn2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev openssl
   xvfb xauth brotli
   fonts-noto-cjk

@@ -1,10 +1,31 @@
 /// <reference types="vitest/config" />
-import { defineConfig } from "vite";
+import { cpSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
+
+// PDF.js fetches its character maps, standard fonts, decoders and colour profiles at run time: they
+// ship beside the page under /pdf-assets/, so they end up in the asset table too.
+function pdfAssets(): Plugin {
+  const from = resolve(__dirname, "node_modules/pdfjs-dist");
+  let outDir = "";
+  return {
+    name: "tessary-pdf-assets",
+    apply: "build",
+    configResolved(config) {
+      outDir = resolve(config.root, config.build.outDir);
+    },
+    writeBundle() {
+      for (const folder of ["cmaps", "standard_fonts", "wasm", "iccs"]) {
+        cpSync(join(from, folder), join(outDir, "pdf-assets", folder), { recursive: true });
+      }
+    },
+  };
+}
 
 // The build output becomes the shell's compiled-in asset table (dist/ at the repository root).
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), pdfAssets()],
   base: "/",
   build: {
     outDir: "../dist",

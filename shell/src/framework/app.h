@@ -16,6 +16,9 @@ struct AppOptions {
   // Started by a WebDriver: the web context allows automation and the automation session is given
   // window "main"'s web view.
   bool automation = false;
+  // Commands whose argument text is handed over as it was sent instead of as a parsed JSON value
+  // (for arguments that are read as a stream, such as a document spelled out as byte values).
+  std::vector<std::string> text_argument_commands;
 };
 
 class App;

@@ -1,4 +1,5 @@
 // The command bridge: the page's messages arrive over a WebKit script-message handler with reply.
+#include <algorithm>
 #include <jsc/jsc.h>
 
 #include <cstring>
@@ -119,6 +120,9 @@ gboolean GtkApp::on_script_message(WebKitUserContentManager*, JSCValue* message,
       }
     }
     request.payload = std::move(body);
+  } else if (std::find(app->options_.text_argument_commands.begin(), app->options_.text_argument_commands.end(),
+                       request.command) != app->options_.text_argument_commands.end()) {
+    request.payload = ArgumentText{string_property(message, "a")};
   } else {
     auto args = Json::parse(string_property(message, "a"), nullptr, false);
     request.payload = args.is_discarded() ? Json::object() : std::move(args);

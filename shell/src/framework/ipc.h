@@ -18,12 +18,18 @@ struct RawBody {
   std::map<std::string, std::string> headers;
 };
 
+// The argument text as sent, unparsed (see AppOptions::text_argument_commands).
+struct ArgumentText {
+  std::string text;
+};
+
 struct InvokeRequest {
-  std::string command;                  // as sent, e.g. "desktop_environment" or "plugin:http|fetch"
-  std::variant<Json, RawBody> payload;  // JSON arguments, or a raw byte body
+  std::string command;                                // as sent, e.g. "desktop_environment" or "plugin:http|fetch"
+  std::variant<Json, RawBody, ArgumentText> payload;  // JSON arguments, a raw byte body, or argument text
 
   const Json* json_args() const { return std::get_if<Json>(&payload); }
   const RawBody* raw_body() const { return std::get_if<RawBody>(&payload); }
+  const ArgumentText* argument_text() const { return std::get_if<ArgumentText>(&payload); }
 };
 
 // The reply as the bridge hands it to the page: a success (JSON text or bytes) or a rejection

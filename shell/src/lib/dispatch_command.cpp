@@ -2,6 +2,8 @@
 
 #include "credentials/credential_commands.h"
 #include "desktop_environment.h"
+#include "source_url/source_url_command.h"
+#include "word_document/open_paper_word_document.h"
 
 namespace tessary {
 
@@ -29,7 +31,7 @@ std::optional<OwnCommand> match_own_command(std::string_view name) {
   return std::nullopt;
 }
 
-bool dispatch_command(framework::InvokeRequest& request, framework::Responder& responder, framework::AppHandle&) {
+bool dispatch_command(framework::InvokeRequest& request, framework::Responder& responder, framework::AppHandle& app) {
   const auto command = match_own_command(request.command);
   if (!command) return false;
   switch (*command) {
@@ -45,9 +47,14 @@ bool dispatch_command(framework::InvokeRequest& request, framework::Responder& r
     case OwnCommand::CredentialClear:
       credentials::credential_clear(std::move(responder), credentials::process_credential_store());
       return true;
-    default:
-      return false;  // not built yet
+    case OwnCommand::OpenPaperSourceUrl:
+      open_paper_source_url(request, std::move(responder));
+      return true;
+    case OwnCommand::OpenPaperWordDocument:
+      open_paper_word_document(request, responder, app);
+      return true;
   }
+  return false;
 }
 
 }  // namespace tessary

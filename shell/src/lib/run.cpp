@@ -71,7 +71,12 @@ int run() {
   if (auto rewritten = extend_no_proxy(); !rewritten) fatal(rewritten.error());
 
   framework::AppBuilder builder;
-  builder.plugin(make_fs_plugin()).plugin(make_dialog_plugin()).plugin(make_http_plugin()).plugin(make_updater_plugin());
+  // The save dialog decides which paths the file-writing plugin may write.
+  auto chosen_paths = std::make_shared<ChosenPaths>();
+  builder.plugin(make_fs_plugin(chosen_paths))
+      .plugin(make_dialog_plugin(chosen_paths))
+      .plugin(make_http_plugin())
+      .plugin(make_updater_plugin());
   // The framework's own built-in command sets.
   builder.plugin(make_app_plugin()).plugin(make_resources_plugin());
   builder.invoke_handler(&dispatch_command);
@@ -82,6 +87,8 @@ int run() {
   const auto& arguments = process_arguments();
   framework::AppOptions options;
   options.automation = std::find(arguments.begin(), arguments.end(), "--automation") != arguments.end();
+  // The Word document arrives as byte values: read as a stream, never as one JSON value per byte.
+  options.text_argument_commands = {"open_paper_word_document"};
 
   auto app = builder.build(std::move(context), options);
   if (!app) fatal("failed to run Tessary Desktop: " + app.error());

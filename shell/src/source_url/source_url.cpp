@@ -1,41 +1,32 @@
 #include "source_url.h"
 
-#include "net/curl_handles.h"
+#include "whatwg_url.h"
 
 namespace tessary {
+namespace {
 
-Result<std::string> normalize_web_address(std::string_view text) {
-  for (unsigned char c : text) {
-    if (c == '\\' || c < 0x20 || c == 0x7F) return fail("forbidden character");
-  }
-  // U+0080 to U+009F in UTF-8: C2 80 .. C2 9F.
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) == 0xC2 && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-      return fail("forbidden character");
+// Backslashes, C0 controls, DEL and the C1 controls (U+0080 to U+009F, "C2 80" to "C2 9F" in UTF-8)
+// are refused in the text as received: the URL parser would drop or rewrite them silently.
+bool has_forbidden_character(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\\' || c < 0x20 || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return true;
     }
   }
-  // Leading and trailing spaces are dropped by URL parsing.
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return false;
+}
 
-  CurlUrlPtr url(curl_url());
-  const std::string input(text);
-  if (curl_url_set(url.get(), CURLUPART_URL, input.c_str(), CURLU_URLENCODE | CURLU_NON_SUPPORT_SCHEME) !=
-      CURLUE_OK) {
-    return fail("not an absolute URL");
-  }
-  const auto scheme = curl_url_part(url.get(), CURLUPART_SCHEME);
-  if (scheme != "http" && scheme != "https") return fail("not a web address");
-  if (curl_url_part(url.get(), CURLUPART_HOST).empty()) return fail("no host");
-  if (!curl_url_part(url.get(), CURLUPART_USER).empty() || !curl_url_part(url.get(), CURLUPART_PASSWORD).empty()) {
-    return fail("credentials in the address");
-  }
-  curl_url_set(url.get(), CURLUPART_USER, nullptr, 0);
-  curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
-  auto serialized = curl_url_part(url.get(), CURLUPART_URL);
-  if (serialized.empty()) return fail("not an absolute URL");
-  return serialized;
+}  // namespace
+
+Result<std::string> normalize_web_address(std::string_view text) {
+  if (has_forbidden_character(text)) return fail("forbidden character");
+  auto url = parse_web_url(text);
+  if (!url) return fail(url.error());
+  if (!url->username.empty() || !url->password.empty()) return fail("credentials in the address");
+  return url->serialize();
 }
 
 }  // namespace tessary

@@ -1,4 +1,4 @@
-import type { DesktopIpc, InvokePayload } from "../desktop/bridge";
+import type { DesktopIpc, InvokeOptions, InvokePayload } from "../desktop/bridge";
 
 export type FakeHandler = (payload: InvokePayload | undefined) => unknown | Promise<unknown>;
 
@@ -7,12 +7,12 @@ export type FakeHandler = (payload: InvokePayload | undefined) => unknown | Prom
  * (or a rejected promise) becomes the command's rejection, as the real bridge does.
  */
 export function installFakeBridge(handlers: Record<string, FakeHandler>) {
-  const calls: { cmd: string; payload: InvokePayload | undefined }[] = [];
+  const calls: { cmd: string; payload: InvokePayload | undefined; options?: InvokeOptions }[] = [];
   const channels = new Map<number, (message: unknown) => void>();
   let nextChannel = 1;
   const ipc: DesktopIpc = {
-    async invoke(cmd, payload) {
-      calls.push({ cmd, payload });
+    async invoke(cmd, payload, options) {
+      calls.push({ cmd, payload, options });
       const handler = handlers[cmd];
       if (!handler) throw `Command ${cmd} not found`;
       return handler(payload);

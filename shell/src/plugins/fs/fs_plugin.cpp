@@ -1,19 +1,76 @@
 #include "fs_plugin.h"
 
+#include <glib.h>
+
+#include "framework/args.h"
+#include "framework/gobject_ptr.h"
+#include "framework/runtime.h"
+#include "write_file_path.h"
+
 namespace tessary {
 namespace {
 
-// Registered at start in its place; its commands arrive with their own work.
+// GLib writes a temporary file beside the target, flushes it and renames it over the target: a failed
+// write leaves the old file as it was, and a link at the target is replaced rather than followed.
+Status write_whole_file(const std::string& path, const Bytes& bytes) {
+  GError* raw_error = nullptr;
+  if (!g_file_set_contents_full(path.c_str(), reinterpret_cast<const gchar*>(bytes.data()),
+                                static_cast<gssize>(bytes.size()),
+                                static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
+                                                                   G_FILE_SET_CONTENTS_DURABLE),
+                                0666, &raw_error)) {
+    GErrorPtr error(raw_error);
+    return fail(error ? std::string(error->message) : std::string("the file could not be written"));
+  }
+  return {};
+}
+
 class Plugin final : public framework::Plugin {
  public:
+  explicit Plugin(std::shared_ptr<const ChosenPaths> chosen) : chosen_(std::move(chosen)) {}
+
   std::string_view name() const override { return "fs"; }
-  bool invoke(std::string_view, framework::InvokeRequest&, framework::Responder&, framework::AppHandle&) override {
-    return false;
+
+  bool invoke(std::string_view command, framework::InvokeRequest& request, framework::Responder& responder,
+              framework::AppHandle&) override {
+    if (command != "write_file") return false;
+    auto* body = request.raw_body();
+    if (!body) {
+      responder.reject_text("invalid args for command `write_file`: the file's bytes must be sent as a raw body");
+      return true;
+    }
+    const auto header = body->headers.find("path");
+    if (header == body->headers.end()) {
+      responder.reject_text("invalid args for command `write_file`: missing `path` header");
+      return true;
+    }
+    auto path = decode_write_path(header->second);
+    if (!path) {
+      responder.reject_text("invalid args for command `write_file`: " + path.error());
+      return true;
+    }
+    if (!chosen_->allows(*path)) {
+      responder.reject_text("forbidden path: " + *path + " was not chosen in the save dialog");
+      return true;
+    }
+    framework::Runtime::instance().run_blocking(
+        [path = std::move(path).value(), bytes = std::move(body->bytes)] { return write_whole_file(path, bytes); },
+        [responder = std::move(responder)](auto outcome) mutable {
+          if (!outcome) return responder.reject_text(outcome.error());
+          if (!outcome.value()) return responder.reject_text(outcome.value().error());
+          responder.resolve_null();
+        });
+    return true;
   }
+
+ private:
+  std::shared_ptr<const ChosenPaths> chosen_;
 };
 
 }  // namespace
 
-std::unique_ptr<framework::Plugin> make_fs_plugin() { return std::make_unique<Plugin>(); }
+std::unique_ptr<framework::Plugin> make_fs_plugin(std::shared_ptr<const ChosenPaths> chosen) {
+  return std::make_unique<Plugin>(std::move(chosen));
+}
 
 }  // namespace tessary

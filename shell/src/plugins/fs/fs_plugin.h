@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
 
+#include "chosen_paths.h"
 #include "framework/plugin.h"
 
 namespace tessary {
-std::unique_ptr<framework::Plugin> make_fs_plugin();
+// "write_file": a raw body written to a path the save dialog chose, as a whole or not at all.
+std::unique_ptr<framework::Plugin> make_fs_plugin(std::shared_ptr<const ChosenPaths> chosen);
 }  // namespace tessary

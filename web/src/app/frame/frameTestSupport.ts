@@ -2,6 +2,7 @@
 // rename, delete and create answers the test can hold or fail.
 import { vi } from "vitest";
 
+import type { RunState } from "../../runs/protocol";
 import type { ConversationListSnapshot, ConversationStorePort, ConversationSummary } from "./storePorts";
 
 export class FakeConversationStore implements ConversationStorePort {
@@ -57,6 +58,12 @@ export class FakeConversationStore implements ConversationStorePort {
     if (failure) throw failure;
     this.set({ conversations: this.snapshot.conversations.map((c) => (c.id === id ? { ...c, title: title.trim() } : c)) });
   });
+  stopConversation = vi.fn(async (_id: number) => {});
+  readRunHistory = vi.fn(async (runId: string): Promise<RunState> => {
+    throw new Error(`no history for ${runId}`);
+  });
+  previewConversationFile = vi.fn(async (_path: string): Promise<Blob> => new Blob());
+  clearIssue = vi.fn(() => {});
   deleteConversation = vi.fn(async (id: number) => {
     await this.hold.delete;
     const failure = this.failNext.delete;

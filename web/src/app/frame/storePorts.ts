@@ -1,10 +1,14 @@
 // What the frame reads and calls on the long-lived stores. The real stores satisfy these shapes; the
 // account and paper stores join the composition later, so until then the frame receives null for them.
+import type { ConversationDetail, RunState } from "../../runs/protocol";
+import type { ConversationActivity, RuntimeIssue } from "../../runs/store";
 import type { SessionUser } from "../../session/sessionTypes";
 
 export interface ConversationSummary {
   id: number;
   title?: string | null;
+  source?: string | null;
+  school_name?: string | null;
   updated_at?: string | null;
 }
 
@@ -14,6 +18,9 @@ export interface ConversationListSnapshot {
   /** Present for a conversation while one of its runs is live. */
   activityByConversationId: ReadonlyMap<number, unknown> | Readonly<Record<number, unknown>>;
   loading: boolean;
+  /** The open conversation with its messages, tasks and runs (the chat workspace draws it). */
+  activeConversation?: ConversationDetail | null;
+  issue?: RuntimeIssue | null;
 }
 
 export interface ConversationStorePort {
@@ -25,6 +32,10 @@ export interface ConversationStorePort {
   createConversation(options?: { title?: string; source?: string; schoolName?: string | null }): Promise<number>;
   renameConversation(id: number, title: string): Promise<void>;
   deleteConversation(id: number): Promise<void>;
+  stopConversation(id: number): Promise<void>;
+  readRunHistory(runId: string): Promise<RunState>;
+  previewConversationFile(path: string, signal?: AbortSignal, active?: boolean): Promise<Blob>;
+  clearIssue(): void;
 }
 
 export interface AccountSnapshotView {
@@ -42,6 +53,13 @@ export interface AccountStorePort {
 
 export interface PaperStorePort {
   deactivate(): void;
+}
+
+/** The live activity of a conversation's run, if one is followed. */
+export function activityOf(snapshot: ConversationListSnapshot, conversationId: number): ConversationActivity | null {
+  const activities = snapshot.activityByConversationId;
+  const found = activities instanceof Map ? activities.get(conversationId) : (activities as Readonly<Record<number, unknown>>)[conversationId];
+  return (found as ConversationActivity | undefined) ?? null;
 }
 
 export function hasActivity(snapshot: ConversationListSnapshot, conversationId: number): boolean {

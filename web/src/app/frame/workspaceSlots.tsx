@@ -1,6 +1,10 @@
-// The two workspace views the frame hosts. Until the chat workspace and the settings centre exist, their
-// places are empty panes that already receive everything the frame hands the real views.
+// The two workspace views the frame hosts: the chat workspace and the settings centre.
 import type { MutableRefObject } from "react";
+
+import { SettingsCentre } from "../../account/centre/SettingsCentre";
+import { AccountRuntime } from "../../account/store";
+import { ChatWorkspace } from "../../workspace/chat/ChatWorkspace";
+import type { SkillCatalogSource } from "../../workspace/composer/useSkillCatalog";
 
 import type { DesktopLayout } from "../preferences/layoutPreference";
 import type { Theme } from "../preferences/themePreference";
@@ -49,10 +53,22 @@ export interface SettingsCentreSlotProps {
   onSetTheme: (theme: Theme) => void;
 }
 
-export function ChatWorkspaceSlot({ visible }: ChatWorkspaceSlotProps) {
-  return <WorkspacePane className="tsw-chat-workspace" hidden={!visible} aria-label="对话" />;
+const NO_SKILL_CATALOG: SkillCatalogSource = { list: () => Promise.reject(new Error("技能目录暂不可用")) };
+
+function skillCatalogOf(client: unknown): SkillCatalogSource {
+  const candidate = client as Partial<SkillCatalogSource> | null;
+  return candidate && typeof candidate.list === "function" ? (candidate as SkillCatalogSource) : NO_SKILL_CATALOG;
 }
 
-export function SettingsCentreSlot({ visible, section }: SettingsCentreSlotProps) {
-  return <WorkspacePane className="settings-workspace" hidden={!visible} aria-label="设置" data-section={section} />;
+export function ChatWorkspaceSlot(props: ChatWorkspaceSlotProps) {
+  return <ChatWorkspace {...props} skillClient={skillCatalogOf(props.skillClient)} />;
+}
+
+/** The account centre over the real account store; a frame given no store shows an empty pane. */
+export function SettingsCentreSlot(props: SettingsCentreSlotProps) {
+  const { runtime, visible, section } = props;
+  if (!(runtime instanceof AccountRuntime)) {
+    return <WorkspacePane className="settings-workspace" hidden={!visible} aria-label="设置" data-section={section} />;
+  }
+  return <SettingsCentre {...props} runtime={runtime} snapshot={runtime.getSnapshot()} />;
 }

@@ -4,7 +4,7 @@ import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker, useUpdater } from "../../update
 import { ConversationSidebar, type SidebarConversationEntry } from "../../workspace/chrome/ConversationSidebar";
 import { ProductLogo } from "../../workspace/chrome/ProductLogo";
 import { hasActivity, type ConversationListSnapshot, type ConversationStorePort } from "../frame/storePorts";
-import { formatMonthDay } from "./conversationSummary";
+import { formatConversationDate } from "../../workspace/chrome/formatters";
 import { InlineDeleteConfirmation } from "./InlineDeleteConfirmation";
 import { InlineRenameForm } from "./InlineRenameForm";
 
@@ -86,7 +86,7 @@ export function DesktopSidebar({ runtime, snapshot, collapsed, collapseButtonRef
       summary: (
         <>
           {hasActivity(snapshot, id) && <span className="mini-activity" aria-hidden="true" />}
-          {`对话 · ${formatMonthDay(conversation.updated_at)}`}
+          {`对话 · ${formatConversationDate(conversation.updated_at)}`}
         </>
       ),
       content,

@@ -33,7 +33,10 @@ describe("PaperTemplatePicker", () => {
   it("says when there is no template, and disables the cards while busy", async () => {
     const { rerender } = render(<PaperTemplatePicker runtime={{ listTemplates: async () => [] }} selectedId={null} disabled={false} onSelect={() => {}} />);
     expect(await screen.findByText("当前没有可用论文模板。")).toHaveAttribute("role", "status");
-    rerender(<PaperTemplatePicker runtime={{ listTemplates: async () => [template] }} selectedId={null} disabled onSelect={() => {}} />);
+    const broken = { ...template, template_id: 9, name: { zh: "坏模板" } } as unknown as PaperTemplate;
+    rerender(<PaperTemplatePicker key="busy" runtime={{ listTemplates: async () => [template, broken] }} selectedId={null} disabled onSelect={() => {}} />);
     expect(await screen.findByRole("button", { name: /综述模板/ })).toBeDisabled();
+    // A template a stored draft could not restore is not offered.
+    expect(screen.getAllByRole("button")).toHaveLength(1);
   });
 });

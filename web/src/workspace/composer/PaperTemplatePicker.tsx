@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 
 import type { PaperTemplate } from "./composerDraft";
 import { failureText } from "./failureText";
+import { isValidTemplate } from "./parseStoredDraft";
 
 /** The part of the paper store the picker reads. */
 export interface PaperTemplateSource {
@@ -27,7 +28,8 @@ export function PaperTemplatePicker({ runtime, selectedId, disabled, onSelect }:
     setList({ status: "loading" });
     runtime.listTemplates().then(
       (templates) => {
-        if (current === generation.current) setList({ status: "loaded", templates });
+        // Only templates a stored draft can restore are offered.
+        if (current === generation.current) setList({ status: "loaded", templates: templates.filter(isValidTemplate) });
       },
       (error: unknown) => {
         if (current === generation.current) setList({ status: "failed", message: failureText(error, "论文模板暂时无法读取。") });
@@ -85,7 +87,7 @@ export function PaperTemplatePicker({ runtime, selectedId, disabled, onSelect }:
                 ▤
               </span>
               <span className="paper-template-name">{template.name}</span>
-              <span className="paper-template-sections">{(template.sections ?? []).map((section) => section.title).join(" · ")}</span>
+              <span className="paper-template-sections">{template.sections.map((section) => section.title).join(" · ")}</span>
               <span className="paper-template-note">{selected ? "已添加到输入框" : "使用模板 →"}</span>
             </button>
           );

@@ -1,4 +1,5 @@
 import type { SelectedSkill } from "../../api/contracts";
+import type { PaperTemplate as PaperOptionsTemplate } from "../../paper";
 
 /** An uploaded file as the upload endpoint answered it. */
 export interface DraftAttachment {
@@ -15,12 +16,8 @@ export interface PaperTemplateSection {
   order_index?: number;
 }
 
-/** A paper template as the paper options list it; stored whole with the draft. */
-export interface PaperTemplate {
-  template_id: number;
-  name: string;
-  paper_type: string;
-  degree: string;
+/** A paper template as the paper options list it, with the fields they may add; stored whole with the draft. */
+export interface PaperTemplate extends PaperOptionsTemplate {
   sections: PaperTemplateSection[];
   school_name?: string;
   available_paper_types?: string[];

@@ -9,3 +9,6 @@ export { draftStorageKey, lastDraftStorageKey, loadDraft, readResumeConversation
 export { filterSkills } from "./filterSkills";
 export { findSlashQuery, type SlashQuery } from "./slashQuery";
 export { useComposerDraft, type ComposerDraftHandle } from "./useComposerDraft";
+export { ChapterTag, COMPOSER_SEND_HINT, composerPlaceholder, DraftIssueLine, PaperTemplateInputs, REFERENCE_MATERIAL_LIMIT } from "./DraftHeaderParts";
+export { PaperTemplatePicker, type PaperTemplatePickerProps, type PaperTemplateSource } from "./PaperTemplatePicker";
+export { SkillComposer, type SkillComposerProps } from "./SkillComposer";

@@ -42,7 +42,7 @@ function isValidSection(value: unknown): boolean {
 
 // The template is checked against what the paper options promise (id, name, type, degree, sections);
 // the fields the options may add are checked only when present, so any offered template restores.
-function isValidTemplate(value: unknown): value is PaperTemplate {
+export function isValidTemplate(value: unknown): value is PaperTemplate {
   return (
     isObject(value) &&
     Number.isInteger(value.template_id) &&

@@ -1,5 +1,10 @@
 import { act, renderHook } from "@testing-library/react";
+import type { ReactNode } from "react";
 import { describe, expect, it } from "vitest";
+
+import { UpdateInstallGate } from "../../updates";
+import { fakePorts } from "../../updates/testSupport";
+import { UpdateController } from "../../updates/updateController";
 
 import { DRAFT_RESTORE_FAILED } from "./draftIssues";
 import { fullDraft, storedText } from "./testing/draftFixtures";
@@ -25,5 +30,19 @@ describe("useComposerDraft", () => {
     const memory = memoryStorage({ "tessary.desktop.draft.42.3": "{" });
     const { result } = renderHook(() => useComposerDraft(42, 3, memory.storage));
     expect(result.current).toMatchObject({ issue: DRAFT_RESTORE_FAILED, state: { conversationId: 3, content: "" } });
+  });
+
+  it("holds updates while a draft with content could not be stored", () => {
+    const controller = new UpdateController(fakePorts());
+    const memory = memoryStorage();
+    const wrapper = ({ children }: { children: ReactNode }) => <UpdateInstallGate controller={controller}>{children}</UpdateInstallGate>;
+    const { result } = renderHook(() => useComposerDraft(42, 3, memory.storage), { wrapper });
+    memory.failWhen((call) => call !== "getItem");
+    act(() => result.current.dispatch({ type: "set-content", content: "x" }));
+    expect(controller.getSnapshot().blockers).toEqual(["草稿未能保存，请先处理本机存储问题"]);
+    act(() => result.current.dispatch({ type: "set-content", content: "" }));
+    // Empty: nothing to lose, though the issue stands until a save succeeds.
+    expect(result.current.issue).toBe("草稿尚未保存到本机，请暂勿关闭或更新应用。当前输入仍保留。");
+    expect(controller.getSnapshot().blockers).toEqual([]);
   });
 });

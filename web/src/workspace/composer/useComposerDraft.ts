@@ -1,7 +1,8 @@
 import { useState, useSyncExternalStore } from "react";
 
 import { browserStorage, type WebStorage } from "../../lib/webStorage";
-import type { ComposerDraft } from "./composerDraft";
+import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker } from "../../updates";
+import { hasDraftContent, type ComposerDraft } from "./composerDraft";
 import type { ComposerDraftAction } from "./composerDraftReducer";
 import { ComposerDraftStore } from "./composerDraftStore";
 import type { DraftIssue } from "./draftIssues";
@@ -18,11 +19,14 @@ export interface ComposerDraftHandle {
 
 /**
  * The draft store of one chat workspace mount: built once with the user and the conversation active at
- * mount; it follows later conversations through "sync-conversation".
+ * mount; it follows later conversations through "sync-conversation". While a draft with content has an
+ * issue, it holds the update installation.
  */
 export function useComposerDraft(userId: UserId, conversationId: number | null, storage: WebStorage = browserStorage): ComposerDraftHandle {
   const [store] = useState(() => new ComposerDraftStore(userId, conversationId, storage));
   const snapshot = useSyncExternalStore(store.subscribe, store.getSnapshot);
+  // Input that could not be stored must not be lost to an update's restart.
+  useUpdateBlocker(snapshot.issue !== null && hasDraftContent(snapshot.draft) ? UPDATE_BLOCKER_TEXTS.draftNotStored : null);
   return {
     state: snapshot.draft,
     dispatch: store.dispatch,

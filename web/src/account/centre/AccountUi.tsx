@@ -1,0 +1,69 @@
+import type { ReactNode } from "react";
+
+// Pieces every account section shares: the heading with its reload button and the message lines.
+
+export interface SectionHeadingProps {
+  kicker: string;
+  title: string;
+  lead: string;
+  /** With a reload: the button "刷新", reading "刷新中…" and disabled while loading. */
+  reload?: { loading: boolean; onReload: () => unknown };
+}
+
+export function SectionHeading({ kicker, title, lead, reload }: SectionHeadingProps) {
+  return (
+    <header className="account-ui-section-heading">
+      <div>
+        <span className="account-ui-kicker">{kicker}</span>
+        <h2>{title}</h2>
+        <p>{lead}</p>
+      </div>
+      {reload && (
+        <button type="button" className="account-ui-secondary" disabled={reload.loading} onClick={() => ignoreRejection(reload.onReload())}>
+          {reload.loading ? "刷新中…" : "刷新"}
+        </button>
+      )}
+    </header>
+  );
+}
+
+/** A bar with a message and, while the store holds an issue, "关闭" to clear it. */
+export function InlineError({ text, onClose }: { text: string; onClose?: (() => void) | null }) {
+  return (
+    <div className="account-ui-inline-error" role="alert">
+      <span>{text}</span>
+      {onClose && (
+        <button type="button" onClick={onClose}>
+          关闭
+        </button>
+      )}
+    </div>
+  );
+}
+
+export function Notice({ children }: { children: ReactNode }) {
+  return (
+    <p className="account-ui-notice" role="status">
+      {children}
+    </p>
+  );
+}
+
+export function EmptyState({ children }: { children: ReactNode }) {
+  return <div className="account-ui-empty">{children}</div>;
+}
+
+export function Metric({ label, value, note }: { label: string; value: ReactNode; note: ReactNode }) {
+  return (
+    <div className="account-ui-metric">
+      <span>{label}</span>
+      <strong>{value}</strong>
+      <small>{note}</small>
+    </div>
+  );
+}
+
+/** Screens ignore a store action's rejection: the store has already published it as the domain's issue. */
+export function ignoreRejection(result: unknown): void {
+  if (result instanceof Promise) result.catch(() => undefined);
+}

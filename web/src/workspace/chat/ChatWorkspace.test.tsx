@@ -1,0 +1,128 @@
+import { act, render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+import { detail, message, runRecord, taskRecord } from "../../runs/testing/fixtures";
+import type { ConversationActivity } from "../../runs/store";
+import { ChatUnderTest, chatStore } from "./testing/chatHarness";
+
+const activity = (overrides: Partial<ConversationActivity> = {}): ConversationActivity => ({
+  runId: "run-1",
+  phase: "following",
+  stage: null,
+  statusText: "正在检索文献",
+  progressEntries: ["读取资料"],
+  tools: [],
+  researchPlan: null,
+  researchPlanIssue: null,
+  planChanges: [],
+  ...overrides,
+});
+
+const structured = {
+  version: "v1",
+  actions: [{ kind: "send_user_message", id: "a1", label: "做敏感性分析", prompt: "请做敏感性分析", source: "agent", safety_level: "normal" }],
+  safety_notice: { code: "review", level: "warning", title: "结果需复核", message: "请核对原始数据" },
+};
+
+beforeEach(() => localStorage.clear());
+
+describe("ChatWorkspace", () => {
+  it("shows the welcome state without a conversation, with send disabled", () => {
+    render(<ChatUnderTest store={chatStore(null)} />);
+    expect(screen.getByRole("heading", { name: "开始新任务" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "会话文件，共 0 个" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "发送" })).toBeDisabled();
+  });
+
+  it("draws a finished reply: Markdown, the closed process with its duration, notices and actions that fill the draft", async () => {
+    const user = userEvent.setup();
+    const store = chatStore(
+      detail({
+        messages: [message({ id: 101, role: "user", content: "问题" }), message({ id: 102, role: "assistant", content: "**结论**：有效", structured_result: structured })],
+        tasks: [taskRecord({ status: "succeeded", terminal_reason: "completed", started_at: "2025-03-01T08:00:00.000Z", finished_at: "2025-03-01T08:01:05.000Z" })],
+        runs: [runRecord({ status: "completed", last_event_seq: 4 })],
+      }),
+    );
+    render(<ChatUnderTest store={store} />);
+    expect(screen.getByText("结论").tagName).toBe("STRONG");
+    const toggle = screen.getByRole("button", { name: /用时 1分钟5秒/ });
+    expect(toggle).toHaveAttribute("aria-expanded", "false");
+    expect(screen.getByRole("note")).toHaveTextContent("结果需复核");
+    await user.click(screen.getByRole("button", { name: "做敏感性分析" }));
+    expect(screen.getByRole("textbox")).toHaveValue("请做敏感性分析");
+    expect(store.readRunHistory).not.toHaveBeenCalled();
+    await user.click(toggle);
+    expect(store.readRunHistory).toHaveBeenCalledWith("run-1");
+    expect(await screen.findByText("任务过程暂时无法读取，已保存的回复仍可查看。")).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "重试读取过程" }));
+    expect(store.readRunHistory).toHaveBeenCalledTimes(2);
+  });
+
+  it("shows the plain retry error instead of the list when retry links are broken", () => {
+    const store = chatStore(
+      detail({
+        messages: [message({ id: 101, role: "user" }), message({ id: 102, role: "assistant" })],
+        tasks: [taskRecord({ status: "succeeded", terminal_reason: "completed", retry_of_task_id: "missing" })],
+      }),
+    );
+    render(<ChatUnderTest store={store} />);
+    expect(screen.getByRole("alert")).toHaveTextContent("重试关联无效，无法安全显示当前回复。");
+    expect(screen.getByRole("textbox")).toBeEnabled();
+  });
+
+  it("shows a reply whose record breaks the protocol as an error card, the rest stays", () => {
+    const store = chatStore(
+      detail({
+        messages: [message({ id: 101, role: "user", content: "问题一" }), message({ id: 102, role: "assistant", content: "好", structured_result: { version: "v9" } })],
+      }),
+    );
+    render(<ChatUnderTest store={store} />);
+    const card = screen.getByRole("alert");
+    expect(card).toHaveTextContent("回复协议无法解析");
+    expect(card).toHaveTextContent("UNSUPPORTED_STRUCTURED_RESULT_VERSION");
+    expect(screen.getByText("问题一")).toBeInTheDocument();
+  });
+
+  it("shows the shelf's protocol error with count 0 when files break their rules", async () => {
+    const user = userEvent.setup();
+    const store = chatStore(detail({ messages: [message({ id: 101, role: "user", attachments: [{ id: 1, file_status: "lost" }] })] }));
+    render(<ChatUnderTest store={store} />);
+    await user.click(screen.getByRole("button", { name: "会话文件，共 0 个" }));
+    expect(within(screen.getByRole("dialog", { name: "当前会话文件" })).getByRole("alert")).toHaveTextContent("会话文件协议无法解析（INVALID_ARTIFACT）");
+  });
+
+  describe("while a run is followed", () => {
+    afterEach(() => vi.useRealTimers());
+
+    it("opens the process, counts the running time and stops through the store", async () => {
+      vi.useFakeTimers({ now: new Date("2025-03-01T08:00:10.000Z"), toFake: ["Date", "setInterval", "clearInterval"] });
+      const store = chatStore(
+        detail({
+          messages: [message({ id: 101, role: "user" }), message({ id: 102, role: "assistant" })],
+          tasks: [taskRecord({ status: "running", started_at: "2025-03-01T08:00:00.000Z" })],
+          runs: [runRecord({ status: "running" })],
+        }),
+        activity(),
+      );
+      render(<ChatUnderTest store={store} />);
+      expect(screen.getByRole("button", { name: /已运行 10秒/ })).toHaveAttribute("aria-expanded", "true");
+      expect(screen.getByText("读取资料")).toBeInTheDocument();
+      act(() => vi.advanceTimersByTime(2000));
+      expect(screen.getByRole("button", { name: /已运行 12秒/ })).toBeInTheDocument();
+      const bar = screen.getByRole("status", { name: "" });
+      expect(bar).toHaveTextContent("研究进行中");
+      act(() => within(bar).getByRole("button", { name: "停止" }).click());
+      expect(store.stopConversation).toHaveBeenCalledWith(10);
+    });
+  });
+
+  it("shows the store's issue over the composer with 关闭", async () => {
+    const user = userEvent.setup();
+    const store = chatStore(detail());
+    store.set({ issue: { action: "send", code: "request_failed", message: "发送失败", status: 500 } });
+    render(<ChatUnderTest store={store} />);
+    await user.click(within(screen.getByText("发送失败").parentElement!).getByRole("button", { name: "关闭" }));
+    expect(store.clearIssue).toHaveBeenCalled();
+  });
+});

@@ -1,0 +1,288 @@
+// The chat page of the signed-in frame: header, notices, the conversation canvas and the composer.
+// Request-flow cards, uploads, paper views and the file preview join this view in their own files.
+import "../chrome/chrome.css";
+import "./chat.css";
+
+import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, type KeyboardEvent } from "react";
+
+import { activityOf, type ChatWorkspaceProps } from "./chatWorkspaceProps";
+import type { ConversationDetail } from "../../runs/protocol";
+import { buildMessageSlots, type ConversationFile, type SuggestedAction } from "../../runs/view";
+import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker } from "../../updates";
+import { inertProps } from "../chrome/inertProps";
+import { ConversationCanvas } from "../chrome/framePieces";
+import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
+import { hasDraftContent, isSendKey, useComposerDraft } from "../composer";
+import { PaperTemplatePicker, type PaperTemplateSource } from "../composer/PaperTemplatePicker";
+import { SkillComposer } from "../composer/SkillComposer";
+import { ChatHeader } from "./ChatHeader";
+import { NewConversationState, WelcomeState } from "./ChatCanvas";
+import { ChatMessageList } from "./ChatMessageList";
+import { useConversationFiles } from "./conversationFilesView";
+import { LiveStatusBar } from "./LiveStatusBar";
+import { useReplyLocator } from "./useReplyLocator";
+import { initialWorkspacePanels, workspacePanelsReducer } from "./workspacePanelsReducer";
+
+export type { ChatWorkspaceProps } from "./chatWorkspaceProps";
+
+const SEND_HINT = "拖入图片或文件 · / 添加技能 · Enter 发送 · Shift + Enter 换行";
+
+function ignore(action: () => Promise<unknown>) {
+  try {
+    void action().catch(() => {});
+  } catch {
+    // The store has published the failure as its issue.
+  }
+}
+
+function templateSourceOf(paperRuntime: unknown): PaperTemplateSource | null {
+  const candidate = paperRuntime as Partial<PaperTemplateSource> | null;
+  return candidate && typeof candidate.listTemplates === "function" ? (candidate as PaperTemplateSource) : null;
+}
+
+/** The assistant message the followed run writes into: the run's, else the newest optimistic reply. */
+function activeMessageIdOf(detail: ConversationDetail | null, runId: string | null | undefined): number | null {
+  if (!detail) return null;
+  const run = runId ? detail.runs.find((candidate) => candidate.run_id === runId) : undefined;
+  if (run) return run.assistant_message_id;
+  const pending = [...detail.messages].reverse().find((message) => message.role === "assistant" && message.id < 0);
+  return pending?.id ?? null;
+}
+
+export function ChatWorkspace(props: ChatWorkspaceProps) {
+  const { userId, runtime, paperRuntime, snapshot, visible, theme, restoration } = props;
+  const detail = snapshot.activeConversation ?? null;
+  const conversationId = snapshot.activeConversationId;
+  const conversation = useMemo(() => snapshot.conversations.find((candidate) => candidate.id === conversationId) ?? null, [snapshot.conversations, conversationId]);
+  const activity = conversationId !== null ? activityOf(snapshot, conversationId) : null;
+  const activeMessageId = activity ? activeMessageIdOf(detail, activity.runId) : null;
+  const activeTask = activity?.runId ? (detail?.tasks.find((task) => task.run_id === activity.runId) ?? null) : null;
+
+  const draft = useComposerDraft(userId, conversationId);
+  const [panels, dispatchPanels] = useReducer(workspacePanelsReducer, initialWorkspacePanels);
+  const [progress, dispatchProgress] = useReducer(progressOpenReducer, initialProgressOpenState);
+  const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);
+  const canvasRef = useRef<HTMLElement>(null);
+  const composerRef = useRef<HTMLTextAreaElement>(null);
+  const endRef = useRef<HTMLDivElement>(null);
+
+  // 1. A conversation change resets the panels and points the draft at the new conversation.
+  const source = typeof conversation?.source === "string" ? conversation.source : null;
+  useLayoutEffect(() => {
+    draft.dispatch({ type: "sync-conversation", conversationId });
+    dispatchPanels({ type: "sync-conversation", conversationId });
+  }, [conversationId, source]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  // 2. Reopen the conversation the user last drafted in.
+  useEffect(() => {
+    if (!resuming || draft.resumeConversationId === null) return;
+    let current = true;
+    runtime
+      .selectConversation(draft.resumeConversationId)
+      .catch(() => {})
+      .finally(() => {
+        if (current) setResuming(false);
+      });
+    return () => {
+      current = false;
+    };
+  }, []); // eslint-disable-line react-hooks/exhaustive-deps
+
+  // 3. A paper template belongs to a school.
+  const firstSchool = useRef(true);
+  useEffect(() => {
+    if (firstSchool.current) {
+      firstSchool.current = false;
+      return;
+    }
+    draft.dispatch({ type: "remove-template" });
+  }, [props.schoolId]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  // A reply's process is open while its run is followed.
+  useEffect(() => {
+    dispatchProgress({ type: "sync-activity", activeMessageIds: activeMessageId === null ? [] : [activeMessageId] });
+  }, [activeMessageId]);
+
+  useUpdateBlocker(draft.issue !== null && hasDraftContent(draft.state) ? UPDATE_BLOCKER_TEXTS.draftNotStored : null);
+
+  const { files, protocolError } = useConversationFiles(detail);
+  const openShelf = useCallback(() => dispatchPanels({ type: "open-shelf" }), []);
+  const closeShelf = useCallback(() => dispatchPanels({ type: "close-shelf" }), []);
+  const locator = useReplyLocator({ conversationId, shelfOpen: panels.shelfOpen, canvas: canvasRef, onOpenShelf: openShelf, onCloseShelf: closeShelf });
+  const slotIdOf = useCallback(
+    (messageId: number) => {
+      if (!detail) return messageId;
+      try {
+        return buildMessageSlots(detail).find((slot) => slot.representedMessageIds.includes(messageId))?.message.id ?? messageId;
+      } catch {
+        return messageId;
+      }
+    },
+    [detail],
+  );
+
+  const hasMessages = (detail?.messages.length ?? 0) > 0;
+  const home = !hasMessages;
+
+  // 16. Coming back from the settings view: scroll position and focus as they were.
+  useLayoutEffect(() => {
+    if (!visible || !restoration) return;
+    if (restoration.conversationId === conversationId) {
+      if (canvasRef.current) canvasRef.current.scrollTop = restoration.scrollTop;
+      if (restoration.focusTarget === "composer") composerRef.current?.focus();
+      else if (restoration.focusTarget === "account-trigger") props.onRestoreAccountTrigger();
+    }
+    props.onConsumeRestoration();
+  }, [visible, restoration]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  const messageCount = detail?.messages.length ?? 0;
+  useEffect(() => {
+    if (visible) endRef.current?.scrollIntoView?.({ block: "end" });
+  }, [visible, conversationId, messageCount]);
+
+  const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
+  const toggleProgress = useCallback((messageId: number) => dispatchProgress({ type: "toggle-progress", messageId }), []);
+  const loadPreview = useCallback(
+    (file: ConversationFile, signal: AbortSignal) => runtime.previewConversationFile(file.previewUrl ?? file.downloadUrl, signal, false),
+    [runtime],
+  );
+  const draftDispatch = draft.dispatch;
+  const selectAction = useCallback(
+    (action: SuggestedAction) => {
+      draftDispatch({ type: "set-content", content: action.prompt });
+      composerRef.current?.focus();
+    },
+    [draftDispatch],
+  );
+
+  const issue = snapshot.issue && snapshot.issue.action !== "upload" ? snapshot.issue : null;
+  const templateSource = templateSourceOf(paperRuntime);
+  const stop = () => {
+    if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
+  };
+
+  const inputHeader = (
+    <>
+      {draft.issue && (
+        <p className="paper-composer-error" role="alert">
+          {draft.issue}
+        </p>
+      )}
+      {issue && (
+        <div className="composer-operation-issue" role="alert">
+          <span>{issue.message}</span>
+          <button type="button" onClick={() => runtime.clearIssue()}>
+            关闭
+          </button>
+        </div>
+      )}
+    </>
+  );
+
+  return (
+    <div
+      className="tsw-workspace tsw-context-layout tsw-chat-layout"
+      hidden={!visible}
+      aria-hidden={visible ? undefined : "true"}
+      {...inertProps(!visible)}
+    >
+      <main className={home ? "tsw-chat-workspace tessary-home" : "tsw-chat-workspace"} aria-label="对话">
+        <ChatHeader
+          conversation={conversation ? { ...conversation, school_name: conversation.school_name ?? detail?.school_name } : null}
+          theme={theme}
+          onToggleTheme={props.onToggleTheme}
+          files={files}
+          protocolError={protocolError}
+          shelfOpen={panels.shelfOpen}
+          fileGroupFocus={locator.fileGroupFocus}
+          onToggleShelf={() => dispatchPanels({ type: "toggle-shelf" })}
+          onCloseShelf={closeShelf}
+          onLocateReply={(messageId) => locator.viewReply(slotIdOf(messageId))}
+        />
+        {props.layoutPreferenceIssue && (
+          <div className="workspace-notices">
+            <div className="issue-banner" role="alert">
+              <span>{props.layoutPreferenceIssue}</span>
+              <div className="issue-banner-actions">
+                <button type="button" onClick={props.onDismissLayoutPreferenceIssue}>
+                  关闭
+                </button>
+              </div>
+            </div>
+          </div>
+        )}
+        {!home && (
+          <ConversationCanvas ref={canvasRef} onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}>
+            {detail === null ? (
+              conversationId === null ? <WelcomeState /> : null
+            ) : detail.messages.length === 0 ? (
+              <NewConversationState />
+            ) : (
+              <ChatMessageList
+                detail={detail}
+                activity={activity}
+                activeMessageId={activeMessageId}
+                progress={progress}
+                onToggleProgress={toggleProgress}
+                readRunHistory={readRunHistory}
+                onSelectAction={selectAction}
+                files={files}
+                highlightedMessageId={locator.highlightedMessageId}
+                loadPreview={loadPreview}
+                onOpenFiles={locator.viewFiles}
+              />
+            )}
+            <div className="tsw-canvas-end" ref={endRef} />
+          </ConversationCanvas>
+        )}
+        <SkillComposer
+          key={conversationId ?? "new"}
+          ref={composerRef}
+          home={home}
+          concealed={false}
+          paperTemplates={
+            templateSource ? (
+              <PaperTemplatePicker
+                key={props.schoolId ?? "none"}
+                runtime={templateSource}
+                selectedId={draft.state.paper?.template.template_id ?? null}
+                disabled={false}
+                onSelect={(template) => {
+                  draft.dispatch({ type: "select-template", template });
+                  composerRef.current?.focus();
+                }}
+              />
+            ) : undefined
+          }
+          hasPaperTemplate={draft.state.paper !== null || (draft.state.chapter ?? null) !== null}
+          selectedTask={draft.state.taskIntent}
+          onSelectTask={(intent) => draft.dispatch({ type: "select-task", intent })}
+          onOpenPaper={() => {}}
+          libraryOpen={visible && props.skillLibraryOpen}
+          onLibraryOpenChange={props.onSkillLibraryOpenChange}
+          skillClient={props.skillClient}
+          selectedSkills={draft.state.selectedSkills}
+          onSelectSkill={(skill, content) => {
+            draft.dispatch({ type: "select-skill", skill });
+            draft.dispatch({ type: "set-content", content });
+          }}
+          onRemoveSkill={(code) => draft.dispatch({ type: "remove-skill", code })}
+          value={draft.state.content}
+          placeholder={draft.state.paper ? "描述论文主题、范围与写作要求…" : "描述问题、研究目标或写作要求…"}
+          disabled={false}
+          attachments={[]}
+          status={activity ? <LiveStatusBar activity={activity} task={activeTask} onStop={stop} /> : undefined}
+          inputHeader={inputHeader}
+          sendHint={SEND_HINT}
+          // Every send becomes a clarification request; until that flow is wired, nothing is sent.
+          sendDisabled
+          onChange={(content) => draft.dispatch({ type: "set-content", content })}
+          onKeyDown={(event: KeyboardEvent<HTMLTextAreaElement>) => {
+            if (isSendKey(event)) event.preventDefault();
+          }}
+          onSend={() => {}}
+        />
+      </main>
+    </div>
+  );
+}

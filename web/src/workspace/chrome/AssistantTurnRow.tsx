@@ -1,0 +1,82 @@
+import { memo, type ReactNode } from "react";
+
+import type { ConversationMessage, RunRecord, TaskRecord } from "../../runs/protocol";
+import type { ConversationActivity } from "../../runs/store";
+import type { ConversationFile, SuggestedAction } from "../../runs/view";
+import { AssistantBody } from "./AssistantBody";
+import { MessageRow } from "./framePieces";
+import { ReplyFilesButton } from "./fileShelf";
+import type { ProcessEntry } from "./groupRequestProcess";
+import { QuestionAttachments, type PreviewLoader } from "./questionAttachments";
+import { SelectedSkillTags } from "./SelectedSkillTags";
+import { SelectedTemplateTag } from "./SelectedTemplateTag";
+import type { ReadRunHistory } from "./useRunHistory";
+
+export interface AssistantTurnRowProps {
+  message: ConversationMessage;
+  task: TaskRecord | null;
+  run: RunRecord | null;
+  activity: ConversationActivity | null;
+  processEntries: readonly ProcessEntry[];
+  requestSummary?: string | null;
+  progressOpen: boolean;
+  onToggleProgress: (messageId: number) => void;
+  readRunHistory: ReadRunHistory;
+  onSelectAction: (action: SuggestedAction) => void;
+  onRegenerate?: (task: TaskRecord) => Promise<unknown>;
+  fileCount: number;
+  highlighted: boolean;
+  sourceFiles: readonly ConversationFile[];
+  loadPreview: PreviewLoader;
+  onPreview?: (file: ConversationFile) => void;
+  onDownload?: (file: ConversationFile) => void;
+  onOpenFiles: (messageId: number) => void;
+  /** Slots filled by the request flow and the result delivery. */
+  chapterSelection?: ReactNode;
+  requestControls?: ReactNode;
+  deliveryCard?: ReactNode;
+}
+
+/** One row of the message list: a question with its attachments, or a reply. Re-renders only when its inputs change. */
+export const AssistantTurnRow = memo(function AssistantTurnRow(props: AssistantTurnRowProps) {
+  const { message } = props;
+  if (message.role === "user") {
+    return (
+      <MessageRow
+        author="你"
+        side="user"
+        messageId={message.id}
+        highlighted={props.highlighted}
+        attachments={
+          <QuestionAttachments attachments={message.attachments} files={props.sourceFiles} loadPreview={props.loadPreview} onPreview={props.onPreview} onDownload={props.onDownload} />
+        }
+      >
+        <SelectedTemplateTag template={message.selected_template} />
+        <SelectedSkillTags skills={message.selected_skills} />
+        <p className="tsw-user-text">{message.content}</p>
+      </MessageRow>
+    );
+  }
+  return (
+    <MessageRow author="Tessary" side="assistant" messageId={message.id} highlighted={props.highlighted}>
+      {props.chapterSelection}
+      {props.requestControls ?? (
+        <AssistantBody
+          message={message}
+          task={props.task}
+          run={props.run}
+          activity={props.activity}
+          requestSummary={props.requestSummary}
+          processEntries={props.processEntries}
+          open={props.progressOpen}
+          onToggle={() => props.onToggleProgress(message.id)}
+          readRunHistory={props.readRunHistory}
+          onSelectAction={props.onSelectAction}
+          onRegenerate={props.onRegenerate}
+        />
+      )}
+      {props.deliveryCard}
+      <ReplyFilesButton count={props.fileCount} onOpen={() => props.onOpenFiles(message.id)} />
+    </MessageRow>
+  );
+});

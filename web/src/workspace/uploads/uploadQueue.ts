@@ -1,0 +1,184 @@
+// Attachment uploads, at most two at a time. Each finished file goes to the draft before the next file
+// of the queue that has already finished, so the draft keeps the order in which files were added.
+import type { UploadRecord } from "../../api/clients/conversationClients";
+
+export type UploadState = "queued" | "uploading" | "uploaded" | "failed";
+
+export interface UploadItem {
+  id: string;
+  filename: string;
+  state: UploadState;
+  error?: string;
+  result?: UploadRecord;
+}
+
+export interface UploadQueuePorts {
+  uploadFile(file: File): Promise<UploadRecord>;
+  onUploaded(result: UploadRecord, beforeStoredPath: string | null): void;
+  /** Holds off update installation while transfers run; answers the release. May refuse (throw). */
+  beginUpload?(): () => void;
+}
+
+interface Job {
+  item: UploadItem;
+  file: File | null;
+  done: () => void;
+  waiter: Promise<void>;
+}
+
+const MAX_TRANSFERS = 2;
+const MESSAGE_LIMIT = 120;
+
+export function uploadFailureText(error: unknown): string {
+  const message = error instanceof Error && error.message !== "" ? error.message : "上传失败，请重试或移除。";
+  const characters = Array.from(message);
+  return characters.length > MESSAGE_LIMIT ? `${characters.slice(0, MESSAGE_LIMIT).join("")}…` : message;
+}
+
+function newWaiter(): Pick<Job, "done" | "waiter"> {
+  let done!: () => void;
+  const waiter = new Promise<void>((resolve) => (done = resolve));
+  return { done, waiter };
+}
+
+export class UploadQueue {
+  private jobs: Job[] = [];
+  private nextNumber = 1;
+  private running = 0;
+  private release: (() => void) | null = null;
+  private readonly listeners = new Set<() => void>();
+  private snapshot: readonly UploadItem[] = [];
+
+  constructor(private ports: UploadQueuePorts) {}
+
+  /** The ports may change with every render of the workspace; the queue always uses the latest. */
+  setPorts(ports: UploadQueuePorts): void {
+    this.ports = ports;
+  }
+
+  get items(): readonly UploadItem[] {
+    return this.snapshot;
+  }
+
+  subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+
+  getSnapshot = (): readonly UploadItem[] => this.snapshot;
+
+  isBlocked(): boolean {
+    return this.jobs.some((job) => job.item.state !== "uploaded");
+  }
+
+  add(files: readonly File[]): Promise<void> {
+    if (files.length === 0) return Promise.resolve();
+    const added = files.map((file) => {
+      const job: Job = { item: { id: `upload-${this.nextNumber++}`, filename: file.name, state: "queued" }, file, ...newWaiter() };
+      this.jobs.push(job);
+      return job.waiter;
+    });
+    this.notify();
+    this.pump();
+    return Promise.all(added).then(() => undefined);
+  }
+
+  retry(id: string): Promise<void> {
+    const job = this.jobs.find((candidate) => candidate.item.id === id);
+    if (!job || job.item.state !== "failed") return Promise.resolve();
+    Object.assign(job, newWaiter());
+    job.item = { id: job.item.id, filename: job.item.filename, state: "queued" };
+    this.notify();
+    this.pump();
+    return job.waiter;
+  }
+
+  remove(id: string): void {
+    const job = this.jobs.find((candidate) => candidate.item.id === id);
+    if (!job) return;
+    this.drop(job);
+    this.notify();
+  }
+
+  reset(): void {
+    if (this.jobs.length === 0) return;
+    for (const job of [...this.jobs]) this.drop(job);
+    this.notify();
+  }
+
+  pruneUploaded(storedPaths: readonly string[]): void {
+    const kept = new Set(storedPaths);
+    const gone = this.jobs.filter((job) => job.item.state === "uploaded" && !kept.has(job.item.result?.stored_path ?? ""));
+    if (gone.length === 0) return;
+    for (const job of gone) this.drop(job);
+    this.notify();
+  }
+
+  private drop(job: Job): void {
+    this.jobs = this.jobs.filter((candidate) => candidate !== job);
+    job.file = null;
+    // An uploading job's waiter settles when its transfer ends.
+    if (job.item.state !== "uploading") job.done();
+  }
+
+  private pump(): void {
+    while (this.running < MAX_TRANSFERS) {
+      const job = this.jobs.find((candidate) => candidate.item.state === "queued");
+      if (!job) break;
+      if (this.running === 0 && this.release === null && this.ports.beginUpload) {
+        try {
+          this.release = this.ports.beginUpload();
+        } catch (error) {
+          // Refused (an update is installing): the job fails with the reason and takes no slot.
+          this.fail(job, error);
+          job.done();
+          this.notify();
+          continue;
+        }
+      }
+      job.item = { ...job.item, state: "uploading" };
+      this.running += 1;
+      this.notify();
+      void this.transfer(job);
+    }
+    if (this.running === 0 && this.release !== null) {
+      const release = this.release;
+      this.release = null;
+      release();
+    }
+  }
+
+  private async transfer(job: Job): Promise<void> {
+    try {
+      const result = await this.ports.uploadFile(job.file as File);
+      if (!this.jobs.includes(job)) return;
+      const index = this.jobs.indexOf(job);
+      const before = this.jobs.slice(index + 1).find((later) => later.item.state === "uploaded");
+      try {
+        this.ports.onUploaded(result, before?.item.result?.stored_path ?? null);
+      } catch (error) {
+        this.fail(job, error);
+        return;
+      }
+      job.item = { ...job.item, state: "uploaded", result };
+      job.file = null;
+    } catch (error) {
+      if (this.jobs.includes(job)) this.fail(job, error);
+    } finally {
+      // Every transfer gives its slot back exactly once, whatever happened to its job.
+      this.running -= 1;
+      job.done();
+      this.notify();
+      this.pump();
+    }
+  }
+
+  private fail(job: Job, error: unknown): void {
+    job.item = { id: job.item.id, filename: job.item.filename, state: "failed", error: uploadFailureText(error) };
+  }
+
+  private notify(): void {
+    this.snapshot = this.jobs.map((job) => job.item);
+    for (const listener of [...this.listeners]) listener();
+  }
+}

@@ -1,0 +1,38 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+
+import type { UploadRecord } from "../../api/clients/conversationClients";
+import { useUploadQueue, type UploadQueueBindingOptions } from "./useUploadQueue";
+
+export interface UploadError {
+  id: number;
+  filename: string;
+  message: string;
+}
+
+export interface ComposerUploadsOptions extends Omit<UploadQueueBindingOptions, "onUploaded"> {
+  onUploaded(conversationId: number | null, result: UploadRecord, beforeStoredPath: string | null): void;
+}
+
+/** The queue with the composer's list of refused files (errors under "新附件" and the like). */
+export function useComposerUploads({ onUploaded, ...options }: ComposerUploadsOptions) {
+  const conversationId = options.conversationId;
+  const queue = useUploadQueue({
+    ...options,
+    onUploaded: (result, before) => onUploaded(conversationId, result, before),
+  });
+  const [errors, setErrors] = useState<UploadError[]>([]);
+  const nextId = useRef(1);
+  useEffect(() => setErrors([]), [conversationId]);
+
+  const reportError = useCallback((filename: string, message: string) => {
+    setErrors((current) =>
+      current.some((error) => error.filename === filename && error.message === message)
+        ? current
+        : [...current, { id: nextId.current++, filename, message }],
+    );
+  }, []);
+  const removeError = useCallback((id: number) => setErrors((current) => current.filter((error) => error.id !== id)), []);
+  return { ...queue, errors, reportError, removeError };
+}
+
+export type ComposerUploads = ReturnType<typeof useComposerUploads>;
