@@ -8,7 +8,7 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-import { findDescendant, treeRssMiB } from "./processTree.mjs";
+import { endTree, findDescendant, treeRssMiB } from "./processTree.mjs";
 
 const origin = "http://127.0.0.1:18000";
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -43,6 +43,7 @@ async function oneRun(remote, program, display) {
   const port = await freePort();
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: "ignore" });
   let browser = null;
+  let programPid = null;
   try {
     await waitHttp(`http://127.0.0.1:${port}/status`);
     browser = await remote({
@@ -50,7 +51,7 @@ async function oneRun(remote, program, display) {
       capabilities: { "webkitgtk:browserOptions": { binary: program, args: ["--automation"] } },
     });
     await browser.setTimeout({ script: 60_000 });
-    const bootedPid = findDescendant(driver.pid, program);
+    programPid = findDescendant(driver.pid, program);
     await (await shown(browser, "input[autocomplete=username]")).setValue("demo");
     await browser.$("input[autocomplete=current-password]").setValue("demo-pass");
     await browser.$("button=登录").click();
@@ -63,8 +64,8 @@ async function oneRun(remote, program, display) {
     await browser.$("button*=新建对话").click();
     await shown(browser, 'nav[aria-label="对话列表"] button.tsw-sidebar-select[aria-current="true"]');
     await sleep(3000); // settled, as the boot figure is
-    if (bootedPid === null) throw new Error("the program's process was not found under WebKitWebDriver");
-    const rssMiB = treeRssMiB(bootedPid);
+    if (programPid === null) throw new Error("the program's process was not found under WebKitWebDriver");
+    const rssMiB = treeRssMiB(programPid);
     // The keyring outlives the run: leave it signed out for the next one.
     await browser.executeAsync((done) => window.__TESSARY_IPC__.invoke("credential_clear").then(done, done));
     return rssMiB;
@@ -73,9 +74,10 @@ async function oneRun(remote, program, display) {
     throw error;
   } finally {
     if (browser) await browser.deleteSession().catch(() => {});
-    driver.kill();
-    await sleep(500);
-    rmSync(home, { recursive: true, force: true });
+    // The program and its web processes may still be writing caches into the data home: the whole
+    // tree goes before the folder does.
+    await endTree(driver.pid);
+    rmSync(home, { recursive: true, force: true, maxRetries: 5 });
   }
 }
 

@@ -11,7 +11,7 @@ import { tmpdir } from "node:os";
 import { fileURLToPath } from "node:url";
 import { extname, join, resolve } from "node:path";
 
-import { treeRssMiB } from "./processTree.mjs";
+import { endTree, treeRssMiB } from "./processTree.mjs";
 import { measureSignedIn } from "./signedIn.mjs";
 
 const buildDir = resolve(process.argv[2] ?? "build");
@@ -57,10 +57,7 @@ async function measure(command, args, env) {
   }
   await sleep(2000); // booted and settled before reading memory
   const rss = treeRssMiB(child.pid);
-  const exited = new Promise((r) => child.once("exit", r));
-  child.kill("SIGTERM");
-  await Promise.race([exited, sleep(3000)]);
-  child.kill("SIGKILL");
+  await endTree(child.pid);
   if (paintedMs === null) throw new Error(`${command}: the boot card never appeared`);
   return { paintMs: paintedMs, rssMiB: rss };
 }
@@ -113,7 +110,7 @@ async function main() {
         `--window-size=${WINDOW.width},${WINDOW.height}`,
         `--window-position=${(SCREEN.width - WINDOW.width) / 2},${(SCREEN.height - WINDOW.height) / 2}`,
       ], env));
-      rmSync(home, { recursive: true, force: true });
+      rmSync(home, { recursive: true, force: true, maxRetries: 5 });
     }
     signedIn = await measureSignedIn({ program, display, repoRoot, runs: Math.min(runs, 3) });
   } finally {
