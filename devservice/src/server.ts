@@ -128,9 +128,22 @@ export class DevService {
     const fault = takeFault(ctx.state.faults, ctx.method, ctx.path, search);
     if (fault) {
       if (fault.delayMs > 0) await sleep(fault.delayMs);
-      if (fault.status !== null) return this.faultReply(ctx, fault);
+      if (fault.status !== null && !fault.after) return this.faultReply(ctx, fault);
     }
+    if (fault?.after) {
+      // The service did the work; only its answer is lost.
+      try {
+        const done = await this.route(ctx);
+        if (done.kind === "taken") return done;
+      } catch {
+        // The route's own refusal is replaced like any answer.
+      }
+      return this.faultReply(ctx, fault);
+    }
+    return this.route(ctx);
+  }
 
+  private async route(ctx: Ctx): Promise<Reply> {
     const version = ctx.req.headers[VERSION_HEADER];
     if (
       ctx.path !== "/api/desktop/update-policy" &&

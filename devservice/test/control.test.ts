@@ -47,6 +47,18 @@ describe("faults", () => {
     assert.deepEqual([res.status, res.body.detail], [426, detail]);
   });
 
+  it("an after fault runs the route, then replaces its answer or drops the connection", async () => {
+    const created = await h.json("POST", "/api/conversations", { token, body: {} });
+    const c = created.body.id;
+    await h.control("faults", { method: "POST", path: `/api/conversations/${c}/requests`, status: 503, after: true });
+    const res = await h.call("POST", `/api/conversations/${c}/requests`, { token, body: { content: "x", request_key: "k-a" } });
+    assert.equal(res.status, 503);
+    await h.control("faults", { method: "POST", path: `/api/conversations/${c}/requests`, status: 0, after: true });
+    await assert.rejects(h.call("POST", `/api/conversations/${c}/requests`, { token, body: { content: "y", request_key: "k-b" } }));
+    const state = await h.control("state", undefined, "GET");
+    assert.deepEqual(state.requests.map((r: Record<string, unknown>) => r.request_id), ["k-a", "k-b"]);
+  });
+
   it("status 0 drops the connection; a delay alone only slows the call", async () => {
     await h.control("faults", { path: "/api/wallet", status: 0 });
     await assert.rejects(h.call("GET", "/api/wallet", { token }));
@@ -89,5 +101,104 @@ describe("reset and state", () => {
     assert.deepEqual([state.conversations.length, state.faults.length, state.activeTokens], [0, 0, 0]);
     assert.equal(state.users[0].platform_balance, 100);
     assert.equal((await h.call("GET", "/api/wallet", { token })).status, 401);
+  });
+});
+
+describe("account levers", () => {
+  async function newOrder(amount = 100) {
+    const order = (await h.json("POST", "/api/wallet/recharge-orders", { token, body: { amount, channel: "wechat" } })).body;
+    return order.order_no as string;
+  }
+  const read = async (orderNo: string) => (await h.json("GET", `/api/wallet/recharge-orders/${orderNo}`, { token })).body;
+  const balance = async () => (await h.json("GET", "/api/wallet", { token })).body.platform_balance.balance;
+
+  it("keeps orders pending with paidAfterReads null and sets their lifetime", async () => {
+    await h.control("recharge", { paidAfterReads: null, ttlMs: 60_000 });
+    const orderNo = await newOrder();
+    for (let i = 0; i < 5; i++) assert.equal((await read(orderNo)).status, "pending");
+    const order = await read(orderNo);
+    const lifetime = Date.parse(order.expired_at) - Date.parse(order.created_at);
+    assert.ok(lifetime >= 59_000 && lifetime <= 61_000);
+    assert.equal((await h.json("POST", "/__control/recharge", { body: { ttlMs: 0 } })).status, 422);
+  });
+
+  it("answers an order status exactly as given and credits a paid order once", async () => {
+    await h.control("recharge", { paidAfterReads: null });
+    const orderNo = await newOrder();
+    const before = await balance();
+    for (const status of ["NOTPAY", "weird"]) {
+      await h.control("recharge-order", { status });
+      assert.equal((await read(orderNo)).status, status);
+    }
+    await h.control("recharge-order", { orderNo, status: "paid" });
+    await h.control("recharge-order", { orderNo, status: "paid" });
+    assert.equal((await read(orderNo)).status, "paid");
+    assert.equal(await balance(), before + 100);
+  });
+
+  it("binds at the first bind-status read after a bind URL, unless held, and can turn binding off", async () => {
+    const status = async () => (await h.json("GET", "/api/wechat/bind-status", { token })).body;
+    await h.control("wechat", { holdBinding: true });
+    await h.json("POST", "/api/wechat/bind-url", { token });
+    assert.equal((await status()).is_bound, false);
+    await h.control("wechat", { holdBinding: false });
+    assert.deepEqual(await status(), { is_bound: true, is_configured: true, openid_masked: "o6_b***Yx2" });
+    await h.control("wechat", { bound: false, configured: false });
+    assert.deepEqual(await status(), { is_bound: false, is_configured: false });
+  });
+
+  it("sets a withdrawal's status and refunds a failed one once; the state lists each user's records", async () => {
+    await h.control("wechat", { bound: true });
+    const rules = (await h.json("GET", "/api/wallet/withdraw-rules", { token })).body;
+    const made = (await h.json("POST", "/api/wallet/withdraw-requests", { token, body: { amount: rules.cash_wallet_balance, channel: "wechat", note: null } })).body;
+    await h.control("withdraw-request", { status: "failed", transfer_status: "FAIL", reasons: { transfer_fail_reason: "收款账户异常" } });
+    await h.control("withdraw-request", { id: made.id, status: "failed" });
+    const listed = (await h.json("GET", "/api/wallet/withdraw-requests?limit=20", { token })).body[0];
+    assert.deepEqual([listed.status, listed.transfer_status, listed.transfer_fail_reason], ["failed", "FAIL", "收款账户异常"]);
+    assert.equal((await h.json("GET", "/api/wallet/withdraw-rules", { token })).body.cash_wallet_balance, rules.cash_wallet_balance);
+    await h.json("POST", "/api/feedback", { token, body: { category: "bug", content: "x", contact: null } });
+    const state = (await h.json("GET", "/__control/state")).body;
+    const demo = state.users.find((u: { username: string }) => u.username === "demo");
+    assert.deepEqual(demo.withdrawals.map((w: { status: string }) => w.status), ["failed"]);
+    assert.equal(demo.feedback[0].content, "x");
+    assert.ok(Array.isArray(demo.orders));
+  });
+});
+
+describe("posting and patching on a user's behalf", () => {
+  it("posts by the ordinary path into a new conversation with attachments, and the run goes on", async () => {
+    const sent = await h.json("POST", "/__control/send", {
+      body: {
+        source: "clinical",
+        content: "分析这些数据",
+        attachments: [1, 2, 3].map((n) => ({ filename: `data-${n}.csv`, mimeType: "text/csv", text: "a,b\n1,2" })),
+        script: { kind: "research", eventDelayMs: 1 },
+      },
+    });
+    assert.equal(sent.status, 200);
+    const { conversationId, runId } = sent.body as { conversationId: number; runId: string };
+    assert.equal(typeof runId, "string");
+    const detail = await h.json("GET", `/api/conversations/${conversationId}`, { token });
+    assert.equal(detail.body.source, "clinical");
+    assert.equal(detail.body.messages[0].attachments.length, 3);
+    assert.equal(detail.body.runs[0].run_id, runId);
+  });
+
+  it("overwrites a stored message's fields and its task's", async () => {
+    const { conversationId } = (await h.json("POST", "/__control/send", { body: { content: "你好", script: { eventDelayMs: 1 } } })).body;
+    const before = await h.json("GET", `/api/conversations/${conversationId}`, { token });
+    const reply = before.body.messages[1];
+    const patched = await h.json("POST", "/__control/patch-message", {
+      body: { conversationId, messageId: reply.id, set: { structured_result: { version: "v9" } }, taskSet: { retry_of_task_id: "nothing" } },
+    });
+    assert.equal(patched.status, 200);
+    const after = await h.json("GET", `/api/conversations/${conversationId}`, { token });
+    assert.deepEqual(after.body.messages[1].structured_result, { version: "v9" });
+    assert.equal(after.body.tasks[0].retry_of_task_id, "nothing");
+  });
+
+  it("refuses a stream script and an unknown user", async () => {
+    assert.equal((await h.call("POST", "/__control/send", { body: { content: "x", script: { mode: "stream" } } })).status, 422);
+    assert.equal((await h.call("POST", "/__control/send", { body: { username: "nobody", content: "x" } })).status, 404);
   });
 });

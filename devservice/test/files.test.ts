@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { startHarness, type Harness } from "./support.js";
+import { startHarness, type Harness, type Json } from "./support.js";
 
 let h: Harness;
 let token: string;
@@ -62,5 +62,33 @@ describe("uploads and file blobs", () => {
     assert.equal(res.status, 422);
     const bin = await upload("a.bin", "application/x-weird", new Uint8Array([0, 1, 2]));
     assert.equal(bin.body.mime_type, "application/x-weird");
+  });
+});
+
+describe("seeded files (control)", () => {
+  it("puts files with the given names, types and bytes on the last question and reply", async () => {
+    const c = (await h.json("POST", "/api/conversations", { token, body: {} })).body.id;
+    await (await h.call("POST", `/api/conversations/${c}/messages`, { token, body: { content: "你好", attachments: [], skill_codes: [] } })).text();
+    const bmp = Buffer.from([0x42, 0x4d, 1, 2]);
+    const seeded = await h.json("POST", "/__control/seed-files", {
+      body: {
+        conversationId: c,
+        sources: [{ name: "../数据 .csv", mimeType: "text/csv", base64: Buffer.from("a,b\n").toString("base64") }],
+        generated: [{ name: "图.bmp", mimeType: "image/bmp", base64: bmp.toString("base64") }],
+      },
+    });
+    assert.equal(seeded.status, 200);
+    const d = (await h.json("GET", `/api/conversations/${c}`, { token })).body;
+    const question = d.messages.find((m: Json) => m.role === "user");
+    const reply = d.messages.find((m: Json) => m.role === "assistant");
+    assert.equal(question.attachments.at(-1).original_filename, "../数据 .csv");
+    const artifact = reply.artifacts.at(-1);
+    assert.equal(artifact.display_name, "图.bmp");
+    const preview = await h.call("GET", `${artifact.preview_url}?active=true`, { token });
+    assert.equal(preview.headers.get("content-type"), "image/bmp");
+    assert.deepEqual(Buffer.from(await preview.arrayBuffer()), bmp);
+
+    const unknown = await h.json("POST", "/__control/seed-files", { body: { conversationId: 99999, sources: [] } });
+    assert.equal(unknown.status, 404);
   });
 });

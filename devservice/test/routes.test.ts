@@ -135,6 +135,27 @@ describe("clarification requests", () => {
     await h.json("POST", `${path}/cancel`, { token, body: { revision: ready.body.revision } });
   });
 
+  it("a scripted rejection refuses the next prepare in the rejected shape naming its key", async () => {
+    await h.control("request-script", { rejectWith: { status: 402, message: "积分不足" } });
+    const res = await h.json("POST", `/api/conversations/${conversationId}/requests`, { token, body: { content: "x", request_key: "k-r" } });
+    assert.equal(res.status, 402);
+    assert.deepEqual(res.body.detail, { message: "积分不足", request_acceptance: "rejected", request_id: "k-r" });
+    assert.equal((await h.call("GET", `/api/conversations/${conversationId}/requests/k-r`, { token })).status, 404);
+  });
+
+  it("a scripted failure ends the request failed with its message, after its interpreting reads", async () => {
+    const c = conversationId;
+    await h.control("request-script", { interpretingReads: 1, failWith: "无法理解" });
+    await h.json("POST", `/api/conversations/${c}/requests`, { token, body: { content: "x", request_key: "k-f" } });
+    const path = `/api/conversations/${c}/requests/k-f`;
+    assert.equal((await h.json("GET", path, { token })).body.status, "interpreting");
+    const failed = (await h.json("GET", path, { token })).body;
+    assert.deepEqual([failed.status, failed.error], ["failed", { message: "无法理解" }]);
+    const state = await h.control("state", undefined, "GET");
+    const held = state.requests.find((r: Record<string, unknown>) => r.request_id === "k-f");
+    assert.deepEqual([held.status, held.task_id, held.reads], ["failed", null, 2]);
+  });
+
   it("mutations check the revision; cancel ends an open request", async () => {
     const c = conversationId;
     const { body } = await h.json("POST", `/api/conversations/${c}/requests`, { token, body: { content: "x", request_key: "k-2" } });
@@ -179,6 +200,8 @@ describe("account writes", () => {
     assert.equal((await h.json("POST", "/api/wallet/withdraw-requests", { token, body: { amount: rules.cash_wallet_balance, channel: "wechat", note: null } })).status, 400);
     const bind = await h.json("POST", "/api/wechat/bind-url", { token });
     assert.match(bind.body.auth_url, /^https:\/\//);
+    // The code counts as scanned at the next bind-status read.
+    assert.equal((await h.json("GET", "/api/wechat/bind-status", { token })).body.is_bound, true);
     const created = await h.json("POST", "/api/wallet/withdraw-requests", { token, body: { amount: rules.cash_wallet_balance, channel: "wechat", note: " 备注 " } });
     assert.equal(created.status, 201);
     assert.equal(created.body.note, "备注");

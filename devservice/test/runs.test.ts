@@ -83,15 +83,31 @@ describe("inline stream", () => {
     });
   }
 
-  it("a failing run ends with run.failed and the failure text as content", async () => {
+  it("a failing run ends with run.failed; the task keeps no error text unless the script gives one", async () => {
     await h.control("run-script", { outcome: "failed" });
     const c = await newConversation();
     const events = eventsOf(await (await send(c, "你好")).text());
     assertEventSequence(events);
     assert.equal(events.at(-1)!.type, "run.failed");
     const d = await detail(c);
-    assert.equal(d.messages[1].content, "模型服务暂时不可用。");
-    assert.deepEqual([d.tasks[0].status, d.tasks[0].terminal_reason], ["failed", "model_error"]);
+    assert.equal(d.messages[1].content, "");
+    assert.deepEqual([d.tasks[0].status, d.tasks[0].terminal_reason, d.tasks[0].error_message], ["failed", "model_error", null]);
+
+    await h.control("run-script", { outcome: "failed", terminalReason: "agent_timeout", errorMessage: "超过 30 分钟" });
+    const events2 = eventsOf(await (await send(c, "再试")).text());
+    assert.deepEqual(events2.at(-1)!.payload, { assistant_message_id: (await detail(c)).messages[3].id, terminal_reason: "agent_timeout", message: "超过 30 分钟" });
+    const d2 = await detail(c);
+    assert.equal(d2.messages[3].content, "超过 30 分钟");
+    assert.deepEqual([d2.tasks[1].terminal_reason, d2.tasks[1].error_message], ["agent_timeout", "超过 30 分钟"]);
+  });
+
+  it("streams the scripted answer and refuses a failure reason without a failure", async () => {
+    await h.control("run-script", { kind: "assistant", answer: "[来源](https://example.org/a) 与 **结论**" });
+    const c = await newConversation();
+    await (await send(c, "你好")).text();
+    assert.equal((await detail(c)).messages[1].content, "[来源](https://example.org/a) 与 **结论**");
+    const refused = await h.call("POST", "/__control/run-script", { body: { terminalReason: "agent_timeout" } });
+    assert.equal(refused.status, 422);
   });
 });
 

@@ -4,6 +4,7 @@ import { join } from "node:path";
 import { inject } from "vitest";
 import { remote } from "webdriverio";
 
+import { installFakeBrowser, type FakeBrowser } from "./fakeBrowser";
 import { artifactsDir, requireProgram } from "./paths";
 import { freePort, startChild, stopChild, waitFor } from "./processes";
 
@@ -20,6 +21,8 @@ export interface LaunchOptions {
 export interface RunningApp {
   browser: Browser;
   dataHome: string;
+  /** The default browser of this launch: what the program asked the desktop to open. */
+  defaultBrowser: FakeBrowser;
   close(): Promise<void>;
   screenshot(name: string): Promise<void>;
 }
@@ -36,6 +39,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
   const program = options.program ?? requireProgram();
   const dataHome = options.dataHome ?? newDataHome();
   const port = await freePort();
+  const defaultBrowser = installFakeBrowser(dataHome);
   const env = {
     ...process.env,
     DISPLAY: inject("display") || process.env.DISPLAY,
@@ -72,6 +76,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
   return {
     browser,
     dataHome,
+    defaultBrowser,
     async screenshot(name: string) {
       mkdirSync(artifactsDir, { recursive: true });
       await browser.saveScreenshot(join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.png`)).catch(() => {});

@@ -24,6 +24,9 @@ export function parseFault(body: Record<string, unknown>): Fault {
     throw new HttpError(422, "delayMs must be between 0 and 600000");
   }
   if (status === null && delayMs === 0) throw new HttpError(422, "a fault needs a status or a delay");
+  const after = body.after ?? false;
+  if (typeof after !== "boolean") throw new HttpError(422, "after must be a boolean");
+  if (after && status === null) throw new HttpError(422, "an after fault needs a status");
   const headers = body.headers ?? {};
   if (typeof headers !== "object" || headers === null || Array.isArray(headers) || Object.values(headers).some((v) => typeof v !== "string")) {
     throw new HttpError(422, "headers must map names to strings");
@@ -37,6 +40,7 @@ export function parseFault(body: Record<string, unknown>): Fault {
     remaining: count,
     delayMs,
     hits: 0,
+    after,
   };
 }
 

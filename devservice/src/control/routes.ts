@@ -4,10 +4,14 @@ import { json } from "../http/reply.js";
 import type { Router } from "../http/router.js";
 import { RunExecution } from "../runs/engine.js";
 import { parseRunScript } from "../runs/runScript.js";
+import { accountRecords, registerAccountControlRoutes } from "./accountControl.js";
 import { parseFault } from "./faults.js";
+import { seedFiles } from "./seedFiles.js";
+import { registerSendControlRoutes } from "./sendRoutes.js";
 
 /** Test-only routes; mounted only when the service runs with --control. */
 export function registerControlRoutes(router: Router, reset: () => void): void {
+  registerSendControlRoutes(router);
   router.public("POST", "/__control/reset", () => {
     reset();
     return json({ ok: true });
@@ -25,6 +29,8 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
   });
 
   router.public("GET", "/__control/receipts", (ctx) => json({ receipts: ctx.state.receipts }));
+
+  router.public("POST", "/__control/seed-files", async (ctx) => json(seedFiles(ctx.state, await readJsonObject(ctx.req))));
 
   router.public("POST", "/__control/run-script", async (ctx) => {
     const body = await readJsonObject(ctx.req);
@@ -57,11 +63,23 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
     for (const flag of ["researchThenPaper", "chapterSelection"] as const) {
       if (body[flag] !== undefined && typeof body[flag] !== "boolean") throw new HttpError(422, `${flag} must be a boolean`);
     }
+    let rejectWith: { status: number; message: string } | null = null;
+    if (body.rejectWith !== undefined && body.rejectWith !== null) {
+      const r = body.rejectWith as Record<string, unknown>;
+      if (typeof r !== "object" || Array.isArray(r) || typeof r.status !== "number" || !Number.isInteger(r.status) || r.status < 400 || r.status > 499 || typeof r.message !== "string") {
+        throw new HttpError(422, "rejectWith must be {status: 4xx, message: string}");
+      }
+      rejectWith = { status: r.status, message: r.message };
+    }
+    const failWith = body.failWith ?? null;
+    if (failWith !== null && (typeof failWith !== "string" || failWith.trim() === "")) throw new HttpError(422, "failWith must be a non-blank string");
     ctx.state.nextRequestScript = {
       interpretingReads: reads,
       question,
       researchThenPaper: body.researchThenPaper === true,
       chapterSelection: body.chapterSelection === true,
+      rejectWith,
+      failWith: failWith as string | null,
     };
     return json({ ok: true, script: ctx.state.nextRequestScript });
   });
@@ -92,6 +110,8 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
     if (typeof body.cashWalletBalance === "number") account.cashWalletBalance = body.cashWalletBalance;
     return json({ ok: true, balance: account.platformBalance, cashWalletBalance: account.cashWalletBalance });
   });
+
+  registerAccountControlRoutes(router);
 
   router.public("POST", "/__control/revoke-token", async (ctx) => {
     const body = await readJsonObject(ctx.req);
@@ -128,6 +148,7 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
         platform_balance: a.platformBalance,
         cash_wallet_balance: a.cashWalletBalance,
         wechat_bound: a.wechatBound,
+        ...accountRecords(a),
       })),
       activeTokens: s.activeTokenCount(),
       conversations: [...s.conversations.values()].map((c) => ({
@@ -152,6 +173,8 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
         conversation_id: r.record.conversation_id,
         status: r.record.status,
         revision: r.record.revision,
+        task_id: r.record.task_id,
+        reads: r.reads,
       })),
       papers: [...s.papers.values()].map((p) => ({
         conversation_id: p.conversationId,

@@ -4,12 +4,35 @@ import { has, optionalText } from "../http/fields.js";
 import { readJsonObject } from "../http/body.js";
 import { json, noContent } from "../http/reply.js";
 import { intParam, type Router } from "../http/router.js";
-import type { Conversation } from "../state/types.js";
+import type { ServiceState } from "../state/store.js";
+import type { Account, Conversation } from "../state/types.js";
 import { RunExecution } from "../runs/engine.js";
 import { DEFAULT_TITLE, postMessage } from "./send.js";
 import { detail, ownConversation, summary } from "./views.js";
 
-const SOURCES = new Set(["clinical", "academic"]);
+export const SOURCES = new Set(["clinical", "academic"]);
+
+export function createConversation(
+  state: ServiceState,
+  account: Account,
+  input: { title: string | null; source: string; schoolName: string | null },
+): Conversation {
+  const now = isoNow();
+  const conversation: Conversation = {
+    id: state.nextId("conversation"),
+    userId: account.user.id,
+    title: input.title?.trim() || DEFAULT_TITLE,
+    source: input.source,
+    school_name: input.schoolName,
+    created_at: now,
+    updated_at: now,
+    messages: [],
+    tasks: [],
+    runs: [],
+  };
+  state.conversations.set(conversation.id, conversation);
+  return conversation;
+}
 
 export function registerConversationRoutes(router: Router): void {
   router.user("GET", "/api/conversations", (ctx, account) => {
@@ -26,21 +49,7 @@ export function registerConversationRoutes(router: Router): void {
     const source = optionalText(body, "source") ?? "academic";
     if (!SOURCES.has(source)) throw invalidField(["source"], "source 只能是 clinical 或 academic");
     const schoolName = optionalText(body, "school_name") ?? account.user.school_name;
-    const now = isoNow();
-    const conversation: Conversation = {
-      id: ctx.state.nextId("conversation"),
-      userId: account.user.id,
-      title: title?.trim() || DEFAULT_TITLE,
-      source,
-      school_name: schoolName,
-      created_at: now,
-      updated_at: now,
-      messages: [],
-      tasks: [],
-      runs: [],
-    };
-    ctx.state.conversations.set(conversation.id, conversation);
-    return json(summary(conversation), 201);
+    return json(summary(createConversation(ctx.state, account, { title, source, schoolName })), 201);
   });
 
   router.user("GET", "/api/conversations/:c", (ctx, account) =>

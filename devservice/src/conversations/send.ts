@@ -34,9 +34,10 @@ function titleFrom(content: string, fallback: string): string {
   return chars.length > 24 ? `${chars.slice(0, 24).join("")}…` : flat;
 }
 
-export async function postMessage(ctx: Ctx, account: Account, conversation: Conversation): Promise<Reply> {
+/** Posts a message as the user; `given` is the body when a control call posts on the user's behalf. */
+export async function postMessage(ctx: Ctx, account: Account, conversation: Conversation, given?: Record<string, unknown>): Promise<Reply> {
   const state = ctx.state;
-  const body = await readJsonObject(ctx.req);
+  const body = given ?? (await readJsonObject(ctx.req));
   const content = text(body, "content", { allowBlank: true });
   const uploads = objectList(body, "attachments");
   const skills = resolveSkills(textList(body, "skill_codes", { optional: true }));
@@ -162,6 +163,9 @@ export async function postMessage(ctx: Ctx, account: Account, conversation: Conv
     attachmentNames: files.map((f) => f.originalFilename),
     skillNames: skills.map((s) => s.name as string),
     deltaCount: script.deltaCount,
+    answer: script.answer,
+    terminalReason: script.terminalReason,
+    errorMessage: script.errorMessage,
   };
   const delay = script.eventDelayMs ?? ctx.options.eventDelayMs;
   const execution = new RunExecution(

@@ -6,7 +6,7 @@ import { json, noContent } from "../http/reply.js";
 import { intParam, type Ctx, type Router } from "../http/router.js";
 import { chooseKind } from "../runs/script.js";
 import { PAPER_TEMPLATES, SKILLS } from "../state/seed.js";
-import type { Account, Conversation, Json } from "../state/types.js";
+import type { Account, ClarificationRequest, Conversation, Json } from "../state/types.js";
 import { createPaper } from "../papers/create.js";
 
 const OPEN = new Set(["interpreting", "waiting", "ready", "paper_confirmation"]);
@@ -44,7 +44,9 @@ function advance(ctx: Ctx, record: Json): void {
   }
   ctx.state.interpreting.delete(record.request_id as string);
   const decision = record.decision as Json;
-  if (pending.question) {
+  if (pending.failWith !== null) {
+    bump(record, { status: "failed", error: { message: pending.failWith } });
+  } else if (pending.question) {
     bump(record, {
       status: "waiting",
       decision: { ...decision, question: pending.question.text, options: pending.question.options },
@@ -70,13 +72,17 @@ function createPaperFor(ctx: Ctx, account: Account, record: Json, choice: { temp
   });
 }
 
-function ownRequest(ctx: Ctx, account: Account): Json {
+function heldRequest(ctx: Ctx, account: Account): ClarificationRequest {
   const conversation = ownConversation(ctx.state, account, intParam(ctx, "c"));
   const held = ctx.state.requests.get(ctx.params.r ?? "");
   if (!held || held.userId !== account.user.id || held.record.conversation_id !== conversation.id) {
     throw new HttpError(404, "请求不存在");
   }
-  return held.record;
+  return held;
+}
+
+function ownRequest(ctx: Ctx, account: Account): Json {
+  return heldRequest(ctx, account).record;
 }
 
 async function mutation(ctx: Ctx, record: Json): Promise<Json> {
@@ -132,6 +138,7 @@ export function registerRequestRoutes(router: Router): void {
     const paper = ctx.state.papers.get(conversation.id);
     const script = ctx.state.nextRequestScript;
     ctx.state.nextRequestScript = null;
+    if (script?.rejectWith) throw rejected(script.rejectWith.status, key, script.rejectWith.message);
     const action = script?.researchThenPaper && !paper
       ? "research_then_paper"
       : input.template_id !== undefined && !paper
@@ -177,9 +184,11 @@ export function registerRequestRoutes(router: Router): void {
     if (script?.chapterSelection) ctx.state.chapterSelecting.add(key);
     if (script && (script.interpretingReads > 0 || script.question)) {
       record.status = "interpreting";
-      ctx.state.interpreting.set(key, { readsLeft: script.interpretingReads, question: script.question });
+      ctx.state.interpreting.set(key, { readsLeft: script.interpretingReads, question: script.question, failWith: script.failWith });
+    } else if (script?.failWith) {
+      Object.assign(record, { status: "failed", error: { message: script.failWith } });
     }
-    ctx.state.requests.set(key, { userId: account.user.id, record });
+    ctx.state.requests.set(key, { userId: account.user.id, record, reads: 0 });
     return json(structuredClone(record), 201);
   });
 
@@ -187,7 +196,10 @@ export function registerRequestRoutes(router: Router): void {
     const conversation = ownConversation(ctx.state, account, intParam(ctx, "c"));
     const list = requestsOf(ctx, account, conversation);
     const latest = list[list.length - 1];
-    if (latest) advance(ctx, latest);
+    if (latest) {
+      ctx.state.requests.get(latest.request_id as string)!.reads++;
+      advance(ctx, latest);
+    }
     return json(latest ? structuredClone(latest) : null);
   });
 
@@ -199,7 +211,9 @@ export function registerRequestRoutes(router: Router): void {
   });
 
   router.user("GET", "/api/conversations/:c/requests/:r", (ctx, account) => {
-    const record = ownRequest(ctx, account);
+    const held = heldRequest(ctx, account);
+    held.reads++;
+    const record = held.record;
     advance(ctx, record);
     return json(structuredClone(record));
   });

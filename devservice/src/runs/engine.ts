@@ -223,10 +223,10 @@ export class RunExecution implements RunHandle {
         break;
       case "run.failed":
         this.finish("failed", now);
-        message.content = payload.message;
+        message.content = this.planInput.errorMessage ?? "";
         task.status = "failed";
         task.terminal_reason = payload.terminal_reason;
-        task.error_message = payload.message;
+        task.error_message = this.planInput.errorMessage;
         task.phase = "error";
         if (task.delivery_status !== null) task.delivery_status = null;
         break;

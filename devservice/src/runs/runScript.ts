@@ -12,6 +12,9 @@ export function defaultRunScript(): RunScript {
     badSequenceAtEvent: null,
     stallAfterEvents: null,
     deltaCount: null,
+    answer: null,
+    terminalReason: null,
+    errorMessage: null,
   };
 }
 
@@ -21,6 +24,13 @@ function count(body: Record<string, unknown>, key: string, min: number): number 
   if (typeof value !== "number" || !Number.isInteger(value) || value < min) {
     throw new HttpError(422, `${key} must be an integer >= ${min}`);
   }
+  return value;
+}
+
+function optionalText(body: Record<string, unknown>, key: string): string | null {
+  const value = body[key];
+  if (value === undefined || value === null) return null;
+  if (typeof value !== "string" || value.trim() === "") throw new HttpError(422, `${key} must be a non-blank string`);
   return value;
 }
 
@@ -43,6 +53,15 @@ export function parseRunScript(body: Record<string, unknown>): RunScript {
   script.stallAfterEvents = count(body, "stallAfterEvents", 0);
   script.deltaCount = count(body, "deltas", 1);
   if (script.deltaCount !== null && script.deltaCount > 200_000) throw new HttpError(422, "deltas must be at most 200000");
+  script.answer = optionalText(body, "answer");
+  script.terminalReason = optionalText(body, "terminalReason");
+  script.errorMessage = optionalText(body, "errorMessage");
+  if ((script.terminalReason !== null || script.errorMessage !== null) && outcome !== "failed") {
+    throw new HttpError(422, 'terminalReason and errorMessage need outcome "failed"');
+  }
+  if (script.terminalReason === "completed" || script.terminalReason === "user_cancelled") {
+    throw new HttpError(422, "terminalReason must name a failure");
+  }
   script.invalidUtf8AfterEvents = body.invalidUtf8 === true ? 1 : count(body, "invalidUtf8", 1);
   script.badSequenceAtEvent = body.badSequence === true ? 3 : count(body, "badSequence", 2);
   return script;

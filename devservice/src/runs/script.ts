@@ -19,6 +19,9 @@ export interface PlanInput {
   skillNames: string[];
   /** Replaces the answer with this many generated deltas (long streams for benchmarks). */
   deltaCount: number | null;
+  answer: string | null;
+  terminalReason: string | null;
+  errorMessage: string | null;
 }
 
 const RESEARCH_WORDS = /研究|分析|统计|数据|文献|research|analy[sz]|stud(y|ies)|trial|cohort/i;
@@ -64,6 +67,7 @@ function plan(revision: number, summary: string, steps: [string, StepStatus, str
 }
 
 export function answerText(input: PlanInput): string {
+  if (input.answer !== null) return input.answer;
   const topic = topicOf(input.content);
   if (input.kind === "assistant") {
     return (
@@ -169,7 +173,12 @@ export function planRun(input: PlanInput): PlannedEvent[] {
     // Fail part-way through the answer, as a broken model call would.
     const firstDelta = events.findIndex((e) => e.type === "content.delta");
     events.splice(firstDelta + 3);
-    push("run.failed", { assistant_message_id: a, terminal_reason: "model_error", message: "模型服务暂时不可用。" });
+    // The event must carry a message; the task keeps only the scripted one.
+    push("run.failed", {
+      assistant_message_id: a,
+      terminal_reason: input.terminalReason ?? "model_error",
+      message: input.errorMessage ?? "任务执行失败",
+    });
   } else {
     push("run.completed", { assistant_message_id: a });
   }

@@ -35,6 +35,8 @@ export interface Fault {
   remaining: number;
   delayMs: number;
   hits: number;
+  /** The route runs first; then its answer is replaced (or the connection dropped). */
+  after: boolean;
 }
 
 /** One request as the service received it; `port` is the client's end of the connection. */
@@ -57,6 +59,11 @@ export interface RunScript {
   badSequenceAtEvent: number | null;
   stallAfterEvents: number | null;
   deltaCount: number | null;
+  /** The reply's Markdown in place of the simulated answer. */
+  answer: string | null;
+  /** For outcome "failed": the task's terminal reason (default "model_error") and its error text (default none). */
+  terminalReason: string | null;
+  errorMessage: string | null;
 }
 
 /** How the next prepared clarification request behaves (control API). */
@@ -69,6 +76,10 @@ export interface RequestScript {
   researchThenPaper: boolean;
   /** Creating the paper first asks which chapters to write. */
   chapterSelection: boolean;
+  /** Refuse the prepare in the rejected shape, naming its key. */
+  rejectWith: { status: number; message: string } | null;
+  /** The request ends "failed" with this message once interpreted. */
+  failWith: string | null;
 }
 
 interface TokenEntry {
@@ -97,7 +108,7 @@ export class ServiceState {
   readonly runs = new Map<string, RunHandle>();
   readonly requests = new Map<string, ClarificationRequest>();
   /** Request id -> the reads left while it is still interpreting, and what follows. */
-  readonly interpreting = new Map<string, { readsLeft: number; question: RequestScript["question"] }>();
+  readonly interpreting = new Map<string, { readsLeft: number; question: RequestScript["question"]; failWith: string | null }>();
   /** Requests whose paper creation asks for chapters first. */
   readonly chapterSelecting = new Set<string>();
   /** Paper of each conversation, by conversation id. */
@@ -109,6 +120,12 @@ export class ServiceState {
   nextRequestScript: RequestScript | null = null;
   persistentRunScript: RunScript | null = null;
   updatePolicy: UpdatePolicy = { required: false, minimum_version: null, reason: "" };
+  /** Status reads until a new order is paid (null: never) and how long it stays payable. */
+  rechargeScript: { paidAfterReads: number | null; ttlMs: number } = { paidAfterReads: 3, ttlMs: 15 * 60 * 1000 };
+  /** Whether WeChat binding is configured, and whether a handed-out bind URL stays unscanned. */
+  wechatScript = { configured: true, holdBinding: false };
+  /** Withdrawals already refunded, so a second failing status refunds nothing. */
+  readonly refundedWithdrawals = new Set<number>();
   readonly demoUserId: number;
 
   constructor() {
@@ -167,6 +184,7 @@ export class ServiceState {
       withdrawals: [],
       feedback: [],
       wechatBound: false,
+      wechatBindPending: false,
     };
     this.accounts.set(user.id, account);
     return account;

@@ -35,11 +35,11 @@ export function fakePaperPorts(initial: Answer) {
     resumePaperDelivery: vi.fn(async () => undefined),
     listPaperArtifacts: vi.fn(async (..._args: unknown[]): Promise<unknown> => []),
     getPaperWordExportReadiness: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({ draft_allowed: true, formal_allowed: true, blocked_reasons: [] })),
-    downloadPaperArtifactWord: vi.fn(async () => new Blob(["docx"])),
+    downloadPaperArtifactWord: vi.fn(async (..._args: unknown[]) => new Blob(["docx"])),
     confirmPaperOutline: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
     processPaperReferences: vi.fn(async (..._args: unknown[]): Promise<unknown> => ({})),
-    getPaperWordExportBlob: vi.fn(async () => new Blob(["docx"])),
-    getPaperDocumentBlob: vi.fn(async () => new Blob(["docx"])),
+    getPaperWordExportBlob: vi.fn(async (..._args: unknown[]) => new Blob(["docx"])),
+    getPaperDocumentBlob: vi.fn(async (..._args: unknown[]) => new Blob(["docx"])),
   } satisfies PaperPorts;
   return {
     ports,

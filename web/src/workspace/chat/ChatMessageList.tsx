@@ -1,4 +1,4 @@
-import { useCallback, useMemo } from "react";
+import { useCallback, useMemo, type ReactNode } from "react";
 
 import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol";
 import type { ConversationActivity } from "../../runs/store";
@@ -23,6 +23,14 @@ export interface ChatMessageListProps {
   onPreview?: (file: ConversationFile) => void;
   onDownload?: (file: ConversationFile) => void;
   onOpenFiles: (messageId: number) => void;
+  /** Regenerates a failed or stopped reply; its refusal is shown in the row. */
+  onRegenerate?: (task: TaskRecord) => Promise<unknown>;
+  /** The task as the row should show it (a regeneration in progress decorates it). */
+  decorateTask?: (task: TaskRecord) => TaskRecord;
+  /** The clarification request's interpretation, for the row of its reply. */
+  requestSummary?: { messageId: number; text: string } | null;
+  /** Controls that replace the reply body of the row whose task is being regenerated. */
+  requestControls?: { taskId: string; node: ReactNode } | null;
 }
 
 const NO_FILES: readonly ConversationFile[] = [];
@@ -39,7 +47,11 @@ function slotsOf(detail: ConversationDetail): { slots: MessageSlot[] } | { error
 export function ChatMessageList(props: ChatMessageListProps) {
   const { detail, activity, activeMessageId, progress, files } = props;
   const built = useMemo(() => slotsOf(detail), [detail]);
-  const tasksByAssistant = useMemo(() => new Map<number, TaskRecord>(detail.tasks.map((task) => [task.assistant_message_id, task])), [detail.tasks]);
+  const decorateTask = props.decorateTask;
+  const tasksByAssistant = useMemo(
+    () => new Map<number, TaskRecord>(detail.tasks.map((task) => [task.assistant_message_id, decorateTask ? decorateTask(task) : task])),
+    [detail.tasks, decorateTask],
+  );
   const runsByAssistant = useMemo(() => new Map<number, RunRecord>(detail.runs.map((run) => [run.assistant_message_id, run])), [detail.runs]);
   const fileCounts = useMemo(() => new Map((files?.generatedGroups ?? []).map((group) => [group.messageId, group.files.length])), [files]);
   const sourceFiles = files?.sources ?? NO_FILES;
@@ -56,11 +68,16 @@ export function ChatMessageList(props: ChatMessageListProps) {
   }
   return (
     <div className="message-list">
-      {rows.map(({ message, processEntries }) => (
+      {rows.map(({ message, processEntries }) => {
+        const task = tasksByAssistant.get(message.id) ?? null;
+        return (
         <AssistantTurnRow
           key={message.id}
           message={message}
-          task={tasksByAssistant.get(message.id) ?? null}
+          task={task}
+          onRegenerate={props.onRegenerate}
+          requestSummary={props.requestSummary?.messageId === message.id ? props.requestSummary.text : null}
+          requestControls={task && props.requestControls?.taskId === task.task_id ? props.requestControls.node : undefined}
           run={runsByAssistant.get(message.id) ?? null}
           activity={message.id === activeMessageId ? activity : null}
           processEntries={processEntries}
@@ -76,7 +93,8 @@ export function ChatMessageList(props: ChatMessageListProps) {
           onDownload={props.onDownload}
           onOpenFiles={openFiles}
         />
-      ))}
+        );
+      })}
     </div>
   );
 }

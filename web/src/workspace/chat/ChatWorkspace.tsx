@@ -3,7 +3,7 @@
 import "../chrome/chrome.css";
 import "./chat.css";
 
-import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, type KeyboardEvent } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, useSyncExternalStore, type KeyboardEvent } from "react";
 
 import { activityOf, type ChatWorkspaceProps } from "./chatWorkspaceProps";
 import type { ConversationDetail } from "../../runs/protocol";
@@ -15,6 +15,17 @@ import { initialProgressOpenState, progressOpenReducer } from "../chrome/progres
 import { hasDraftContent, isSendKey, useComposerDraft } from "../composer";
 import { PaperTemplatePicker, type PaperTemplateSource } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
+import type { RequestClient } from "../../api/clients/requestClient";
+import type { TaskRecord } from "../../runs/protocol";
+import { isPaperWorkActive } from "../../paper";
+import type { PaperSnapshotSource } from "../../paper/views/usePaperSnapshot";
+import { ActivityBar } from "../chrome/framePieces";
+import { ChapterSelectionCard } from "../requests/ChapterSelectionCard";
+import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
+import { RequestDecisionCard } from "../requests/RequestDecisionCard";
+import { OperationIssueBlock, RequestEchoRows } from "../requests/RequestViews";
+import type { FlowDraft } from "../requests/requestFlowTypes";
+import { useRequestFlow } from "../requests/useRequestFlow";
 import { ChatHeader } from "./ChatHeader";
 import { NewConversationState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
@@ -33,6 +44,21 @@ function ignore(action: () => Promise<unknown>) {
   } catch {
     // The store has published the failure as its issue.
   }
+}
+
+const noSnapshot = () => null;
+const subscribeNowhere = () => () => {};
+
+/** The paper store's snapshot, or null while the app has none. */
+function usePaperState(paperRuntime: unknown) {
+  const source = paperRuntime as Partial<PaperSnapshotSource> | null;
+  const usable = source && typeof source.subscribe === "function" && typeof source.getSnapshot === "function" ? (source as PaperSnapshotSource) : null;
+  return useSyncExternalStore(usable ? usable.subscribe : subscribeNowhere, usable ? usable.getSnapshot : noSnapshot);
+}
+
+function flowPaperActive(paperRuntime: unknown): boolean {
+  const snapshot = (paperRuntime as Partial<PaperSnapshotSource> | null)?.getSnapshot?.();
+  return snapshot ? isPaperWorkActive(snapshot.workspace) : false;
 }
 
 function templateSourceOf(paperRuntime: unknown): PaperTemplateSource | null {
@@ -62,6 +88,38 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const [panels, dispatchPanels] = useReducer(workspacePanelsReducer, initialWorkspacePanels);
   const [progress, dispatchProgress] = useReducer(progressOpenReducer, initialProgressOpenState);
   const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);
+  const [paperSetupOpen, setPaperSetupOpen] = useState(false);
+  const [paperPanelOpen, setPaperPanelOpen] = useState(false);
+  const paperState = usePaperState(paperRuntime);
+  const { flow, state: flowState } = useRequestFlow({
+    requestClient: props.requestClient as RequestClient | null,
+    runtime,
+    paperRuntime,
+    draft: draft as unknown as { state: FlowDraft; dispatch: (action: never) => void; beginSubmission(): void; endSubmission(accepted: boolean): void },
+    setPaperSetupOpen,
+    openPaperPanel: () => setPaperPanelOpen(true),
+    uploadsBlocked: () => false,
+  });
+  const hasProject = Boolean(paperState?.workspace?.project);
+  const requestView = deriveRequestView({
+    flow: flowState,
+    activeConversationId: conversationId,
+    conversation: detail,
+    activity,
+    hasProject,
+    setupDialogOpen: paperSetupOpen,
+    // Until the task panel joins, a followed run shows its own status bar.
+    taskPanelAvailable: activity !== null,
+  });
+  const unconfirmedSend = conversationId !== null && flowState.unconfirmed.has(conversationId);
+  const operationIssue = deriveOperationIssue({
+    errorText: flowState.errorText,
+    regenerating: requestView.regeneratingTaskId !== null,
+    chapterChoicePending: requestView.chapterChoicePending,
+    conversationIssue: snapshot.issue ?? null,
+    paperIssue: paperState?.issue ?? null,
+    unconfirmedSend,
+  });
   const canvasRef = useRef<HTMLElement>(null);
   const composerRef = useRef<HTMLTextAreaElement>(null);
   const endRef = useRef<HTMLDivElement>(null);
@@ -77,8 +135,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   useEffect(() => {
     if (!resuming || draft.resumeConversationId === null) return;
     let current = true;
-    runtime
-      .selectConversation(draft.resumeConversationId)
+    const target = draft.resumeConversationId;
+    // The frame activates the store in its own effect, which runs after this one: select once it has.
+    Promise.resolve()
+      .then(() => runtime.selectConversation(target))
       .catch(() => {})
       .finally(() => {
         if (current) setResuming(false);
@@ -122,7 +182,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   );
 
   const hasMessages = (detail?.messages.length ?? 0) > 0;
-  const home = !hasMessages;
+  const home = !hasProject && !hasMessages && requestView.echo === null && requestView.decisionCard === null;
 
   // 16. Coming back from the settings view: scroll position and focus as they were.
   useLayoutEffect(() => {
@@ -155,11 +215,36 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [draftDispatch],
   );
 
-  const issue = snapshot.issue && snapshot.issue.action !== "upload" ? snapshot.issue : null;
   const templateSource = templateSourceOf(paperRuntime);
   const stop = () => {
     if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
   };
+
+  const currentStatus = requestView.current?.status;
+  const paperWorkActive = paperState?.workspace ? flowPaperActive(paperRuntime) : false;
+  const composerDisabled = Boolean(paperState?.creating) || requestView.busy || currentStatus === "waiting" || currentStatus === "ready" || currentStatus === "interpreting";
+  const blankDraft = draft.state.content.trim() === "" && draft.state.attachments.length === 0;
+  const sendDisabled = activity !== null || paperWorkActive || (blankDraft && !unconfirmedSend);
+  const regenerate = useCallback((task: TaskRecord) => flow.regenerateReply(task.assistant_message_id), [flow]);
+  const retry = requestView.retryDecoration;
+  const decorateTask = useCallback(
+    (task: TaskRecord) => (retry && task.task_id === retry.taskId ? { ...task, retry_request: retry.retryRequest } : task),
+    [retry],
+  );
+  const summaryText = requestView.current?.decision?.summary;
+  const requestSummary = requestView.replyMessageId !== null && typeof summaryText === "string" && summaryText !== "" ? { messageId: requestView.replyMessageId, text: summaryText } : null;
+  const decisionCard = requestView.decisionCard ? (
+    <RequestDecisionCard
+      key={requestView.decisionCard.key}
+      request={requestView.decisionCard.request}
+      busy={requestView.busy}
+      error={flowState.errorText}
+      onAnswer={(answer) => void flow.answerRequest(answer)}
+      onContinue={() => void flow.continueRequest()}
+      onCancel={() => void flow.cancelRequest()}
+      onPaper={() => void flow.choosePaperTemplate()}
+    />
+  ) : null;
 
   const inputHeader = (
     <>
@@ -168,13 +253,16 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           {draft.issue}
         </p>
       )}
-      {issue && (
-        <div className="composer-operation-issue" role="alert">
-          <span>{issue.message}</span>
-          <button type="button" onClick={() => runtime.clearIssue()}>
-            关闭
-          </button>
-        </div>
+      {operationIssue && (
+        <OperationIssueBlock
+          issue={operationIssue}
+          onRecharge={props.onOpenRecharge}
+          onClose={() => {
+            flow.clearErrorText();
+            runtime.clearIssue();
+            (paperRuntime as { clearIssue?: () => void } | null)?.clearIssue?.();
+          }}
+        />
       )}
     </>
   );
@@ -214,9 +302,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
         {!home && (
           <ConversationCanvas ref={canvasRef} onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}>
             {detail === null ? (
-              conversationId === null ? <WelcomeState /> : null
+              conversationId === null && !requestView.echo ? <WelcomeState /> : null
             ) : detail.messages.length === 0 ? (
-              <NewConversationState />
+              requestView.echo ? null : <NewConversationState />
             ) : (
               <ChatMessageList
                 detail={detail}
@@ -230,16 +318,34 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 highlightedMessageId={locator.highlightedMessageId}
                 loadPreview={loadPreview}
                 onOpenFiles={locator.viewFiles}
+                onRegenerate={regenerate}
+                decorateTask={decorateTask}
+                requestSummary={requestSummary}
+                requestControls={requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId ? { taskId: requestView.regeneratingTaskId, node: decisionCard } : null}
               />
+            )}
+            {requestView.echo && <RequestEchoRows echo={requestView.echo} summaryOpen={flowState.summaryOpen} onToggleSummary={() => flow.toggleSummary()} />}
+            {requestView.chapterRow && (
+              <div className="tsw-message-row" data-side="assistant">
+                <ChapterSelectionCard
+                  key={requestView.chapterRow.key}
+                  selection={requestView.chapterRow.selection}
+                  busy={requestView.busy}
+                  error={flowState.errorText}
+                  onSubmit={(keys) => void flow.submitChapterSelection(keys)}
+                  onCancel={() => void flow.cancelRequest()}
+                />
+              </div>
             )}
             <div className="tsw-canvas-end" ref={endRef} />
           </ConversationCanvas>
         )}
+        {requestView.decisionCard?.placement === "dock" && <div className="request-decision-dock">{decisionCard}</div>}
         <SkillComposer
           key={conversationId ?? "new"}
           ref={composerRef}
           home={home}
-          concealed={false}
+          concealed={requestView.decisionCard !== null}
           paperTemplates={
             templateSource ? (
               <PaperTemplatePicker
@@ -269,18 +375,25 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onRemoveSkill={(code) => draft.dispatch({ type: "remove-skill", code })}
           value={draft.state.content}
           placeholder={draft.state.paper ? "描述论文主题、范围与写作要求…" : "描述问题、研究目标或写作要求…"}
-          disabled={false}
+          disabled={composerDisabled}
           attachments={[]}
-          status={activity ? <LiveStatusBar activity={activity} task={activeTask} onStop={stop} /> : undefined}
+          status={
+            requestView.statusIndicator ? (
+              <ActivityBar label={requestView.statusIndicator.label} text={requestView.statusIndicator.text} />
+            ) : activity ? (
+              <LiveStatusBar activity={activity} task={activeTask} onStop={stop} />
+            ) : undefined
+          }
           inputHeader={inputHeader}
           sendHint={SEND_HINT}
-          // Every send becomes a clarification request; until that flow is wired, nothing is sent.
-          sendDisabled
+          sendDisabled={sendDisabled}
           onChange={(content) => draft.dispatch({ type: "set-content", content })}
           onKeyDown={(event: KeyboardEvent<HTMLTextAreaElement>) => {
-            if (isSendKey(event)) event.preventDefault();
+            if (!isSendKey(event)) return;
+            event.preventDefault();
+            if (!sendDisabled && !composerDisabled) void flow.submitDraftRequest();
           }}
-          onSend={() => {}}
+          onSend={() => void flow.submitDraftRequest()}
         />
       </main>
     </div>

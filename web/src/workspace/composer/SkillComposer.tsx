@@ -25,6 +25,7 @@ import { ComposerIcon } from "./composerIcons";
 import { isComposingKey } from "./composerKeys";
 import { HomeTaskSection, HomeToolSection, PaperPanel, ResearchGuidancePanel } from "./ComposerPanels";
 import { composerTaskKinds, type ComposerTaskKind } from "./composerTaskKinds";
+import { popoverPlacement } from "./popoverPlacement";
 import { findSlashQuery, type SlashQuery } from "./slashQuery";
 import { ToolLibrary } from "./ToolLibrary";
 import { useSkillCatalog, type SkillCatalogSource } from "./useSkillCatalog";
@@ -45,24 +46,6 @@ export interface SkillComposerProps extends ComposerFrameProps {
   /** A skill was added; `content` is the text without the "/" query that found it. */
   onSelectSkill: (skill: SelectedSkill, content: string) => void;
   onRemoveSkill: (code: string) => void;
-}
-
-const POPOVER_MARGIN = 12;
-
-/** Where the popover stands: above its trigger, kept inside the viewport. */
-function popoverPlacement(trigger: DOMRect, popoverHeight: number): CSSProperties {
-  const viewportWidth = window.innerWidth;
-  const viewportHeight = window.innerHeight;
-  const width = Math.min(440, viewportWidth - 2 * POPOVER_MARGIN);
-  const maxHeight = viewportHeight - 2 * POPOVER_MARGIN;
-  const height = Math.min(popoverHeight, maxHeight);
-  return {
-    position: "fixed",
-    width,
-    maxHeight,
-    left: Math.max(POPOVER_MARGIN, Math.min(trigger.left, viewportWidth - width - POPOVER_MARGIN)),
-    top: Math.max(POPOVER_MARGIN, Math.min(trigger.top - height - 8, viewportHeight - height - POPOVER_MARGIN)),
-  };
 }
 
 const withoutRange = (text: string, slash: SlashQuery | null) => (slash === null ? text : text.slice(0, slash.start) + text.slice(slash.end));
@@ -144,7 +127,7 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
     const place = () => {
       const trigger = triggerRef.current;
       const popover = popoverRef.current;
-      if (trigger && popover) setPlacement(popoverPlacement(trigger.getBoundingClientRect(), popover.offsetHeight));
+      if (trigger && popover) setPlacement(popoverPlacement(trigger.getBoundingClientRect(), popover.offsetHeight, { width: window.innerWidth, height: window.innerHeight }));
     };
     place();
     window.addEventListener("resize", place);
@@ -322,7 +305,7 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
       textareaProps={{
         ...frame.textareaProps,
         "aria-expanded": popoverOpen,
-        "aria-controls": listId,
+        "aria-controls": popoverOpen ? listId : undefined,
         "aria-autocomplete": "list",
         "aria-activedescendant": popoverOpen && active !== null ? optionId(active) : undefined,
         onSelect: handleSelect,

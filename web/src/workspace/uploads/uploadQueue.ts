@@ -1,8 +1,9 @@
 // Attachment uploads, at most two at a time. Each finished file goes to the draft before the next file
 // of the queue that has already finished, so the draft keeps the order in which files were added.
 import type { UploadRecord } from "../../api/clients/conversationClients";
+import type { UploadState } from "../chrome/ComposerFrame";
 
-export type UploadState = "queued" | "uploading" | "uploaded" | "failed";
+export type { UploadState };
 
 export interface UploadItem {
   id: string;

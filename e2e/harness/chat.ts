@@ -1,0 +1,66 @@
+// Chat steps of the end-to-end tests: posting through the stand-in on the user's behalf, waiting for a
+// run to end, and opening a conversation from the sidebar.
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+
+import type { Browser } from "./app";
+import { serviceOrigin } from "./paths";
+import { shown } from "./signIn";
+
+export const shotsDir = process.env.TESSARY_SHOTS_DIR ?? join(__dirname, "../artifacts/shots");
+
+export interface SendOnBehalf {
+  conversationId?: number;
+  source?: "clinical" | "academic";
+  content: string;
+  attachments?: { filename: string; mimeType?: string; text?: string }[];
+  script?: Record<string, unknown>;
+}
+
+export async function sendAsDemo(body: SendOnBehalf): Promise<{ conversationId: number; runId: string }> {
+  const response = await fetch(`${serviceOrigin}/__control/send`, {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: JSON.stringify(body),
+  });
+  if (!response.ok) throw new Error(`control send: ${response.status} ${await response.text()}`);
+  return (await response.json()) as { conversationId: number; runId: string };
+}
+
+export async function patchMessage(body: { conversationId: number; messageId: number; set: Record<string, unknown>; taskSet?: Record<string, unknown> }) {
+  const response = await fetch(`${serviceOrigin}/__control/patch-message`, {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: JSON.stringify(body),
+  });
+  if (!response.ok) throw new Error(`control patch-message: ${response.status} ${await response.text()}`);
+}
+
+interface ServiceState {
+  runs: { run_id: string; status: string }[];
+}
+
+export async function runEnded(runId: string): Promise<void> {
+  const deadline = Date.now() + 30_000;
+  while (Date.now() < deadline) {
+    const state = (await (await fetch(`${serviceOrigin}/__control/state`)).json()) as ServiceState;
+    const run = state.runs.find((candidate) => candidate.run_id === runId);
+    if (run && run.status !== "queued" && run.status !== "running") return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`run ${runId} did not end`);
+}
+
+/** Opens the conversation whose sidebar title starts with the text. */
+export async function openConversation(browser: Browser, title: string) {
+  const list = await shown(browser, 'nav[aria-label="对话列表"]');
+  const entry = list.$(`button*=${title}`);
+  await entry.waitForDisplayed({ timeout: 20_000 });
+  await entry.click();
+  await shown(browser, `h1*=${title}`);
+}
+
+export async function saveShot(browser: Browser, name: string) {
+  mkdirSync(shotsDir, { recursive: true });
+  await browser.saveScreenshot(join(shotsDir, `${name}.png`));
+}

@@ -1,0 +1,128 @@
+import { describe, expect, it } from "vitest";
+import type { PaperSnapshot } from "../paperRuntime";
+import { makeConversation, makeRun, makeTask } from "../testing/conversation";
+import { makeJob, makeWorkspace } from "../testing/fixtures";
+import { snapshotOf } from "../testing/snapshots";
+import { buildTaskPanelModel, researchPlanSteps } from "./taskPanelModel";
+
+const noPaper = snapshotOf(null, { conversationId: null });
+const paperConversation = makeConversation([makeTask({ task_kind: "paper_conversation", status: "succeeded" })], [makeRun({ status: "completed" })]);
+
+function paper(snapshot: PaperSnapshot) {
+  return buildTaskPanelModel(paperConversation, null, snapshot, null, null);
+}
+
+describe("buildTaskPanelModel", () => {
+  it("shows a queued research run waiting", () => {
+    const conversation = makeConversation([makeTask()], [makeRun({ status: "queued" })]);
+    expect(buildTaskPanelModel(conversation, null, noPaper, null, null)).toMatchObject({
+      id: "run:r1",
+      kind: "research",
+      label: "任务排队中",
+      text: "等待执行，尚未开始",
+      status: "queued",
+      queuedAt: "2026-01-01T00:00:04.000Z",
+      running: true,
+    });
+  });
+
+  it("shows a paper job stopping once the stop was accepted", () => {
+    const model = paper(snapshotOf(makeWorkspace({ latest_auto_draft_job: makeJob({ status: "cancel_requested" }) })));
+    expect(model).toMatchObject({
+      kind: "paper",
+      label: "论文正在停止",
+      text: "停止请求已受理，等待执行端确认；已保存结果会保留",
+      status: "active",
+      cancelJobId: "j1",
+    });
+    expect(model?.steps.find((step) => step.status === "active")).toMatchObject({ stateLabel: "正在停止" });
+  });
+
+  it("shows a stopped paper job with its saved chapters and the failed step as cancelled", () => {
+    const job = makeJob({ status: "cancelled", stage: "cancelled", completed_sections: 2, current_section_key: null, completed_at: "2026-01-01T00:09:00.000Z" });
+    const model = paper(snapshotOf(makeWorkspace({ latest_auto_draft_job: job })));
+    expect(model).toMatchObject({
+      id: "paper:p1:j1",
+      label: "论文生成已停止",
+      text: "本次任务已停止，已保存 2/5 章；研究记录和已保存结果保留",
+      status: "cancelled",
+      cancelJobId: null,
+    });
+    const drafting = model?.steps.find((step) => step.id === "drafting");
+    expect(drafting).toMatchObject({ status: "cancelled", text: "已保存 2/5 章" });
+    expect(drafting?.chapters).toHaveLength(5);
+  });
+
+  it("names the panel after the request or, without a job, the outline", () => {
+    expect(paper(snapshotOf(makeWorkspace()))?.id).toBe("paper:p1:outline");
+    const request = { request_id: "q9", status: "completed", task_id: null, decision: { action: "paper_create" } };
+    expect(buildTaskPanelModel(paperConversation, null, snapshotOf(makeWorkspace()), request, null)?.id).toBe("request:q9");
+  });
+
+  it("lists chapters with their states while a chapter is written", () => {
+    const job = makeJob({ operation_type: "draft_sections", current_section_key: "results", completed_sections: 1, total_sections: 3 });
+    const workspace = makeWorkspace({
+      latest_auto_draft_job: job,
+      chapter_contents: [{ section_key: "intro", content_markdown: "x", version_number: 1 }],
+    });
+    const drafting = paper(snapshotOf(workspace))?.steps.find((step) => step.id === "drafting");
+    expect(drafting?.text).toBe("已保存 1/3 章 · 第3章");
+    expect(drafting?.chapters?.slice(0, 3).map((chapter) => [chapter.key, chapter.status, chapter.label])).toEqual([
+      ["intro", "completed", "已保存"],
+      ["methods", "pending", "尚未撰写"],
+      ["results", "active", "正在写作"],
+    ]);
+  });
+
+  it("shows an image that failed without steps", () => {
+    const conversation = makeConversation([makeTask({ task_kind: "image_generation", status: "failed" })], [makeRun({ status: "failed" })]);
+    expect(buildTaskPanelModel(conversation, null, noPaper, null, null)).toMatchObject({ label: "图片未生成", status: "incomplete", steps: [] });
+  });
+
+  it("shows a multi-step operation by its plan", () => {
+    const task = makeTask({
+      task_kind: "assistant",
+      plan_steps: [
+        { number: 1, summary: "读取文件", status: "succeeded" },
+        { number: 2, summary: "核算", status: "awaiting_balance" },
+      ],
+    });
+    const model = buildTaskPanelModel(makeConversation([task], [makeRun()]), null, noPaper, null, null);
+    expect(model?.steps).toEqual([
+      { id: "operation-1", label: "读取文件", text: "", status: "completed" },
+      { id: "operation-2", label: "核算", text: "", status: "pending", stateLabel: "余额不足" },
+    ]);
+  });
+
+  it("shows nothing for a request whose task is unknown", () => {
+    const request = { request_id: "q1", status: "running", task_id: "nope", decision: null };
+    expect(buildTaskPanelModel(paperConversation, null, noPaper, request, null)).toBeNull();
+  });
+});
+
+describe("researchPlanSteps", () => {
+  const plan = {
+    revision: 1,
+    summary: "",
+    steps: [
+      { step_id: "s1", title: "检索", status: "completed" as const, result_summary: "找到 12 篇", tool_call_ids: ["a", "b"] },
+      { step_id: "s2", title: "比较", status: "active" as const, result_summary: "", tool_call_ids: [] },
+      { step_id: "s3", title: "补充", status: "skipped" as const, result_summary: "", tool_call_ids: [] },
+    ],
+  };
+
+  it("marks an open step of an ended run as not recorded", () => {
+    const [first, second, third] = researchPlanSteps(plan, false, false);
+    expect(first).toMatchObject({ status: "completed", text: "找到 12 篇", detailsLabel: "查看记录依据" });
+    expect(second).toMatchObject({ status: "incomplete", stateLabel: "未记录完成", text: "本轮已结束，此步骤未记录完成结果" });
+    expect(third).toMatchObject({ status: "incomplete", stateLabel: "已调整" });
+  });
+
+  it("says the plan record paused while a live run has a plan issue", () => {
+    expect(researchPlanSteps(plan, true, true)[1]).toMatchObject({
+      status: "pending",
+      stateLabel: "未记录",
+      text: "计划记录已暂停；研究仍在执行，详见执行记录",
+    });
+  });
+});

@@ -1,0 +1,3 @@
+export { attachmentRefusal } from "./attachmentRefusal";
+export { SaveFeedbackBanner, useShelfFileSave, type SaveFeedback } from "./useShelfFileSave";
+export { useWorkspaceAttachments, type WorkspaceAttachmentsOptions } from "./useWorkspaceAttachments";

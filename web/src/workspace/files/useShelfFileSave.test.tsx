@@ -1,0 +1,35 @@
+import { act, render, screen } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
+
+import type { FileSavePort } from "../../desktop/files";
+import { RuntimeActionError } from "../../runs/store/runtimeActionError";
+import { SaveFeedbackBanner, useShelfFileSave } from "./useShelfFileSave";
+
+const file = { displayName: "报告.md", downloadUrl: "/api/files/1" };
+const bytes = { size: 1, arrayBuffer: async () => new ArrayBuffer(1) } as unknown as Blob;
+
+function Harness({ store, port, onReady }: { store: { downloadConversationFile(path: string): Promise<Blob> }; port: FileSavePort; onReady(save: (f: typeof file) => Promise<unknown>): void }) {
+  const { saveShelfFile, feedback, clearFeedback } = useShelfFileSave(store, port);
+  onReady(saveShelfFile);
+  return feedback ? <SaveFeedbackBanner feedback={feedback} onClose={clearFeedback} /> : null;
+}
+
+describe("saving a shelf file", () => {
+  it("tells where the file went, shows other failures, and leaves the store's own failure to its issue", async () => {
+    let save!: (f: typeof file) => Promise<unknown>;
+    const port = { chooseDestination: vi.fn(async () => "/home/u/报告.md"), writeDestination: vi.fn(async () => {}) };
+    const downloads = vi.fn(async () => bytes);
+    render(<Harness store={{ downloadConversationFile: downloads }} port={port} onReady={(s) => (save = s)} />);
+    await act(() => save(file));
+    expect(screen.getByRole("status")).toHaveTextContent("文件已保存到 /home/u/报告.md");
+
+    port.writeDestination.mockRejectedValueOnce("disk full");
+    await act(() => save(file).catch(() => {}));
+    expect(screen.getByRole("alert")).toHaveTextContent("文件保存失败：disk full");
+
+    downloads.mockRejectedValueOnce(new RuntimeActionError({ action: "download", message: "文件下载失败", status: 500 } as never));
+    await act(() => save(file).catch(() => {}));
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.queryByRole("status")).toBeNull();
+  });
+});

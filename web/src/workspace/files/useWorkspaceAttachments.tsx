@@ -1,0 +1,104 @@
+import { useRef, type ReactNode } from "react";
+
+import type { UploadRecord } from "../../api/clients/conversationClients";
+import { UPDATE_BLOCKER_TEXTS, useUpdater } from "../../updates";
+import type { ComposerDraft } from "../composer/composerDraft";
+import type { ComposerDraftAction } from "../composer/composerDraftReducer";
+import { buildAttachmentChips, fileDropHandlers, useComposerUploads, type AttachmentChip } from "../uploads";
+
+export interface WorkspaceAttachmentsOptions {
+  conversationId: number | null;
+  draft: ComposerDraft;
+  dispatch(action: ComposerDraftAction): void;
+  uploadFile(file: File): Promise<UploadRecord>;
+  /** Why files are refused now, or null. */
+  refusal: string | null;
+}
+
+/**
+ * The workspace's side of attachments: the upload queue feeding the draft, the chips, the drop area and
+ * the add-file button, and the list of refused files.
+ */
+export function useWorkspaceAttachments({ conversationId, draft, dispatch, uploadFile, refusal }: WorkspaceAttachmentsOptions) {
+  const updater = useUpdater();
+  const uploads = useComposerUploads({
+    conversationId,
+    uploadedPaths: draft.attachments.map((attachment) => attachment.stored_path),
+    uploadFile,
+    onUploaded: (id, result, before) =>
+      dispatch({
+        type: "append-attachments",
+        conversationId: id,
+        beforeStoredPath: before,
+        attachments: [
+          {
+            stored_path: result.stored_path,
+            original_filename: result.original_filename,
+            mime_type: result.mime_type,
+            size_bytes: result.size_bytes,
+          },
+        ],
+      }),
+    beginUpload: updater ? () => updater.beginLocalOperation(UPDATE_BLOCKER_TEXTS.uploadsRunning) : undefined,
+    disabled: refusal !== null,
+  });
+  const drop = fileDropHandlers({
+    disabledReason: refusal,
+    resetKey: conversationId,
+    onFiles: (files) => void uploads.uploadFiles(files),
+    onRejected: (reason) => uploads.reportError("新附件", reason),
+  });
+  const chips: AttachmentChip[] = buildAttachmentChips(
+    {
+      attachments: draft.attachments,
+      removeAttachment: (storedPath) => {
+        const index = draft.attachments.findIndex((attachment) => attachment.stored_path === storedPath);
+        if (index >= 0) dispatch({ type: "remove-attachment", index });
+      },
+    },
+    uploads,
+  );
+
+  const input = useRef<HTMLInputElement>(null);
+  const startAction: ReactNode = (
+    <>
+      <input
+        ref={input}
+        type="file"
+        multiple
+        hidden
+        onChange={(event) => {
+          const files = Array.from(event.currentTarget.files ?? []);
+          event.currentTarget.value = "";
+          void uploads.uploadFiles(files);
+        }}
+      />
+      <button
+        type="button"
+        className="attach-button"
+        data-onboarding-target="upload"
+        title="也可以将图片或文件拖入对话区域，上传中可继续添加"
+        disabled={refusal !== null}
+        onClick={() => input.current?.click()}
+      >
+        ＋ 添加文件
+      </button>
+    </>
+  );
+
+  const errors: ReactNode =
+    uploads.errors.length > 0 ? (
+      <div className="issue-banner tsw-upload-errors" role="alert">
+        {uploads.errors.map((error) => (
+          <p key={error.id}>
+            <strong>{error.filename}</strong>：{error.message}
+            <button type="button" aria-label={`关闭 ${error.filename} 的上传提示`} onClick={() => uploads.removeError(error.id)}>
+              ×
+            </button>
+          </p>
+        ))}
+      </div>
+    ) : null;
+
+  return { uploads, chips, drop, startAction, errors, blocked: uploads.blocked };
+}

@@ -1,0 +1,146 @@
+import { act, render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+import type { WebStorage } from "../../lib/webStorage";
+import { OnboardingTour, type OnboardingAvailability } from "./OnboardingTour";
+import { onboardingKey, parseOnboardingRecord } from "./onboardingRecord";
+import { placeOnboardingCard } from "./placement";
+
+describe("the tour record", () => {
+  it.each([
+    [null, { version: 1, intro: "pending", seen: [] }],
+    ['{"version":1,"intro":"completed","seen":["files","preview"]}', { version: 1, intro: "completed", seen: ["files", "preview"] }],
+    ['{"version":1,"intro":"completed","seen":["files","files"]}', null],
+    ['{"version":2,"intro":"pending","seen":[]}', null],
+    ['{"version":1,"intro":"later","seen":[]}', null],
+    ['{"version":1,"intro":"pending","seen":["other"]}', null],
+    ['{"version":1,"intro":"pending","seen":{}}', null],
+    ["[]", null],
+    ["null", null],
+    ["{broken", null],
+  ])("%s reads as %j", (text, expected) => {
+    expect(parseOnboardingRecord(text)).toEqual(expected);
+  });
+});
+
+describe("placing the card", () => {
+  const bounds = { left: 0, top: 0, width: 1000, height: 800 };
+  const card = { width: 300, height: 120 };
+
+  it("prefers below, then above, right and left, with the pointer on the target", () => {
+    expect(placeOnboardingCard(bounds, { left: 100, top: 100, width: 200, height: 40 }, card)).toEqual({ side: "bottom", left: 50, top: 156, pointer: 200 });
+    expect(placeOnboardingCard(bounds, { left: 100, top: 700, width: 200, height: 40 }, card)?.side).toBe("top");
+    expect(placeOnboardingCard(bounds, { left: 20, top: 100, width: 40, height: 640 }, card)?.side).toBe("right");
+    expect(placeOnboardingCard(bounds, { left: 900, top: 100, width: 60, height: 640 }, card)?.side).toBe("left");
+  });
+
+  it("gives no place when nothing fits", () => {
+    expect(placeOnboardingCard(bounds, { left: 0, top: 0, width: 1000, height: 800 }, card)).toBeNull();
+    expect(placeOnboardingCard({ left: 0, top: 0, width: 200, height: 800 }, { left: 10, top: 10, width: 10, height: 10 }, card)).toBeNull();
+  });
+});
+
+function memoryStorage(initial: Record<string, string> = {}, failWrites = false): WebStorage & { data: Record<string, string> } {
+  const data = { ...initial };
+  return {
+    data,
+    getItem: (key) => data[key] ?? null,
+    setItem: (key, value) => {
+      if (failWrites) throw new Error("quota");
+      data[key] = value;
+    },
+    removeItem: (key) => void delete data[key],
+  };
+}
+
+const ready: OnboardingAvailability = { ready: true, visible: true, blank: true, hasDraft: false, busy: false, blocked: false };
+
+function Surface({ children }: { children: React.ReactNode }) {
+  return (
+    <div data-onboarding-surface="desktop">
+      {["input", "upload", "capabilities", "send", "history"].map((target) => (
+        <button key={target} type="button" data-onboarding-target={target}>
+          {target}
+        </button>
+      ))}
+      {children}
+    </div>
+  );
+}
+
+describe("the introduction", () => {
+  beforeEach(() => {
+    // jsdom lays nothing out: give every element a box in the middle of the window.
+    vi.spyOn(Element.prototype, "getBoundingClientRect").mockReturnValue({ left: 400, top: 300, right: 480, bottom: 330, width: 80, height: 30, x: 400, y: 300, toJSON: () => ({}) });
+    vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) => setTimeout(() => callback(0), 0) as unknown as number);
+    vi.stubGlobal("cancelAnimationFrame", (id: number) => clearTimeout(id));
+  });
+  afterEach(() => vi.unstubAllGlobals());
+
+  const tour = (storage: WebStorage, availability = ready) => (
+    <Surface>
+      <OnboardingTour userId={7} surface="desktop" availability={availability} contextId={null} submission={0} observations={{}} hintsAllowed storage={storage} />
+    </Surface>
+  );
+
+  it("walks a new user through five steps once and stores the end", async () => {
+    const user = userEvent.setup();
+    const storage = memoryStorage();
+    const view = render(tour(storage));
+    expect(await screen.findByRole("dialog", { name: "从问题开始" })).toBeInTheDocument();
+    expect(screen.getByText("1 / 5")).toBeInTheDocument();
+    for (let step = 0; step < 4; step++) await user.click(screen.getByRole("button", { name: "下一步" }));
+    expect(screen.getByRole("dialog", { name: "回来继续" })).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "完成" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(JSON.parse(storage.data[onboardingKey("desktop", 7)]!)).toEqual({ version: 1, intro: "completed", seen: [] });
+
+    view.unmount();
+    render(tour(storage));
+    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
+  it("counts Escape as skipping", async () => {
+    const user = userEvent.setup();
+    const storage = memoryStorage();
+    render(tour(storage));
+    await screen.findByRole("dialog");
+    await user.keyboard("{Escape}");
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(JSON.parse(storage.data[onboardingKey("desktop", 7)]!).intro).toBe("skipped");
+  });
+
+  it("waits while a popover blocks the surface, and stops when the workspace is not blank", async () => {
+    const storage = memoryStorage();
+    const view = render(
+      <Surface>
+        <div data-onboarding-blocker="" />
+        <OnboardingTour userId={7} surface="desktop" availability={ready} contextId={null} submission={0} observations={{}} hintsAllowed storage={storage} />
+      </Surface>,
+    );
+    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    view.rerender(tour(storage));
+    expect(await screen.findByRole("dialog")).toBeInTheDocument();
+    view.rerender(tour(storage, { ...ready, blank: false }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(storage.data[onboardingKey("desktop", 7)]).toBeUndefined();
+  });
+
+  it("stops at once with a notice for an unreadable record or a failed save", async () => {
+    const user = userEvent.setup();
+    const corrupt = memoryStorage({ [onboardingKey("desktop", 7)]: '{"version":1,"intro":"completed","seen":["files","files"]}' });
+    const view = render(tour(corrupt));
+    expect(screen.getByRole("status")).toHaveTextContent("未能读取本机教程记录，已停止自动引导。");
+    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    view.unmount();
+
+    render(tour(memoryStorage({}, true)));
+    await screen.findByRole("dialog");
+    await user.click(screen.getByRole("button", { name: "跳过" }));
+    expect(screen.getByRole("status")).toHaveTextContent("教程进度未能保存到本机，已停止本次自动引导。");
+  });
+});

@@ -1,0 +1,56 @@
+// What the request flow shows around the conversation: the echo rows, the composer's operation-issue
+// block and the status indicators.
+import { MessageRow } from "../chrome/framePieces";
+import { SelectedSkillTags } from "../chrome/SelectedSkillTags";
+import { SelectedTemplateTag } from "../chrome/SelectedTemplateTag";
+import { LAST_RESULT_LABEL, UNCONFIRMED_SEND_TEXT, type EchoView, type OperationIssueView } from "./deriveRequestView";
+
+export function RequestEchoRows({ echo, summaryOpen, onToggleSummary }: { echo: EchoView; summaryOpen: boolean; onToggleSummary(): void }) {
+  return (
+    <div className="message-list request-echo-rows">
+      <MessageRow author="你" side="user">
+        <SelectedTemplateTag template={echo.selectedTemplate} />
+        {echo.selectedSkills.length > 0 && <SelectedSkillTags skills={echo.selectedSkills} />}
+        <p className="request-echo-text">{echo.content}</p>
+      </MessageRow>
+      {echo.assistant && (
+        <MessageRow author="Tessary" side="assistant">
+          <details
+            className="request-summary"
+            open={summaryOpen}
+            onToggle={(event) => {
+              if (event.currentTarget.open !== summaryOpen) onToggleSummary();
+            }}
+          >
+            <summary>{echo.assistant.label}</summary>
+            <p className="agent-activity-status" role="status">
+              {echo.assistant.text}
+            </p>
+          </details>
+        </MessageRow>
+      )}
+    </div>
+  );
+}
+
+export function OperationIssueBlock({ issue, onRecharge, onClose }: { issue: OperationIssueView; onRecharge(): void; onClose(): void }) {
+  return (
+    <div className="paper-composer-error composer-operation-issue" role="alert">
+      <p>
+        {issue.showLabel && <small>{LAST_RESULT_LABEL}</small>}
+        {issue.message}
+      </p>
+      {issue.unconfirmedLine && <p>{UNCONFIRMED_SEND_TEXT}</p>}
+      <div className="issue-banner-actions">
+        {issue.offerRecharge && (
+          <button type="button" onClick={onRecharge}>
+            购买积分
+          </button>
+        )}
+        <button type="button" onClick={onClose}>
+          关闭
+        </button>
+      </div>
+    </div>
+  );
+}
