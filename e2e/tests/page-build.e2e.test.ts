@@ -6,14 +6,16 @@ describe("the page the program serves", () => {
   const app = useApp();
 
   it("carries React's production build", async () => {
-    const script = await app.current.browser.executeAsync((done: (found: { src: string; text: string } | string) => void) => {
+    // Answered as JSON text: the driver's script callback carries a string.
+    const answer = await app.current.browser.executeAsync((done: (found: string) => void) => {
       const element = document.querySelector<HTMLScriptElement>("script[type=module][src]");
-      if (!element) return done("no module script");
+      if (!element) return done(JSON.stringify("no module script"));
       fetch(element.src).then(
-        (response) => response.text().then((text) => done({ src: element.src, text })),
-        (error: unknown) => done(String(error)),
+        (response) => response.text().then((text) => done(JSON.stringify({ src: element.src, text }))),
+        (error: unknown) => done(JSON.stringify(String(error))),
       );
     });
+    const script = JSON.parse(answer) as { src: string; text: string } | string;
     if (typeof script === "string") throw new Error(script);
     expect(script.src).toMatch(/^tessary:\/\/localhost\/assets\/index-[\w-]+\.js$/);
     // The production build replaces React's error texts by numbered codes; the development build greets
