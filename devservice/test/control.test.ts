@@ -104,6 +104,67 @@ describe("reset and state", () => {
   });
 });
 
+describe("account levers", () => {
+  async function newOrder(amount = 100) {
+    const order = (await h.json("POST", "/api/wallet/recharge-orders", { token, body: { amount, channel: "wechat" } })).body;
+    return order.order_no as string;
+  }
+  const read = async (orderNo: string) => (await h.json("GET", `/api/wallet/recharge-orders/${orderNo}`, { token })).body;
+  const balance = async () => (await h.json("GET", "/api/wallet", { token })).body.platform_balance.balance;
+
+  it("keeps orders pending with paidAfterReads null and sets their lifetime", async () => {
+    await h.control("recharge", { paidAfterReads: null, ttlMs: 60_000 });
+    const orderNo = await newOrder();
+    for (let i = 0; i < 5; i++) assert.equal((await read(orderNo)).status, "pending");
+    const order = await read(orderNo);
+    const lifetime = Date.parse(order.expired_at) - Date.parse(order.created_at);
+    assert.ok(lifetime >= 59_000 && lifetime <= 61_000);
+    assert.equal((await h.json("POST", "/__control/recharge", { body: { ttlMs: 0 } })).status, 422);
+  });
+
+  it("answers an order status exactly as given and credits a paid order once", async () => {
+    await h.control("recharge", { paidAfterReads: null });
+    const orderNo = await newOrder();
+    const before = await balance();
+    for (const status of ["NOTPAY", "weird"]) {
+      await h.control("recharge-order", { status });
+      assert.equal((await read(orderNo)).status, status);
+    }
+    await h.control("recharge-order", { orderNo, status: "paid" });
+    await h.control("recharge-order", { orderNo, status: "paid" });
+    assert.equal((await read(orderNo)).status, "paid");
+    assert.equal(await balance(), before + 100);
+  });
+
+  it("binds at the first bind-status read after a bind URL, unless held, and can turn binding off", async () => {
+    const status = async () => (await h.json("GET", "/api/wechat/bind-status", { token })).body;
+    await h.control("wechat", { holdBinding: true });
+    await h.json("POST", "/api/wechat/bind-url", { token });
+    assert.equal((await status()).is_bound, false);
+    await h.control("wechat", { holdBinding: false });
+    assert.deepEqual(await status(), { is_bound: true, is_configured: true, openid_masked: "o6_b***Yx2" });
+    await h.control("wechat", { bound: false, configured: false });
+    assert.deepEqual(await status(), { is_bound: false, is_configured: false });
+  });
+
+  it("sets a withdrawal's status and refunds a failed one once; the state lists each user's records", async () => {
+    await h.control("wechat", { bound: true });
+    const rules = (await h.json("GET", "/api/wallet/withdraw-rules", { token })).body;
+    const made = (await h.json("POST", "/api/wallet/withdraw-requests", { token, body: { amount: rules.cash_wallet_balance, channel: "wechat", note: null } })).body;
+    await h.control("withdraw-request", { status: "failed", transfer_status: "FAIL", reasons: { transfer_fail_reason: "收款账户异常" } });
+    await h.control("withdraw-request", { id: made.id, status: "failed" });
+    const listed = (await h.json("GET", "/api/wallet/withdraw-requests?limit=20", { token })).body[0];
+    assert.deepEqual([listed.status, listed.transfer_status, listed.transfer_fail_reason], ["failed", "FAIL", "收款账户异常"]);
+    assert.equal((await h.json("GET", "/api/wallet/withdraw-rules", { token })).body.cash_wallet_balance, rules.cash_wallet_balance);
+    await h.json("POST", "/api/feedback", { token, body: { category: "bug", content: "x", contact: null } });
+    const state = (await h.json("GET", "/__control/state")).body;
+    const demo = state.users.find((u: { username: string }) => u.username === "demo");
+    assert.deepEqual(demo.withdrawals.map((w: { status: string }) => w.status), ["failed"]);
+    assert.equal(demo.feedback[0].content, "x");
+    assert.ok(Array.isArray(demo.orders));
+  });
+});
+
 describe("posting and patching on a user's behalf", () => {
   it("posts by the ordinary path into a new conversation with attachments, and the run goes on", async () => {
     const sent = await h.json("POST", "/__control/send", {

@@ -200,6 +200,8 @@ describe("account writes", () => {
     assert.equal((await h.json("POST", "/api/wallet/withdraw-requests", { token, body: { amount: rules.cash_wallet_balance, channel: "wechat", note: null } })).status, 400);
     const bind = await h.json("POST", "/api/wechat/bind-url", { token });
     assert.match(bind.body.auth_url, /^https:\/\//);
+    // The code counts as scanned at the next bind-status read.
+    assert.equal((await h.json("GET", "/api/wechat/bind-status", { token })).body.is_bound, true);
     const created = await h.json("POST", "/api/wallet/withdraw-requests", { token, body: { amount: rules.cash_wallet_balance, channel: "wechat", note: " 备注 " } });
     assert.equal(created.status, 201);
     assert.equal(created.body.note, "备注");

@@ -10,9 +10,6 @@ import type { ServiceState } from "../state/store.js";
 import type { Account, RechargeOrder } from "../state/types.js";
 import { addTransaction, round2 } from "./charges.js";
 
-const ORDER_TTL_MS = 15 * 60 * 1000;
-/** Status reads after which a pending order counts as paid (the user "scanned" the code). */
-export const POLLS_UNTIL_PAID = 3;
 const WITHDRAW_MIN = 10;
 const FEEDBACK_CATEGORIES = new Set(["general", "bug", "payment", "withdraw", "feature"]);
 const CASHBACK_RATE = 0.1;
@@ -20,7 +17,7 @@ const CASHBACK_RATE = 0.1;
 const REWARD_TIERS: Record<string, number> = { "100": 10, "300": 40, "1000": 150 };
 
 function orderView(order: RechargeOrder) {
-  const { polls: _polls, ...view } = order;
+  const { polls: _polls, credited: _credited, ...view } = order;
   return view;
 }
 
@@ -40,25 +37,30 @@ function rewardInvitation(state: ServiceState, account: Account, order: Recharge
   }
 }
 
+/** Marks the order paid and credits the wallet and the inviter, once per order. */
+export function payOrder(account: Account, order: RechargeOrder, state: ServiceState): void {
+  order.status = "paid";
+  if (order.credited) return;
+  order.credited = true;
+  order.paid_at = isoNow();
+  addTransaction(state, account, {
+    accountType: "platform_balance",
+    type: "recharge",
+    note: `充值订单 ${order.order_no}`,
+    amount: order.amount,
+    now: order.paid_at,
+  });
+  rewardInvitation(state, account, order);
+}
+
 function settleOrder(account: Account, order: RechargeOrder, state: ServiceState): void {
   if (order.status !== "pending") return;
-  const now = Date.now();
-  if (Date.parse(order.expired_at) <= now) {
+  if (Date.parse(order.expired_at) <= Date.now()) {
     order.status = "expired";
     return;
   }
-  if (order.polls >= POLLS_UNTIL_PAID) {
-    order.status = "paid";
-    order.paid_at = isoAt(now);
-    addTransaction(state, account, {
-      accountType: "platform_balance",
-      type: "recharge",
-      note: `充值订单 ${order.order_no}`,
-      amount: order.amount,
-      now: order.paid_at,
-    });
-    rewardInvitation(state, account, order);
-  }
+  const reads = state.rechargeScript.paidAfterReads;
+  if (reads !== null && order.polls >= reads) payOrder(account, order, state);
 }
 
 function ownOrder(account: Account, orderNo: string | undefined): RechargeOrder {
@@ -140,10 +142,11 @@ export function registerAccountRoutes(router: Router): void {
       channel,
       amount,
       status: "pending",
-      expired_at: isoAt(now + ORDER_TTL_MS),
+      expired_at: isoAt(now + ctx.state.rechargeScript.ttlMs),
       paid_at: null,
       created_at: isoAt(now),
       polls: 0,
+      credited: false,
     };
     account.orders.unshift(order);
     return json(orderView(order), 201);
@@ -226,17 +229,22 @@ export function registerAccountRoutes(router: Router): void {
     });
   });
 
-  router.user("GET", "/api/wechat/bind-status", (_ctx, account) =>
-    json({
+  router.user("GET", "/api/wechat/bind-status", (ctx, account) => {
+    // A handed-out bind URL counts as scanned at the next read, unless a test holds the binding back.
+    if (account.wechatBindPending && !ctx.state.wechatScript.holdBinding) {
+      account.wechatBound = true;
+      account.wechatBindPending = false;
+    }
+    return json({
       is_bound: account.wechatBound,
-      is_configured: true,
+      is_configured: ctx.state.wechatScript.configured,
       ...(account.wechatBound ? { openid_masked: "o6_b***Yx2" } : {}),
-    }),
-  );
+    });
+  });
 
-  router.user("POST", "/api/wechat/bind-url", (_ctx, account) => {
-    // The stand-in binds at once: scanning the code on a phone is not part of the local flow.
-    account.wechatBound = true;
+  router.user("POST", "/api/wechat/bind-url", (ctx, account) => {
+    if (!ctx.state.wechatScript.configured) throw new HttpError(409, "公众号绑定尚未完成配置");
+    if (!account.wechatBound) account.wechatBindPending = true;
     return json({ auth_url: `https://tessary.tech/wechat/bind?state=${randomBytes(8).toString("hex")}` });
   });
 

@@ -4,6 +4,7 @@ import { json } from "../http/reply.js";
 import type { Router } from "../http/router.js";
 import { RunExecution } from "../runs/engine.js";
 import { parseRunScript } from "../runs/runScript.js";
+import { accountRecords, registerAccountControlRoutes } from "./accountControl.js";
 import { parseFault } from "./faults.js";
 import { seedFiles } from "./seedFiles.js";
 import { registerSendControlRoutes } from "./sendRoutes.js";
@@ -110,6 +111,8 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
     return json({ ok: true, balance: account.platformBalance, cashWalletBalance: account.cashWalletBalance });
   });
 
+  registerAccountControlRoutes(router);
+
   router.public("POST", "/__control/revoke-token", async (ctx) => {
     const body = await readJsonObject(ctx.req);
     if (body.token !== undefined && typeof body.token !== "string") throw new HttpError(422, "token must be a string");
@@ -145,6 +148,7 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
         platform_balance: a.platformBalance,
         cash_wallet_balance: a.cashWalletBalance,
         wechat_bound: a.wechatBound,
+        ...accountRecords(a),
       })),
       activeTokens: s.activeTokenCount(),
       conversations: [...s.conversations.values()].map((c) => ({

@@ -120,6 +120,12 @@ export class ServiceState {
   nextRequestScript: RequestScript | null = null;
   persistentRunScript: RunScript | null = null;
   updatePolicy: UpdatePolicy = { required: false, minimum_version: null, reason: "" };
+  /** Status reads until a new order is paid (null: never) and how long it stays payable. */
+  rechargeScript: { paidAfterReads: number | null; ttlMs: number } = { paidAfterReads: 3, ttlMs: 15 * 60 * 1000 };
+  /** Whether WeChat binding is configured, and whether a handed-out bind URL stays unscanned. */
+  wechatScript = { configured: true, holdBinding: false };
+  /** Withdrawals already refunded, so a second failing status refunds nothing. */
+  readonly refundedWithdrawals = new Set<number>();
   readonly demoUserId: number;
 
   constructor() {
@@ -178,6 +184,7 @@ export class ServiceState {
       withdrawals: [],
       feedback: [],
       wechatBound: false,
+      wechatBindPending: false,
     };
     this.accounts.set(user.id, account);
     return account;

@@ -58,6 +58,8 @@ export interface RechargeOrder {
   created_at: string;
   /** How many status reads the order has had; it turns paid after a few. */
   polls: number;
+  /** The wallet (and the inviter) were credited for it; a paid order credits once. */
+  credited: boolean;
 }
 
 export interface InviteReward {
@@ -106,6 +108,8 @@ export interface Account {
   withdrawals: WithdrawRequest[];
   feedback: FeedbackItem[];
   wechatBound: boolean;
+  /** A bind URL was handed out and not yet "scanned": the next bind-status read binds. */
+  wechatBindPending: boolean;
 }
 
 export type Json = Record<string, unknown>;

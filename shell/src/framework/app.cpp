@@ -92,6 +92,7 @@ Status GtkApp::create_main_window() {
   webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   register_app_scheme();
+  install_download_handler();
 
   user_content_.reset(webkit_user_content_manager_new());
   install_bridge();

@@ -1,6 +1,6 @@
 #pragma once
 // The GTK + WebKitGTK implementation of App. Split over app.cpp (window, loop, automation),
-// bridge.cpp (commands), asset_protocol.cpp (the app scheme) and navigation_guard.cpp.
+// bridge.cpp (commands), asset_protocol.cpp (the app scheme), navigation_guard.cpp and downloads.cpp.
 #include <webkit2/webkit2.h>
 
 #include <deque>
@@ -47,6 +47,8 @@ class GtkApp final : public App, public AppHandle {
   void register_app_scheme();
   void install_bridge();
   void install_navigation_guard();
+  void install_download_handler();
+  bool is_app_download_uri(const char* uri) const;
   void on_window_destroyed();
   bool is_app_page_uri(const char* uri) const;
 
@@ -54,6 +56,8 @@ class GtkApp final : public App, public AppHandle {
   static gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                     gpointer self);
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
+  static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self);
+  static gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self);
 
@@ -72,6 +76,7 @@ class GtkApp final : public App, public AppHandle {
   GtkWidget* window_ = nullptr;       // owned by GTK once shown
   WebKitWebView* web_view_ = nullptr;  // owned by the window
   int exit_status_ = 0;
+  std::map<WebKitDownload*, std::string> reserved_downloads_;  // running downloads' paths, main thread only
 };
 
 }  // namespace tessary::framework

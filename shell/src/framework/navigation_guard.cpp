@@ -32,6 +32,12 @@ gboolean GtkApp::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision
     return TRUE;
   }
   const bool link_click = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  // A file the page made itself (a download link to its own object URL). The page makes the file before
+  // it clicks the link, so the click no longer counts as the user's gesture.
+  if (link_click && app->is_app_download_uri(uri)) {
+    webkit_policy_decision_download(decision);
+    return TRUE;
+  }
   if (link_click && webkit_navigation_action_is_user_gesture(action) && app->link_handler_) app->link_handler_(uri);
   webkit_policy_decision_ignore(decision);
   return TRUE;

@@ -370,6 +370,8 @@ describe("wallet, recharge, invitations, withdrawals and feedback", () => {
 
   it("a withdrawal answers a confirmation address and record", async () => {
     await clients.userAuth.createWeChatBindUrl();
+    // The stand-in counts the code as scanned at the next bind-status read.
+    await clients.userAuth.getWeChatBindStatus();
     const state = (await service.control("GET", "state")) as { users: { username: string; cash_wallet_balance: number }[] };
     const amount = state.users.find((user) => user.username === "demo")!.cash_wallet_balance;
     const request = (await clients.withdraw.createWithdrawRequest({ amount, channel: "wechat", note: null })) as { id: number };

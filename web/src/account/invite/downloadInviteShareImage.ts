@@ -50,6 +50,8 @@ export async function downloadInviteShareImage(summary: { invite_code: string; i
   centred(context, "扫码注册，邀请码将自动带入", 255, { colour: "#466b65", weight: 400, size: 34 });
   context.fillStyle = "#ffffff";
   context.fillRect(170, 340, 740, 740);
+  // Scaled up without smoothing, so the modules stay sharp enough to scan.
+  context.imageSmoothingEnabled = false;
   context.drawImage(qr, 220, 390, 640, 640);
   centred(context, `邀请码：${summary.invite_code}`, 1210, { colour: "#0b2f2d", weight: 700, size: 50 });
   // A long address is squeezed into 880 px rather than wrapped or cut.
