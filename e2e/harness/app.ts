@@ -4,7 +4,7 @@ import { join } from "node:path";
 import { inject } from "vitest";
 import { remote } from "webdriverio";
 
-import { installFakeBrowser, type FakeBrowser } from "./fakeBrowser";
+import { installFakeBrowser, systemDataWithoutApplications, type FakeBrowser, type RecorderKind } from "./fakeBrowser";
 import { artifactsDir, requireProgram } from "./paths";
 import { freePort, startChild, stopChild, waitFor } from "./processes";
 
@@ -16,6 +16,12 @@ export interface LaunchOptions {
   env?: NodeJS.ProcessEnv;
   /** Another program file than the build's own (e.g. a copy an update may replace). */
   program?: string;
+  /** Our recording desktop applications for this launch (default: the browser only). */
+  desktopApps?: readonly RecorderKind[];
+  /** Hide the system's own applications, so only the recording ones can answer. */
+  onlyOurApps?: boolean;
+  /** Let the onboarding tour run for the stand-in's users (it is marked as skipped otherwise). */
+  tour?: boolean;
 }
 
 export interface RunningApp {
@@ -39,13 +45,14 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
   const program = options.program ?? requireProgram();
   const dataHome = options.dataHome ?? newDataHome();
   const port = await freePort();
-  const defaultBrowser = installFakeBrowser(dataHome);
+  const defaultBrowser = installFakeBrowser(dataHome, options.desktopApps);
   const env = {
     ...process.env,
     DISPLAY: inject("display") || process.env.DISPLAY,
     XDG_DATA_HOME: dataHome,
     XDG_CACHE_HOME: join(dataHome, "cache"),
     XDG_CONFIG_HOME: join(dataHome, "config"),
+    ...(options.onlyOurApps ? { XDG_DATA_DIRS: systemDataWithoutApplications(dataHome) } : {}),
     ...options.env,
   };
   const driver = startChild("WebKitWebDriver", [`--port=${port}`], env);
@@ -71,6 +78,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
     throw new Error(`could not start the program under WebDriver: ${String(error)}\n${driver.output()}`);
   }
   await waitFor("the page", async () => (await browser.execute(() => document.readyState)) === "complete");
+  if (!options.tour) await skipOnboardingTour(browser);
 
   return {
     browser,
@@ -108,4 +116,19 @@ export async function invokeFromPage(browser: Browser, cmd: string, args?: unkno
     cmd,
     args ?? null,
   );
+}
+
+/**
+ * The tour's introduction is a modal layer over the workspace of a new user; tests of other screens
+ * start as users who skipped it (the record the page itself writes on "跳过").
+ */
+async function skipOnboardingTour(browser: Browser) {
+  const service = inject("devservice");
+  if (!service) return;
+  const state = (await fetch(`${service}/__control/state`).then((r) => r.json())) as { users: { id: number }[] };
+  await browser.execute((ids: number[]) => {
+    for (const id of ids) {
+      window.localStorage.setItem(`tessary:onboarding:v1:desktop:${id}`, JSON.stringify({ version: 1, intro: "skipped", seen: [] }));
+    }
+  }, state.users.map((user) => user.id));
 }

@@ -9,6 +9,9 @@ import { parseFault } from "./faults.js";
 import { seedFiles } from "./seedFiles.js";
 import { registerSendControlRoutes } from "./sendRoutes.js";
 
+// Seeded files travel as base64 inside the JSON body: room for a few megabytes of fixtures.
+const SEED_BODY_LIMIT = 64 * 1024 * 1024;
+
 /** Test-only routes; mounted only when the service runs with --control. */
 export function registerControlRoutes(router: Router, reset: () => void): void {
   registerSendControlRoutes(router);
@@ -30,7 +33,7 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
 
   router.public("GET", "/__control/receipts", (ctx) => json({ receipts: ctx.state.receipts }));
 
-  router.public("POST", "/__control/seed-files", async (ctx) => json(seedFiles(ctx.state, await readJsonObject(ctx.req))));
+  router.public("POST", "/__control/seed-files", async (ctx) => json(seedFiles(ctx.state, await readJsonObject(ctx.req, SEED_BODY_LIMIT))));
 
   router.public("POST", "/__control/run-script", async (ctx) => {
     const body = await readJsonObject(ctx.req);

@@ -3,7 +3,7 @@
 import "../chrome/chrome.css";
 import "./chat.css";
 
-import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, useSyncExternalStore, type KeyboardEvent } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, useSyncExternalStore, type CSSProperties, type KeyboardEvent } from "react";
 
 import { activityOf, type ChatWorkspaceProps } from "./chatWorkspaceProps";
 import type { ConversationDetail } from "../../runs/protocol";
@@ -15,6 +15,13 @@ import { initialProgressOpenState, progressOpenReducer } from "../chrome/progres
 import { hasDraftContent, isSendKey, useComposerDraft } from "../composer";
 import { PaperTemplatePicker, type PaperTemplateSource } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
+import { ResizeHandle } from "../../app/frame/ResizeHandle";
+import { clampWidth, contextPanelWidthBounds } from "../../app/frame/widthBounds";
+import { FilePreviewPanel } from "../../preview";
+import { useUpdateSelection } from "../../updates";
+import { attachmentRefusal, SaveFeedbackBanner, useShelfFileSave, useWorkspaceAttachments } from "../files";
+import { OnboardingTour, type HintObservation, type HintKind } from "../onboarding";
+import { DropIndicator } from "../uploads";
 import type { RequestClient } from "../../api/clients/requestClient";
 import type { TaskRecord } from "../../runs/protocol";
 import { isPaperWorkActive } from "../../paper";
@@ -37,6 +44,21 @@ import { initialWorkspacePanels, workspacePanelsReducer } from "./workspacePanel
 export type { ChatWorkspaceProps } from "./chatWorkspaceProps";
 
 const SEND_HINT = "拖入图片或文件 · / 添加技能 · Enter 发送 · Shift + Enter 换行";
+
+/** An element's width, followed as it resizes. */
+function useElementWidth(ref: { current: HTMLElement | null }): number {
+  const [width, setWidth] = useState(0);
+  useEffect(() => {
+    const element = ref.current;
+    if (!element) return;
+    setWidth(element.clientWidth);
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(() => setWidth(element.clientWidth));
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [ref]);
+  return width;
+}
 
 function ignore(action: () => Promise<unknown>) {
   try {
@@ -89,6 +111,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const [progress, dispatchProgress] = useReducer(progressOpenReducer, initialProgressOpenState);
   const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);
   const [paperSetupOpen, setPaperSetupOpen] = useState(false);
+  const uploadsBlocked = useRef<() => boolean>(() => false);
   const [paperPanelOpen, setPaperPanelOpen] = useState(false);
   const paperState = usePaperState(paperRuntime);
   const { flow, state: flowState } = useRequestFlow({
@@ -98,7 +121,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     draft: draft as unknown as { state: FlowDraft; dispatch: (action: never) => void; beginSubmission(): void; endSubmission(accepted: boolean): void },
     setPaperSetupOpen,
     openPaperPanel: () => setPaperPanelOpen(true),
-    uploadsBlocked: () => false,
+    uploadsBlocked: () => uploadsBlocked.current(),
   });
   const hasProject = Boolean(paperState?.workspace?.project);
   const requestView = deriveRequestView({
@@ -166,6 +189,41 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   useUpdateBlocker(draft.issue !== null && hasDraftContent(draft.state) ? UPDATE_BLOCKER_TEXTS.draftNotStored : null);
 
   const { files, protocolError } = useConversationFiles(detail);
+
+  // Files: preview in the context panel, saving where the user chooses, attachments by picker or drop.
+  const { saveShelfFile, feedback: saveFeedback, clearFeedback: clearSaveFeedback } = useShelfFileSave(runtime);
+  const downloadFile = useCallback((file: ConversationFile) => saveShelfFile(file).catch(() => {}), [saveShelfFile]);
+  const openPreview = useCallback((file: ConversationFile) => dispatchPanels({ type: "open-preview", fileKey: file.key }), []);
+  const previewFile = useMemo(() => {
+    if (!files || panels.previewFileKey === null) return null;
+    const all = [...files.sources, ...files.generatedGroups.flatMap((group) => group.files)];
+    return all.find((file) => file.key === panels.previewFileKey) ?? null;
+  }, [files, panels.previewFileKey]);
+  useEffect(() => {
+    if (panels.previewFileKey !== null && previewFile === null && files !== null) dispatchPanels({ type: "close-preview" });
+  }, [panels.previewFileKey, previewFile, files]);
+  useEffect(() => clearSaveFeedback(), [conversationId, clearSaveFeedback]);
+  // The context panel's width follows the layout preference, within what the workspace leaves it.
+  const layoutRef = useRef<HTMLDivElement>(null);
+  const workspaceWidth = useElementWidth(layoutRef);
+  const panelBounds = contextPanelWidthBounds(workspaceWidth);
+  const panelWidth = clampWidth(props.layout.contextPanelWidth, panelBounds);
+  const installingUpdate = useUpdateSelection((update) => update.phase === "installing");
+  const refusal = attachmentRefusal({
+    visible,
+    installingUpdate,
+    loading: snapshot.loading,
+    taskRunning: activity !== null || (paperState?.workspace ? flowPaperActive(paperRuntime) : false),
+    requestPending: requestView.busy || Boolean(paperState?.creating) || requestView.decisionCard !== null,
+  });
+  const attachments = useWorkspaceAttachments({
+    conversationId,
+    draft: draft.state,
+    dispatch: draft.dispatch,
+    uploadFile: (file) => runtime.uploadFile(file),
+    refusal,
+  });
+  uploadsBlocked.current = attachments.uploads.isBlocked;
   const openShelf = useCallback(() => dispatchPanels({ type: "open-shelf" }), []);
   const closeShelf = useCallback(() => dispatchPanels({ type: "close-shelf" }), []);
   const locator = useReplyLocator({ conversationId, shelfOpen: panels.shelfOpen, canvas: canvasRef, onOpenShelf: openShelf, onCloseShelf: closeShelf });
@@ -182,6 +240,18 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   );
 
   const hasMessages = (detail?.messages.length ?? 0) > 0;
+
+  // What the tour's hints point at, each keyed by what it shows.
+  const lastFilesMessage = files?.generatedGroups.at(-1)?.messageId ?? null;
+  const lastQuestionWithFiles = detail ? [...detail.messages].reverse().find((message) => message.role === "user" && (message.attachments?.length ?? 0) > 0) : undefined;
+  const tourObservations = useMemo(() => {
+    const observed: Partial<Record<HintKind, HintObservation>> = {};
+    if (activity?.runId) observed.progress = { key: activity.runId, selector: '[data-onboarding-target="progress"]' };
+    if (lastQuestionWithFiles) observed.attachments = { key: String(lastQuestionWithFiles.id), selector: '[data-onboarding-target="question-attachments"]' };
+    if (lastFilesMessage !== null) observed.files = { key: String(lastFilesMessage), selector: '[data-onboarding-target="reply-files"]' };
+    if (panels.previewFileKey) observed.preview = { key: panels.previewFileKey, selector: '[data-onboarding-target="preview"]' };
+    return observed;
+  }, [activity?.runId, lastQuestionWithFiles, lastFilesMessage, panels.previewFileKey]);
   const home = !hasProject && !hasMessages && requestView.echo === null && requestView.decisionCard === null;
 
   // 16. Coming back from the settings view: scroll position and focus as they were.
@@ -224,7 +294,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const paperWorkActive = paperState?.workspace ? flowPaperActive(paperRuntime) : false;
   const composerDisabled = Boolean(paperState?.creating) || requestView.busy || currentStatus === "waiting" || currentStatus === "ready" || currentStatus === "interpreting";
   const blankDraft = draft.state.content.trim() === "" && draft.state.attachments.length === 0;
-  const sendDisabled = activity !== null || paperWorkActive || (blankDraft && !unconfirmedSend);
+  const sendDisabled = activity !== null || paperWorkActive || attachments.blocked || (blankDraft && !unconfirmedSend);
   const regenerate = useCallback((task: TaskRecord) => flow.regenerateReply(task.assistant_message_id), [flow]);
   const retry = requestView.retryDecoration;
   const decorateTask = useCallback(
@@ -269,12 +339,19 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   return (
     <div
-      className="tsw-workspace tsw-context-layout tsw-chat-layout"
+      ref={layoutRef}
+      className={previewFile ? "tsw-workspace tsw-context-layout tsw-chat-layout tsw-with-context-panel" : "tsw-workspace tsw-context-layout tsw-chat-layout"}
+      style={previewFile ? ({ "--tsw-context-panel-width": `${panelWidth}px` } as CSSProperties) : undefined}
       hidden={!visible}
       aria-hidden={visible ? undefined : "true"}
       {...inertProps(!visible)}
     >
-      <main className={home ? "tsw-chat-workspace tessary-home" : "tsw-chat-workspace"} aria-label="对话">
+      <main
+        className={home ? "tsw-chat-workspace tessary-home" : "tsw-chat-workspace"}
+        aria-label="对话"
+        {...attachments.drop.dragHandlers}
+      >
+        <DropIndicator active={attachments.drop.isDragOver} text={attachments.drop.indicatorText} blocked={refusal !== null} />
         <ChatHeader
           conversation={conversation ? { ...conversation, school_name: conversation.school_name ?? detail?.school_name } : null}
           theme={theme}
@@ -286,17 +363,24 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onToggleShelf={() => dispatchPanels({ type: "toggle-shelf" })}
           onCloseShelf={closeShelf}
           onLocateReply={(messageId) => locator.viewReply(slotIdOf(messageId))}
+          onPreview={openPreview}
+          onDownload={downloadFile}
         />
-        {props.layoutPreferenceIssue && (
+        {(attachments.errors || props.layoutPreferenceIssue || saveFeedback) && (
           <div className="workspace-notices">
-            <div className="issue-banner" role="alert">
-              <span>{props.layoutPreferenceIssue}</span>
-              <div className="issue-banner-actions">
-                <button type="button" onClick={props.onDismissLayoutPreferenceIssue}>
-                  关闭
-                </button>
+            {attachments.errors}
+            {props.layoutPreferenceIssue ? (
+              <div className="issue-banner" role="alert">
+                <span>{props.layoutPreferenceIssue}</span>
+                <div className="issue-banner-actions">
+                  <button type="button" onClick={props.onDismissLayoutPreferenceIssue}>
+                    关闭
+                  </button>
+                </div>
               </div>
-            </div>
+            ) : (
+              saveFeedback && <SaveFeedbackBanner feedback={saveFeedback} onClose={clearSaveFeedback} />
+            )}
           </div>
         )}
         {!home && (
@@ -317,6 +401,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 files={files}
                 highlightedMessageId={locator.highlightedMessageId}
                 loadPreview={loadPreview}
+                onPreview={openPreview}
+                onDownload={downloadFile}
                 onOpenFiles={locator.viewFiles}
                 onRegenerate={regenerate}
                 decorateTask={decorateTask}
@@ -376,7 +462,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           value={draft.state.content}
           placeholder={draft.state.paper ? "描述论文主题、范围与写作要求…" : "描述问题、研究目标或写作要求…"}
           disabled={composerDisabled}
-          attachments={[]}
+          attachments={attachments.chips}
+          startAction={attachments.startAction}
           status={
             requestView.statusIndicator ? (
               <ActivityBar label={requestView.statusIndicator.label} text={requestView.statusIndicator.text} />
@@ -396,6 +483,40 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onSend={() => void flow.submitDraftRequest()}
         />
       </main>
+      {previewFile && (
+        <ResizeHandle
+          label="调整右侧面板宽度"
+          value={panelWidth}
+          bounds={panelBounds}
+          direction={-1}
+          onChange={(width) => props.onLayoutChange({ ...props.layout, contextPanelWidth: width }, false)}
+          onCommit={(width) => props.onLayoutChange({ ...props.layout, contextPanelWidth: width }, true)}
+        />
+      )}
+      {previewFile && (
+        <FilePreviewPanel
+          store={runtime}
+          file={previewFile}
+          onClose={() => dispatchPanels({ type: "close-preview" })}
+          onDownload={saveShelfFile}
+        />
+      )}
+      <OnboardingTour
+        userId={userId}
+        surface="desktop"
+        availability={{
+          ready: !snapshot.loading && !resuming,
+          visible,
+          blank: !hasMessages && !hasProject,
+          hasDraft: hasDraftContent(draft.state) || attachments.uploads.items.length > 0,
+          busy: activity !== null || requestView.busy,
+          blocked: requestView.decisionCard !== null || requestView.echo !== null,
+        }}
+        contextId={conversationId}
+        submission={flowState.submissionCounter}
+        observations={tourObservations}
+        hintsAllowed={visible}
+      />
     </div>
   );
 }

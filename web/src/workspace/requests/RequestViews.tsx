@@ -7,7 +7,7 @@ import { LAST_RESULT_LABEL, UNCONFIRMED_SEND_TEXT, type EchoView, type Operation
 
 export function RequestEchoRows({ echo, summaryOpen, onToggleSummary }: { echo: EchoView; summaryOpen: boolean; onToggleSummary(): void }) {
   return (
-    <>
+    <div className="message-list request-echo-rows">
       <MessageRow author="你" side="user">
         <SelectedTemplateTag template={echo.selectedTemplate} />
         {echo.selectedSkills.length > 0 && <SelectedSkillTags skills={echo.selectedSkills} />}
@@ -29,7 +29,7 @@ export function RequestEchoRows({ echo, summaryOpen, onToggleSummary }: { echo: 
           </details>
         </MessageRow>
       )}
-    </>
+    </div>
   );
 }
 

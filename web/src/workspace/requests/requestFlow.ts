@@ -329,7 +329,13 @@ export class RequestFlow {
 
     const tracked = this.state.tracked;
     const askedId = tracked && tracked.conversationId === conversationId ? tracked.requestId : null;
-    const current = () => !this.disposed && token === this.loadToken && this.state.generation === generation && this.activeId() === conversationId;
+    // A running operation adopts its own results; a load in between must not wipe its error.
+    const current = () =>
+      !this.disposed &&
+      token === this.loadToken &&
+      this.state.generation === generation &&
+      this.activeId() === conversationId &&
+      !this.state.inFlight.has(conversationId);
     try {
       const answer = askedId !== null ? await this.ports.requests.get(conversationId, askedId) : await this.ports.requests.latest(conversationId);
       if (!current()) return;
@@ -340,7 +346,10 @@ export class RequestFlow {
       if (!ownTracked || ownTracked.requestId === null) {
         this.publish({ tracked: { conversationId, requestId: answer?.request_id ?? null } });
       }
-      this.adoptRequest(answer);
+      const held = this.state.held;
+      // Nothing changed on the service: keep what the last operation said about it (a failed send's error).
+      const unchanged = answer !== null && held !== null && held.request_id === answer.request_id && held.revision === answer.revision && held.status === answer.status;
+      if (!unchanged) this.adoptRequest(answer);
       this.publish({ requestLoadedConversationId: conversationId });
     } catch (error) {
       if (!current()) return;
