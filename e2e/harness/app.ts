@@ -27,6 +27,8 @@ export interface LaunchOptions {
 export interface RunningApp {
   browser: Browser;
   dataHome: string;
+  /** The WebKitWebDriver process, whose child is the program. */
+  driverPid: number;
   /** The default browser of this launch: what the program asked the desktop to open. */
   defaultBrowser: FakeBrowser;
   close(): Promise<void>;
@@ -67,7 +69,8 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
       path: "/",
       logLevel: "silent",
       connectionRetryCount: 0,
-      connectionRetryTimeout: 30_000,
+      // Generous: on a machine shared by many builds one WebDriver answer can take tens of seconds.
+      connectionRetryTimeout: 120_000,
       capabilities: {
         // WebKitWebDriver's own capability: which program to start.
         "webkitgtk:browserOptions": { binary: program, args: ["--automation"] },
@@ -83,6 +86,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
   return {
     browser,
     dataHome,
+    driverPid: driver.child.pid ?? 0,
     defaultBrowser,
     async screenshot(name: string) {
       mkdirSync(artifactsDir, { recursive: true });

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "http_harness.h"
+#include "plugins/http/cookie_jar.h"
 #include "loopback_server.h"
 
 namespace tessary::testing {
@@ -244,6 +245,16 @@ TEST_F(HttpPluginTest, ResponseHeadersPassThroughAsReceived) {
   EXPECT_EQ(sent_keys, (std::vector<std::string>{"status", "statusText", "url", "headers", "rid"}));
 }
 
+TEST_F(HttpPluginTest, HeadBytesAboveAsciiArriveOneCharacterPerByte) {
+  auto sent = http.send(HttpHarness::get(server.url("/raw-head")));
+  ASSERT_TRUE(sent.ok) << sent.error;
+  // Each byte becomes the character of the same number (as browsers read header bytes), so the page
+  // can build its Headers and Response from them and recover the bytes exactly.
+  EXPECT_EQ(header(sent.head, "X-Latin1"), "caf\u00e9");
+  EXPECT_EQ(header(sent.head, "Content-Disposition"),
+            "attachment; filename=\"\u00e6\u008a\u00a5\u00e5\u0091\u008a.txt\"");
+}
+
 TEST_F(HttpPluginTest, RequestHeadersAndContentTypeGoAsGiven) {
   const std::string body = R"({"a":1})";
   auto sent = http.send(request("POST", server.url("/echo"),
@@ -353,16 +364,21 @@ INSTANTIATE_TEST_SUITE_P(Statuses, HttpRedirectMethod,
 
 // --- proxies ----------------------------------------------------------------------------------------
 
-TEST_F(HttpPluginTest, AnExplicitProxyCarriesTheRequest) {
+const std::string kRefusedProxy =
+    "invalid args `clientConfig` for command `fetch`: the `proxy` option is refused: requests use the system's proxy "
+    "settings";
+
+TEST_F(HttpPluginTest, APageSuppliedProxyIsRefusedAndReceivesNothing) {
   LoopbackServer proxy;
   auto config = HttpHarness::get(server.url("/echo"));
+  config["headers"] = Json::array({{"Authorization", "Bearer secret"}});
   config["proxy"] = {{"all", proxy.origin()}};
   auto sent = http.send(config);
-  ASSERT_TRUE(sent.ok) << sent.error;
-  EXPECT_TRUE(http.read_all(sent.response_rid()).ok);
-  EXPECT_EQ(proxy.requests_served(), 1u);
+  EXPECT_FALSE(sent.ok);
+  EXPECT_EQ(sent.error, kRefusedProxy);
+  EXPECT_EQ(proxy.requests_served(), 0u);
   EXPECT_EQ(server.requests_served(), 0u);
-  http.stop_plugin();  // closes the kept-alive connection before the proxy goes away
+  EXPECT_EQ(http.app().resources().size(), 0u);
 }
 
 TEST_F(HttpPluginTest, TheEnvironmentsProxyIsUsedUnlessNoProxyNamesTheHost) {
@@ -430,6 +446,29 @@ TEST_F(HttpCookieTest, CookiesAreSharedAndSurviveARestart) {
   auto echo = second.send(HttpHarness::get(server.url("/cookie/echo")));
   ASSERT_TRUE(echo.ok) << echo.error;
   EXPECT_EQ(second.read_all(echo.response_rid()).text(), "session=abc123") << "read back after a restart";
+}
+
+TEST_F(HttpCookieTest, TheStoreIsBoundedPerHostAndEveryCookieIsWrittenAtExit) {
+  {
+    HttpHarness http({server.origin() + "/**"}, data_dir);
+    for (int round = 0; round < 12; ++round) {
+      auto set = http.send(HttpHarness::get(server.url("/cookie/many/40/r" + std::to_string(round))));
+      ASSERT_TRUE(set.ok) << set.error;
+      ASSERT_TRUE(http.read_all(set.response_rid()).ok);
+    }
+    auto last = http.send(HttpHarness::get(server.url("/cookie/set")));
+    ASSERT_TRUE(last.ok) << last.error;
+    ASSERT_TRUE(http.read_all(last.response_rid()).ok);
+    // The plugin stops at once: the last answer's cookie must still reach the file.
+  }
+  gchar* text = nullptr;
+  ASSERT_TRUE(g_file_get_contents((data_dir + "/.cookies").c_str(), &text, nullptr, nullptr));
+  const std::string file(text);
+  g_free(text);
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = file.find("\t/\t", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, http::kMaxCookiesPerHost) << "480 + 1 cookies were set on one host";
+  EXPECT_THAT(file, HasSubstr("session\tabc123")) << "the newest cookie is kept";
 }
 
 // --- failures and bad input ---------------------------------------------------------------------------
@@ -506,8 +545,20 @@ INSTANTIATE_TEST_SUITE_P(
                       "the `danger` option is refused: TLS certificate and host name verification cannot be turned off"},
         BadConfigCase{"DangerHostnames", config_with("danger", {{"acceptInvalidCerts", false}, {"acceptInvalidHostnames", true}}),
                       "the `danger` option is refused: TLS certificate and host name verification cannot be turned off"},
-        BadConfigCase{"ProxyNotObject", config_with("proxy", 3),
-                      (kPrefix + "invalid type: number, expected an object with all, http or https for `proxy`")}),
+        BadConfigCase{"Proxy", config_with("proxy", {{"https", "http://127.0.0.1:18001"}}), kRefusedProxy},
+        BadConfigCase{"ProxyNotObject", config_with("proxy", 3), kRefusedProxy},
+        BadConfigCase{"HugeMethod", config_with("method", std::string(100'000, 'G')),
+                      (kPrefix + "the HTTP method is longer than 64 bytes")},
+        BadConfigCase{"HugeUrl", config_with("url", "http://127.0.0.1:9/" + std::string(100'000, 'a')),
+                      (kPrefix + "the URL is longer than 65536 bytes")},
+        BadConfigCase{"HugeHeaderName", config_with("headers", Json::array({{std::string(2000, 'X'), "1"}})),
+                      (kPrefix + "a header name is longer than 1024 bytes")},
+        BadConfigCase{"HugeHeaderValue", config_with("headers", Json::array({{"X-A", std::string(70'000, 'v')}})),
+                      (kPrefix + "the value of header `X-A` is longer than 65536 bytes")},
+        BadConfigCase{"HugeHeaders", config_with("headers", Json(std::vector<Json>(5, Json::array({"X-A", std::string(60'000, 'v')})))),
+                      (kPrefix + "the headers are larger than 262144 bytes")},
+        BadConfigCase{"ManyHeaders", config_with("headers", Json(std::vector<Json>(300, Json::array({"X-A", "1"})))),
+                      (kPrefix + "more than 256 headers")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HttpBadRids, AreClearErrorsAndLeaveNothingBehind) {
@@ -518,6 +569,16 @@ TEST(HttpBadRids, AreClearErrorsAndLeaveNothingBehind) {
   EXPECT_EQ(HttpHarness::error_text(http.call("fetch_cancel_body", {{"rid", 999}})), "unknown HTTP response rid 999");
   EXPECT_EQ(HttpHarness::error_text(http.call("fetch_send", {{"rid", "1"}})),
             "invalid args `rid` for command `fetch_send`: invalid type: string, expected a non-negative integer");
+  // A rid beyond the table's range is refused, not cut down to a smaller one that may exist.
+  auto fetched = http.call("fetch", {{"clientConfig", config_with("method", "GET")["clientConfig"]}});
+  ASSERT_TRUE(fetched.ok);
+  const auto rid = Json::parse(fetched.json).get<std::uint64_t>();
+  EXPECT_EQ(HttpHarness::error_text(http.call("fetch_cancel", {{"rid", rid + (std::uint64_t{1} << 32)}})),
+            "invalid args `rid` for command `fetch_cancel`: handle " + std::to_string(rid + (std::uint64_t{1} << 32)) +
+                " is out of range");
+  EXPECT_EQ(http.app().resources().size(), 1u);
+  ASSERT_TRUE(http.call("fetch_cancel", {{"rid", rid}}).ok);
+  EXPECT_TRUE(http.settles_to(0));
   EXPECT_EQ(HttpHarness::error_text(http.call("fetch_read_body", Json::object())),
             "invalid args `rid` for command `fetch_read_body`: command fetch_read_body missing required key rid");
   EXPECT_EQ(http.app().resources().size(), 0u);

@@ -14,6 +14,8 @@ export interface ConversationSummary {
 }
 
 export interface ConversationListSnapshot {
+  /** False until the store has been activated; stores without the flag count as active. */
+  active?: boolean;
   conversations: readonly ConversationSummary[];
   activeConversationId: number | null;
   /** Present for a conversation while one of its runs is live. */
