@@ -69,7 +69,8 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
       path: "/",
       logLevel: "silent",
       connectionRetryCount: 0,
-      connectionRetryTimeout: 30_000,
+      // Generous: on a machine shared by many builds one WebDriver answer can take tens of seconds.
+      connectionRetryTimeout: 120_000,
       capabilities: {
         // WebKitWebDriver's own capability: which program to start.
         "webkitgtk:browserOptions": { binary: program, args: ["--automation"] },
