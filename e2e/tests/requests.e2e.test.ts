@@ -29,6 +29,16 @@ async function textShown(browser: Browser, text: string, timeout = 20_000) {
   await browser.waitUntil(async () => (await browser.$("body").getText()).includes(text), { timeout, timeoutMsg: `never showed ${text}` });
 }
 
+async function api(path: string, token: string | null, body?: unknown) {
+  const response = await fetch(`${serviceOrigin}${path}`, {
+    method: body === undefined ? "GET" : "POST",
+    headers: { "content-type": "application/json", ...(token && { authorization: `Bearer ${token}` }) },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  if (!response.ok) throw new Error(`${path}: ${response.status} ${await response.text()}`);
+  return (await response.json()) as Record<string, unknown>;
+}
+
 describe("clarification requests in the real program", () => {
   const app = useApp();
   beforeEach(() => control("reset"));
@@ -96,5 +106,26 @@ describe("clarification requests in the real program", () => {
     await browser.waitUntil(async () => (await serviceState()).runs.length === 1 && (await serviceState()).runs[0]!.status === "completed", { timeout: 30_000 });
     const state = await serviceState();
     expect(state.requests).toHaveLength(1);
+  });
+
+  it("leaves a ready request found on opening for 继续执行, and 取消此请求 ends it and frees the composer", async () => {
+    const { browser } = app.current;
+    const login = await api("/api/auth/login", null, { username: "demo", password: "demo-pass" });
+    const token = login.access_token as string;
+    const conversation = await api("/api/conversations", token, { title: "未执行的请求", source: "clinical" });
+    await api(`/api/conversations/${conversation.id}/requests`, token, { content: "留待确认的问题", attachments: [], skill_codes: [], request_key: "e2e-ready" });
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    const list = await shown(browser, 'nav[aria-label="对话列表"]');
+    await (await list.$("button*=未执行的请求")).click();
+    const card = await shown(browser, 'section[aria-label="需求确认"]');
+    await textShown(browser, "留待确认的问题");
+    await saveShot(browser, "request-ready-on-open");
+    expect((await serviceState()).runs).toHaveLength(0);
+    await (await card.$("button*=取消此请求")).click();
+    await browser.waitUntil(async () => (await serviceState()).requests.some((r) => r.request_id === "e2e-ready" && r.status === "cancelled"), { timeout: 20_000 });
+    const input = await shown(browser, "textarea[data-onboarding-target=input]");
+    await browser.waitUntil(async () => await input.isEnabled(), { timeout: 10_000 });
+    expect((await serviceState()).runs).toHaveLength(0);
   });
 });

@@ -15,6 +15,7 @@ import { initialProgressOpenState, progressOpenReducer } from "../chrome/progres
 import { hasDraftContent, isSendKey, useComposerDraft } from "../composer";
 import { PaperTemplatePicker, type PaperTemplateSource } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
+import { useChatPaperViews } from "../../paper/views/useChatPaperViews";
 import { ResizeHandle } from "../../app/frame/ResizeHandle";
 import { clampWidth, contextPanelWidthBounds } from "../../app/frame/widthBounds";
 import { FilePreviewPanel } from "../../preview";
@@ -285,6 +286,16 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [draftDispatch],
   );
 
+  const paper = useChatPaperViews({
+    paperRuntime,
+    readRunHistory,
+    conversation,
+    detail,
+    activity,
+    fileCount: files?.totalCount ?? 0,
+    onOpenFiles: openShelf,
+  });
+
   const templateSource = templateSourceOf(paperRuntime);
   const stop = () => {
     if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
@@ -340,8 +351,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   return (
     <div
       ref={layoutRef}
-      className={previewFile ? "tsw-workspace tsw-context-layout tsw-chat-layout tsw-with-context-panel" : "tsw-workspace tsw-context-layout tsw-chat-layout"}
-      style={previewFile ? ({ "--tsw-context-panel-width": `${panelWidth}px` } as CSSProperties) : undefined}
+      className={
+        previewFile || paper.contextPanel
+          ? "tsw-workspace tsw-context-layout tsw-chat-layout tsw-with-context-panel"
+          : "tsw-workspace tsw-context-layout tsw-chat-layout"
+      }
+      style={previewFile || paper.contextPanel ? ({ "--tsw-context-panel-width": `${panelWidth}px` } as CSSProperties) : undefined}
       hidden={!visible}
       aria-hidden={visible ? undefined : "true"}
       {...inertProps(!visible)}
@@ -427,6 +442,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           </ConversationCanvas>
         )}
         {requestView.decisionCard?.placement === "dock" && <div className="request-decision-dock">{decisionCard}</div>}
+        {paper.taskPanel}
         <SkillComposer
           key={conversationId ?? "new"}
           ref={composerRef}
@@ -483,6 +499,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onSend={() => void flow.submitDraftRequest()}
         />
       </main>
+      {!previewFile && paper.contextPanel && (
+        <>
+          <div className="tsw-context-splitter" aria-hidden="true" />
+          <aside className="tsw-context-panel">{paper.contextPanel}</aside>
+        </>
+      )}
       {previewFile && (
         <ResizeHandle
           label="调整右侧面板宽度"
