@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 TARGET ?= local
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test lint test-cpp test-web test-devservice test-e2e devservice bench clean
+.PHONY: all deps build run test lint test-cpp test-web test-devservice test-e2e test-sanitize fuzz devservice bench clean
 
 all: build
 
@@ -34,6 +34,14 @@ lint: build
 test-cpp: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The C++ tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of their own.
+test-sanitize: deps
+	@./scripts/test-sanitize.sh
+
+# libFuzzer targets for the parsers a page or a server feeds, each for FUZZ_SECONDS (default 20).
+fuzz: deps
+	@./scripts/fuzz.sh
+
 test-web: deps
 	cd web && npm test
 
@@ -41,4 +49,4 @@ bench: build
 	@./scripts/bench-all.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) dist
+	rm -rf $(BUILD_DIR) build-asan build-fuzz dist

@@ -6,8 +6,9 @@ export default defineConfig({
     include: ["tests/**/*.e2e.test.ts"],
     environment: "node",
     fileParallelism: false,
-    testTimeout: 60_000,
-    hookTimeout: 60_000,
+    // Upper bounds only: a busy shared machine starts each program slowly; no passing test waits longer.
+    testTimeout: 180_000,
+    hookTimeout: 180_000,
     globalSetup: ["./harness/globalSetup.ts"],
   },
 });

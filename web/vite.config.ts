@@ -1,13 +1,14 @@
 /// <reference types="vitest/config" />
 import { cpSync } from "node:fs";
 import { join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
 
 // PDF.js fetches its character maps, standard fonts, decoders and colour profiles at run time: they
 // ship beside the page under /pdf-assets/, so they end up in the asset table too.
 function pdfAssets(): Plugin {
-  const from = resolve(__dirname, "node_modules/pdfjs-dist");
+  const from = fileURLToPath(new URL("./node_modules/pdfjs-dist", import.meta.url));
   let outDir = "";
   return {
     name: "tessary-pdf-assets",

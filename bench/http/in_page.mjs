@@ -1,6 +1,6 @@
 // The HTTP plugin's body path as the page meets it: the real program, its bridge and
 // fetch_read_body into JavaScript, beside raw libcurl (the curl tool) on the same loopback transfers
-// in the same run. The local build may only reach 127.0.0.1:18000, so the bench server takes that port.
+// in the same run; then the web process's memory after the page read 1 GB, and after it idled. The local build may only reach 127.0.0.1:18000, so the bench server takes that port.
 // Usage: node in_page.mjs <build dir> [runs]   (run from e2e/ so webdriverio resolves)
 import { spawn, spawnSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
@@ -79,6 +79,21 @@ async function inPage(browser, path, countEvents) {
   );
 }
 
+// Resident memory of the program's web process (the WebKitWebProcess child of the program, which is
+// the child of WebKitWebDriver), in MB.
+function webProcessMegabytes(driverPid) {
+  const children = (pid) =>
+    spawnSync("ps", ["-o", "pid=,comm=", "--ppid", String(pid)]).stdout.toString().trim().split("\n").filter(Boolean)
+      .map((line) => line.trim().split(/\s+/));
+  for (const [program] of children(driverPid)) {
+    const web = children(program).find(([, command]) => command.startsWith("WebKitWebProces"));
+    if (!web) continue;
+    const status = spawnSync("cat", [`/proc/${web[0]}/status`]).stdout.toString();
+    return Number(/VmRSS:\s+(\d+)/.exec(status)[1]) / 1024;
+  }
+  return NaN;
+}
+
 async function main() {
   if (await fetch(`${origin}/`).then(() => true, () => false)) {
     throw new Error("port 18000 is taken (stop the stand-in service or make run first)");
@@ -115,12 +130,25 @@ async function main() {
       raw.body.push(BYTES / 1e6 / curlSeconds(`/bytes/${BYTES}`));
       raw.events.push(EVENTS / curlSeconds(`/events/${EVENTS}`));
     }
+    // Memory: the web process after the page read 1 GB through byte answers, and after 30 s idle.
+    const before = webProcessMegabytes(driver.pid);
+    for (let read = 0; read < 1e9; read += BYTES) {
+      const body = await inPage(browser, `/bytes/${BYTES}`, false);
+      if (body.failure || body.bytes !== BYTES) throw new Error(body.failure ?? "short read");
+    }
+    const afterReading = webProcessMegabytes(driver.pid);
+    await sleep(30_000);
+    const afterIdle = webProcessMegabytes(driver.pid);
     await browser.deleteSession().catch(() => {});
     const line = (name, r, p, unit) =>
       `${name.padEnd(16)} raw libcurl ${best(r).toFixed(0).padStart(8)} ${unit}   in the page ${best(p).toFixed(0).padStart(8)} ${unit}   ratio ${(best(p) / best(r)).toFixed(2)}`;
     console.log(`best of ${runs} runs, through the real program's bridge into the page:`);
     console.log(line("50 MB body", raw.body, page.body, "MB/s"));
     console.log(line("10,000 events", raw.events, page.events, "events/s"));
+    console.log(
+      `web process memory: ${before.toFixed(0)} MB before, ${afterReading.toFixed(0)} MB after reading 1 GB in the page, ` +
+        `${afterIdle.toFixed(0)} MB after 30 s idle`,
+    );
   } finally {
     driver.kill();
     server.kill();

@@ -16,10 +16,12 @@ function median(values: number[]): number {
   return sorted[Math.floor(sorted.length / 2)]!;
 }
 
+/** CPU time of this process, in ms: on a shared machine, time spent waiting for a core is not ours. */
 function time(run: () => void): number {
-  const start = performance.now();
+  const start = process.cpuUsage();
   run();
-  return performance.now() - start;
+  const used = process.cpuUsage(start);
+  return (used.user + used.system) / 1000;
 }
 
 function measure(run: () => void): number {
@@ -123,7 +125,7 @@ function streamBenchmark(): void {
     () => platformSplitRun(chunks, true),
   ]) as [number, number, number, number, number];
   const rate = (ms: number) => `${(mb / (ms / 1000)).toFixed(0)} MB/s`;
-  console.log(`stream: ${mb.toFixed(1)} MB, ${events} events, ${chunks.length} chunks, median of ${REPEATS}`);
+  console.log(`stream: ${mb.toFixed(1)} MB, ${events} events, ${chunks.length} chunks, median CPU time of ${REPEATS}`);
   console.log(`  StrictUtf8Decoder           ${strict.toFixed(1)} ms  ${rate(strict)}`);
   console.log(`  TextDecoder fatal           ${platform.toFixed(1)} ms  ${rate(platform)}`);
   console.log(`  ratio strict / platform     ${(strict / platform).toFixed(2)}`);

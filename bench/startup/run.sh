@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Start-up of the real program beside Debian Chromium in --app mode loading the same dist/.
+# Start-up of the real program beside Debian Chromium in --app mode loading the same dist/, and the
+# program's memory signed in with a conversation open.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 missing=()
@@ -10,4 +11,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=""; [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
   $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-exec node "$here/bench/startup/startup.mjs" "${TESSARY_BUILD_DIR:-$here/build}" "${RUNS:-7}"
+# The signed-in figure stores a credential: a throw-away keyring, never the user's own.
+exec "$here/scripts/with-test-keyring.sh" node "$here/bench/startup/startup.mjs" "${TESSARY_BUILD_DIR:-$here/build}" "${RUNS:-7}"

@@ -1,17 +1,24 @@
 // Start-up of the real program beside Debian Chromium in --app mode loading the same dist/ from a
 // loopback server: time from exec until the boot card is on screen (read off the X display), and the
 // resident memory of the whole process tree once booted. Median of several runs, each program alone
-// on a private X server. Usage: node startup.mjs <build dir> [runs]
+// on a private X server. Then the program's memory signed in with a conversation open (signedIn.mjs),
+// which Chromium cannot reach: the page signs in only through the shell's bridge.
+// Usage: node startup.mjs <build dir> [runs]   (needs port 18000 and a Secret Service: see run.sh)
 import { spawn, spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
+import { fileURLToPath } from "node:url";
 import { extname, join, resolve } from "node:path";
+
+import { endTree, treeRssMiB } from "./processTree.mjs";
+import { measureSignedIn } from "./signedIn.mjs";
 
 const buildDir = resolve(process.argv[2] ?? "build");
 const runs = Number(process.argv[3] ?? 7);
 const program = join(buildDir, "shell/tessary-desktop");
-const dist = resolve(buildDir, "../dist");
+const repoRoot = fileURLToPath(new URL("../..", import.meta.url));
+const dist = join(repoRoot, "dist");
 let display = null; // the private X server's, once startXvfb() has it
 const SCREEN = { width: 1600, height: 1000 };
 const WINDOW = { width: 1280, height: 800 };
@@ -33,37 +40,14 @@ function pixel(x, y) {
   return [dump[offset + 2], dump[offset + 1], dump[offset]];
 }
 
-// Resident set of a process and all its descendants, in MiB.
-function treeRssMiB(rootPid) {
-  const parents = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
-    } catch {}
-  }
-  const inTree = (pid) => {
-    for (let p = pid; p > 1; p = parents.get(p) ?? 0) if (p === rootPid) return true;
-    return false;
-  };
-  let kib = 0;
-  for (const pid of parents.keys()) {
-    if (!inTree(pid)) continue;
-    try {
-      kib += Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, "utf8"))?.[1] ?? 0);
-    } catch {}
-  }
-  return kib / 1024;
-}
-
 async function measure(command, args, env) {
   // A point inside the window, away from the centred card.
   const probe = { x: (SCREEN.width - WINDOW.width) / 2 + 40, y: (SCREEN.height - WINDOW.height) / 2 + 40 };
   const execAt = performance.now();
   const child = spawn(command, args, { env: { ...env, DISPLAY: display }, stdio: "ignore" });
   let paintedMs = null;
-  while (performance.now() - execAt < 20_000) {
+  // Generous: on a busy machine the first paint can take many seconds, and a figure beats no figure.
+  while (performance.now() - execAt < 60_000) {
     const rgb = pixel(probe.x, probe.y);
     if (rgb && rgb.every((v, i) => Math.abs(v - CARD_SCREEN[i]) <= 2)) {
       paintedMs = performance.now() - execAt;
@@ -73,10 +57,7 @@ async function measure(command, args, env) {
   }
   await sleep(2000); // booted and settled before reading memory
   const rss = treeRssMiB(child.pid);
-  const exited = new Promise((r) => child.once("exit", r));
-  child.kill("SIGTERM");
-  await Promise.race([exited, sleep(3000)]);
-  child.kill("SIGKILL");
+  await endTree(child.pid);
   if (paintedMs === null) throw new Error(`${command}: the boot card never appeared`);
   return { paintMs: paintedMs, rssMiB: rss };
 }
@@ -115,6 +96,7 @@ async function main() {
   const server = await serveDist();
   const url = `http://127.0.0.1:${server.address().port}/`;
   const results = { program: [], chromium: [] };
+  let signedIn = 0;
   try {
     for (let i = 0; i < runs; i++) {
       const home = mkdtempSync(join(tmpdir(), "tessary-bench-"));
@@ -122,12 +104,15 @@ async function main() {
       results.program.push(await measure(program, [], env));
       results.chromium.push(await measure("/usr/bin/chromium", [
         `--app=${url}`, `--user-data-dir=${join(home, "chromium")}`, "--no-sandbox", "--disable-gpu", "--no-first-run",
+        // No "unsupported command-line flag" bar over the page (it hid the probed point).
+        "--test-type",
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
         `--window-size=${WINDOW.width},${WINDOW.height}`,
         `--window-position=${(SCREEN.width - WINDOW.width) / 2},${(SCREEN.height - WINDOW.height) / 2}`,
       ], env));
-      rmSync(home, { recursive: true, force: true });
+      rmSync(home, { recursive: true, force: true, maxRetries: 5 });
     }
+    signedIn = await measureSignedIn({ program, display, repoRoot, runs: Math.min(runs, 3) });
   } finally {
     server.close();
     xvfb.kill();
@@ -143,6 +128,9 @@ async function main() {
   console.log(ours.line);
   console.log(chromium.line);
   console.log(`ours / Chromium: time ${(ours.paint / chromium.paint).toFixed(2)}, memory ${(ours.rss / chromium.rss).toFixed(2)}`);
+  console.log(`resident memory of the process tree signed in, school chosen, a conversation open (median of ${Math.min(runs, 3)}):`);
+  console.log(`${"Tessary Desktop (WebKitGTK)".padEnd(30)} ${signedIn.toFixed(0).padStart(15)} MiB`);
+  console.log(`${"Chromium --app, same dist/".padEnd(30)} ${"n/a".padStart(15)}      (the page signs in only through the shell's bridge)`);
 }
 
 main().catch((error) => {

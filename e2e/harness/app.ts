@@ -4,7 +4,7 @@ import { join } from "node:path";
 import { inject } from "vitest";
 import { remote } from "webdriverio";
 
-import { installFakeBrowser, type FakeBrowser } from "./fakeBrowser";
+import { installFakeBrowser, systemDataWithoutApplications, type FakeBrowser, type RecorderKind } from "./fakeBrowser";
 import { artifactsDir, requireProgram } from "./paths";
 import { freePort, startChild, stopChild, waitFor } from "./processes";
 
@@ -16,11 +16,19 @@ export interface LaunchOptions {
   env?: NodeJS.ProcessEnv;
   /** Another program file than the build's own (e.g. a copy an update may replace). */
   program?: string;
+  /** Our recording desktop applications for this launch (default: the browser only). */
+  desktopApps?: readonly RecorderKind[];
+  /** Hide the system's own applications, so only the recording ones can answer. */
+  onlyOurApps?: boolean;
+  /** Let the onboarding tour run for the stand-in's users (it is marked as skipped otherwise). */
+  tour?: boolean;
 }
 
 export interface RunningApp {
   browser: Browser;
   dataHome: string;
+  /** The WebKitWebDriver process, whose child is the program. */
+  driverPid: number;
   /** The default browser of this launch: what the program asked the desktop to open. */
   defaultBrowser: FakeBrowser;
   close(): Promise<void>;
@@ -39,13 +47,14 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
   const program = options.program ?? requireProgram();
   const dataHome = options.dataHome ?? newDataHome();
   const port = await freePort();
-  const defaultBrowser = installFakeBrowser(dataHome);
+  const defaultBrowser = installFakeBrowser(dataHome, options.desktopApps);
   const env = {
     ...process.env,
     DISPLAY: inject("display") || process.env.DISPLAY,
     XDG_DATA_HOME: dataHome,
     XDG_CACHE_HOME: join(dataHome, "cache"),
     XDG_CONFIG_HOME: join(dataHome, "config"),
+    ...(options.onlyOurApps ? { XDG_DATA_DIRS: systemDataWithoutApplications(dataHome) } : {}),
     ...options.env,
   };
   const driver = startChild("WebKitWebDriver", [`--port=${port}`], env);
@@ -63,7 +72,8 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
       path: "/",
       logLevel: "silent",
       connectionRetryCount: 0,
-      connectionRetryTimeout: 30_000,
+      // Generous: on a machine shared by many builds one WebDriver answer can take tens of seconds.
+      connectionRetryTimeout: 120_000,
       capabilities: {
         // WebKitWebDriver's own capability: which program to start.
         "webkitgtk:browserOptions": { binary: program, args: ["--automation"] },
@@ -76,10 +86,12 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
     });
   }
   await waitFor("the page", async () => (await browser.execute(() => document.readyState)) === "complete");
+  if (!options.tour) await skipOnboardingTour(browser);
 
   return {
     browser,
     dataHome,
+    driverPid: driver.child.pid ?? 0,
     defaultBrowser,
     async screenshot(name: string) {
       mkdirSync(artifactsDir, { recursive: true });
@@ -113,4 +125,19 @@ export async function invokeFromPage(browser: Browser, cmd: string, args?: unkno
     cmd,
     args ?? null,
   );
+}
+
+/**
+ * The tour's introduction is a modal layer over the workspace of a new user; tests of other screens
+ * start as users who skipped it (the record the page itself writes on "跳过").
+ */
+async function skipOnboardingTour(browser: Browser) {
+  const service = inject("devservice");
+  if (!service) return;
+  const state = (await fetch(`${service}/__control/state`).then((r) => r.json())) as { users: { id: number }[] };
+  await browser.execute((ids: number[]) => {
+    for (const id of ids) {
+      window.localStorage.setItem(`tessary:onboarding:v1:desktop:${id}`, JSON.stringify({ version: 1, intro: "skipped", seen: [] }));
+    }
+  }, state.users.map((user) => user.id));
 }

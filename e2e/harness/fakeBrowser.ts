@@ -1,46 +1,63 @@
-// A default web browser of our own for one launch: an XDG handler for http(s) that records each address
-// it is asked to open, so a test can see what the program handed to the desktop.
-import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+// Desktop applications of our own for one launch: a default web browser (an XDG handler for http(s))
+// and, when asked, a default .docx application. Each records what the program asked it to open, one
+// line per call, so a test can see what the program handed to the desktop.
+import { chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, symlinkSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+
+export const DOCX_TYPE = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+
+export type RecorderKind = "browser" | "docx";
 
 export interface FakeBrowser {
   /** Addresses opened so far, oldest first. */
   openedUrls(): string[];
+  /** Documents handed to the .docx application so far, oldest first. */
+  openedDocuments(): string[];
 }
 
-export function installFakeBrowser(dataHome: string): FakeBrowser {
-  const record = join(dataHome, "opened-urls.txt");
-  const script = join(dataHome, "fake-browser.sh");
-  writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${record}'\n`);
-  chmodSync(script, 0o755);
-  mkdirSync(join(dataHome, "applications"), { recursive: true });
-  writeFileSync(
-    join(dataHome, "applications", "tessary-fake-browser.desktop"),
-    [
-      "[Desktop Entry]",
-      "Type=Application",
-      "Name=Fake browser",
-      `Exec=${script} %u`,
-      "MimeType=x-scheme-handler/http;x-scheme-handler/https;",
-      "NoDisplay=true",
-      "",
-    ].join("\n"),
-  );
-  const defaults = [
-    "[Default Applications]",
-    "x-scheme-handler/http=tessary-fake-browser.desktop",
-    "x-scheme-handler/https=tessary-fake-browser.desktop",
-    "",
-  ].join("\n");
+const TYPES: Record<RecorderKind, string[]> = {
+  browser: ["x-scheme-handler/http", "x-scheme-handler/https"],
+  docx: [DOCX_TYPE],
+};
+
+function lines(path: string): string[] {
+  return existsSync(path) ? readFileSync(path, "utf8").split("\n").filter((line) => line !== "") : [];
+}
+
+export function installFakeBrowser(dataHome: string, kinds: readonly RecorderKind[] = ["browser"]): FakeBrowser {
+  const applications = join(dataHome, "applications");
+  mkdirSync(applications, { recursive: true });
   mkdirSync(join(dataHome, "config"), { recursive: true });
-  writeFileSync(join(dataHome, "config", "mimeapps.list"), defaults);
-  writeFileSync(join(dataHome, "applications", "mimeapps.list"), defaults);
+  const defaults = ["[Default Applications]"];
+  for (const kind of kinds) {
+    const record = join(dataHome, `opened-${kind}.txt`);
+    const script = join(dataHome, `fake-${kind}.sh`);
+    writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${record}'\n`);
+    chmodSync(script, 0o755);
+    writeFileSync(
+      join(applications, `tessary-fake-${kind}.desktop`),
+      ["[Desktop Entry]", "Type=Application", `Name=Fake ${kind}`, `Exec=${script} ${kind === "browser" ? "%u" : "%f"}`, `MimeType=${TYPES[kind].join(";")};`, "NoDisplay=true", ""].join("\n"),
+    );
+    for (const type of TYPES[kind]) defaults.push(`${type}=tessary-fake-${kind}.desktop`);
+  }
+  defaults.push("");
+  writeFileSync(join(dataHome, "config", "mimeapps.list"), defaults.join("\n"));
+  writeFileSync(join(applications, "mimeapps.list"), defaults.join("\n"));
   return {
-    openedUrls: () =>
-      existsSync(record)
-        ? readFileSync(record, "utf8")
-            .split("\n")
-            .filter((line) => line !== "")
-        : [],
+    openedUrls: () => lines(join(dataHome, "opened-browser.txt")),
+    openedDocuments: () => lines(join(dataHome, "opened-docx.txt")),
   };
+}
+
+/**
+ * XDG_DATA_DIRS with the system's data but none of its applications, so only our own can answer: GTK
+ * still needs the system's schemas, MIME database and icons.
+ */
+export function systemDataWithoutApplications(dataHome: string): string {
+  const dir = join(dataHome, "system-data-without-applications");
+  mkdirSync(dir, { recursive: true });
+  for (const entry of readdirSync("/usr/share")) {
+    if (entry !== "applications" && !existsSync(join(dir, entry))) symlinkSync(join("/usr/share", entry), join(dir, entry));
+  }
+  return dir;
 }

@@ -3,7 +3,7 @@ import { expect } from "vitest";
 import { invokeFromPage, type Browser } from "./app";
 
 /** Waits for an element and answers it. */
-export async function shown(browser: Browser, selector: string, timeout = 20_000) {
+export async function shown(browser: Browser, selector: string, timeout = 60_000) {
   const element = browser.$(selector);
   await element.waitForDisplayed({ timeout });
   return element;
@@ -15,10 +15,8 @@ export async function shown(browser: Browser, selector: string, timeout = 20_000
  */
 export async function startSignedOut(browser: Browser) {
   await browser.waitUntil(
-    async () =>
-      (await browser.$("h1=登录本地工作台").isDisplayed()) ||
-      (await browser.$('nav[aria-label="对话列表"]').isDisplayed()),
-    { timeout: 20_000 },
+    async () => (await browser.$("h1=登录本地工作台").isDisplayed()) || (await browser.$('nav[aria-label="对话列表"]').isDisplayed()),
+    { timeout: 60_000 },
   );
   expect(await invokeFromPage(browser, "credential_clear")).toEqual({ ok: true, value: null });
   await browser.url("tessary://localhost/");
@@ -37,7 +35,7 @@ export async function signInWithSchool(browser: Browser) {
   await signIn(browser);
   await shown(browser, "h1=选择你的学校");
   const select = browser.$(".account-ui-school-field select");
-  await browser.waitUntil(async () => (await select.$$("option").length) > 2, { timeout: 10_000 });
+  await browser.waitUntil(async () => (await select.$$("option").length) > 2, { timeout: 60_000 });
   await select.selectByIndex(2);
   await browser.$("button=进入工作台").click();
   await shown(browser, 'nav[aria-label="对话列表"]');

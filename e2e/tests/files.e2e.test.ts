@@ -3,8 +3,7 @@ import { readFileSync } from "node:fs";
 import { crc32 } from "node:zlib";
 import { describe, expect, it } from "vitest";
 
-import { invokeFromPage, newDataHome } from "../harness/app";
-import { installRecordingApps } from "../harness/desktopApps";
+import { invokeFromPage } from "../harness/app";
 import { useApp } from "../harness/fixture";
 import { waitFor } from "../harness/processes";
 
@@ -61,17 +60,15 @@ const wordRequest = {
 };
 
 describe("source links and Word copies through the shell", () => {
-  const dataHome = newDataHome();
-  const recorders = installRecordingApps(dataHome, ["browser", "docx"]);
-  const app = useApp({ dataHome, env: { XDG_DATA_DIRS: recorders.dataDirs } });
+  const app = useApp({ desktopApps: ["browser", "docx"], onlyOurApps: true });
 
   it("opens the normalised address in the default browser and refuses what is not a web address", async () => {
     const opened = await invokeFromPage(app.current.browser, "open_paper_source_url", {
       url: " HTTPS://Example.ORG/a b?q=1#x y ",
     });
     expect(opened).toEqual({ ok: true, value: null });
-    await waitFor("the browser", () => recorders.opened("browser").length > 0);
-    expect(recorders.opened("browser")).toEqual(["https://example.org/a%20b?q=1#x%20y"]);
+    await waitFor("the browser", () => app.current.defaultBrowser.openedUrls().length > 0);
+    expect(app.current.defaultBrowser.openedUrls()).toEqual(["https://example.org/a%20b?q=1#x%20y"]);
 
     for (const url of ["file:///etc/passwd", "https://user:pw@example.org/", "https://example.org/a\\b"]) {
       expect(await invokeFromPage(app.current.browser, "open_paper_source_url", { url })).toEqual({
@@ -79,7 +76,7 @@ describe("source links and Word copies through the shell", () => {
         rejection: { code: "invalid_source_url", message: "来源链接无效，无法打开。" },
       });
     }
-    expect(recorders.opened("browser")).toHaveLength(1);
+    expect(app.current.defaultBrowser.openedUrls()).toHaveLength(1);
   });
 
   it("writes a Word copy with identical bytes and hands it to the .docx application", async () => {
@@ -88,8 +85,8 @@ describe("source links and Word copies through the shell", () => {
     const path = (outcome as { value: { path: string } }).value.path;
     expect(path).toMatch(/\/com\.tessary\.desktop\/paper_word_copies\/p-1\/v\.2\/\d+-0\/论文 v2\.docx$/);
     expect(readFileSync(path).equals(docx)).toBe(true);
-    await waitFor("the .docx application", () => recorders.opened("docx").length > 0);
-    expect(recorders.opened("docx")).toEqual([path]);
+    await waitFor("the .docx application", () => app.current.defaultBrowser.openedDocuments().length > 0);
+    expect(app.current.defaultBrowser.openedDocuments()).toEqual([path]);
 
     const tampered = await invokeFromPage(app.current.browser, "open_paper_word_document", {
       request: { ...wordRequest, fileSha256: "0".repeat(64) },
@@ -119,9 +116,7 @@ describe("source links and Word copies through the shell", () => {
 });
 
 describe("without a browser or a .docx application", () => {
-  const dataHome = newDataHome();
-  const recorders = installRecordingApps(dataHome, []);
-  const app = useApp({ dataHome, env: { XDG_DATA_DIRS: recorders.dataDirs } });
+  const app = useApp({ desktopApps: [], onlyOurApps: true });
 
   it("says what is missing", async () => {
     expect(await invokeFromPage(app.current.browser, "open_paper_source_url", { url: "https://example.org/" })).toEqual(

@@ -19,8 +19,8 @@ export async function readBytes(req: IncomingMessage, limit: number): Promise<Bu
 }
 
 /** The JSON body as an object; an absent body counts as {}. */
-export async function readJsonObject(req: IncomingMessage): Promise<Record<string, unknown>> {
-  const raw = await readBytes(req, JSON_BODY_LIMIT);
+export async function readJsonObject(req: IncomingMessage, limit = JSON_BODY_LIMIT): Promise<Record<string, unknown>> {
+  const raw = await readBytes(req, limit);
   if (raw.length === 0) return {};
   let value: unknown;
   try {

@@ -17,7 +17,8 @@ export function ensureUpdaterTestBuild(): { program: string; key: TestSigningKey
   const key = loadTestKey(readFileSync(keyFile, "utf8"));
   const run = (args: string[]) => {
     try {
-      execFileSync("cmake", args, { cwd: repoRoot, stdio: "pipe", maxBuffer: 64 << 20 });
+      // One build at a time in that folder, should two test runs reach it together.
+      execFileSync("flock", [join(buildDir, "build.lock"), "cmake", ...args], { cwd: repoRoot, stdio: "pipe", maxBuffer: 64 << 20 });
     } catch (error) {
       const failure = error as { stdout?: Buffer; stderr?: Buffer };
       throw new Error(`cmake ${args.join(" ")} failed:\n${failure.stdout ?? ""}${failure.stderr ?? ""}`, {
@@ -36,6 +37,8 @@ export function ensureUpdaterTestBuild(): { program: string; key: TestSigningKey
     "-DTESSARY_TARGET=local",
     `-DTESSARY_UPDATER_ENDPOINT=http://127.0.0.1:${updateServerPort}/latest.json`,
     `-DTESSARY_UPDATER_PUBLIC_KEY=${publicKeyValue(key)}`,
+    // Its front end goes to a folder of its own, never to the dist/ the usual build packs.
+    `-DTESSARY_DIST_DIR=${join(buildDir, "dist")}`,
   ]);
   run(["--build", buildDir, "--target", "tessary-desktop"]);
   return { program: join(buildDir, "shell/tessary-desktop"), key };

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
 #include <map>
 
 #include "app_internal.h"
@@ -125,11 +126,76 @@ Status GtkApp::create_main_window() {
                    G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<GtkApp*>(self)->on_window_destroyed(); }),
                    this);
 
-  const auto page_uri = std::string(kAppOrigin) + "/" + config.page;
-  webkit_web_view_load_uri(web_view_, page_uri.c_str());
+  g_signal_connect(web_view_, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+                     static_cast<GtkApp*>(self)->on_web_process_terminated(reason);
+                   }),
+                   this);
+  g_signal_connect(web_view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                     if (event == WEBKIT_LOAD_COMMITTED) static_cast<GtkApp*>(self)->on_page_committed();
+                   }),
+                   this);
+
+  load_app_page();
   gtk_widget_show_all(window_);
   gtk_window_present(GTK_WINDOW(window_));
   return {};
+}
+
+void GtkApp::load_app_page() {
+  const auto page_uri = std::string(kAppOrigin) + "/" + context_.main_window.page;
+  webkit_web_view_load_uri(web_view_, page_uri.c_str());
+}
+
+void GtkApp::release_page_state() {
+  resources_.close_all();
+  binary_replies_.clear();
+}
+
+void GtkApp::on_page_committed() {
+  release_page_state();
+  // The top frame never leaves the app origin: the navigation guard lets about:blank through for
+  // subframes, and a top frame that got there anyway gets the app page back.
+  if (!is_app_page_uri(webkit_web_view_get_uri(web_view_))) load_app_page();
+}
+
+void GtkApp::on_web_process_terminated(WebKitWebProcessTerminationReason reason) {
+  release_page_state();
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !web_view_) return;
+  // The page keeps drafts and layout in its storage, so loading it again loses nothing of note. A
+  // page that keeps dying gets a message instead of an endless loop of reloads.
+  constexpr int kMaxTerminations = 3;
+  constexpr gint64 kWindowUs = 60 * G_USEC_PER_SEC;
+  const gint64 now = g_get_monotonic_time();
+  while (!terminations_.empty() && now - terminations_.front() > kWindowUs) terminations_.pop_front();
+  terminations_.push_back(now);
+  std::fprintf(stderr, "the web process ended (%s); loading the page again\n",
+               reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crashed");
+  if (terminations_.size() >= kMaxTerminations) return show_repeated_termination_message();
+  load_app_page();
+}
+
+void GtkApp::show_repeated_termination_message() {
+  if (termination_message_) return;
+  termination_message_ =
+      gtk_message_dialog_new(GTK_WINDOW(window_), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                             GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "页面多次意外停止运行");
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(termination_message_),
+                                           "显示页面的进程在短时间内反复退出。可以再试一次，或退出程序后重新打开。");
+  gtk_window_set_title(GTK_WINDOW(termination_message_), context_.product_name.c_str());
+  gtk_dialog_add_buttons(GTK_DIALOG(termination_message_), "退出", GTK_RESPONSE_CLOSE, "重新加载",
+                         GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(termination_message_), GTK_RESPONSE_ACCEPT);
+  g_signal_connect(termination_message_, "response", G_CALLBACK(+[](GtkDialog* dialog, gint response, gpointer self) {
+                     auto* app = static_cast<GtkApp*>(self);
+                     gtk_widget_destroy(GTK_WIDGET(dialog));
+                     app->termination_message_ = nullptr;
+                     if (response == GTK_RESPONSE_CLOSE) return app->exit_after_shutdown(1);
+                     app->terminations_.clear();
+                     app->load_app_page();
+                   }),
+                   this);
+  gtk_widget_show_all(termination_message_);
 }
 
 void GtkApp::set_window_icon() {

@@ -51,6 +51,13 @@ class GtkApp final : public App, public AppHandle {
   bool is_app_download_uri(const char* uri) const;
   void on_window_destroyed();
   bool is_app_page_uri(const char* uri) const;
+  void load_app_page();
+  // The page that held the handles and unread byte answers is gone (a new document, a dead web
+  // process): free them, so nothing it left behind is held for the rest of the run.
+  void release_page_state();
+  void on_page_committed();
+  void on_web_process_terminated(WebKitWebProcessTerminationReason reason);
+  void show_repeated_termination_message();
 
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
@@ -69,13 +76,14 @@ class GtkApp final : public App, public AppHandle {
   ResourceTable resources_;
   std::string bridge_token_;
   std::map<std::string, Bytes, std::less<>> binary_replies_;  // main thread only
-  std::deque<std::string> binary_reply_order_;
 
   GObjectPtr<WebKitWebContext> web_context_;
   GObjectPtr<WebKitUserContentManager> user_content_;
   GtkWidget* window_ = nullptr;        // owned by GTK once shown
   WebKitWebView* web_view_ = nullptr;  // owned by the window
   int exit_status_ = 0;
+  std::deque<gint64> terminations_;  // monotonic times of recent web-process deaths
+  GtkWidget* termination_message_ = nullptr;
   std::map<WebKitDownload*, std::string> reserved_downloads_;  // running downloads' paths, main thread only
 };
 

@@ -1,5 +1,7 @@
 #include "args.h"
 
+#include <limits>
+
 namespace tessary::framework {
 
 std::string_view command_short_name(std::string_view command) {
@@ -73,6 +75,15 @@ Result<std::uint64_t> read_u64(const InvokeRequest& request, std::string_view ke
     return fail(wrong_type_text(request.command, key, **value, "a non-negative integer"));
   }
   return (*value)->get<std::uint64_t>();
+}
+
+Result<Rid> read_rid(const InvokeRequest& request, std::string_view key) {
+  auto value = read_u64(request, key);
+  if (!value) return fail(std::move(value).error());
+  if (*value > std::numeric_limits<Rid>::max()) {
+    return fail(prefix(request.command, key) + "handle " + std::to_string(*value) + " is out of range");
+  }
+  return static_cast<Rid>(*value);
 }
 
 Result<Json> read_object(const InvokeRequest& request, std::string_view key) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "ipc.h"
+#include "resource_table.h"
 #include "result.h"
 
 namespace tessary::framework {
@@ -32,6 +33,9 @@ Result<const Json*> arg_value(const InvokeRequest& request, std::string_view key
 Result<std::string> read_string(const InvokeRequest& request, std::string_view key);
 Result<bool> read_bool(const InvokeRequest& request, std::string_view key);
 Result<std::uint64_t> read_u64(const InvokeRequest& request, std::string_view key);
+// A handle number: a non-negative integer inside the handle table's range (larger ones are refused,
+// never cut down to some other handle).
+Result<Rid> read_rid(const InvokeRequest& request, std::string_view key);
 Result<Json> read_object(const InvokeRequest& request, std::string_view key);
 
 // Optional members: absent or null give nullopt; a present value of the wrong type is an error.

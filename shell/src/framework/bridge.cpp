@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app_internal.h"
+#include "bridge_message.h"
 
 namespace tessary::framework {
 namespace {
@@ -59,15 +60,26 @@ bool has_property(JSCValue* object, const char* name) {
   return value && !jsc_value_is_undefined(value.get());
 }
 
-// The raw body of a bytes payload, sent by the bridge script as base64 text.
-Bytes base64_property(JSCValue* object, const char* name) {
-  const auto text = string_property(object, name);
-  if (text.empty()) return {};
-  gsize size = 0;
-  guchar* data = g_base64_decode(text.c_str(), &size);
-  Bytes bytes(data, data + size);
-  g_free(data);
-  return bytes;
+// The request a message carries: JSON arguments, or a byte body (base64 text) with its headers.
+// Anything malformed is refused here, before a command sees it.
+Result<InvokeRequest> read_request(JSCValue* message, const std::vector<std::string>& text_argument_commands) {
+  InvokeRequest request;
+  request.command = string_property(message, "c");
+  if (has_property(message, "b")) {
+    auto bytes = decode_base64_body(string_property(message, "b"));
+    if (!bytes) return fail(std::move(bytes).error());
+    auto headers = parse_body_headers(string_property(message, "h"));
+    if (!headers) return fail(std::move(headers).error());
+    request.payload = RawBody{std::move(bytes).value(), std::move(headers).value()};
+  } else if (std::find(text_argument_commands.begin(), text_argument_commands.end(), request.command) !=
+             text_argument_commands.end()) {
+    request.payload = ArgumentText{string_property(message, "a")};  // the command reads its own text
+  } else {
+    auto args = parse_arguments(string_property(message, "a"));
+    if (!args) return fail(std::move(args).error());
+    request.payload = std::move(args).value();
+  }
+  return request;
 }
 
 }  // namespace
@@ -108,38 +120,20 @@ gboolean GtkApp::on_script_message(WebKitUserContentManager*, JSCValue* message,
     return TRUE;
   }
 
-  InvokeRequest request;
-  request.command = string_property(message, "c");
-  if (has_property(message, "b")) {
-    RawBody body{base64_property(message, "b"), {}};
-    const auto headers = Json::parse(string_property(message, "h"), nullptr, false);
-    if (headers.is_object()) {
-      for (const auto& [name, value] : headers.items()) {
-        if (value.is_string()) body.headers.emplace(name, value.get<std::string>());
-      }
-    }
-    request.payload = std::move(body);
-  } else if (std::find(app->options_.text_argument_commands.begin(), app->options_.text_argument_commands.end(),
-                       request.command) != app->options_.text_argument_commands.end()) {
-    request.payload = ArgumentText{string_property(message, "a")};
-  } else {
-    auto args = Json::parse(string_property(message, "a"), nullptr, false);
-    request.payload = args.is_discarded() ? Json::object() : std::move(args);
+  auto request = read_request(message, app->options_.text_argument_commands);
+  if (!request) {
+    responder.reject_text(request.error());
+    return TRUE;
   }
-  app->route(std::move(request), std::move(responder));
+  app->route(std::move(request).value(), std::move(responder));
   return TRUE;
 }
 
 std::string GtkApp::stash_binary_reply(Bytes bytes) {
-  // A page reads each answer at once; the bound only matters for a page that went away meanwhile.
-  constexpr std::size_t kMaxPending = 64;
-  while (binary_reply_order_.size() >= kMaxPending) {
-    binary_replies_.erase(binary_reply_order_.front());
-    binary_reply_order_.pop_front();
-  }
+  // Never dropped: the bytes were already taken from their source, so the page fetches each one (it
+  // does so at once); answers of a page that went away are freed with its other state.
   auto token = random_token();
   binary_replies_.emplace(token, std::move(bytes));
-  binary_reply_order_.push_back(token);
   return token;
 }
 
@@ -148,7 +142,6 @@ std::optional<Bytes> GtkApp::take_binary_reply(std::string_view token) {
   if (it == binary_replies_.end()) return std::nullopt;
   auto bytes = std::move(it->second);
   binary_replies_.erase(it);
-  std::erase(binary_reply_order_, token);
   return bytes;
 }
 

@@ -1,55 +1,93 @@
 // Injected at document start into the top frame of the app origin only. Defines the page's one way
 // to reach the shell: window.__TESSARY_IPC__.invoke(cmd, payload, options) -> Promise.
+//
+// Page scripts run after this one and may replace globals or add getters and setters to prototypes.
+// So everything used after injection is captured here, and the message holding the token is an object
+// without a prototype: no page-defined code ever sees the token or a reply's byte token.
 (() => {
   "use strict";
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers && handlers.tessary;
   if (!handler || window.__TESSARY_IPC__) return;
+
+  const uncurry = Function.prototype.bind.bind(Function.prototype.call);
   const post = handler.postMessage.bind(handler);
+  const windowFetch = window.fetch.bind(window);
+  const arrayBufferOf = uncurry(Response.prototype.arrayBuffer);
+  const responseOk = uncurry(Object.getOwnPropertyDescriptor(Response.prototype, "ok").get);
+  const toBase64 = uncurry(Uint8Array.prototype.toBase64);
+  const stringify = JSON.stringify;
+  const parse = JSON.parse;
+  const toText = String;
+  const createObject = Object.create;
+  const hasOwn = Object.hasOwn;
+  const isView = ArrayBuffer.isView;
+  const ArrayBufferType = ArrayBuffer;
+  const Bytes = Uint8Array;
+  const MapType = Map;
+  const mapGet = uncurry(Map.prototype.get);
+  const mapSet = uncurry(Map.prototype.set);
+  const mapHas = uncurry(Map.prototype.has);
+  const mapDelete = uncurry(Map.prototype.delete);
+  const logError = console.error;
   const token = "@BRIDGE_TOKEN@";
+
+  // Objects without a prototype: no inherited setter or getter runs while they are built or read
+  // (nor an iterator: they are filled member by member).
+  const bare = () => createObject(null);
+  const own = (object, key) => (object !== null && typeof object === "object" && hasOwn(object, key) ? object[key] : undefined);
 
   // Script messages carry no binary data: bytes go to the shell as base64 text, and come back out
   // of band from the app scheme under a one-shot token.
-  const fetchAnswer = async (token) => {
-    const response = await fetch(`/__bridge/reply/${token}`, { cache: "no-store" });
-    if (!response.ok) throw "the command's answer could not be read";
-    return response.arrayBuffer();
+  const fetchAnswer = async (answerToken) => {
+    const init = bare();
+    init.cache = "no-store";
+    const response = await windowFetch(`/__bridge/reply/${answerToken}`, init);
+    if (!responseOk(response)) throw "the command's answer could not be read";
+    return arrayBufferOf(response);
   };
 
   const invoke = async (cmd, payload, options) => {
-    const message = { n: token, c: String(cmd) };
-    if (payload instanceof ArrayBuffer || ArrayBuffer.isView(payload)) {
-      const bytes = payload instanceof ArrayBuffer
-        ? new Uint8Array(payload)
-        : new Uint8Array(payload.buffer, payload.byteOffset, payload.byteLength);
-      message.b = bytes.toBase64();
-      message.h = JSON.stringify((options && options.headers) || {});
+    const message = bare();
+    message.n = token;
+    message.c = toText(cmd);
+    if (payload instanceof ArrayBufferType || isView(payload)) {
+      const bytes = payload instanceof ArrayBufferType
+        ? new Bytes(payload)
+        : new Bytes(payload.buffer, payload.byteOffset, payload.byteLength);
+      message.b = toBase64(bytes);
+      message.h = stringify((options && options.headers) || {});
     } else {
-      message.a = JSON.stringify(payload === undefined ? {} : payload);
+      message.a = stringify(payload === undefined ? {} : payload);
     }
     const reply = await post(message);
-    if (reply.ok) return reply.bin !== undefined ? fetchAnswer(reply.bin) : JSON.parse(reply.json);
-    throw JSON.parse(reply.json);
+    const bin = own(reply, "bin");
+    if (own(reply, "ok") === true) return bin !== undefined ? fetchAnswer(bin) : parse(own(reply, "json"));
+    throw parse(own(reply, "json"));
   };
 
   // Channels: the shell pushes messages for one operation; delivered to the callback in send order.
-  const channels = new Map();
+  const channels = new MapType();
   let nextChannel = 1;
   const channel = (callback) => {
     const id = nextChannel++;
-    channels.set(id, { callback, next: 0, held: new Map() });
+    const entry = bare();
+    entry.callback = callback;
+    entry.next = 0;
+    entry.held = new MapType();
+    mapSet(channels, id, entry);
     return id;
   };
-  const unchannel = (id) => { channels.delete(id); };
+  const unchannel = (id) => { mapDelete(channels, id); };
   const deliver = (id, index, message) => {
-    const entry = channels.get(id);
+    const entry = mapGet(channels, id);
     if (!entry) return;
-    entry.held.set(index, message);
-    while (entry.held.has(entry.next)) {
-      const next = entry.held.get(entry.next);
-      entry.held.delete(entry.next);
+    mapSet(entry.held, index, message);
+    while (mapHas(entry.held, entry.next)) {
+      const next = mapGet(entry.held, entry.next);
+      mapDelete(entry.held, entry.next);
       entry.next += 1;
-      try { entry.callback(next); } catch (error) { console.error(error); }
+      try { entry.callback(next); } catch (error) { logError(error); }
     }
   };
 

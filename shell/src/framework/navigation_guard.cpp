@@ -7,6 +7,8 @@
 namespace tessary::framework {
 namespace {
 
+// Where a subframe may start. The policy does not say which frame navigates, so a top frame that
+// reaches it is sent back to the app page once the navigation commits (see on_page_committed).
 bool is_inert_uri(const char* uri) { return std::strcmp(uri, "about:blank") == 0; }
 
 }  // namespace

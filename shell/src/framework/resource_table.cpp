@@ -24,4 +24,10 @@ bool ResourceTable::close(Rid rid) {
   return true;
 }
 
+void ResourceTable::close_all() {
+  auto entries = std::move(entries_);
+  entries_.clear();
+  for (auto& [rid, resource] : entries) resource->close();
+}
+
 }  // namespace tessary::framework

@@ -33,6 +33,9 @@ class ResourceTable {
   // Closes and removes; an unknown rid is harmless. Answers whether one was closed.
   bool close(Rid rid);
 
+  // Closes and removes every entry (the page that held them is gone).
+  void close_all();
+
   std::size_t size() const { return entries_.size(); }
 
  private:

@@ -195,6 +195,26 @@ TEST_F(SecretServiceCredential, ClearsAtOnceAllAnswerNull) {
   }
 }
 
+TEST_F(SecretServiceCredential, WritesAndClearsAtOnceAllAnswer) {
+  // Clears race with writes and with each other over items that come and go: a clear whose item
+  // vanished under it has still reached its goal.
+  std::vector<std::optional<framework::Reply>> replies(80);
+  for (std::size_t i = 0; i < replies.size(); ++i) {
+    framework::Responder responder(std::make_shared<framework::FunctionSink>(
+        [&replies, i](framework::Reply reply) { replies[i] = std::move(reply); }));
+    auto request = i % 2 ? testing::json_request("credential_clear")
+                         : testing::json_request("credential_write", Json{{"accessToken", "token-" + std::to_string(i)}});
+    testing::FakeAppHandle app;
+    ASSERT_TRUE(dispatch_command(request, responder, app));
+  }
+  ASSERT_TRUE(testing::pump_until(
+      [&] { return std::all_of(replies.begin(), replies.end(), [](const auto& r) { return r.has_value(); }); },
+      std::chrono::seconds(60)));
+  for (const auto& reply : replies) EXPECT_TRUE(reply->ok) << reply->json;
+  EXPECT_RESOLVES(shell.clear(), "null");
+  EXPECT_TRUE(items_of_the_credential().empty());
+}
+
 // A locked keyring (the desktop cannot show its unlock prompt here) belongs to the "couldn't access"
 // family for every command.
 class LockedKeyring : public ::testing::Test {

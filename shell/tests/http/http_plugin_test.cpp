@@ -3,14 +3,15 @@
 #include <glib/gstdio.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <netinet/in.h>
 #include <unistd.h>
 
 #include <thread>
 
 #include "http_harness.h"
+#include "plugins/http/cookie_jar.h"
 #include "loopback_server.h"
 
 namespace tessary::testing {
@@ -62,8 +63,8 @@ TEST_F(HttpPluginTest, LargeBodiesArriveIntactInBothDirections) {
 
   // Upload: the request body goes as given, byte for byte.
   const auto upload = LoopbackServer::pattern_bytes(3 * 1024 * 1024 + 1);
-  auto echoed = http.send(
-      request("PUT", server.url("/echo"), Json::array({{"Content-Type", "application/octet-stream"}}), Json(upload)));
+  auto echoed = http.send(request("PUT", server.url("/echo"), Json::array({{"Content-Type", "application/octet-stream"}}),
+                                  Json(upload)));
   ASSERT_TRUE(echoed.ok) << echoed.error;
   auto answer = Json::parse(http.read_all(echoed.response_rid()).text());
   EXPECT_EQ(answer["method"], "PUT");
@@ -244,6 +245,16 @@ TEST_F(HttpPluginTest, ResponseHeadersPassThroughAsReceived) {
   EXPECT_EQ(sent_keys, (std::vector<std::string>{"status", "statusText", "url", "headers", "rid"}));
 }
 
+TEST_F(HttpPluginTest, HeadBytesAboveAsciiArriveOneCharacterPerByte) {
+  auto sent = http.send(HttpHarness::get(server.url("/raw-head")));
+  ASSERT_TRUE(sent.ok) << sent.error;
+  // Each byte becomes the character of the same number (as browsers read header bytes), so the page
+  // can build its Headers and Response from them and recover the bytes exactly.
+  EXPECT_EQ(header(sent.head, "X-Latin1"), "caf\u00e9");
+  EXPECT_EQ(header(sent.head, "Content-Disposition"),
+            "attachment; filename=\"\u00e6\u008a\u00a5\u00e5\u0091\u008a.txt\"");
+}
+
 TEST_F(HttpPluginTest, RequestHeadersAndContentTypeGoAsGiven) {
   const std::string body = R"({"a":1})";
   auto sent = http.send(request("POST", server.url("/echo"),
@@ -273,9 +284,9 @@ TEST_F(HttpPluginTest, ABodyWithoutContentTypeGetsNoneAdded) {
 
 TEST_F(HttpPluginTest, UrlsOutsideTheScopeAreRefusedBeforeAnythingIsSent) {
   LoopbackServer other;
-  for (const auto& url :
-       {other.url("/echo"), "http://localhost:" + std::to_string(server.port()) + "/echo",
-        "http://127.0.0.1:" + std::to_string(server.port()) + "@127.0.0.1:" + std::to_string(other.port()) + "/echo"}) {
+  for (const auto& url : {other.url("/echo"), "http://localhost:" + std::to_string(server.port()) + "/echo",
+                          "http://127.0.0.1:" + std::to_string(server.port()) + "@127.0.0.1:" +
+                              std::to_string(other.port()) + "/echo"}) {
     auto sent = http.send(HttpHarness::get(url));
     EXPECT_FALSE(sent.ok) << url;
     EXPECT_EQ(sent.error, "url not allowed on the configured scope: " + url);
@@ -349,21 +360,25 @@ TEST_P(HttpRedirectMethod, PostFollowsTheStandardRewrite) {
 
 INSTANTIATE_TEST_SUITE_P(Statuses, HttpRedirectMethod,
                          ::testing::Values(RedirectMethodCase{302, "GET", false}, RedirectMethodCase{303, "GET", false},
-                                           RedirectMethodCase{307, "POST", true},
-                                           RedirectMethodCase{308, "POST", true}));
+                                           RedirectMethodCase{307, "POST", true}, RedirectMethodCase{308, "POST", true}));
 
 // --- proxies ----------------------------------------------------------------------------------------
 
-TEST_F(HttpPluginTest, AnExplicitProxyCarriesTheRequest) {
+const std::string kRefusedProxy =
+    "invalid args `clientConfig` for command `fetch`: the `proxy` option is refused: requests use the system's proxy "
+    "settings";
+
+TEST_F(HttpPluginTest, APageSuppliedProxyIsRefusedAndReceivesNothing) {
   LoopbackServer proxy;
   auto config = HttpHarness::get(server.url("/echo"));
+  config["headers"] = Json::array({{"Authorization", "Bearer secret"}});
   config["proxy"] = {{"all", proxy.origin()}};
   auto sent = http.send(config);
-  ASSERT_TRUE(sent.ok) << sent.error;
-  EXPECT_TRUE(http.read_all(sent.response_rid()).ok);
-  EXPECT_EQ(proxy.requests_served(), 1u);
+  EXPECT_FALSE(sent.ok);
+  EXPECT_EQ(sent.error, kRefusedProxy);
+  EXPECT_EQ(proxy.requests_served(), 0u);
   EXPECT_EQ(server.requests_served(), 0u);
-  http.stop_plugin();  // closes the kept-alive connection before the proxy goes away
+  EXPECT_EQ(http.app().resources().size(), 0u);
 }
 
 TEST_F(HttpPluginTest, TheEnvironmentsProxyIsUsedUnlessNoProxyNamesTheHost) {
@@ -421,8 +436,7 @@ TEST_F(HttpCookieTest, CookiesAreSharedAndSurviveARestart) {
     EXPECT_EQ(first.read_all(echo.response_rid()).text(), "session=abc123") << "shared by the requests of a process";
   }
 
-  struct stat file {
-  }, folder{};
+  struct stat file {}, folder {};
   ASSERT_EQ(stat((data_dir + "/.cookies").c_str(), &file), 0) << "the cookie file is written";
   EXPECT_EQ(file.st_mode & 0777, 0600u);
   ASSERT_EQ(stat(data_dir.c_str(), &folder), 0);
@@ -432,6 +446,29 @@ TEST_F(HttpCookieTest, CookiesAreSharedAndSurviveARestart) {
   auto echo = second.send(HttpHarness::get(server.url("/cookie/echo")));
   ASSERT_TRUE(echo.ok) << echo.error;
   EXPECT_EQ(second.read_all(echo.response_rid()).text(), "session=abc123") << "read back after a restart";
+}
+
+TEST_F(HttpCookieTest, TheStoreIsBoundedPerHostAndEveryCookieIsWrittenAtExit) {
+  {
+    HttpHarness http({server.origin() + "/**"}, data_dir);
+    for (int round = 0; round < 12; ++round) {
+      auto set = http.send(HttpHarness::get(server.url("/cookie/many/40/r" + std::to_string(round))));
+      ASSERT_TRUE(set.ok) << set.error;
+      ASSERT_TRUE(http.read_all(set.response_rid()).ok);
+    }
+    auto last = http.send(HttpHarness::get(server.url("/cookie/set")));
+    ASSERT_TRUE(last.ok) << last.error;
+    ASSERT_TRUE(http.read_all(last.response_rid()).ok);
+    // The plugin stops at once: the last answer's cookie must still reach the file.
+  }
+  gchar* text = nullptr;
+  ASSERT_TRUE(g_file_get_contents((data_dir + "/.cookies").c_str(), &text, nullptr, nullptr));
+  const std::string file(text);
+  g_free(text);
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = file.find("\t/\t", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, http::kMaxCookiesPerHost) << "480 + 1 cookies were set on one host";
+  EXPECT_THAT(file, HasSubstr("session\tabc123")) << "the newest cookie is kept";
 }
 
 // --- failures and bad input ---------------------------------------------------------------------------
@@ -466,10 +503,8 @@ class HttpBadConfig : public ::testing::TestWithParam<BadConfigCase> {};
 
 Json config_with(const char* key, Json value) {
   Json config = {{"method", "GET"}, {"url", "http://127.0.0.1:9/x"}, {"headers", Json::array()}, {"data", nullptr}};
-  if (value.is_discarded())
-    config.erase(key);
-  else
-    config[key] = std::move(value);
+  if (value.is_discarded()) config.erase(key);
+  else config[key] = std::move(value);
   return {{"clientConfig", config}};
 }
 
@@ -486,17 +521,13 @@ const std::string kPrefix = "invalid args `clientConfig` for command `fetch`: ";
 INSTANTIATE_TEST_SUITE_P(
     Inputs, HttpBadConfig,
     ::testing::Values(
-        BadConfigCase{
-            "NoConfig", Json::object(),
-            "invalid args `clientConfig` for command `fetch`: command fetch missing required key clientConfig"},
-        BadConfigCase{"ConfigNotObject",
-                      {{"clientConfig", "GET"}},
+        BadConfigCase{"NoConfig", Json::object(),
+                      "invalid args `clientConfig` for command `fetch`: command fetch missing required key clientConfig"},
+        BadConfigCase{"ConfigNotObject", {{"clientConfig", "GET"}},
                       "invalid args `clientConfig` for command `fetch`: invalid type: string, expected an object"},
-        BadConfigCase{"NoMethod", config_with("method", Json::value_t::discarded),
-                      (kPrefix + "missing field `method`")},
+        BadConfigCase{"NoMethod", config_with("method", Json::value_t::discarded), (kPrefix + "missing field `method`")},
         BadConfigCase{"MethodWithSpace", config_with("method", "GE T"), (kPrefix + "invalid HTTP method `GE T`")},
-        BadConfigCase{"UrlNotText", config_with("url", 5),
-                      (kPrefix + "invalid type: number, expected a string for `url`")},
+        BadConfigCase{"UrlNotText", config_with("url", 5), (kPrefix + "invalid type: number, expected a string for `url`")},
         BadConfigCase{"RelativeUrl", config_with("url", "/api/x"), "invalid URL `/api/x`: Bad scheme"},
         BadConfigCase{"HeadersNotPairs", config_with("headers", Json::array({"Accept"})),
                       (kPrefix + "every entry of `headers` must be a [name, value] pair of strings")},
@@ -510,14 +541,24 @@ INSTANTIATE_TEST_SUITE_P(
                       (kPrefix + "invalid type: string, expected a list of byte values or null for `data`")},
         BadConfigCase{"NegativeRedirects", config_with("maxRedirections", -1),
                       (kPrefix + "invalid type: number, expected a non-negative integer for `maxRedirections`")},
-        BadConfigCase{
-            "DangerCerts", config_with("danger", {{"acceptInvalidCerts", true}, {"acceptInvalidHostnames", false}}),
-            "the `danger` option is refused: TLS certificate and host name verification cannot be turned off"},
-        BadConfigCase{
-            "DangerHostnames", config_with("danger", {{"acceptInvalidCerts", false}, {"acceptInvalidHostnames", true}}),
-            "the `danger` option is refused: TLS certificate and host name verification cannot be turned off"},
-        BadConfigCase{"ProxyNotObject", config_with("proxy", 3),
-                      (kPrefix + "invalid type: number, expected an object with all, http or https for `proxy`")}),
+        BadConfigCase{"DangerCerts", config_with("danger", {{"acceptInvalidCerts", true}, {"acceptInvalidHostnames", false}}),
+                      "the `danger` option is refused: TLS certificate and host name verification cannot be turned off"},
+        BadConfigCase{"DangerHostnames", config_with("danger", {{"acceptInvalidCerts", false}, {"acceptInvalidHostnames", true}}),
+                      "the `danger` option is refused: TLS certificate and host name verification cannot be turned off"},
+        BadConfigCase{"Proxy", config_with("proxy", {{"https", "http://127.0.0.1:18001"}}), kRefusedProxy},
+        BadConfigCase{"ProxyNotObject", config_with("proxy", 3), kRefusedProxy},
+        BadConfigCase{"HugeMethod", config_with("method", std::string(100'000, 'G')),
+                      (kPrefix + "the HTTP method is longer than 64 bytes")},
+        BadConfigCase{"HugeUrl", config_with("url", "http://127.0.0.1:9/" + std::string(100'000, 'a')),
+                      (kPrefix + "the URL is longer than 65536 bytes")},
+        BadConfigCase{"HugeHeaderName", config_with("headers", Json::array({{std::string(2000, 'X'), "1"}})),
+                      (kPrefix + "a header name is longer than 1024 bytes")},
+        BadConfigCase{"HugeHeaderValue", config_with("headers", Json::array({{"X-A", std::string(70'000, 'v')}})),
+                      (kPrefix + "the value of header `X-A` is longer than 65536 bytes")},
+        BadConfigCase{"HugeHeaders", config_with("headers", Json(std::vector<Json>(5, Json::array({"X-A", std::string(60'000, 'v')})))),
+                      (kPrefix + "the headers are larger than 262144 bytes")},
+        BadConfigCase{"ManyHeaders", config_with("headers", Json(std::vector<Json>(300, Json::array({"X-A", "1"})))),
+                      (kPrefix + "more than 256 headers")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HttpBadRids, AreClearErrorsAndLeaveNothingBehind) {
@@ -528,6 +569,16 @@ TEST(HttpBadRids, AreClearErrorsAndLeaveNothingBehind) {
   EXPECT_EQ(HttpHarness::error_text(http.call("fetch_cancel_body", {{"rid", 999}})), "unknown HTTP response rid 999");
   EXPECT_EQ(HttpHarness::error_text(http.call("fetch_send", {{"rid", "1"}})),
             "invalid args `rid` for command `fetch_send`: invalid type: string, expected a non-negative integer");
+  // A rid beyond the table's range is refused, not cut down to a smaller one that may exist.
+  auto fetched = http.call("fetch", {{"clientConfig", config_with("method", "GET")["clientConfig"]}});
+  ASSERT_TRUE(fetched.ok);
+  const auto rid = Json::parse(fetched.json).get<std::uint64_t>();
+  EXPECT_EQ(HttpHarness::error_text(http.call("fetch_cancel", {{"rid", rid + (std::uint64_t{1} << 32)}})),
+            "invalid args `rid` for command `fetch_cancel`: handle " + std::to_string(rid + (std::uint64_t{1} << 32)) +
+                " is out of range");
+  EXPECT_EQ(http.app().resources().size(), 1u);
+  ASSERT_TRUE(http.call("fetch_cancel", {{"rid", rid}}).ok);
+  EXPECT_TRUE(http.settles_to(0));
   EXPECT_EQ(HttpHarness::error_text(http.call("fetch_read_body", Json::object())),
             "invalid args `rid` for command `fetch_read_body`: command fetch_read_body missing required key rid");
   EXPECT_EQ(http.app().resources().size(), 0u);
@@ -538,8 +589,7 @@ TEST_F(HttpPluginTest, ReadsAfterTheEndAndSendingTwiceAreClearErrors) {
   const auto rid = Json::parse(fetched.json).get<std::uint32_t>();
   auto head = http.call("fetch_send", {{"rid", rid}});
   ASSERT_TRUE(head.ok);
-  EXPECT_EQ(HttpHarness::error_text(http.call("fetch_send", {{"rid", rid}})),
-            "the HTTP request rid " + std::to_string(rid) + " was already sent");
+  EXPECT_EQ(HttpHarness::error_text(http.call("fetch_send", {{"rid", rid}})), "the HTTP request rid " + std::to_string(rid) + " was already sent");
   const auto response = Json::parse(head.json)["rid"].get<std::uint32_t>();
   EXPECT_TRUE(http.read_all(response).ok);
   EXPECT_EQ(HttpHarness::error_text(http.call("fetch_read_body", {{"rid", response}})),

@@ -161,6 +161,20 @@ LoopbackServer::LoopbackServer(int port) : impl_(std::make_unique<Impl>()) {
     res.set_content("body", "text/plain; charset=ISO-8859-1; format=flowed");
   });
 
+  s.Get(R"(/cookie/many/(\d+)/(\w+))", [](const httplib::Request& req, httplib::Response& res) {
+    const int count = std::stoi(req.matches[1]);
+    for (int i = 0; i < count; ++i) {
+      res.set_header("Set-Cookie", std::string(req.matches[2]) + "-" + std::to_string(i) + "=v; Max-Age=3600; Path=/");
+    }
+    res.set_content("ok", "text/plain");
+  });
+
+  s.Get("/raw-head", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Disposition", "attachment; filename=\"\xe6\x8a\xa5\xe5\x91\x8a.txt\"");
+    res.set_header("X-Latin1", "caf\xe9");
+    res.set_content("body", "text/plain");
+  });
+
   if (port == 0) {
     impl_->port = s.bind_to_any_port("127.0.0.1");
   } else if (s.bind_to_port("127.0.0.1", port)) {

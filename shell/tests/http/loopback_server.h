@@ -8,8 +8,10 @@
 //   GET  /redirect?to=&status=   a redirect (default 302) to `to`
 //   any  /echo               JSON {method, headers: [[name, value]...], body_size, body_sha256}
 //   GET  /cookie/set         Set-Cookie: session=abc123 (an hour); /cookie/echo answers the Cookie header
+//   GET  /cookie/many/<n>/<tag>   n cookies <tag>-0 ... <tag>-(n-1), each for an hour
 //   GET  /status/<code>      that status and no body
 //   GET  /headers-out        a text body with mixed-case, repeated and oddly spaced headers
+//   GET  /raw-head           header values with bytes above 0x7F
 #include <cstdint>
 #include <memory>
 #include <string>

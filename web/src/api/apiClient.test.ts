@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
+import { expectFollows } from "../test/abortSignals";
 
 import { createApiClient, type ApiClientOptions } from "./apiClient";
 import { ApiError } from "./apiError";
@@ -69,7 +70,8 @@ describe("createApiClient request headers", () => {
 
   it("sends no Authorization header when signed out, and keeps the caller's headers and signal", async () => {
     const { fetch, calls } = recordingFetch();
-    const signal = new AbortController().signal;
+    const caller = new AbortController();
+    const signal = caller.signal;
     await client({ fetch, tokenStore: { getToken: async () => null } }).request("/p", {
       headers: [["X-Extra", "1"]],
       signal,
@@ -77,7 +79,7 @@ describe("createApiClient request headers", () => {
     });
     expect(calls[0]!.headers.has("Authorization")).toBe(false);
     expect(calls[0]!.headers.get("X-Extra")).toBe("1");
-    expect(calls[0]!.init.signal).toBe(signal);
+    expectFollows(calls[0]!.init.signal, caller);
     expect(calls[0]!.init.cache).toBe("no-store");
   });
 

@@ -15,6 +15,69 @@ export interface ApiClientOptions {
   tokenStore: TokenReader;
   /** Called with the error of a signed request the service no longer accepts. */
   onUnauthorized?: ((error: ApiError) => void) | null;
+  /** How long a request may receive nothing (no head, no body bytes) before it fails. */
+  responseTimeoutMs?: number;
+}
+
+export const RESPONSE_TIMEOUT_MS = 30_000;
+export const RESPONSE_TIMEOUT_TEXT = "服务长时间没有响应，请检查网络后重试。";
+
+/** A request that received nothing from the service for the response time-out. */
+export class ResponseTimeoutError extends Error {
+  override readonly name = "ResponseTimeoutError";
+  constructor() {
+    super(RESPONSE_TIMEOUT_TEXT);
+  }
+}
+
+/**
+ * An idle deadline for one request: `touch` when something arrived. When it passes, the request's
+ * signal aborts (the transport stops) and `expired` rejects with the time-out error.
+ */
+function idleDeadline(ms: number, outer: AbortSignal | null | undefined) {
+  const timeout = new AbortController();
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  let expire: (error: Error) => void = () => {};
+  const expired = new Promise<never>((_, reject) => {
+    expire = reject;
+  });
+  expired.catch(() => {});
+  const touch = () => {
+    clearTimeout(timer);
+    timer = setTimeout(() => {
+      expire(new ResponseTimeoutError());
+      timeout.abort();
+    }, ms);
+  };
+  touch();
+  return {
+    signal: outer ? AbortSignal.any([outer, timeout.signal]) : timeout.signal,
+    touch,
+    expired,
+    dispose: () => clearTimeout(timer),
+  };
+}
+
+/** The whole body, each piece keeping the deadline alive. */
+async function readBody(response: Response, touch: () => void): Promise<Uint8Array<ArrayBuffer>> {
+  if (!response.body) return new Uint8Array(new ArrayBuffer(0));
+  const reader = response.body.getReader();
+  const pieces: Uint8Array[] = [];
+  let size = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    touch();
+    pieces.push(value);
+    size += value.length;
+  }
+  const bytes = new Uint8Array(new ArrayBuffer(size));
+  let offset = 0;
+  for (const piece of pieces) {
+    bytes.set(piece, offset);
+    offset += piece.length;
+  }
+  return bytes;
 }
 
 export interface ApiClient {
@@ -58,19 +121,40 @@ export async function sendServiceRequest(
 }
 
 export function createApiClient(options: ApiClientOptions): ApiClient {
-  const send = (path: string, init: RequestInit | undefined, json: boolean) =>
-    sendServiceRequest(options, path, init, json);
+  const timeoutMs = options.responseTimeoutMs ?? RESPONSE_TIMEOUT_MS;
+
+  // The service may go silent at any point; a request that receives nothing for the time-out fails
+  // with a clear text instead of waiting for ever. (Event streams, idle by design, do not come here.)
+  async function exchange<T>(
+    path: string,
+    init: RequestInit | undefined,
+    json: boolean,
+    read: (response: Response, bytes: () => Promise<Uint8Array<ArrayBuffer>>) => Promise<T>,
+  ): Promise<T> {
+    const deadline = idleDeadline(timeoutMs, init?.signal);
+    const work = (async () => {
+      const response = await sendServiceRequest(options, path, { ...init, signal: deadline.signal }, json);
+      deadline.touch();
+      return read(response, () => readBody(response, deadline.touch));
+    })();
+    try {
+      return await Promise.race([work, deadline.expired]);
+    } finally {
+      deadline.dispose();
+    }
+  }
 
   return {
-    async request<T>(path: string, init?: RequestInit): Promise<T> {
-      const response = await send(path, init, true);
-      if (response.status === 204) return undefined as T;
-      return (await response.json()) as T;
+    request<T>(path: string, init?: RequestInit): Promise<T> {
+      return exchange(path, init, true, async (response, bytes) => {
+        if (response.status === 204) return undefined as T;
+        return JSON.parse(new TextDecoder().decode(await bytes())) as T;
+      });
     },
-    async requestBlob(path: string, init?: RequestInit): Promise<Blob> {
-      const response = await send(path, init, false);
-      const bytes = await response.arrayBuffer();
-      return new Blob([bytes], { type: response.headers.get("Content-Type") ?? "" });
+    requestBlob(path: string, init?: RequestInit): Promise<Blob> {
+      return exchange(path, init, false, async (response, bytes) => {
+        return new Blob([await bytes()], { type: response.headers.get("Content-Type") ?? "" });
+      });
     },
   };
 }

@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
+import { expectFollows } from "../test/abortSignals";
 
 import { detail, runEvent, runRecord } from "../runs/testing/fixtures";
 import { ApiError } from "./apiError";
@@ -557,18 +558,20 @@ describe("file reads", () => {
 
   it("reads without caching, with the caller's signal, and without a Content-Type", async () => {
     const h = harness(() => new Response("x"));
-    const signal = new AbortController().signal;
+    const caller = new AbortController();
+    const signal = caller.signal;
     await h.clients.artifact.getFileBlob("/f", { signal, cache: "default" });
     expect(h.calls[0]!.init.cache).toBe("no-store");
-    expect(h.calls[0]!.init.signal).toBe(signal);
+    expectFollows(h.calls[0]!.init.signal, caller);
     expect(h.calls[0]!.headers.has("Content-Type")).toBe(false);
   });
 
   it("passes the paper workspace read its abort signal", async () => {
     const h = harness();
-    const signal = new AbortController().signal;
+    const caller = new AbortController();
+    const signal = caller.signal;
     await h.clients.paper.getPaperWorkspace(10, { signal });
-    expect(h.calls[0]!.init.signal).toBe(signal);
+    expectFollows(h.calls[0]!.init.signal, caller);
   });
 });
 

@@ -192,6 +192,29 @@ describe("nativeFetch answer", () => {
     expect(payloadOf(bridge, "fetch_cancel_body")).toEqual({ rid: RESPONSE_RID });
   });
 
+  it("holds head text with a character per byte (bytes above 0x7F included), as browsers read it", async () => {
+    const utf8AsBytes = (text: string) => String.fromCharCode(...new TextEncoder().encode(text));
+    bridge = bridgeWith({
+      "plugin:http|fetch_send": () => ({
+        ...sendAnswer(200, [["content-disposition", `attachment; filename="${utf8AsBytes("报告.txt")}"`], ["x-latin1", "caf\u00e9"]]),
+        statusText: utf8AsBytes("成功"),
+      }),
+    });
+    const response = await nativeFetch("http://127.0.0.1:18000/p");
+    expect(response.statusText).toBe(utf8AsBytes("成功"));
+    const disposition = response.headers.get("content-disposition")!;
+    const bytes = Uint8Array.from(disposition, (c) => c.charCodeAt(0));
+    expect(new TextDecoder().decode(bytes)).toBe('attachment; filename="报告.txt"');
+    expect(response.headers.get("x-latin1")).toBe("caf\u00e9");
+  });
+
+  it("cancels the native body when the answer cannot be built", async () => {
+    bridge = bridgeWith({ "plugin:http|fetch_send": () => sendAnswer(200, [["x-bad", "\u6210"]]) });
+    await expect(nativeFetch("http://127.0.0.1:18000/p")).rejects.toThrow(TypeError);
+    await flush();
+    expect(payloadOf(bridge, "fetch_cancel_body")).toEqual({ rid: RESPONSE_RID });
+  });
+
   it("cancels the native body when the consumer cancels the stream", async () => {
     bridge = bridgeWith({}, [piece("a"), piece("b")]);
     const response = await nativeFetch("http://127.0.0.1:18000/p");

@@ -200,5 +200,12 @@ export async function nativeFetch(input: RequestInfo | URL, init?: NativeFetchIn
   } finally {
     aborted.dispose();
   }
-  return buildResponse(answer, signal, settle);
+  try {
+    return buildResponse(answer, signal, settle);
+  } catch (error) {
+    // An answer the page cannot hold is not left open in the plugin.
+    settle();
+    sendQuietly("plugin:http|fetch_cancel_body", answer.rid);
+    throw error;
+  }
 }

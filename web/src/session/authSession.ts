@@ -78,8 +78,9 @@ export function createAuthSession(
       retryTarget = "none";
       publish({ status: "authenticated", user, message: null });
     } catch (error) {
-      // The base client has already started the same clear through the unauthorized handler.
-      if (isUnauthorizedError(error)) return clear();
+      // The base client has already started the same clear through the unauthorized handler; it may
+      // even have ended (the screen then no longer says "restoring"), and is not started twice.
+      if (isUnauthorizedError(error)) return snapshot.status === "restoring" ? clear() : undefined;
       fail("bootstrap", error);
     }
   }

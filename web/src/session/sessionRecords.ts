@@ -1,3 +1,4 @@
+import { readableErrorText } from "../lib/readableErrorText";
 import type { School, SessionUser } from "./sessionTypes";
 
 function isRecord(value: unknown): value is Record<string, unknown> {
@@ -29,7 +30,7 @@ export function parseSchoolList(value: unknown): School[] {
   });
 }
 
-/** The text of a failure: an Error's message, anything else as its text form. */
+/** The text of a failure: an Error's message, anything else as its text form; reduced when unreadable. */
 export function failureText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
+  return readableErrorText(error, error instanceof Error ? error.message : String(error));
 }

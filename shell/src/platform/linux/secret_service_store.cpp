@@ -69,6 +69,13 @@ bool means_unavailable(const GError* error) {
   return false;
 }
 
+// The item is no longer there: the service forgot it, or its object path is gone from the bus.
+bool vanished(const GError* error) {
+  if (error->domain == SECRET_ERROR) return error->code == SECRET_ERROR_NO_SUCH_OBJECT;
+  return error->domain == G_DBUS_ERROR &&
+         (error->code == G_DBUS_ERROR_UNKNOWN_OBJECT || error->code == G_DBUS_ERROR_UNKNOWN_METHOD);
+}
+
 std::string describe(const GError* error) {
   GErrorPtr copy(g_error_copy(error));
   g_dbus_error_strip_remote_error(copy.get());  // "GDBus.Error:org...: " says nothing to a reader
@@ -195,7 +202,13 @@ class SecretServiceStore final : public CredentialStore {
         continue;
       }
       GError* error = nullptr;
-      if (!secret_item_delete_sync(item, nullptr, &error)) return fail(store_error(error));
+      if (!secret_item_delete_sync(item, nullptr, &error)) {
+        if (vanished(error)) {  // another clear removed it first: this clear's goal is reached
+          g_error_free(error);
+          continue;
+        }
+        return fail(store_error(error));
+      }
     }
     if (any_locked) return fail(locked_error());
     return {};

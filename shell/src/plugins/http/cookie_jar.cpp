@@ -3,14 +3,65 @@
 #include <glib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string_view>
+#include <vector>
 
 #include "framework/gobject_ptr.h"
 
 namespace tessary::http {
+namespace {
+
+// One line of libcurl's cookie list (Netscape format): domain, subdomains, path, secure, expiry, name, value.
+struct CookieLine {
+  std::string text;
+  std::string host;
+  long long expiry = 0;  // 0: a session cookie
+  std::size_t order = 0;  // position in libcurl's list: within a host, later ones were set later
+};
+
+CookieLine parse_line(std::string text) {
+  CookieLine line{std::move(text), {}, 0};
+  std::string_view view(line.text);
+  if (view.starts_with("#HttpOnly_")) view.remove_prefix(10);
+  const auto tab = view.find('\t');
+  line.host = std::string(view.substr(0, tab));
+  if (!line.host.empty() && line.host.front() == '.') line.host.erase(0, 1);
+  std::size_t field = 0, start = 0;
+  for (std::size_t i = 0; i <= view.size() && field < 5; ++i) {
+    if (i == view.size() || view[i] == '\t') {
+      if (field == 4) line.expiry = std::strtoll(std::string(view.substr(start, i - start)).c_str(), nullptr, 10);
+      ++field;
+      start = i + 1;
+    }
+  }
+  return line;
+}
+
+// Which cookie goes first when a bound is reached: the one that expires soonest, of those the oldest;
+// a session cookie (expiry 0) lasts as long as the program and goes last.
+bool evicted_before(const CookieLine& a, const CookieLine& b) {
+  const auto key = [](const CookieLine& line) { return line.expiry == 0 ? INT64_MAX : line.expiry; };
+  return key(a) != key(b) ? key(a) < key(b) : a.order < b.order;
+}
+
+}  // namespace
 
 CookieJar::CookieJar(CURLSH* share, std::string path) : path_(std::move(path)), keeper_(curl_easy_init()) {
   if (keeper_) curl_easy_setopt(keeper_.get(), CURLOPT_SHARE, share);
+  if (!path_.empty()) writer_ = std::thread([this] { writer_loop(); });
+}
+
+CookieJar::~CookieJar() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (writer_.joinable()) writer_.join();
 }
 
 void CookieJar::load() {
@@ -18,23 +69,100 @@ void CookieJar::load() {
   ::chmod(path_.c_str(), 0600);  // an older file may have been left readable by others
   curl_easy_setopt(keeper_.get(), CURLOPT_COOKIEFILE, path_.c_str());
   curl_easy_setopt(keeper_.get(), CURLOPT_COOKIELIST, "RELOAD");
+  trim();  // a file from before the bounds, or edited by hand
 }
 
-void CookieJar::save() {
-  if (path_.empty() || !keeper_) return;
+std::size_t CookieJar::count() {
+  if (!keeper_) return 0;
+  curl_slist* raw = nullptr;
+  if (curl_easy_getinfo(keeper_.get(), CURLINFO_COOKIELIST, &raw) != CURLE_OK) return 0;
+  CurlSlistPtr cookies(raw);
+  std::size_t n = 0;
+  for (auto* item = cookies.get(); item; item = item->next) ++n;
+  return n;
+}
+
+void CookieJar::trim() {
+  if (!keeper_) return;
   curl_slist* raw = nullptr;
   if (curl_easy_getinfo(keeper_.get(), CURLINFO_COOKIELIST, &raw) != CURLE_OK) return;
   CurlSlistPtr cookies(raw);
+  std::map<std::string, std::vector<CookieLine>> by_host;
+  std::size_t total = 0;
+  for (auto* item = cookies.get(); item; item = item->next) {
+    auto line = parse_line(item->data);
+    line.order = total++;
+    by_host[line.host].push_back(std::move(line));
+  }
+  bool over = total > kMaxCookies;
+  for (const auto& [host, lines] : by_host) over |= lines.size() > kMaxCookiesPerHost;
+  if (!over) return;
 
+  std::vector<CookieLine> kept;
+  for (auto& [host, lines] : by_host) {
+    std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return evicted_before(b, a); });
+    if (lines.size() > kMaxCookiesPerHost) lines.resize(kMaxCookiesPerHost);
+    for (auto& line : lines) kept.push_back(std::move(line));
+  }
+  if (kept.size() > kMaxCookies) {
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return evicted_before(b, a); });
+    kept.resize(kMaxCookies);
+  }
+  curl_easy_setopt(keeper_.get(), CURLOPT_COOKIELIST, "ALL");
+  for (const auto& line : kept) curl_easy_setopt(keeper_.get(), CURLOPT_COOKIELIST, line.text.c_str());
+}
+
+std::optional<std::string> CookieJar::snapshot() {
+  if (path_.empty() || !keeper_) return std::nullopt;
+  curl_slist* raw = nullptr;
+  if (curl_easy_getinfo(keeper_.get(), CURLINFO_COOKIELIST, &raw) != CURLE_OK) return std::nullopt;
+  CurlSlistPtr cookies(raw);
   std::string text = "# Netscape HTTP Cookie File\n";
   for (auto* item = cookies.get(); item; item = item->next) {
     text += item->data;
     text += '\n';
   }
+  return text;
+}
 
+void CookieJar::save_later() {
+  auto text = snapshot();
+  if (!text) return;
+  {
+    std::lock_guard lock(mutex_);
+    pending_ = std::move(text);  // a newer list replaces one that was not written yet
+  }
+  wake_.notify_all();
+}
+
+void CookieJar::save() {
+  auto text = snapshot();
+  if (!text) return;
+  std::unique_lock lock(mutex_);
+  pending_.reset();  // this list is newer than any waiting one
+  wake_.wait(lock, [this] { return !writing_; });
+  write(*text);
+}
+
+void CookieJar::writer_loop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || pending_; });
+    if (!pending_) return;  // stopping with nothing left to write
+    const std::string text = std::move(*pending_);
+    pending_.reset();
+    writing_ = true;
+    lock.unlock();
+    write(text);
+    lock.lock();
+    writing_ = false;
+    wake_.notify_all();
+  }
+}
+
+void CookieJar::write(const std::string& text) {
   GCharPtr dir(g_path_get_dirname(path_.c_str()));
   g_mkdir_with_parents(dir.get(), 0700);
-
   GError* raw_error = nullptr;
   if (!g_file_set_contents_full(path_.c_str(), text.data(), static_cast<gssize>(text.size()),
                                 G_FILE_SET_CONTENTS_CONSISTENT, 0600, &raw_error)) {

@@ -7,6 +7,14 @@ namespace {
 
 constexpr std::string_view kKey = "clientConfig";
 
+// Far above what any real request needs, far below what would let a page pin memory with one call.
+constexpr std::size_t kMaxMethod = 64;
+constexpr std::size_t kMaxUrl = 64 * 1024;
+constexpr std::size_t kMaxHeaderName = 1024;
+constexpr std::size_t kMaxHeaderValue = 64 * 1024;
+constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
+constexpr std::size_t kMaxHeaders = 256;
+
 class ConfigReader {
  public:
   ConfigReader(const framework::InvokeRequest& request, const Json& config)
@@ -55,12 +63,22 @@ class ConfigReader {
     const Json* value = optional(config_, "headers");
     if (!value) return out;
     if (!value->is_array()) return fail(wrong_type("headers", *value, "a list of [name, value] pairs"));
+    if (value->size() > kMaxHeaders) return fail(error("more than " + std::to_string(kMaxHeaders) + " headers"));
+    std::size_t total = 0;
     for (const auto& pair : *value) {
       if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
         return fail(error("every entry of `headers` must be a [name, value] pair of strings"));
       }
-      auto name = pair[0].get<std::string>();
-      auto text = pair[1].get<std::string>();
+      const auto& name_ref = pair[0].get_ref<const std::string&>();
+      const auto& text_ref = pair[1].get_ref<const std::string&>();
+      if (name_ref.size() > kMaxHeaderName) return fail(error("a header name is longer than " + std::to_string(kMaxHeaderName) + " bytes"));
+      if (text_ref.size() > kMaxHeaderValue) {
+        return fail(error("the value of header `" + name_ref + "` is longer than " + std::to_string(kMaxHeaderValue) + " bytes"));
+      }
+      total += name_ref.size() + text_ref.size();
+      if (total > kMaxHeaderBytes) return fail(error("the headers are larger than " + std::to_string(kMaxHeaderBytes) + " bytes"));
+      auto name = name_ref;
+      auto text = text_ref;
       if (!is_token(name)) return fail(error("invalid header name `" + name + "`"));
       if (!is_header_value(text)) return fail(error("invalid value for header `" + name + "`"));
       out.emplace_back(std::move(name), std::move(text));
@@ -83,45 +101,11 @@ class ConfigReader {
     return std::optional<Bytes>(std::move(bytes));
   }
 
-  Result<std::optional<ProxyServer>> proxy_server(const Json& proxy, std::string_view field) const {
-    const Json* value = optional(proxy, field);
-    if (!value) return std::optional<ProxyServer>();
-    ProxyServer server;
-    if (value->is_string()) {
-      server.url = value->get<std::string>();
-      return std::optional<ProxyServer>(std::move(server));
-    }
-    if (!value->is_object()) return fail(wrong_type(field, *value, "a proxy URL or {url, basicAuth?, noProxy?}"));
-    auto url = optional_string(*value, "url");
-    if (!url) return fail(url.error());
-    if (!*url) return fail(error("missing field `url` in the `" + std::string(field) + "` proxy"));
-    server.url = **url;
-    auto no_proxy = optional_string(*value, "noProxy");
-    if (!no_proxy) return fail(no_proxy.error());
-    server.no_proxy = *no_proxy;
-    if (const Json* auth = optional(*value, "basicAuth")) {
-      if (!auth->is_object()) return fail(wrong_type("basicAuth", *auth, "{username, password}"));
-      auto username = optional_string(*auth, "username");
-      if (!username) return fail(username.error());
-      auto password = optional_string(*auth, "password");
-      if (!password) return fail(password.error());
-      server.username = *username;
-      server.password = *password;
-    }
-    return std::optional<ProxyServer>(std::move(server));
-  }
-
-  Result<std::optional<ProxyConfig>> proxy() const {
-    const Json* value = optional(config_, "proxy");
-    if (!value) return std::optional<ProxyConfig>();
-    if (!value->is_object()) return fail(wrong_type("proxy", *value, "an object with all, http or https"));
-    ProxyConfig config;
-    for (auto [field, slot] : {std::pair{"all", &config.all}, {"http", &config.http}, {"https", &config.https}}) {
-      auto server = proxy_server(*value, field);
-      if (!server) return fail(server.error());
-      *slot = std::move(*server);
-    }
-    return std::optional<ProxyConfig>(std::move(config));
+  // The scope decides where a request goes, and a proxy would receive the request (its headers
+  // and all) wherever it listens: a page cannot pick one. The environment's proxy settings apply.
+  Status proxy() const {
+    if (!optional(config_, "proxy")) return {};
+    return fail(error("the `proxy` option is refused: requests use the system's proxy settings"));
   }
 
   // TLS checks are never turned off; a `danger` that asks for it is refused outright.
@@ -170,11 +154,13 @@ Result<FetchRequest> read_fetch_request(const framework::InvokeRequest& request)
   FetchRequest out;
   auto method = reader.required_string("method");
   if (!method) return fail(method.error());
+  if (method->size() > kMaxMethod) return fail(reader.error("the HTTP method is longer than " + std::to_string(kMaxMethod) + " bytes"));
   if (!is_token(*method)) return fail(reader.error("invalid HTTP method `" + *method + "`"));
   out.method = *method;
 
   auto url = reader.required_string("url");
   if (!url) return fail(url.error());
+  if (url->size() > kMaxUrl) return fail(reader.error("the URL is longer than " + std::to_string(kMaxUrl) + " bytes"));
   out.url = *url;
 
   auto headers = reader.headers();
@@ -193,9 +179,7 @@ Result<FetchRequest> read_fetch_request(const framework::InvokeRequest& request)
   if (!timeout) return fail(timeout.error());
   out.connect_timeout_ms = *timeout;
 
-  auto proxy = reader.proxy();
-  if (!proxy) return fail(proxy.error());
-  out.proxy = std::move(*proxy);
+  if (auto refused = reader.proxy(); !refused) return fail(refused.error());
   return out;
 }
 

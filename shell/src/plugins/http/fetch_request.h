@@ -12,17 +12,6 @@
 
 namespace tessary::http {
 
-struct ProxyServer {
-  std::string url;
-  std::optional<std::string> username, password;
-  std::optional<std::string> no_proxy;
-};
-
-// An explicit proxy choice; a scheme without an entry keeps the environment's proxy settings.
-struct ProxyConfig {
-  std::optional<ProxyServer> all, http, https;
-};
-
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 struct FetchRequest {
@@ -32,7 +21,6 @@ struct FetchRequest {
   std::optional<Bytes> body;
   std::optional<std::uint64_t> max_redirections;
   std::optional<std::uint64_t> connect_timeout_ms;
-  std::optional<ProxyConfig> proxy;
 };
 
 // Reads {clientConfig: {...}}; failures are the texts the page receives.

@@ -91,11 +91,11 @@ class HttpState : public std::enable_shared_from_this<HttpState> {
   }
 
   void send(framework::InvokeRequest& request, framework::Responder& responder) {
-    auto rid = framework::read_u64(request, "rid");
+    auto rid = framework::read_rid(request, "rid");
     if (!rid) return responder.reject_text(rid.error());
-    auto handle = app_->resources().get<RequestHandle>(static_cast<Rid>(*rid));
+    auto handle = app_->resources().get<RequestHandle>(*rid);
     if (!handle) {
-      const auto retired = retired_.find(static_cast<Rid>(*rid));
+      const auto retired = retired_.find(*rid);
       if (!retired) return responder.reject_text(unknown_text("request", *rid));
       return responder.reject_text(*retired == Settlement::Cancelled ? std::string(http::kCancelledText)
                                                                      : already_sent_text(*rid));
@@ -109,11 +109,11 @@ class HttpState : public std::enable_shared_from_this<HttpState> {
   }
 
   void read_body(framework::InvokeRequest& request, framework::Responder& responder) {
-    auto rid = framework::read_u64(request, "rid");
+    auto rid = framework::read_rid(request, "rid");
     if (!rid) return responder.reject_text(rid.error());
-    auto handle = app_->resources().get<ResponseHandle>(static_cast<Rid>(*rid));
+    auto handle = app_->resources().get<ResponseHandle>(*rid);
     if (!handle) {
-      const auto retired = retired_.find(static_cast<Rid>(*rid));
+      const auto retired = retired_.find(*rid);
       if (!retired) return responder.reject_text(unknown_text("response", *rid));
       switch (*retired) {
         case Settlement::EndedWithoutBody: return responder.resolve_bytes(Bytes{1});
@@ -127,12 +127,12 @@ class HttpState : public std::enable_shared_from_this<HttpState> {
 
   template <class HandleType>
   void cancel(framework::InvokeRequest& request, framework::Responder& responder, std::string_view kind) {
-    auto rid = framework::read_u64(request, "rid");
+    auto rid = framework::read_rid(request, "rid");
     if (!rid) return responder.reject_text(rid.error());
-    auto handle = app_->resources().get<HandleType>(static_cast<Rid>(*rid));
+    auto handle = app_->resources().get<HandleType>(*rid);
     if (!handle) {
       // Cancelling twice, or after the end, is harmless.
-      if (retired_.find(static_cast<Rid>(*rid))) return responder.resolve_null();
+      if (retired_.find(*rid)) return responder.resolve_null();
       return responder.reject_text(unknown_text(kind, *rid));
     }
     handle->close();

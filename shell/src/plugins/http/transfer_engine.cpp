@@ -30,6 +30,22 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
+// Header bytes are read the way browsers read them: each byte one character (Latin-1), so any byte
+// sequence a server sends arrives as text the page can hold, and nothing is replaced or refused.
+std::string latin1_text(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (unsigned char byte : bytes) {
+    if (byte < 0x80) {
+      text += static_cast<char>(byte);
+    } else {
+      text += static_cast<char>(0xC0 | (byte >> 6));
+      text += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return text;
+}
+
 // Idempotent methods (GET, HEAD, OPTIONS, TRACE, PUT, DELETE) may be sent again when a connection
 // dies before any answer, as browsers do; a request that carries a body never is.
 bool may_resend(std::string_view verb, bool with_body) {
@@ -145,7 +161,20 @@ void TransferEngine::run() {
     while (CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
       if (message->msg == CURLMSG_DONE) complete(message->easy_handle, message->data.result);
     }
-    curl_multi_poll(multi_.get(), nullptr, 0, 1000, nullptr);
+    int wait_ms = 1000;
+    if (cookies_due_) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= *cookies_due_) {
+        // Bounded, and written by the jar's own thread: transfers never wait for the disk.
+        cookies_due_.reset();
+        jar_.trim();
+        jar_.save_later();
+      } else {
+        wait_ms = static_cast<int>(
+            std::min<long long>(wait_ms, std::chrono::duration_cast<std::chrono::milliseconds>(*cookies_due_ - now).count() + 1));
+      }
+    }
+    curl_multi_poll(multi_.get(), nullptr, 0, wait_ms, nullptr);
   }
 
   // Shutting down: whoever still waits is told, and the handles go before the share they use.
@@ -154,7 +183,8 @@ void TransferEngine::run() {
     curl_multi_remove_handle(multi_.get(), active->easy.get());
   }
   active_.clear();
-  jar_.save();
+  jar_.trim();
+  jar_.save();  // at exit every cookie is written, whatever was still waiting
 }
 
 void TransferEngine::begin(const std::shared_ptr<Transfer>& transfer, std::vector<std::string> scope) {
@@ -245,18 +275,6 @@ void TransferEngine::configure(Active& a) {
   a.header_list.reset(list);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
 
-  if (request.proxy) {
-    const bool https = a.url.starts_with("https:");
-    const auto& chosen = https ? (request.proxy->https ? request.proxy->https : request.proxy->all)
-                               : (request.proxy->http ? request.proxy->http : request.proxy->all);
-    if (chosen) {
-      curl_easy_setopt(easy, CURLOPT_PROXY, chosen->url.c_str());
-      if (chosen->username) curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, chosen->username->c_str());
-      if (chosen->password) curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, chosen->password->c_str());
-      // The page's own choice: the environment's no-proxy list does not apply to it.
-      curl_easy_setopt(easy, CURLOPT_NOPROXY, chosen->no_proxy ? chosen->no_proxy->c_str() : "");
-    }
-  }
 }
 
 std::size_t TransferEngine::on_header(char* data, std::size_t size, std::size_t count, void* user) {
@@ -275,7 +293,7 @@ std::size_t TransferEngine::on_header(char* data, std::size_t size, std::size_t 
       auto rest = line.substr(first + 1);
       const auto second = rest.find(' ');
       a.head.status = std::strtol(std::string(rest.substr(0, second)).c_str(), nullptr, 10);
-      if (second != std::string_view::npos) a.head.status_text = std::string(trim(rest.substr(second + 1)));
+      if (second != std::string_view::npos) a.head.status_text = latin1_text(trim(rest.substr(second + 1)));
     }
     if (a.head.status_text.empty()) a.head.status_text = canonical_status_text(a.head.status);
     return total;
@@ -288,15 +306,16 @@ std::size_t TransferEngine::on_header(char* data, std::size_t size, std::size_t 
   if ((line.front() == ' ' || line.front() == '\t') && !a.head.headers.empty()) {
     auto& value = a.head.headers.back().second;  // an obsolete folded line continues the value
     value += ' ';
-    value += trim(line);
+    value += latin1_text(trim(line));
     return total;
   }
   const auto colon = line.find(':');
   if (colon == std::string_view::npos) return total;
-  std::string name(line.substr(0, colon));
-  std::string value(trim(line.substr(colon + 1)));
+  std::string name = latin1_text(line.substr(0, colon));
+  const auto raw_value = trim(line.substr(colon + 1));
+  std::string value = latin1_text(raw_value);
   if (same_name(name, "Set-Cookie")) a.cookies_changed = true;
-  if (same_name(name, "Location")) a.location = value;
+  if (same_name(name, "Location")) a.location = std::string(raw_value);
   a.head.headers.emplace_back(std::move(name), std::move(value));
   return total;
 }
@@ -396,7 +415,9 @@ void TransferEngine::complete(CURL* easy, CURLcode result) {
                              : "error sending request for url (" + a.url + "): " + detail;
   }
   a.transfer->finish(std::move(error));
-  if (a.cookies_changed) jar_.save();
+  if (a.cookies_changed && !cookies_due_) {
+    cookies_due_ = std::chrono::steady_clock::now() + kCookieSaveDelay;
+  }
   remove(a.transfer.get());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Runs every HTTP transfer of the plugin on one thread of its own with libcurl's multi interface:
 // commands from the main thread arrive through a small mailbox and a wake-up of the poll.
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,6 +20,8 @@ namespace tessary::http {
 
 inline constexpr std::uint64_t kDefaultMaxRedirections = 20;
 inline constexpr std::uint64_t kDefaultConnectTimeoutMs = 30'000;
+// Cookies set by answers are saved together, this long after the first change.
+inline constexpr std::chrono::milliseconds kCookieSaveDelay{500};
 
 struct EngineSettings {
   std::string cookie_file;  // empty: cookies are kept in memory only
@@ -56,6 +60,7 @@ class TransferEngine {
   CurlMultiPtr multi_;
   CookieJar jar_;
   std::unordered_map<const Transfer*, std::unique_ptr<Active>> active_;  // transfer thread only
+  std::optional<std::chrono::steady_clock::time_point> cookies_due_;     // transfer thread only
 
   std::mutex mailbox_mutex_;
   std::vector<std::function<void()>> mailbox_;

@@ -12,12 +12,12 @@ class ResourcesPlugin final : public framework::Plugin {
   bool invoke(std::string_view command, framework::InvokeRequest& request, framework::Responder& responder,
               framework::AppHandle& app) override {
     if (command != "close") return false;
-    auto rid = framework::read_u64(request, "rid");
+    auto rid = framework::read_rid(request, "rid");
     if (!rid) {
       responder.reject_text(rid.error());
       return true;
     }
-    app.resources().close(static_cast<framework::Rid>(*rid));
+    app.resources().close(*rid);
     responder.resolve_null();
     return true;
   }

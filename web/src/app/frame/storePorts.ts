@@ -1,5 +1,6 @@
 // What the frame reads and calls on the long-lived stores. The real stores satisfy these shapes; the
 // account and paper stores join the composition later, so until then the frame receives null for them.
+import type { UploadRecord } from "../../api/clients/conversationClients";
 import type { ConversationDetail, RunState } from "../../runs/protocol";
 import type { ConversationActivity, RuntimeIssue } from "../../runs/store";
 import type { SessionUser } from "../../session/sessionTypes";
@@ -13,6 +14,8 @@ export interface ConversationSummary {
 }
 
 export interface ConversationListSnapshot {
+  /** False until the store has been activated; stores without the flag count as active. */
+  active?: boolean;
   conversations: readonly ConversationSummary[];
   activeConversationId: number | null;
   /** Present for a conversation while one of its runs is live. */
@@ -35,6 +38,8 @@ export interface ConversationStorePort {
   stopConversation(id: number): Promise<void>;
   readRunHistory(runId: string): Promise<RunState>;
   previewConversationFile(path: string, signal?: AbortSignal, active?: boolean): Promise<Blob>;
+  downloadConversationFile(path: string): Promise<Blob>;
+  uploadFile(file: Blob): Promise<UploadRecord>;
   clearIssue(): void;
 }
 

@@ -71,6 +71,13 @@ export class FakeConversationStore implements ConversationStorePort {
     throw new Error(`no history for ${runId}`);
   });
   previewConversationFile = vi.fn(async (_path: string): Promise<Blob> => new Blob());
+  downloadConversationFile = vi.fn(async (_path: string): Promise<Blob> => new Blob());
+  uploadFile = vi.fn(async (file: Blob) => ({
+    stored_path: `uploads/test/${(file as File).name ?? "file"}`,
+    original_filename: (file as File).name ?? "file",
+    mime_type: file.type || null,
+    size_bytes: file.size,
+  }));
   clearIssue = vi.fn(() => {});
   deleteConversation = vi.fn(async (id: number) => {
     await this.hold.delete;

@@ -1,10 +1,11 @@
 import { createContext, useContext, type ComponentType } from "react";
+import { normalizeSourceUrl, PaperSourceLink, savePaperWordDocument, type SaveResult } from "../../desktop/files";
 
-export type PaperSaveResult = { status: "cancelled" } | { status: "saved"; path: string };
+export type PaperSaveResult = SaveResult;
 
 /**
- * The desktop file operations the reader needs: the Word save, the source-link rules and the source-link
- * button. The app provides the real ones; without them the reader can show a version but not save it.
+ * The desktop file operations the reader needs: the Word save through the save dialog, the source-link
+ * rules and the source-link button. Screen tests provide fakes through the context.
  */
 export interface PaperReaderFiles {
   savePaperWordDocument(file: Blob, fileName: string): Promise<PaperSaveResult>;
@@ -12,13 +13,13 @@ export interface PaperReaderFiles {
   PaperSourceLink: ComponentType<{ url: string }>;
 }
 
-const unavailable: PaperReaderFiles = {
-  savePaperWordDocument: () => Promise.reject(new Error("当前环境不能保存 Word 文件。")),
-  normalizeSourceUrl: () => null,
-  PaperSourceLink: () => null,
+const desktopFiles: PaperReaderFiles = {
+  savePaperWordDocument: (file, fileName) => savePaperWordDocument(file, fileName),
+  normalizeSourceUrl,
+  PaperSourceLink,
 };
 
-export const PaperReaderFilesContext = createContext<PaperReaderFiles>(unavailable);
+export const PaperReaderFilesContext = createContext<PaperReaderFiles>(desktopFiles);
 
 export function usePaperReaderFiles(): PaperReaderFiles {
   return useContext(PaperReaderFilesContext);

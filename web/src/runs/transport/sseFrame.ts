@@ -8,6 +8,19 @@ export interface SseFrame {
 
 /** Reads one frame's fields; null for a frame of comments or other fields only. */
 export function parseSseFrame(text: string): SseFrame | null {
+  // The shape a service sends: "event: <name>" LF "data: <one line>".
+  if (text.startsWith("event: ")) {
+    const lineEnd = text.indexOf("\n", 7);
+    if (lineEnd > 7 && text.charCodeAt(lineEnd - 1) !== 13 && text.startsWith("data: ", lineEnd + 1)) {
+      const dataStart = lineEnd + 7;
+      const eventName = text.slice(7, lineEnd).trim();
+      if (eventName !== "" && text.indexOf("\n", dataStart) < 0) return { eventName, data: text.slice(dataStart) };
+    }
+  }
+  return readFrameLines(text);
+}
+
+function readFrameLines(text: string): SseFrame | null {
   let eventName: string | null = null;
   let data: string | null = null;
   let sawEvent = false;

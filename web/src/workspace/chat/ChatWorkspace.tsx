@@ -3,31 +3,31 @@
 import "../chrome/chrome.css";
 import "./chat.css";
 
-import {
-  useCallback,
-  useEffect,
-  useLayoutEffect,
-  useMemo,
-  useReducer,
-  useRef,
-  useState,
-  useSyncExternalStore,
-  type KeyboardEvent,
-} from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, useSyncExternalStore, type CSSProperties, type KeyboardEvent } from "react";
 
 import { activityOf, type ChatWorkspaceProps } from "./chatWorkspaceProps";
-import type { ConversationDetail, TaskRecord } from "../../runs/protocol";
+import type { ConversationDetail } from "../../runs/protocol";
 import { buildMessageSlots, type ConversationFile, type SuggestedAction } from "../../runs/view";
 import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker } from "../../updates";
 import { inertProps } from "../chrome/inertProps";
-import { ActivityBar, ConversationCanvas } from "../chrome/framePieces";
+import { ConversationCanvas } from "../chrome/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
 import { hasDraftContent, isSendKey, useComposerDraft } from "../composer";
 import { PaperTemplatePicker, type PaperTemplateSource } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
+import { useChatPaperViews } from "../../paper/views/useChatPaperViews";
+import { ResizeHandle } from "../../app/frame/ResizeHandle";
+import { clampWidth, contextPanelWidthBounds } from "../../app/frame/widthBounds";
+import { FilePreviewPanel } from "../../preview";
+import { useUpdateSelection } from "../../updates";
+import { attachmentRefusal, SaveFeedbackBanner, useShelfFileSave, useWorkspaceAttachments } from "../files";
+import { OnboardingTour, type HintObservation, type HintKind } from "../onboarding";
+import { DropIndicator } from "../uploads";
 import type { RequestClient } from "../../api/clients/requestClient";
+import type { TaskRecord } from "../../runs/protocol";
 import { isPaperWorkActive } from "../../paper";
 import type { PaperSnapshotSource } from "../../paper/views/usePaperSnapshot";
+import { ActivityBar } from "../chrome/framePieces";
 import { ChapterSelectionCard } from "../requests/ChapterSelectionCard";
 import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
 import { RequestDecisionCard } from "../requests/RequestDecisionCard";
@@ -46,6 +46,21 @@ export type { ChatWorkspaceProps } from "./chatWorkspaceProps";
 
 const SEND_HINT = "拖入图片或文件 · / 添加技能 · Enter 发送 · Shift + Enter 换行";
 
+/** An element's width, followed as it resizes. */
+function useElementWidth(ref: { current: HTMLElement | null }): number {
+  const [width, setWidth] = useState(0);
+  useEffect(() => {
+    const element = ref.current;
+    if (!element) return;
+    setWidth(element.clientWidth);
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(() => setWidth(element.clientWidth));
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [ref]);
+  return width;
+}
+
 function ignore(action: () => Promise<unknown>) {
   try {
     void action().catch(() => {});
@@ -60,10 +75,7 @@ const subscribeNowhere = () => () => {};
 /** The paper store's snapshot, or null while the app has none. */
 function usePaperState(paperRuntime: unknown) {
   const source = paperRuntime as Partial<PaperSnapshotSource> | null;
-  const usable =
-    source && typeof source.subscribe === "function" && typeof source.getSnapshot === "function"
-      ? (source as PaperSnapshotSource)
-      : null;
+  const usable = source && typeof source.subscribe === "function" && typeof source.getSnapshot === "function" ? (source as PaperSnapshotSource) : null;
   return useSyncExternalStore(usable ? usable.subscribe : subscribeNowhere, usable ? usable.getSnapshot : noSnapshot);
 }
 
@@ -90,10 +102,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const { userId, runtime, paperRuntime, snapshot, visible, theme, restoration } = props;
   const detail = snapshot.activeConversation ?? null;
   const conversationId = snapshot.activeConversationId;
-  const conversation = useMemo(
-    () => snapshot.conversations.find((candidate) => candidate.id === conversationId) ?? null,
-    [snapshot.conversations, conversationId],
-  );
+  const conversation = useMemo(() => snapshot.conversations.find((candidate) => candidate.id === conversationId) ?? null, [snapshot.conversations, conversationId]);
   const activity = conversationId !== null ? activityOf(snapshot, conversationId) : null;
   const activeMessageId = activity ? activeMessageIdOf(detail, activity.runId) : null;
   const activeTask = activity?.runId ? (detail?.tasks.find((task) => task.run_id === activity.runId) ?? null) : null;
@@ -103,21 +112,17 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const [progress, dispatchProgress] = useReducer(progressOpenReducer, initialProgressOpenState);
   const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);
   const [paperSetupOpen, setPaperSetupOpen] = useState(false);
-  const [, setPaperPanelOpen] = useState(false);
+  const uploadsBlocked = useRef<() => boolean>(() => false);
+  const [paperPanelOpen, setPaperPanelOpen] = useState(false);
   const paperState = usePaperState(paperRuntime);
   const { flow, state: flowState } = useRequestFlow({
     requestClient: props.requestClient as RequestClient | null,
     runtime,
     paperRuntime,
-    draft: draft as unknown as {
-      state: FlowDraft;
-      dispatch: (action: never) => void;
-      beginSubmission(): void;
-      endSubmission(accepted: boolean): void;
-    },
+    draft: draft as unknown as { state: FlowDraft; dispatch: (action: never) => void; beginSubmission(): void; endSubmission(accepted: boolean): void },
     setPaperSetupOpen,
     openPaperPanel: () => setPaperPanelOpen(true),
-    uploadsBlocked: () => false,
+    uploadsBlocked: () => uploadsBlocked.current(),
   });
   const hasProject = Boolean(paperState?.workspace?.project);
   const requestView = deriveRequestView({
@@ -185,23 +190,49 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   useUpdateBlocker(draft.issue !== null && hasDraftContent(draft.state) ? UPDATE_BLOCKER_TEXTS.draftNotStored : null);
 
   const { files, protocolError } = useConversationFiles(detail);
+
+  // Files: preview in the context panel, saving where the user chooses, attachments by picker or drop.
+  const { saveShelfFile, feedback: saveFeedback, clearFeedback: clearSaveFeedback } = useShelfFileSave(runtime);
+  const downloadFile = useCallback((file: ConversationFile) => saveShelfFile(file).catch(() => {}), [saveShelfFile]);
+  const openPreview = useCallback((file: ConversationFile) => dispatchPanels({ type: "open-preview", fileKey: file.key }), []);
+  const previewFile = useMemo(() => {
+    if (!files || panels.previewFileKey === null) return null;
+    const all = [...files.sources, ...files.generatedGroups.flatMap((group) => group.files)];
+    return all.find((file) => file.key === panels.previewFileKey) ?? null;
+  }, [files, panels.previewFileKey]);
+  useEffect(() => {
+    if (panels.previewFileKey !== null && previewFile === null && files !== null) dispatchPanels({ type: "close-preview" });
+  }, [panels.previewFileKey, previewFile, files]);
+  useEffect(() => clearSaveFeedback(), [conversationId, clearSaveFeedback]);
+  // The context panel's width follows the layout preference, within what the workspace leaves it.
+  const layoutRef = useRef<HTMLDivElement>(null);
+  const workspaceWidth = useElementWidth(layoutRef);
+  const panelBounds = contextPanelWidthBounds(workspaceWidth);
+  const panelWidth = clampWidth(props.layout.contextPanelWidth, panelBounds);
+  const installingUpdate = useUpdateSelection((update) => update.phase === "installing");
+  const refusal = attachmentRefusal({
+    visible,
+    installingUpdate,
+    loading: snapshot.loading,
+    taskRunning: activity !== null || (paperState?.workspace ? flowPaperActive(paperRuntime) : false),
+    requestPending: requestView.busy || Boolean(paperState?.creating) || requestView.decisionCard !== null,
+  });
+  const attachments = useWorkspaceAttachments({
+    conversationId,
+    draft: draft.state,
+    dispatch: draft.dispatch,
+    uploadFile: (file) => runtime.uploadFile(file),
+    refusal,
+  });
+  uploadsBlocked.current = attachments.uploads.isBlocked;
   const openShelf = useCallback(() => dispatchPanels({ type: "open-shelf" }), []);
   const closeShelf = useCallback(() => dispatchPanels({ type: "close-shelf" }), []);
-  const locator = useReplyLocator({
-    conversationId,
-    shelfOpen: panels.shelfOpen,
-    canvas: canvasRef,
-    onOpenShelf: openShelf,
-    onCloseShelf: closeShelf,
-  });
+  const locator = useReplyLocator({ conversationId, shelfOpen: panels.shelfOpen, canvas: canvasRef, onOpenShelf: openShelf, onCloseShelf: closeShelf });
   const slotIdOf = useCallback(
     (messageId: number) => {
       if (!detail) return messageId;
       try {
-        return (
-          buildMessageSlots(detail).find((slot) => slot.representedMessageIds.includes(messageId))?.message.id ??
-          messageId
-        );
+        return buildMessageSlots(detail).find((slot) => slot.representedMessageIds.includes(messageId))?.message.id ?? messageId;
       } catch {
         return messageId;
       }
@@ -210,6 +241,18 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   );
 
   const hasMessages = (detail?.messages.length ?? 0) > 0;
+
+  // What the tour's hints point at, each keyed by what it shows.
+  const lastFilesMessage = files?.generatedGroups.at(-1)?.messageId ?? null;
+  const lastQuestionWithFiles = detail ? [...detail.messages].reverse().find((message) => message.role === "user" && (message.attachments?.length ?? 0) > 0) : undefined;
+  const tourObservations = useMemo(() => {
+    const observed: Partial<Record<HintKind, HintObservation>> = {};
+    if (activity?.runId) observed.progress = { key: activity.runId, selector: '[data-onboarding-target="progress"]' };
+    if (lastQuestionWithFiles) observed.attachments = { key: String(lastQuestionWithFiles.id), selector: '[data-onboarding-target="question-attachments"]' };
+    if (lastFilesMessage !== null) observed.files = { key: String(lastFilesMessage), selector: '[data-onboarding-target="reply-files"]' };
+    if (panels.previewFileKey) observed.preview = { key: panels.previewFileKey, selector: '[data-onboarding-target="preview"]' };
+    return observed;
+  }, [activity?.runId, lastQuestionWithFiles, lastFilesMessage, panels.previewFileKey]);
   const home = !hasProject && !hasMessages && requestView.echo === null && requestView.decisionCard === null;
 
   // 16. Coming back from the settings view: scroll position and focus as they were.
@@ -229,13 +272,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   }, [visible, conversationId, messageCount]);
 
   const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
-  const toggleProgress = useCallback(
-    (messageId: number) => dispatchProgress({ type: "toggle-progress", messageId }),
-    [],
-  );
+  const toggleProgress = useCallback((messageId: number) => dispatchProgress({ type: "toggle-progress", messageId }), []);
   const loadPreview = useCallback(
-    (file: ConversationFile, signal: AbortSignal) =>
-      runtime.previewConversationFile(file.previewUrl ?? file.downloadUrl, signal, false),
+    (file: ConversationFile, signal: AbortSignal) => runtime.previewConversationFile(file.previewUrl ?? file.downloadUrl, signal, false),
     [runtime],
   );
   const draftDispatch = draft.dispatch;
@@ -247,6 +286,16 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [draftDispatch],
   );
 
+  const paper = useChatPaperViews({
+    paperRuntime,
+    readRunHistory,
+    conversation,
+    detail,
+    activity,
+    fileCount: files?.totalCount ?? 0,
+    onOpenFiles: openShelf,
+  });
+
   const templateSource = templateSourceOf(paperRuntime);
   const stop = () => {
     if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
@@ -254,26 +303,17 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   const currentStatus = requestView.current?.status;
   const paperWorkActive = paperState?.workspace ? flowPaperActive(paperRuntime) : false;
-  const composerDisabled =
-    Boolean(paperState?.creating) ||
-    requestView.busy ||
-    currentStatus === "waiting" ||
-    currentStatus === "ready" ||
-    currentStatus === "interpreting";
+  const composerDisabled = Boolean(paperState?.creating) || requestView.busy || currentStatus === "waiting" || currentStatus === "ready" || currentStatus === "interpreting";
   const blankDraft = draft.state.content.trim() === "" && draft.state.attachments.length === 0;
-  const sendDisabled = activity !== null || paperWorkActive || (blankDraft && !unconfirmedSend);
+  const sendDisabled = activity !== null || paperWorkActive || attachments.blocked || (blankDraft && !unconfirmedSend);
   const regenerate = useCallback((task: TaskRecord) => flow.regenerateReply(task.assistant_message_id), [flow]);
   const retry = requestView.retryDecoration;
   const decorateTask = useCallback(
-    (task: TaskRecord) =>
-      retry && task.task_id === retry.taskId ? { ...task, retry_request: retry.retryRequest } : task,
+    (task: TaskRecord) => (retry && task.task_id === retry.taskId ? { ...task, retry_request: retry.retryRequest } : task),
     [retry],
   );
   const summaryText = requestView.current?.decision?.summary;
-  const requestSummary =
-    requestView.replyMessageId !== null && typeof summaryText === "string" && summaryText !== ""
-      ? { messageId: requestView.replyMessageId, text: summaryText }
-      : null;
+  const requestSummary = requestView.replyMessageId !== null && typeof summaryText === "string" && summaryText !== "" ? { messageId: requestView.replyMessageId, text: summaryText } : null;
   const decisionCard = requestView.decisionCard ? (
     <RequestDecisionCard
       key={requestView.decisionCard.key}
@@ -310,16 +350,25 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   return (
     <div
-      className="tsw-workspace tsw-context-layout tsw-chat-layout"
+      ref={layoutRef}
+      className={
+        previewFile || paper.contextPanel
+          ? "tsw-workspace tsw-context-layout tsw-chat-layout tsw-with-context-panel"
+          : "tsw-workspace tsw-context-layout tsw-chat-layout"
+      }
+      style={previewFile || paper.contextPanel ? ({ "--tsw-context-panel-width": `${panelWidth}px` } as CSSProperties) : undefined}
       hidden={!visible}
       aria-hidden={visible ? undefined : "true"}
       {...inertProps(!visible)}
     >
-      <main className={home ? "tsw-chat-workspace tessary-home" : "tsw-chat-workspace"} aria-label="对话">
+      <main
+        className={home ? "tsw-chat-workspace tessary-home" : "tsw-chat-workspace"}
+        aria-label="对话"
+        {...attachments.drop.dragHandlers}
+      >
+        <DropIndicator active={attachments.drop.isDragOver} text={attachments.drop.indicatorText} blocked={refusal !== null} />
         <ChatHeader
-          conversation={
-            conversation ? { ...conversation, school_name: conversation.school_name ?? detail?.school_name } : null
-          }
+          conversation={conversation ? { ...conversation, school_name: conversation.school_name ?? detail?.school_name } : null}
           theme={theme}
           onToggleTheme={props.onToggleTheme}
           files={files}
@@ -329,32 +378,32 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onToggleShelf={() => dispatchPanels({ type: "toggle-shelf" })}
           onCloseShelf={closeShelf}
           onLocateReply={(messageId) => locator.viewReply(slotIdOf(messageId))}
+          onPreview={openPreview}
+          onDownload={downloadFile}
         />
-        {props.layoutPreferenceIssue && (
+        {(attachments.errors || props.layoutPreferenceIssue || saveFeedback) && (
           <div className="workspace-notices">
-            <div className="issue-banner" role="alert">
-              <span>{props.layoutPreferenceIssue}</span>
-              <div className="issue-banner-actions">
-                <button type="button" onClick={props.onDismissLayoutPreferenceIssue}>
-                  关闭
-                </button>
+            {attachments.errors}
+            {props.layoutPreferenceIssue ? (
+              <div className="issue-banner" role="alert">
+                <span>{props.layoutPreferenceIssue}</span>
+                <div className="issue-banner-actions">
+                  <button type="button" onClick={props.onDismissLayoutPreferenceIssue}>
+                    关闭
+                  </button>
+                </div>
               </div>
-            </div>
+            ) : (
+              saveFeedback && <SaveFeedbackBanner feedback={saveFeedback} onClose={clearSaveFeedback} />
+            )}
           </div>
         )}
         {!home && (
-          <ConversationCanvas
-            ref={canvasRef}
-            onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}
-          >
+          <ConversationCanvas ref={canvasRef} onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}>
             {detail === null ? (
-              conversationId === null && !requestView.echo ? (
-                <WelcomeState />
-              ) : null
+              conversationId === null && !requestView.echo ? <WelcomeState /> : null
             ) : detail.messages.length === 0 ? (
-              requestView.echo ? null : (
-                <NewConversationState />
-              )
+              requestView.echo ? null : <NewConversationState />
             ) : (
               <ChatMessageList
                 detail={detail}
@@ -367,24 +416,16 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 files={files}
                 highlightedMessageId={locator.highlightedMessageId}
                 loadPreview={loadPreview}
+                onPreview={openPreview}
+                onDownload={downloadFile}
                 onOpenFiles={locator.viewFiles}
                 onRegenerate={regenerate}
                 decorateTask={decorateTask}
                 requestSummary={requestSummary}
-                requestControls={
-                  requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId
-                    ? { taskId: requestView.regeneratingTaskId, node: decisionCard }
-                    : null
-                }
+                requestControls={requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId ? { taskId: requestView.regeneratingTaskId, node: decisionCard } : null}
               />
             )}
-            {requestView.echo && (
-              <RequestEchoRows
-                echo={requestView.echo}
-                summaryOpen={flowState.summaryOpen}
-                onToggleSummary={() => flow.toggleSummary()}
-              />
-            )}
+            {requestView.echo && <RequestEchoRows echo={requestView.echo} summaryOpen={flowState.summaryOpen} onToggleSummary={() => flow.toggleSummary()} />}
             {requestView.chapterRow && (
               <div className="tsw-message-row" data-side="assistant">
                 <ChapterSelectionCard
@@ -401,6 +442,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           </ConversationCanvas>
         )}
         {requestView.decisionCard?.placement === "dock" && <div className="request-decision-dock">{decisionCard}</div>}
+        {paper.taskPanel}
         <SkillComposer
           key={conversationId ?? "new"}
           ref={composerRef}
@@ -436,7 +478,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           value={draft.state.content}
           placeholder={draft.state.paper ? "描述论文主题、范围与写作要求…" : "描述问题、研究目标或写作要求…"}
           disabled={composerDisabled}
-          attachments={[]}
+          attachments={attachments.chips}
+          startAction={attachments.startAction}
           status={
             requestView.statusIndicator ? (
               <ActivityBar label={requestView.statusIndicator.label} text={requestView.statusIndicator.text} />
@@ -456,6 +499,46 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onSend={() => void flow.submitDraftRequest()}
         />
       </main>
+      {!previewFile && paper.contextPanel && (
+        <>
+          <div className="tsw-context-splitter" aria-hidden="true" />
+          <aside className="tsw-context-panel">{paper.contextPanel}</aside>
+        </>
+      )}
+      {previewFile && (
+        <ResizeHandle
+          label="调整右侧面板宽度"
+          value={panelWidth}
+          bounds={panelBounds}
+          direction={-1}
+          onChange={(width) => props.onLayoutChange({ ...props.layout, contextPanelWidth: width }, false)}
+          onCommit={(width) => props.onLayoutChange({ ...props.layout, contextPanelWidth: width }, true)}
+        />
+      )}
+      {previewFile && (
+        <FilePreviewPanel
+          store={runtime}
+          file={previewFile}
+          onClose={() => dispatchPanels({ type: "close-preview" })}
+          onDownload={saveShelfFile}
+        />
+      )}
+      <OnboardingTour
+        userId={userId}
+        surface="desktop"
+        availability={{
+          ready: !snapshot.loading && !resuming,
+          visible,
+          blank: !hasMessages && !hasProject,
+          hasDraft: hasDraftContent(draft.state) || attachments.uploads.items.length > 0,
+          busy: activity !== null || requestView.busy,
+          blocked: requestView.decisionCard !== null || requestView.echo !== null,
+        }}
+        contextId={conversationId}
+        submission={flowState.submissionCounter}
+        observations={tourObservations}
+        hintsAllowed={visible}
+      />
     </div>
   );
 }

@@ -1,6 +1,8 @@
-import { memo, type AnchorHTMLAttributes, type ImgHTMLAttributes } from "react";
+import { memo, useMemo, type AnchorHTMLAttributes, type ImgHTMLAttributes } from "react";
 import ReactMarkdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
+
+import { splitMarkdownBlocks } from "./markdownBlocks";
 
 /** Only absolute web addresses leave the page (the shell opens them in the default browser). */
 export function isWebAddress(href: string | undefined): boolean {
@@ -53,13 +55,22 @@ export interface AgentMarkdownProps {
   className?: string;
 }
 
+const MarkdownBlock = memo(function MarkdownBlock({ text }: { text: string }) {
+  return (
+    <ReactMarkdown remarkPlugins={PLUGINS} components={COMPONENTS}>
+      {text}
+    </ReactMarkdown>
+  );
+});
+
 /** Agent text as GitHub-flavoured Markdown: no raw HTML, the default address filter. */
 export const AgentMarkdown = memo(function AgentMarkdown({ content, className }: AgentMarkdownProps) {
+  const blocks = useMemo(() => splitMarkdownBlocks(content), [content]);
   return (
     <div className={className ? `agent-markdown ${className}` : "agent-markdown"}>
-      <ReactMarkdown remarkPlugins={PLUGINS} components={COMPONENTS}>
-        {content}
-      </ReactMarkdown>
+      {blocks.map((block, i) => (
+        <MarkdownBlock key={i} text={block} />
+      ))}
     </div>
   );
 });

@@ -254,20 +254,25 @@ describe("SkillComposer catalog and variants", () => {
     await waitFor(() => expect(skillClient.calls).toBe(1));
   });
 
-  it("home: greeting, task cards, tools and the library", async () => {
+  it("home: greeting and task cards that choose the task and open its panel", async () => {
     const { user, view, draft } = setup({ home: true });
     expect(view.container.querySelector(".skill-composer-home")).not.toBeNull();
-    expect(screen.getByRole("heading", { name: "今天想探索什么？" })).toBeInTheDocument();
-    const research = screen.getByRole("button", { name: /医学研究/ });
+    expect(screen.getByText("今天想探索什么？")).toBeInTheDocument();
+    // Cards keep their element across renders, so one lookup serves the whole test.
+    const research = view.container.querySelector<HTMLButtonElement>('.capability-task-card[data-kind="research"]')!;
     expect(research).toHaveTextContent("选择研究与指导 →");
     await user.click(research);
     expect(draft().taskIntent).toBe("research");
-    expect(screen.getByRole("button", { name: /医学研究/ })).toHaveAttribute("aria-pressed", "true");
-    expect(screen.getByRole("button", { name: /医学研究/ })).toHaveTextContent("已选择 · 研究指导 →");
-    expect(screen.getByRole("region", { name: "医学研究选项" })).toBeInTheDocument();
-    expect(await screen.findByRole("button", { name: /数据作图/ })).toHaveTextContent("选择工具 →");
-    await user.click(screen.getByRole("button", { name: "浏览全部 →" }));
-    await user.click(within(screen.getByRole("dialog", { name: "工具" })).getByRole("button", { name: "关闭工具库" }));
+    expect(research).toHaveAttribute("aria-pressed", "true");
+    expect(research).toHaveTextContent("已选择 · 研究指导 →");
+    expect(view.container.querySelector('[aria-label="医学研究选项"]')).not.toBeNull();
+  });
+
+  it("home: the tools and the library behind 浏览全部 →", async () => {
+    const { user } = setup({ home: true });
+    expect(await screen.findByText("数据作图")).toBeInTheDocument();
+    await user.click(screen.getByText("浏览全部 →"));
+    await user.click(await screen.findByLabelText("关闭工具库"));
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 

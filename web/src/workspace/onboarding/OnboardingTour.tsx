@@ -34,7 +34,7 @@ export interface HintObservation {
 }
 
 export interface OnboardingTourProps {
-  userId: number;
+  userId: number | string;
   surface: string;
   availability: OnboardingAvailability;
   contextId: number | null;

@@ -15,7 +15,7 @@ export function RequestEchoRows({
   onToggleSummary(): void;
 }) {
   return (
-    <>
+    <div className="message-list request-echo-rows">
       <MessageRow author="你" side="user">
         <SelectedTemplateTag template={echo.selectedTemplate} />
         {echo.selectedSkills.length > 0 && <SelectedSkillTags skills={echo.selectedSkills} />}
@@ -37,7 +37,7 @@ export function RequestEchoRows({
           </details>
         </MessageRow>
       )}
-    </>
+    </div>
   );
 }
 

@@ -186,6 +186,22 @@ describe("sending the draft", () => {
     expect(h.conversations.sendMessage).not.toHaveBeenCalled();
   });
 
+  it("keeps the send's error when the run's start and end reload the request meanwhile", async () => {
+    const h = opened();
+    await settle();
+    h.drafts.type("问题");
+    h.conversations.sendMessage.mockImplementationOnce(async () => {
+      h.conversations.setActivity(10, { runId: null });
+      await settle();
+      throw new Error("服务暂不可用");
+    });
+    await h.flow.submitDraftRequest();
+    h.conversations.setActivity(10, null);
+    await settle();
+    expect(h.state().errorText).toBe("服务暂不可用");
+    expect(h.state().held).toMatchObject({ status: "ready" });
+  });
+
   it("keeps the request ready with the send's error when executing fails", async () => {
     const h = opened();
     await settle();

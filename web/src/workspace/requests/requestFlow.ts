@@ -57,9 +57,7 @@ function once(action: () => void): () => void {
 }
 
 function recordedTemplate(template: { template_id: number; name: string } | null | undefined): SelectedTemplate | null {
-  return template
-    ? { status: "recorded", source: "request", template_id: template.template_id, name: template.name }
-    : null;
+  return template ? { status: "recorded", source: "request", template_id: template.template_id, name: template.name } : null;
 }
 
 export class RequestFlow {
@@ -115,9 +113,7 @@ export class RequestFlow {
 
   private hasActivity(): boolean {
     const snapshot = this.ports.conversations.getSnapshot();
-    return (
-      snapshot.activeConversationId !== null && snapshot.activityByConversationId.has(snapshot.activeConversationId)
-    );
+    return snapshot.activeConversationId !== null && snapshot.activityByConversationId.has(snapshot.activeConversationId);
   }
 
   private paperWorkspace() {
@@ -166,10 +162,7 @@ export class RequestFlow {
     return echo && echo.conversationId === conversationId ? { pendingEcho: null } : {};
   }
 
-  private setUnconfirmed(
-    conversationId: number,
-    send: RequestFlowState["unconfirmed"] extends ReadonlyMap<number, infer S> ? S | null : never,
-  ) {
+  private setUnconfirmed(conversationId: number, send: RequestFlowState["unconfirmed"] extends ReadonlyMap<number, infer S> ? S | null : never) {
     const unconfirmed = new Map(this.state.unconfirmed);
     if (send) unconfirmed.set(conversationId, send);
     else unconfirmed.delete(conversationId);
@@ -208,9 +201,7 @@ export class RequestFlow {
     const current = this.currentRequest();
     const busy = this.isBusy();
     const pollKey =
-      current && current.status === "interpreting" && !busy
-        ? `${current.conversation_id}|${current.request_id}|${current.revision}`
-        : null;
+      current && current.status === "interpreting" && !busy ? `${current.conversation_id}|${current.request_id}|${current.revision}` : null;
     if (pollKey !== this.pollKey) {
       this.stopPoll();
       this.pollKey = pollKey;
@@ -249,9 +240,7 @@ export class RequestFlow {
     if (this.disposed) return;
     const conversationId = this.activeId();
     if (this.state.inFlight.has(conversationId)) return;
-    const release = once(
-      this.ports.beginLocalOperation?.(UPDATE_BLOCKER_TEXTS.conversationRequestSubmitting) ?? (() => {}),
-    );
+    const release = once(this.ports.beginLocalOperation?.(UPDATE_BLOCKER_TEXTS.conversationRequestSubmitting) ?? (() => {}));
     const generation = this.state.generation + 1;
     const op: Operation = {
       conversationId,
@@ -304,16 +293,12 @@ export class RequestFlow {
     const tracked = this.state.tracked;
     if (record) {
       if (record.conversation_id !== active) return;
-      if (tracked && tracked.conversationId === record.conversation_id && tracked.requestId !== record.request_id)
-        return;
+      if (tracked && tracked.conversationId === record.conversation_id && tracked.requestId !== record.request_id) return;
       const held = this.state.held;
       if (held && held.request_id === record.request_id && record.revision < held.revision) return;
     }
     const failedText = record?.status === "failed" ? REQUEST_FAILED_TEXT : null;
-    const errorMessage =
-      record?.error && typeof record.error.message === "string" && record.error.message.trim() !== ""
-        ? record.error.message
-        : failedText;
+    const errorMessage = record?.error && typeof record.error.message === "string" && record.error.message.trim() !== "" ? record.error.message : failedText;
     this.publish({
       requestLoadedConversationId: record ? record.conversation_id : active,
       ...(!record?.input?.retry_of_task_id && { regenerationTarget: null }),
@@ -344,16 +329,15 @@ export class RequestFlow {
 
     const tracked = this.state.tracked;
     const askedId = tracked && tracked.conversationId === conversationId ? tracked.requestId : null;
+    // A running operation adopts its own results; a load in between must not wipe its error.
     const current = () =>
       !this.disposed &&
       token === this.loadToken &&
       this.state.generation === generation &&
-      this.activeId() === conversationId;
+      this.activeId() === conversationId &&
+      !this.state.inFlight.has(conversationId);
     try {
-      const answer =
-        askedId !== null
-          ? await this.ports.requests.get(conversationId, askedId)
-          : await this.ports.requests.latest(conversationId);
+      const answer = askedId !== null ? await this.ports.requests.get(conversationId, askedId) : await this.ports.requests.latest(conversationId);
       if (!current()) return;
       if (answer !== null && !isRequestRecord(answer)) throw new Error(REQUEST_UNREADABLE_TEXT);
       const now = this.state.tracked;
@@ -362,7 +346,10 @@ export class RequestFlow {
       if (!ownTracked || ownTracked.requestId === null) {
         this.publish({ tracked: { conversationId, requestId: answer?.request_id ?? null } });
       }
-      this.adoptRequest(answer);
+      const held = this.state.held;
+      // Nothing changed on the service: keep what the last operation said about it (a failed send's error).
+      const unchanged = answer !== null && held !== null && held.request_id === answer.request_id && held.revision === answer.revision && held.status === answer.status;
+      if (!unchanged) this.adoptRequest(answer);
       this.publish({ requestLoadedConversationId: conversationId });
     } catch (error) {
       if (!current()) return;
@@ -425,12 +412,7 @@ export class RequestFlow {
 
   // ---- preparing ----------------------------------------------------------------------------------
 
-  private async prepareTracked(
-    conversationId: number,
-    input: RequestInput,
-    requestKey: string,
-    restoredRevision: number | null,
-  ): Promise<ClarificationRequest> {
+  private async prepareTracked(conversationId: number, input: RequestInput, requestKey: string, restoredRevision: number | null): Promise<ClarificationRequest> {
     const kept = this.state.unconfirmed.get(conversationId)?.error ?? null;
     this.publish({
       unconfirmed: this.setUnconfirmed(conversationId, { requestId: requestKey, input, error: kept, restoredRevision }),
@@ -450,14 +432,7 @@ export class RequestFlow {
         throw error;
       }
       const first = this.state.unconfirmed.get(conversationId)?.error ?? error;
-      this.publish({
-        unconfirmed: this.setUnconfirmed(conversationId, {
-          requestId: requestKey,
-          input,
-          error: first,
-          restoredRevision,
-        }),
-      });
+      this.publish({ unconfirmed: this.setUnconfirmed(conversationId, { requestId: requestKey, input, error: first, restoredRevision }) });
       throw first;
     }
     this.publish({ unconfirmed: this.setUnconfirmed(conversationId, null) });
@@ -487,14 +462,8 @@ export class RequestFlow {
       let draftConversation = draft.conversationId;
       drafts.beginSubmission();
       drafts.dispatch({ type: "clear" });
-      const restore = () =>
-        drafts.dispatch({
-          type: "restore-submission",
-          conversationId: draftConversation,
-          expectedRevision: expected,
-          draft,
-        });
-      let record: ClarificationRequest | null;
+      const restore = () => drafts.dispatch({ type: "restore-submission", conversationId: draftConversation, expectedRevision: expected, draft });
+      let record: ClarificationRequest | null = null;
       try {
         let conversationId = op.conversationId;
         if (conversationId === null) {
@@ -529,10 +498,7 @@ export class RequestFlow {
           attachments: draft.attachments.map((attachment) => ({ ...attachment })),
           skill_codes: draft.selectedSkills.map((skill) => skill.code),
           ...(draft.taskIntent && { task_intent: draft.taskIntent }),
-          ...(draft.paper && {
-            template_id: draft.paper.template.template_id,
-            reference_material: draft.paper.referenceMaterial,
-          }),
+          ...(draft.paper && { template_id: draft.paper.template.template_id, reference_material: draft.paper.referenceMaterial }),
           ...(draft.chapter && { section_keys: draft.chapter.sectionKeys, chapter_action: draft.chapter.action }),
           ...(context && { paper_context: context }),
         };
@@ -556,8 +522,7 @@ export class RequestFlow {
   async resumeUnconfirmedRequest(): Promise<void> {
     const active = this.activeId();
     const tracked = this.state.tracked;
-    if (this.disposed || active === null || !tracked || tracked.conversationId !== active || tracked.requestId === null)
-      return;
+    if (this.disposed || active === null || !tracked || tracked.conversationId !== active || tracked.requestId === null) return;
     const requestId = tracked.requestId;
     await this.runRequestOperation(async (op) => {
       const send = this.state.unconfirmed.get(active);
@@ -565,11 +530,7 @@ export class RequestFlow {
         ? await this.prepareTracked(active, send.input, send.requestId, send.restoredRevision)
         : await this.ports.requests.get(active, requestId);
       if (send?.restoredRevision != null && record.status !== "failed") {
-        this.ports.drafts.dispatch({
-          type: "clear-submission",
-          conversationId: active,
-          expectedRevision: send.restoredRevision,
-        });
+        this.ports.drafts.dispatch({ type: "clear-submission", conversationId: active, expectedRevision: send.restoredRevision });
       }
       this.adoptRequest(record);
       if (record.status === "ready") await this.executeReadyRequest(op, record);
@@ -577,21 +538,11 @@ export class RequestFlow {
   }
 
   /** A request built from something other than the draft: regeneration, paper setup, chapter research. */
-  submitDerivedRequest(
-    content: string,
-    attachments: RequestInput["attachments"] = [],
-    skills: SelectedSkill[] = [],
-    extra: ExtraInput = {},
-  ): Promise<void> {
+  submitDerivedRequest(content: string, attachments: RequestInput["attachments"] = [], skills: SelectedSkill[] = [], extra: ExtraInput = {}): Promise<void> {
     return this.derivedRequest(content, attachments, skills, extra).catch(() => {});
   }
 
-  private async derivedRequest(
-    content: string,
-    attachments: RequestInput["attachments"],
-    skills: SelectedSkill[],
-    extra: ExtraInput,
-  ): Promise<void> {
+  private async derivedRequest(content: string, attachments: RequestInput["attachments"], skills: SelectedSkill[], extra: ExtraInput): Promise<void> {
     const conversationId = this.activeId();
     if (this.disposed || conversationId === null || this.sendGuardsHold()) return;
     if (this.hasUnconfirmedSend()) return this.resumeUnconfirmedRequest();
@@ -605,17 +556,8 @@ export class RequestFlow {
         return;
       }
       if (!regenerating) {
-        const template = this.ports.paper
-          ?.getSnapshot()
-          .options?.templates.find((item) => item.template_id === extra.template_id);
-        this.publish({
-          pendingEcho: {
-            conversationId,
-            content,
-            selectedSkills: skills,
-            selectedTemplate: recordedTemplate(template),
-          },
-        });
+        const template = this.ports.paper?.getSnapshot().options?.templates.find((item) => item.template_id === extra.template_id);
+        this.publish({ pendingEcho: { conversationId, content, selectedSkills: skills, selectedTemplate: recordedTemplate(template) } });
       }
       const requestKey = this.ports.newRequestKey();
       this.publish({ held: null, summaryOpen: true, tracked: { conversationId, requestId: requestKey } });
@@ -659,13 +601,7 @@ export class RequestFlow {
       return;
     }
     const messages = this.ports.conversations.getSnapshot().activeConversation?.messages ?? [];
-    this.publish({
-      executionWatch: {
-        requestId: request.request_id,
-        conversationId,
-        priorMessageIds: messages.map((message) => message.id),
-      },
-    });
+    this.publish({ executionWatch: { requestId: request.request_id, conversationId, priorMessageIds: messages.map((message) => message.id) } });
     await this.ports.conversations.sendMessage({
       target: { type: "existing", conversationId },
       content: request.input.content,
@@ -681,20 +617,10 @@ export class RequestFlow {
     if (this.activeId() === conversationId) this.refreshPaper();
   }
 
-  private async createPaper(
-    _op: Operation,
-    request: ClarificationRequest,
-    templateId?: number,
-    topic?: string,
-    sectionKeys?: string[],
-  ): Promise<void> {
+  private async createPaper(_op: Operation, request: ClarificationRequest, templateId?: number, topic?: string, sectionKeys?: string[]): Promise<void> {
     const answer = await this.ports.requests.createPaper(request, templateId, topic, sectionKeys);
     const conversationId = answer.conversation_id;
-    if (
-      answer.status === "waiting" &&
-      answer.chapter_selection &&
-      answer.chapter_selection.selected_section_keys === null
-    ) {
+    if (answer.status === "waiting" && answer.chapter_selection && answer.chapter_selection.selected_section_keys === null) {
       // The service asks which chapters to write; the card takes over from here.
       this.adoptRequest(answer);
       if (this.activeId() === conversationId) this.ports.view.setPaperSetupOpen(false);
@@ -795,26 +721,22 @@ export class RequestFlow {
     const conversation = snapshot.activeConversation;
     if (this.hasActivity() || this.isBusy() || this.paperWorkActive()) throw new Error(REGENERATION_TEXTS.running);
     const task = conversation?.tasks.find((item) => item.assistant_message_id === assistantMessageId);
-    if (!conversation || !task || (task.status !== "failed" && task.status !== "cancelled"))
-      throw new Error(REGENERATION_TEXTS.noTask);
+    if (!conversation || !task || (task.status !== "failed" && task.status !== "cancelled")) throw new Error(REGENERATION_TEXTS.noTask);
     this.publish({ regenerationTarget: task.task_id, errorText: null });
     const message = conversation.messages.find((item) => item.id === task.user_message_id && item.role === "user");
-    if (!message || typeof message.content !== "string" || message.content.trim() === "")
-      throw new Error(REGENERATION_TEXTS.noPrompt);
+    if (!message || typeof message.content !== "string" || message.content.trim() === "") throw new Error(REGENERATION_TEXTS.noPrompt);
 
     let found: ClarificationRequest | null = null;
     try {
       found = await this.ports.requests.forTask(conversation.id, task.task_id);
     } catch (error) {
       if (!(error instanceof ApiError && error.status === 404)) throw error;
-      if (message.selected_template?.status === "recorded")
-        throw new Error(REGENERATION_TEXTS.noRecordedChapters, { cause: error });
+      if (message.selected_template?.status === "recorded") throw new Error(REGENERATION_TEXTS.noRecordedChapters);
     }
     const input = found?.input;
     const recorded = found?.chapter_selection?.selected_section_keys;
     const sections = Array.isArray(recorded) ? recorded : Array.isArray(input?.section_keys) ? input.section_keys : [];
-    if (input?.template_id !== undefined && input.template_id !== null && sections.length === 0)
-      throw new Error(REGENERATION_TEXTS.noSavedSections);
+    if (input?.template_id !== undefined && input.template_id !== null && sections.length === 0) throw new Error(REGENERATION_TEXTS.noSavedSections);
 
     const attachments = (message.attachments as Record<string, unknown>[]).map((attachment) => ({
       stored_path: String(attachment.relative_path ?? attachment.stored_path ?? ""),

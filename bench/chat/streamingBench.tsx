@@ -1,0 +1,148 @@
+// Benchmark (not a test): 2,000 content deltas stream a 40,000-character reply at the end of a list of 50
+// replies. Time per delta of the chat's message list beside the same list drawn as plain text, in the
+// same run; and how much of the list React re-rendered per delta (the streaming row only).
+import "./domSetup";
+
+import { Profiler, type ProfilerOnRenderCallback } from "react";
+import { flushSync } from "react-dom";
+import { createRoot } from "react-dom/client";
+
+import type { ConversationDetail as Detail, ConversationMessage as Message } from "../../web/src/runs/protocol";
+import { ChatMessageList } from "../../web/src/workspace/chat/ChatMessageList";
+import { initialProgressOpenState } from "../../web/src/workspace/chrome/progressOpenReducer";
+
+const REPLIES = 50;
+const DELTAS = 2000;
+const REPLY_CHARS = 40_000;
+const OTHER_REPLY_CHARS = 4_000;
+const AT = "2025-03-01T08:00:00.000Z";
+
+const PARAGRAPH =
+  "## 结果\n\n效应量约为 **0.42**（95% CI 0.18–0.66），p = 0.003。The difference holds after adjustment.\n\n- 数据来源：病例表\n- 方法：Welch's t-test\n\n| 组 | n | 均值 |\n|---|---|---|\n| A | 120 | 3.2 |\n| B | 118 | 2.7 |\n\n";
+
+function markdownOf(length: number): string {
+  let text = "";
+  while (text.length < length) text += PARAGRAPH;
+  return text.slice(0, length);
+}
+
+function median(values: number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)]!;
+}
+
+function main() {
+
+  const message = (id: number, role: "user" | "assistant", content: string): Message => ({
+    id,
+    role,
+    content,
+    attachments: [],
+    artifacts: [],
+    thought: null,
+    selected_skills: [],
+    selected_template: null,
+    created_at: AT,
+  });
+  const baseMessages: Message[] = [];
+  for (let i = 0; i < REPLIES; i++) {
+    baseMessages.push(message(2 * i + 1, "user", `问题 ${i + 1}`));
+    baseMessages.push(message(2 * i + 2, "assistant", i === REPLIES - 1 ? "" : markdownOf(OTHER_REPLY_CHARS)));
+  }
+  const streamingId = 2 * REPLIES;
+  const full = markdownOf(REPLY_CHARS);
+  const step = REPLY_CHARS / DELTAS;
+  const deltas = Array.from({ length: DELTAS }, (_, i) => full.slice(i * step, (i + 1) * step));
+
+  const noop = () => {};
+  const readRunHistory = () => Promise.reject(new Error("none"));
+  const loadPreview = () => Promise.reject(new Error("none"));
+  const activity = { runId: "run-bench", phase: "following" as const, stage: null, statusText: "正在整理最终回复", progressEntries: ["读取资料"], tools: [], researchPlan: null, researchPlanIssue: null, planChanges: [] };
+  const progress = { ...initialProgressOpenState, progressOpenByMessageId: new Map([[streamingId, true]]) };
+
+  function PlainList({ detail }: { detail: Detail }) {
+    return (
+      <div className="message-list">
+        {detail.messages.map((m) => (
+          <article key={m.id} className="tsw-message-row" data-message-id={m.id}>
+            <p>{m.content}</p>
+          </article>
+        ))}
+      </div>
+    );
+  }
+
+  interface Run {
+    perDeltaMs: number[];
+    actualMs: number;
+    baseMs: number;
+  }
+
+  function stream(kind: "chat" | "plain"): Run {
+    const container = document.createElement("div");
+    document.body.appendChild(container);
+    const root = createRoot(container);
+    let actualMs = 0;
+    let baseMs = 0;
+    const onRender: ProfilerOnRenderCallback = (_id, phase, actual, base) => {
+      if (phase === "mount") return;
+      actualMs += actual;
+      baseMs += base;
+    };
+    const draw = (detail: Detail) =>
+      root.render(
+        <Profiler id={kind} onRender={onRender}>
+          {kind === "chat" ? (
+            <ChatMessageList
+              detail={detail}
+              activity={activity}
+              activeMessageId={streamingId}
+              progress={progress}
+              onToggleProgress={noop}
+              readRunHistory={readRunHistory}
+              onSelectAction={noop}
+              files={null}
+              highlightedMessageId={null}
+              loadPreview={loadPreview}
+              onOpenFiles={noop}
+            />
+          ) : (
+            <PlainList detail={detail} />
+          )}
+        </Profiler>,
+      );
+    let messages = baseMessages;
+    const detailOf = (list: Message[]): Detail => ({ id: 1, source: "academic", messages: list, tasks: [], runs: [] });
+    flushSync(() => draw(detailOf(messages)));
+    const perDeltaMs: number[] = [];
+    for (const delta of deltas) {
+      // The store replaces only the streaming message, as a content delta does.
+      const last = messages[messages.length - 1]!;
+      messages = [...messages.slice(0, -1), { ...last, content: last.content + delta }];
+      const detail = detailOf(messages);
+      const start = performance.now();
+      flushSync(() => draw(detail));
+      perDeltaMs.push(performance.now() - start);
+    }
+    root.unmount();
+    container.remove();
+    return { perDeltaMs, actualMs, baseMs };
+  }
+
+  // Alternate the two so a busy machine slows both alike.
+  const plainWarm = stream("plain");
+  void plainWarm;
+  const chat = stream("chat");
+  const plain = stream("plain");
+  const mean = (values: number[]) => values.reduce((a, b) => a + b, 0) / values.length;
+  const fmt = (ms: number) => `${ms.toFixed(3)} ms`;
+  console.log(`streaming reply: ${DELTAS} deltas into a ${REPLY_CHARS}-character reply among ${REPLIES} replies`);
+  console.log(`  chat list (Markdown):  mean ${fmt(mean(chat.perDeltaMs))} per delta, median ${fmt(median(chat.perDeltaMs))}`);
+  console.log(`  plain-text list:       mean ${fmt(mean(plain.perDeltaMs))} per delta, median ${fmt(median(plain.perDeltaMs))}`);
+  console.log(`  ratio chat / plain:    ${(mean(chat.perDeltaMs) / mean(plain.perDeltaMs)).toFixed(2)}`);
+  console.log(
+    `  chat list re-render share: ${((100 * chat.actualMs) / chat.baseMs).toFixed(1)}% of a full render per delta (React profiler actual / base); plain-text list: ${((100 * plain.actualMs) / plain.baseMs).toFixed(1)}%`,
+  );
+}
+
+main();

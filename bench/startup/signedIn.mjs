@@ -1,0 +1,100 @@
+// The memory a user feels: the program's process tree once signed in (password, school choice) with a
+// conversation open, driven through WebKitWebDriver against the local stand-in service. Needs port
+// 18000 (the local build's service origin) and a Secret Service (run.sh gives a throw-away keyring).
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+import { endTree, findDescendant, treeRssMiB } from "./processTree.mjs";
+
+const origin = "http://127.0.0.1:18000";
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const freePort = () =>
+  new Promise((r) => {
+    const s = createServer();
+    s.listen(0, "127.0.0.1", () => {
+      const { port } = s.address();
+      s.close(() => r(port));
+    });
+  });
+
+async function waitHttp(url) {
+  for (let i = 0; i < 1200; i++) {
+    if (await fetch(url).then(() => true, () => false)) return;
+    await sleep(50);
+  }
+  throw new Error(`no answer from ${url}`);
+}
+
+async function shown(browser, selector) {
+  const element = browser.$(selector);
+  await element.waitForDisplayed({ timeout: 60_000 });
+  return element;
+}
+
+async function oneRun(remote, program, display) {
+  await fetch(`${origin}/__control/reset`, { method: "POST" });
+  const home = mkdtempSync(join(tmpdir(), "tessary-bench-signed-in-"));
+  const env = { ...process.env, DISPLAY: display, XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, "cache"), XDG_CONFIG_HOME: join(home, "config") };
+  const port = await freePort();
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: "ignore" });
+  let browser = null;
+  let programPid = null;
+  try {
+    await waitHttp(`http://127.0.0.1:${port}/status`);
+    browser = await remote({
+      hostname: "127.0.0.1", port, path: "/", logLevel: "silent", connectionRetryTimeout: 120_000,
+      capabilities: { "webkitgtk:browserOptions": { binary: program, args: ["--automation"] } },
+    });
+    await browser.setTimeout({ script: 60_000 });
+    programPid = findDescendant(driver.pid, program);
+    await (await shown(browser, "input[autocomplete=username]")).setValue("demo");
+    await browser.$("input[autocomplete=current-password]").setValue("demo-pass");
+    await browser.$("button=登录").click();
+    await shown(browser, "h1=选择你的学校");
+    const select = await shown(browser, ".account-ui-school-field select");
+    await browser.waitUntil(async () => (await select.$$("option").length) > 2, { timeout: 60_000 });
+    await select.selectByIndex(2);
+    await browser.$("button=进入工作台").click();
+    await shown(browser, 'nav[aria-label="对话列表"]');
+    await browser.$("button*=新建对话").click();
+    await shown(browser, 'nav[aria-label="对话列表"] button.tsw-sidebar-select[aria-current="true"]');
+    await sleep(3000); // settled, as the boot figure is
+    if (programPid === null) throw new Error("the program's process was not found under WebKitWebDriver");
+    const rssMiB = treeRssMiB(programPid);
+    // The keyring outlives the run: leave it signed out for the next one.
+    await browser.executeAsync((done) => window.__TESSARY_IPC__.invoke("credential_clear").then(done, done));
+    return rssMiB;
+  } catch (error) {
+    if (process.env.BENCH_SHOT && browser) await browser.saveScreenshot(process.env.BENCH_SHOT).catch(() => {});
+    throw error;
+  } finally {
+    if (browser) await browser.deleteSession().catch(() => {});
+    // The program and its web processes may still be writing caches into the data home: the whole
+    // tree goes before the folder does.
+    await endTree(driver.pid);
+    rmSync(home, { recursive: true, force: true, maxRetries: 5 });
+  }
+}
+
+/** Median resident memory (MiB) of the program's tree, signed in with a conversation open. */
+export async function measureSignedIn({ program, display, repoRoot, runs }) {
+  if (await fetch(`${origin}/`).then(() => true, () => false)) {
+    throw new Error("port 18000 is taken (stop the stand-in service or make run first)");
+  }
+  const require = createRequire(join(repoRoot, "e2e/package.json"));
+  const { remote } = await import(require.resolve("webdriverio"));
+  const service = spawn(process.execPath, [join(repoRoot, "devservice/dist/main.js"), "--control"], { stdio: "ignore" });
+  try {
+    await waitHttp(`${origin}/api/desktop/update-policy`);
+    const figures = [];
+    for (let i = 0; i < runs; i++) figures.push(await oneRun(remote, program, display));
+    return [...figures].sort((a, b) => a - b)[Math.floor(figures.length / 2)];
+  } finally {
+    service.kill();
+  }
+}

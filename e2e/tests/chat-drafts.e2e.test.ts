@@ -1,0 +1,82 @@
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+
+import { invokeFromPage, launchApp, type Browser } from "../harness/app";
+import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
+import { useApp } from "../harness/fixture";
+import { control } from "../harness/service";
+import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
+
+const INPUT = "textarea[data-onboarding-target=input]";
+
+async function typeInto(browser: Browser, text: string) {
+  const input = await shown(browser, INPUT);
+  await input.click();
+  await browser.keys(Array.from(text));
+}
+
+async function inputValue(browser: Browser): Promise<string> {
+  return (await shown(browser, INPUT)).getValue();
+}
+
+describe("drafts in the real program", () => {
+  const app = useApp();
+  beforeEach(() => control("reset"));
+  afterEach(async () => {
+    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
+  });
+
+  // Two launches of the program each: longer than the default test time.
+  it("keeps each conversation's draft across switching and a restart, and reopens the last drafted one", async () => {
+    const first = await sendAsDemo({ content: "草稿会话甲", script: { kind: "assistant", eventDelayMs: 1 } });
+    const second = await sendAsDemo({ content: "草稿会话乙", script: { kind: "assistant", eventDelayMs: 1 } });
+    await runEnded(first.runId);
+    await runEnded(second.runId);
+    let browser = app.current.browser;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+
+    await openConversation(browser, "草稿会话甲");
+    await typeInto(browser, "甲的草稿");
+    await openConversation(browser, "草稿会话乙");
+    expect(await inputValue(browser)).toBe("");
+    await typeInto(browser, "乙的草稿");
+    await openConversation(browser, "草稿会话甲");
+    await browser.waitUntil(async () => (await inputValue(browser)) === "甲的草稿", { timeout: 5_000 });
+
+    // The last change was made in 乙 before switching back: it is the one to reopen.
+    await openConversation(browser, "草稿会话乙");
+    await typeInto(browser, "！");
+    const { dataHome } = app.current;
+    await app.current.close();
+    app.current = await launchApp({ dataHome });
+    browser = app.current.browser;
+    await shown(browser, "h1*=草稿会话乙", 30_000);
+    await browser.waitUntil(async () => (await inputValue(browser)) === "乙的草稿！", { timeout: 10_000 });
+    await saveShot(browser, "draft-restored");
+  }, 180_000);
+
+  it("shows the restore failure for a broken stored draft and keeps typing working", async () => {
+    const sent = await sendAsDemo({ content: "损坏草稿", script: { kind: "assistant", eventDelayMs: 1 } });
+    await runEnded(sent.runId);
+    let browser = app.current.browser;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await openConversation(browser, "损坏草稿");
+    await typeInto(browser, "x");
+    const key = (await browser.execute(() => Object.keys(localStorage).find((k) => /^tessary\.desktop\.draft\.\d+\.\d+$/.test(k)) ?? null)) as string | null;
+    expect(key).not.toBeNull();
+    await browser.execute((k: string) => localStorage.setItem(k, "{不是草稿"), key!);
+
+    const { dataHome } = app.current;
+    await app.current.close();
+    app.current = await launchApp({ dataHome });
+    browser = app.current.browser;
+    await openConversation(browser, "损坏草稿");
+    const alert = await shown(browser, ".paper-composer-error[role=alert]");
+    expect(await alert.getText()).toContain("未能恢复本机草稿");
+    await typeInto(browser, "新的输入");
+    expect(await inputValue(browser)).toBe("新的输入");
+    await saveShot(browser, "draft-restore-failed");
+  }, 180_000);
+
+});

@@ -1,0 +1,131 @@
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+
+import { invokeFromPage, type Browser } from "../harness/app";
+import { saveShot } from "../harness/chat";
+import { useApp } from "../harness/fixture";
+import { control } from "../harness/service";
+import { serviceOrigin } from "../harness/paths";
+import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
+
+interface RequestState {
+  request_id: string;
+  status: string;
+  revision: number;
+  task_id: string | null;
+  reads: number;
+}
+
+async function serviceState(): Promise<{ requests: RequestState[]; runs: { run_id: string; status: string }[] }> {
+  return (await (await fetch(`${serviceOrigin}/__control/state`)).json()) as never;
+}
+
+async function ask(browser: Browser, text: string) {
+  const input = await shown(browser, "textarea[data-onboarding-target=input]");
+  await input.setValue(text);
+  await (await shown(browser, "button[aria-label=发送]")).click();
+}
+
+async function textShown(browser: Browser, text: string, timeout = 20_000) {
+  await browser.waitUntil(async () => (await browser.$("body").getText()).includes(text), { timeout, timeoutMsg: `never showed ${text}` });
+}
+
+async function api(path: string, token: string | null, body?: unknown) {
+  const response = await fetch(`${serviceOrigin}${path}`, {
+    method: body === undefined ? "GET" : "POST",
+    headers: { "content-type": "application/json", ...(token && { authorization: `Bearer ${token}` }) },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  if (!response.ok) throw new Error(`${path}: ${response.status} ${await response.text()}`);
+  return (await response.json()) as Record<string, unknown>;
+}
+
+describe("clarification requests in the real program", () => {
+  const app = useApp();
+  beforeEach(() => control("reset"));
+  afterEach(async () => {
+    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
+  });
+
+  it("asks, answers a question, survives a failed send and runs the reply to the end", async () => {
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await control("request-script", { interpretingReads: 1, question: "选择哪种分析？", options: ["A", "B"] });
+    await control("run-script", { mode: "stream", eventDelayMs: 40, deltaCount: 30 });
+
+    await ask(browser, "比较两组的差异");
+    await textShown(browser, "正在理解你的需求…");
+    await saveShot(browser, "request-interpreting");
+    const card = await shown(browser, 'section[aria-label="需求确认"]');
+    await textShown(browser, "选择哪种分析？");
+    await (await card.$("button*=B")).click();
+    await saveShot(browser, "request-question");
+
+    await control("faults", { method: "POST", path: "re:^/api/conversations/\\d+/messages$", status: 503 });
+    await (await card.$("button=发送")).click();
+    const ready = await shown(browser, 'section[aria-label="需求确认"]');
+    await browser.waitUntil(async () => (await ready.$("[role=alert]").isExisting()), { timeout: 20_000 });
+    await saveShot(browser, "request-send-failed");
+    await (await ready.$("button*=继续执行")).click();
+
+    await shown(browser, "button=停止");
+    await saveShot(browser, "request-streaming");
+    await browser.waitUntil(async () => !(await browser.$("button=停止").isExisting()), { timeout: 30_000 });
+    await saveShot(browser, "request-completed");
+    const state = await serviceState();
+    expect(state.requests.map((r) => r.status)).toEqual(["completed"]);
+    expect(state.runs).toHaveLength(1);
+    expect(state.runs[0]!.status).toBe("completed");
+  });
+
+  it("keeps a refused question in the composer with the rejection, and 关闭 clears it", async () => {
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await control("request-script", { rejectWith: { status: 402, message: "积分不足" } });
+    await ask(browser, "被拒绝的问题");
+    await textShown(browser, "请求未受理，输入已保留：积分不足");
+    expect(await browser.$("textarea[data-onboarding-target=input]").getValue()).toBe("被拒绝的问题");
+    await saveShot(browser, "request-rejected");
+    await (await browser.$(".composer-operation-issue").$("button=关闭")).click();
+    await browser.waitUntil(async () => !(await browser.$(".composer-operation-issue").isExisting()), { timeout: 10_000 });
+  });
+
+  it("keeps an unconfirmed send and resumes it with the same key", async () => {
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await control("faults", { method: "POST", path: "re:^/api/conversations/\\d+/requests$", status: 503 });
+    await control("faults", { method: "GET", path: "re:^/api/conversations/\\d+/requests/[^/]+$", status: 503 });
+    await ask(browser, "未确认的问题");
+    await textShown(browser, "提交结果尚未确认");
+    await textShown(browser, "发送状态尚未确认，输入已保留；再次发送将沿原请求恢复，不会重复创建任务。");
+    expect(await browser.$("textarea[data-onboarding-target=input]").getValue()).toBe("未确认的问题");
+    await saveShot(browser, "request-unconfirmed");
+    await (await shown(browser, "button[aria-label=发送]")).click();
+    await browser.waitUntil(async () => (await serviceState()).runs.length === 1 && (await serviceState()).runs[0]!.status === "completed", { timeout: 30_000 });
+    const state = await serviceState();
+    expect(state.requests).toHaveLength(1);
+  });
+
+  it("leaves a ready request found on opening for 继续执行, and 取消此请求 ends it and frees the composer", async () => {
+    const { browser } = app.current;
+    const login = await api("/api/auth/login", null, { username: "demo", password: "demo-pass" });
+    const token = login.access_token as string;
+    const conversation = await api("/api/conversations", token, { title: "未执行的请求", source: "clinical" });
+    await api(`/api/conversations/${conversation.id}/requests`, token, { content: "留待确认的问题", attachments: [], skill_codes: [], request_key: "e2e-ready" });
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    const list = await shown(browser, 'nav[aria-label="对话列表"]');
+    await (await list.$("button*=未执行的请求")).click();
+    const card = await shown(browser, 'section[aria-label="需求确认"]');
+    await textShown(browser, "留待确认的问题");
+    await saveShot(browser, "request-ready-on-open");
+    expect((await serviceState()).runs).toHaveLength(0);
+    await (await card.$("button*=取消此请求")).click();
+    await browser.waitUntil(async () => (await serviceState()).requests.some((r) => r.request_id === "e2e-ready" && r.status === "cancelled"), { timeout: 20_000 });
+    const input = await shown(browser, "textarea[data-onboarding-target=input]");
+    await browser.waitUntil(async () => await input.isEnabled(), { timeout: 10_000 });
+    expect((await serviceState()).runs).toHaveLength(0);
+  });
+});

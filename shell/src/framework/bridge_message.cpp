@@ -1,0 +1,73 @@
+#include "bridge_message.h"
+
+#include <sodium.h>
+
+#include <cmath>
+
+namespace tessary::framework {
+namespace {
+
+constexpr std::string_view kNotJson = "invalid args: the command's arguments are not valid JSON: ";
+
+// Parses without a recursive copy anywhere: the parser keeps its own stack, and a value nested too deep
+// or a number out of range is noted and dropped while parsing goes on.
+Result<Json> parse_checked(std::string_view text) {
+  bool too_deep = false;
+  bool not_finite = false;
+  const Json::parser_callback_t check = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        static_cast<std::size_t>(depth) >= kMaxArgumentDepth) {
+      too_deep = true;
+      return false;
+    }
+    if (event == Json::parse_event_t::value && parsed.is_number_float() && !std::isfinite(parsed.get<double>())) {
+      not_finite = true;
+      return false;
+    }
+    return true;
+  };
+  Json value;
+  try {
+    value = Json::parse(text.begin(), text.end(), check);
+  } catch (const Json::exception& error) {
+    return fail(std::string(kNotJson) + error.what());
+  }
+  if (too_deep) {
+    return fail("invalid args: the command's arguments are nested deeper than " + std::to_string(kMaxArgumentDepth) +
+                " levels");
+  }
+  if (not_finite) return fail(std::string(kNotJson) + "a number is out of range");
+  return value;
+}
+
+}  // namespace
+
+Result<Json> parse_arguments(std::string_view text) { return parse_checked(text); }
+
+Result<Bytes> decode_base64_body(std::string_view text) {
+  static const bool ready = sodium_init() >= 0;
+  if (!ready) return fail("the byte body could not be decoded");
+  Bytes bytes(text.size() / 4 * 3 + 3);
+  std::size_t size = 0;
+  const char* end = nullptr;
+  if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &size, &end,
+                        sodium_base64_VARIANT_ORIGINAL) != 0 ||
+      end != text.data() + text.size()) {
+    return fail("invalid byte body: the payload is not valid base64");
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+Result<std::map<std::string, std::string>> parse_body_headers(std::string_view text) {
+  auto parsed = parse_checked(text);
+  if (!parsed) return fail(std::move(parsed).error());
+  std::map<std::string, std::string> headers;
+  if (!parsed->is_object()) return headers;
+  for (const auto& [name, value] : parsed->items()) {
+    if (value.is_string()) headers.emplace(name, value.get<std::string>());
+  }
+  return headers;
+}
+
+}  // namespace tessary::framework

@@ -1,0 +1,32 @@
+/** What a failure from the service says when its own text cannot be shown as it is. */
+export const SERVICE_FAILURE_TEXT = "服务暂时无法正常响应，请稍后重试。";
+/** An answer that should have been JSON but could not be read as such. */
+export const UNREADABLE_ANSWER_TEXT = "服务返回的内容无法识别，请稍后重试。";
+
+// A card shows a few lines; anything longer is a dump (a stack, a page), not a message.
+const MAX_LENGTH = 300;
+const MAX_LINES = 4;
+
+function looksLikeMarkup(text: string): boolean {
+  const start = text.trimStart().slice(0, 200).toLowerCase();
+  return start.startsWith("<") || start.includes("<html") || start.includes("<!doctype") || start.includes("<body");
+}
+
+function statusOf(error: unknown): number | undefined {
+  if (typeof error !== "object" || error === null || !("status" in error)) return undefined;
+  const status = (error as { status: unknown }).status;
+  return typeof status === "number" && Number.isInteger(status) ? status : undefined;
+}
+
+/**
+ * The text shown for a failure. A message that is markup (a gateway's error page) or longer than a
+ * few lines becomes the status and a short sentence; a JSON answer that could not be parsed (the
+ * engine's own English parse message) becomes a Chinese sentence. Anything else stays as it is.
+ */
+export function readableErrorText(error: unknown, text: string): string {
+  if (error instanceof SyntaxError) return UNREADABLE_ANSWER_TEXT;
+  const tooLong = text.length > MAX_LENGTH || text.split("\n").length > MAX_LINES;
+  if (!looksLikeMarkup(text) && !tooLong) return text;
+  const status = statusOf(error);
+  return status === undefined ? SERVICE_FAILURE_TEXT : `服务请求失败（HTTP ${status}）：${SERVICE_FAILURE_TEXT}`;
+}
