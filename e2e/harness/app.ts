@@ -135,9 +135,15 @@ async function skipOnboardingTour(browser: Browser) {
   const service = inject("devservice");
   if (!service) return;
   const state = (await fetch(`${service}/__control/state`).then((r) => r.json())) as { users: { id: number }[] };
-  await browser.execute((ids: number[]) => {
-    for (const id of ids) {
-      window.localStorage.setItem(`tessary:onboarding:v1:desktop:${id}`, JSON.stringify({ version: 1, intro: "skipped", seen: [] }));
-    }
-  }, state.users.map((user) => user.id));
+  await browser.execute(
+    (ids: number[]) => {
+      for (const id of ids) {
+        window.localStorage.setItem(
+          `tessary:onboarding:v1:desktop:${id}`,
+          JSON.stringify({ version: 1, intro: "skipped", seen: [] }),
+        );
+      }
+    },
+    state.users.map((user) => user.id),
+  );
 }

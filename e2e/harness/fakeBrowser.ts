@@ -21,7 +21,11 @@ const TYPES: Record<RecorderKind, string[]> = {
 };
 
 function lines(path: string): string[] {
-  return existsSync(path) ? readFileSync(path, "utf8").split("\n").filter((line) => line !== "") : [];
+  return existsSync(path)
+    ? readFileSync(path, "utf8")
+        .split("\n")
+        .filter((line) => line !== "")
+    : [];
 }
 
 export function installFakeBrowser(dataHome: string, kinds: readonly RecorderKind[] = ["browser"]): FakeBrowser {
@@ -36,7 +40,15 @@ export function installFakeBrowser(dataHome: string, kinds: readonly RecorderKin
     chmodSync(script, 0o755);
     writeFileSync(
       join(applications, `tessary-fake-${kind}.desktop`),
-      ["[Desktop Entry]", "Type=Application", `Name=Fake ${kind}`, `Exec=${script} ${kind === "browser" ? "%u" : "%f"}`, `MimeType=${TYPES[kind].join(";")};`, "NoDisplay=true", ""].join("\n"),
+      [
+        "[Desktop Entry]",
+        "Type=Application",
+        `Name=Fake ${kind}`,
+        `Exec=${script} ${kind === "browser" ? "%u" : "%f"}`,
+        `MimeType=${TYPES[kind].join(";")};`,
+        "NoDisplay=true",
+        "",
+      ].join("\n"),
     );
     for (const type of TYPES[kind]) defaults.push(`${type}=tessary-fake-${kind}.desktop`);
   }
@@ -57,7 +69,8 @@ export function systemDataWithoutApplications(dataHome: string): string {
   const dir = join(dataHome, "system-data-without-applications");
   mkdirSync(dir, { recursive: true });
   for (const entry of readdirSync("/usr/share")) {
-    if (entry !== "applications" && !existsSync(join(dir, entry))) symlinkSync(join("/usr/share", entry), join(dir, entry));
+    if (entry !== "applications" && !existsSync(join(dir, entry)))
+      symlinkSync(join("/usr/share", entry), join(dir, entry));
   }
   return dir;
 }

@@ -15,7 +15,9 @@ export async function shown(browser: Browser, selector: string, timeout = 60_000
  */
 export async function startSignedOut(browser: Browser) {
   await browser.waitUntil(
-    async () => (await browser.$("h1=登录本地工作台").isDisplayed()) || (await browser.$('nav[aria-label="对话列表"]').isDisplayed()),
+    async () =>
+      (await browser.$("h1=登录本地工作台").isDisplayed()) ||
+      (await browser.$('nav[aria-label="对话列表"]').isDisplayed()),
     { timeout: 60_000 },
   );
   expect(await invokeFromPage(browser, "credential_clear")).toEqual({ ok: true, value: null });

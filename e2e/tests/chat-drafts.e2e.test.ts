@@ -63,7 +63,9 @@ describe("drafts in the real program", () => {
     await signInWithSchool(browser);
     await openConversation(browser, "损坏草稿");
     await typeInto(browser, "x");
-    const key = (await browser.execute(() => Object.keys(localStorage).find((k) => /^tessary\.desktop\.draft\.\d+\.\d+$/.test(k)) ?? null)) as string | null;
+    const key = (await browser.execute(
+      () => Object.keys(localStorage).find((k) => /^tessary\.desktop\.draft\.\d+\.\d+$/.test(k)) ?? null,
+    )) as string | null;
     expect(key).not.toBeNull();
     await browser.execute((k: string) => localStorage.setItem(k, "{不是草稿"), key!);
 
@@ -78,5 +80,4 @@ describe("drafts in the real program", () => {
     expect(await inputValue(browser)).toBe("新的输入");
     await saveShot(browser, "draft-restore-failed");
   }, 180_000);
-
 });

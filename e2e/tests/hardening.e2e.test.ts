@@ -33,7 +33,10 @@ function childrenOf(pid: number): { pid: number; stat: string; command: string }
 
 /** The titles of the top-level windows on the display. */
 function windowNames(display: string | undefined): string[] {
-  const tree = execFileSync("xwininfo", ["-root", "-children"], { encoding: "utf8", env: { ...process.env, DISPLAY: display } });
+  const tree = execFileSync("xwininfo", ["-root", "-children"], {
+    encoding: "utf8",
+    env: { ...process.env, DISPLAY: display },
+  });
   return [...tree.matchAll(/^\s+0x[0-9a-f]+ "([^"]*)"/gm)].map((match) => match[1]!);
 }
 
@@ -51,7 +54,10 @@ describe("a hostile page script cannot break the program", () => {
   it("never lets a page script read the bridge token, so a forged message is refused", async () => {
     const { browser } = app.current;
     const outcome = await browser.executeAsync((done: (value: unknown) => void) => {
-      const w = window as unknown as { __TESSARY_IPC__: Ipc; webkit: { messageHandlers: { tessary: { postMessage(m: unknown): Promise<unknown> } } } };
+      const w = window as unknown as {
+        __TESSARY_IPC__: Ipc;
+        webkit: { messageHandlers: { tessary: { postMessage(m: unknown): Promise<unknown> } } };
+      };
       const stolen: unknown[] = [];
       for (const key of ["a", "b", "h", "c", "n", "cache"]) {
         Object.defineProperty(Object.prototype, key, {
@@ -77,7 +83,11 @@ describe("a hostile page script cannot break the program", () => {
         JSON.stringify = realStringify;
         for (const key of ["a", "b", "h", "c", "n", "cache"]) delete (Object.prototype as Record<string, unknown>)[key];
         if (token === undefined) return { stolen: false };
-        const forged = await w.webkit.messageHandlers.tessary.postMessage({ n: token, c: "desktop_environment", a: "{}" });
+        const forged = await w.webkit.messageHandlers.tessary.postMessage({
+          n: token,
+          c: "desktop_environment",
+          a: "{}",
+        });
         return { stolen: true, forged };
       })().then(done, (error: unknown) => done({ failed: String(error) }));
     });
@@ -96,7 +106,10 @@ describe("a hostile page script cannot break the program", () => {
         (rejection: unknown) => done({ ok: false, rejection }),
       );
     }, serviceOrigin);
-    expect(deep).toEqual({ ok: false, rejection: "invalid args: the command's arguments are nested deeper than 64 levels" });
+    expect(deep).toEqual({
+      ok: false,
+      rejection: "invalid args: the command's arguments are nested deeper than 64 levels",
+    });
 
     // A lone surrogate survives JSON.stringify as an escape no JSON reader accepts.
     const lone = await invokeFromPage(browser, "credential_write", { accessToken: "\ud800" });
@@ -122,13 +135,19 @@ describe("a hostile page script cannot break the program", () => {
     const { browser } = app.current;
     const rids: number[] = [];
     for (let i = 0; i < 3; i += 1) {
-      rids.push((await invokeFromPage(browser, "plugin:http|fetch", { clientConfig: getConfig("/api/skills") })).value as number);
+      rids.push(
+        (await invokeFromPage(browser, "plugin:http|fetch", { clientConfig: getConfig("/api/skills") }))
+          .value as number,
+      );
     }
     await browser.url("tessary://localhost/");
     await browser.waitUntil(() => bridgeAnswers(browser), { timeout: 20_000 });
     // Freed with the page: cancelled, so a late send is refused and nothing goes out.
     for (const rid of rids) {
-      expect(await invokeFromPage(browser, "plugin:http|fetch_send", { rid })).toEqual({ ok: false, rejection: "Request cancelled" });
+      expect(await invokeFromPage(browser, "plugin:http|fetch_send", { rid })).toEqual({
+        ok: false,
+        rejection: "Request cancelled",
+      });
     }
   });
 
@@ -153,7 +172,9 @@ describe("a hostile page script cannot break the program", () => {
         while (open.size > 0 && failures.length === 0) {
           // One read per answer, all at once: a hundred byte answers wait to be fetched together.
           const round = [...open];
-          const settled = await Promise.allSettled(round.map((i) => ipc.invoke("plugin:http|fetch_read_body", { rid: heads[i]!.rid })));
+          const settled = await Promise.allSettled(
+            round.map((i) => ipc.invoke("plugin:http|fetch_read_body", { rid: heads[i]!.rid })),
+          );
           settled.forEach((result, k) => {
             const i = round[k]!;
             if (result.status === "rejected") return void failures.push(String(result.reason));
@@ -181,12 +202,18 @@ describe("a hostile page script cannot break the program", () => {
     const outcome = await browser.executeAsync((origin: string, done: (value: unknown) => void) => {
       const ipc = (window as unknown as { __TESSARY_IPC__: Ipc }).__TESSARY_IPC__;
       (async () => {
-        const rid = await ipc.invoke("plugin:http|fetch", { clientConfig: { method: "GET", url: `${origin}/api/skills`, headers: [], data: null } });
-        const head = (await ipc.invoke("plugin:http|fetch_send", { rid })) as { headers: [string, string][]; rid: number };
+        const rid = await ipc.invoke("plugin:http|fetch", {
+          clientConfig: { method: "GET", url: `${origin}/api/skills`, headers: [], data: null },
+        });
+        const head = (await ipc.invoke("plugin:http|fetch_send", { rid })) as {
+          headers: [string, string][];
+          rid: number;
+        };
         await ipc.invoke("plugin:http|fetch_cancel_body", { rid: head.rid });
         // A browser's Headers takes them as they come; the bytes are there to decode.
         const headers = new Headers(head.headers);
-        const decoded = (name: string) => new TextDecoder().decode(Uint8Array.from(headers.get(name) ?? "", (c) => c.charCodeAt(0)));
+        const decoded = (name: string) =>
+          new TextDecoder().decode(Uint8Array.from(headers.get(name) ?? "", (c) => c.charCodeAt(0)));
         return { disposition: decoded("content-disposition"), latin1: decoded("x-latin1") };
       })().then(done, (error: unknown) => done({ failed: String(error) }));
     }, serviceOrigin);
@@ -201,7 +228,9 @@ describe("a hostile page script cannot break the program", () => {
     await browser.url("tessary://localhost/");
     const retry = await shown(browser, "button=重试");
     expect(await retry.isDisplayed({ withinViewport: true })).toBe(true);
-    expect(await browser.$('[role="alert"]').getText()).toBe("服务请求失败（HTTP 502）：服务暂时无法正常响应，请稍后重试。");
+    expect(await browser.$('[role="alert"]').getText()).toBe(
+      "服务请求失败（HTTP 502）：服务暂时无法正常响应，请稍后重试。",
+    );
     await app.current.screenshot("restore-card-502");
     expect((await invokeFromPage(browser, "credential_clear")).ok).toBe(true);
   });
@@ -211,12 +240,14 @@ describe("a hostile page script cannot break the program", () => {
     await browser.execute(() => {
       window.location.href = "about:blank";
     });
-    await browser.waitUntil(async () => (await browser.getUrl()).startsWith("tessary://localhost/") && (await bridgeAnswers(browser)), {
-      timeout: 20_000,
-      timeoutMsg: "window main stayed away from the app page",
-    });
+    await browser.waitUntil(
+      async () => (await browser.getUrl()).startsWith("tessary://localhost/") && (await bridgeAnswers(browser)),
+      {
+        timeout: 20_000,
+        timeoutMsg: "window main stayed away from the app page",
+      },
+    );
   });
-
 });
 
 // WebDriver ends its session when the page's process dies, so this runs the program on its own.
@@ -256,7 +287,11 @@ describe("a dead web process", () => {
       }
     }
     // Window "main" and, above it, the message (both carry the product's name).
-    await waitFor("the message window", () => windowNames(display).filter((name) => name === "Tessary Desktop").length >= 2, 15_000);
+    await waitFor(
+      "the message window",
+      () => windowNames(display).filter((name) => name === "Tessary Desktop").length >= 2,
+      15_000,
+    );
     expect(started.output().match(/the web process ended/g)?.length).toBe(3);
     expect(started.child.exitCode).toBeNull();
   });

@@ -9,7 +9,11 @@ import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
 const fixtures = join(__dirname, "../fixtures/files");
-const fixture = (name: string, mimeType: string, bytes: Buffer = readFileSync(join(fixtures, name))) => ({ name, mimeType, base64: bytes.toString("base64") });
+const fixture = (name: string, mimeType: string, bytes: Buffer = readFileSync(join(fixtures, name))) => ({
+  name,
+  mimeType,
+  base64: bytes.toString("base64"),
+});
 
 async function seedFiles(conversationId: number, generated: ReturnType<typeof fixture>[]) {
   const response = await fetch(`${serviceOrigin}/__control/seed-files`, {
@@ -49,7 +53,11 @@ describe("previewing a conversation's files in the real program", () => {
       await (await shown(browser, `button[aria-label="预览 ${name}"]`)).click();
       await browser.waitUntil(
         async () =>
-          (await browser.execute(() => Array.from(document.querySelectorAll(".tsw-context-panel-title"), (title) => title.textContent ?? ""))).includes(name),
+          (
+            await browser.execute(() =>
+              Array.from(document.querySelectorAll(".tsw-context-panel-title"), (title) => title.textContent ?? ""),
+            )
+          ).includes(name),
         { timeout: 20_000 },
       );
     };
@@ -71,7 +79,14 @@ describe("previewing a conversation's files in the real program", () => {
     await saveShot(browser, "preview-wide-image");
 
     await preview("notes.md");
-    await browser.waitUntil(async () => (await browser.$(".agent-file-preview h1").getText().catch(() => "")) === "研究摘要", { timeout: 20_000 });
+    await browser.waitUntil(
+      async () =>
+        (await browser
+          .$(".agent-file-preview h1")
+          .getText()
+          .catch(() => "")) === "研究摘要",
+      { timeout: 20_000 },
+    );
     expect(await browser.$("button=复制原文").isExisting()).toBe(true);
 
     await preview("exactly-1mib.txt");

@@ -33,7 +33,9 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
 
   router.public("GET", "/__control/receipts", (ctx) => json({ receipts: ctx.state.receipts }));
 
-  router.public("POST", "/__control/seed-files", async (ctx) => json(seedFiles(ctx.state, await readJsonObject(ctx.req, SEED_BODY_LIMIT))));
+  router.public("POST", "/__control/seed-files", async (ctx) =>
+    json(seedFiles(ctx.state, await readJsonObject(ctx.req, SEED_BODY_LIMIT))),
+  );
 
   router.public("POST", "/__control/run-script", async (ctx) => {
     const body = await readJsonObject(ctx.req);
@@ -58,24 +60,39 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
     let question: { text: string; options: string[] } | null = null;
     if (body.question !== undefined && body.question !== null) {
       const options = body.options ?? [];
-      if (typeof body.question !== "string" || body.question.trim() === "" || !Array.isArray(options) || options.some((o) => typeof o !== "string")) {
+      if (
+        typeof body.question !== "string" ||
+        body.question.trim() === "" ||
+        !Array.isArray(options) ||
+        options.some((o) => typeof o !== "string")
+      ) {
         throw new HttpError(422, "question must be a non-blank string and options a list of strings");
       }
       question = { text: body.question, options: options as string[] };
     }
     for (const flag of ["researchThenPaper", "chapterSelection"] as const) {
-      if (body[flag] !== undefined && typeof body[flag] !== "boolean") throw new HttpError(422, `${flag} must be a boolean`);
+      if (body[flag] !== undefined && typeof body[flag] !== "boolean")
+        throw new HttpError(422, `${flag} must be a boolean`);
     }
     let rejectWith: { status: number; message: string } | null = null;
     if (body.rejectWith !== undefined && body.rejectWith !== null) {
       const r = body.rejectWith as Record<string, unknown>;
-      if (typeof r !== "object" || Array.isArray(r) || typeof r.status !== "number" || !Number.isInteger(r.status) || r.status < 400 || r.status > 499 || typeof r.message !== "string") {
+      if (
+        typeof r !== "object" ||
+        Array.isArray(r) ||
+        typeof r.status !== "number" ||
+        !Number.isInteger(r.status) ||
+        r.status < 400 ||
+        r.status > 499 ||
+        typeof r.message !== "string"
+      ) {
         throw new HttpError(422, "rejectWith must be {status: 4xx, message: string}");
       }
       rejectWith = { status: r.status, message: r.message };
     }
     const failWith = body.failWith ?? null;
-    if (failWith !== null && (typeof failWith !== "string" || failWith.trim() === "")) throw new HttpError(422, "failWith must be a non-blank string");
+    if (failWith !== null && (typeof failWith !== "string" || failWith.trim() === ""))
+      throw new HttpError(422, "failWith must be a non-blank string");
     ctx.state.nextRequestScript = {
       interpretingReads: reads,
       question,
@@ -161,16 +178,18 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
         messages: c.messages.length,
         tasks: c.tasks.length,
       })),
-      runs: [...s.runs.values()].filter((r) => r instanceof RunExecution).map((r) => {
-        const run = (r as RunExecution).run;
-        return {
-          run_id: run.run_id,
-          conversation_id: run.conversation_id,
-          transport: run.transport,
-          status: run.status,
-          last_event_seq: run.last_event_seq,
-        };
-      }),
+      runs: [...s.runs.values()]
+        .filter((r) => r instanceof RunExecution)
+        .map((r) => {
+          const run = (r as RunExecution).run;
+          return {
+            run_id: run.run_id,
+            conversation_id: run.conversation_id,
+            transport: run.transport,
+            status: run.status,
+            last_event_seq: run.last_event_seq,
+          };
+        }),
       requests: [...s.requests.values()].map((r) => ({
         request_id: r.record.request_id,
         conversation_id: r.record.conversation_id,
@@ -183,7 +202,11 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
         conversation_id: p.conversationId,
         project_id: p.projectId,
         state_version: p.project.state_version,
-        latest_job: p.latestJob() && { job_id: p.latestJob()!.job_id, status: p.latestJob()!.status, stage: p.latestJob()!.stage },
+        latest_job: p.latestJob() && {
+          job_id: p.latestJob()!.job_id,
+          status: p.latestJob()!.status,
+          stage: p.latestJob()!.stage,
+        },
         artifacts: p.artifacts.length,
         word_exports: p.wordExports.length,
       })),

@@ -18,7 +18,11 @@ export function ensureUpdaterTestBuild(): { program: string; key: TestSigningKey
   const run = (args: string[]) => {
     try {
       // One build at a time in that folder, should two test runs reach it together.
-      execFileSync("flock", [join(buildDir, "build.lock"), "cmake", ...args], { cwd: repoRoot, stdio: "pipe", maxBuffer: 64 << 20 });
+      execFileSync("flock", [join(buildDir, "build.lock"), "cmake", ...args], {
+        cwd: repoRoot,
+        stdio: "pipe",
+        maxBuffer: 64 << 20,
+      });
     } catch (error) {
       const failure = error as { stdout?: Buffer; stderr?: Buffer };
       throw new Error(`cmake ${args.join(" ")} failed:\n${failure.stdout ?? ""}${failure.stderr ?? ""}`, {

@@ -177,14 +177,14 @@ void GtkApp::on_web_process_terminated(WebKitWebProcessTerminationReason reason)
 
 void GtkApp::show_repeated_termination_message() {
   if (termination_message_) return;
-  termination_message_ =
-      gtk_message_dialog_new(GTK_WINDOW(window_), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                             GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "页面多次意外停止运行");
+  termination_message_ = gtk_message_dialog_new(
+      GTK_WINDOW(window_), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "页面多次意外停止运行");
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(termination_message_),
                                            "显示页面的进程在短时间内反复退出。可以再试一次，或退出程序后重新打开。");
   gtk_window_set_title(GTK_WINDOW(termination_message_), context_.product_name.c_str());
-  gtk_dialog_add_buttons(GTK_DIALOG(termination_message_), "退出", GTK_RESPONSE_CLOSE, "重新加载",
-                         GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_dialog_add_buttons(GTK_DIALOG(termination_message_), "退出", GTK_RESPONSE_CLOSE, "重新加载", GTK_RESPONSE_ACCEPT,
+                         nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(termination_message_), GTK_RESPONSE_ACCEPT);
   g_signal_connect(termination_message_, "response", G_CALLBACK(+[](GtkDialog* dialog, gint response, gpointer self) {
                      auto* app = static_cast<GtkApp*>(self);

@@ -202,8 +202,9 @@ TEST_F(SecretServiceCredential, WritesAndClearsAtOnceAllAnswer) {
   for (std::size_t i = 0; i < replies.size(); ++i) {
     framework::Responder responder(std::make_shared<framework::FunctionSink>(
         [&replies, i](framework::Reply reply) { replies[i] = std::move(reply); }));
-    auto request = i % 2 ? testing::json_request("credential_clear")
-                         : testing::json_request("credential_write", Json{{"accessToken", "token-" + std::to_string(i)}});
+    auto request = i % 2
+                       ? testing::json_request("credential_clear")
+                       : testing::json_request("credential_write", Json{{"accessToken", "token-" + std::to_string(i)}});
     testing::FakeAppHandle app;
     ASSERT_TRUE(dispatch_command(request, responder, app));
   }

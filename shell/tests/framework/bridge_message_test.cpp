@@ -28,8 +28,8 @@ TEST(BridgeMessage, ArgumentsNestedTooDeepAreRefusedWithoutTouchingTheStack) {
 }
 
 TEST(BridgeMessage, ArgumentTextThatIsNotJsonIsAParseError) {
-  for (const char* text : {"", "{", "{\"a\":NaN}", "{\"a\":\"\\ud800\"}", "{\"a\":1e400}", "{\"a\":-1e400}",
-                           "{\"a\":1} x", "\xff"}) {
+  for (const char* text :
+       {"", "{", "{\"a\":NaN}", "{\"a\":\"\\ud800\"}", "{\"a\":1e400}", "{\"a\":-1e400}", "{\"a\":1} x", "\xff"}) {
     auto parsed = parse_arguments(text);
     ASSERT_FALSE(parsed) << text;
     EXPECT_TRUE(parsed.error().starts_with("invalid args: the command's arguments are not valid JSON: ")) << text;

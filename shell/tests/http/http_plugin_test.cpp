@@ -3,16 +3,16 @@
 #include <glib/gstdio.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <netinet/in.h>
 #include <unistd.h>
 
 #include <thread>
 
 #include "http_harness.h"
-#include "plugins/http/cookie_jar.h"
 #include "loopback_server.h"
+#include "plugins/http/cookie_jar.h"
 
 namespace tessary::testing {
 namespace {
@@ -63,8 +63,8 @@ TEST_F(HttpPluginTest, LargeBodiesArriveIntactInBothDirections) {
 
   // Upload: the request body goes as given, byte for byte.
   const auto upload = LoopbackServer::pattern_bytes(3 * 1024 * 1024 + 1);
-  auto echoed = http.send(request("PUT", server.url("/echo"), Json::array({{"Content-Type", "application/octet-stream"}}),
-                                  Json(upload)));
+  auto echoed = http.send(
+      request("PUT", server.url("/echo"), Json::array({{"Content-Type", "application/octet-stream"}}), Json(upload)));
   ASSERT_TRUE(echoed.ok) << echoed.error;
   auto answer = Json::parse(http.read_all(echoed.response_rid()).text());
   EXPECT_EQ(answer["method"], "PUT");
@@ -284,9 +284,9 @@ TEST_F(HttpPluginTest, ABodyWithoutContentTypeGetsNoneAdded) {
 
 TEST_F(HttpPluginTest, UrlsOutsideTheScopeAreRefusedBeforeAnythingIsSent) {
   LoopbackServer other;
-  for (const auto& url : {other.url("/echo"), "http://localhost:" + std::to_string(server.port()) + "/echo",
-                          "http://127.0.0.1:" + std::to_string(server.port()) + "@127.0.0.1:" +
-                              std::to_string(other.port()) + "/echo"}) {
+  for (const auto& url :
+       {other.url("/echo"), "http://localhost:" + std::to_string(server.port()) + "/echo",
+        "http://127.0.0.1:" + std::to_string(server.port()) + "@127.0.0.1:" + std::to_string(other.port()) + "/echo"}) {
     auto sent = http.send(HttpHarness::get(url));
     EXPECT_FALSE(sent.ok) << url;
     EXPECT_EQ(sent.error, "url not allowed on the configured scope: " + url);
@@ -360,7 +360,8 @@ TEST_P(HttpRedirectMethod, PostFollowsTheStandardRewrite) {
 
 INSTANTIATE_TEST_SUITE_P(Statuses, HttpRedirectMethod,
                          ::testing::Values(RedirectMethodCase{302, "GET", false}, RedirectMethodCase{303, "GET", false},
-                                           RedirectMethodCase{307, "POST", true}, RedirectMethodCase{308, "POST", true}));
+                                           RedirectMethodCase{307, "POST", true},
+                                           RedirectMethodCase{308, "POST", true}));
 
 // --- proxies ----------------------------------------------------------------------------------------
 
@@ -436,7 +437,8 @@ TEST_F(HttpCookieTest, CookiesAreSharedAndSurviveARestart) {
     EXPECT_EQ(first.read_all(echo.response_rid()).text(), "session=abc123") << "shared by the requests of a process";
   }
 
-  struct stat file {}, folder {};
+  struct stat file {
+  }, folder{};
   ASSERT_EQ(stat((data_dir + "/.cookies").c_str(), &file), 0) << "the cookie file is written";
   EXPECT_EQ(file.st_mode & 0777, 0600u);
   ASSERT_EQ(stat(data_dir.c_str(), &folder), 0);
@@ -503,8 +505,10 @@ class HttpBadConfig : public ::testing::TestWithParam<BadConfigCase> {};
 
 Json config_with(const char* key, Json value) {
   Json config = {{"method", "GET"}, {"url", "http://127.0.0.1:9/x"}, {"headers", Json::array()}, {"data", nullptr}};
-  if (value.is_discarded()) config.erase(key);
-  else config[key] = std::move(value);
+  if (value.is_discarded())
+    config.erase(key);
+  else
+    config[key] = std::move(value);
   return {{"clientConfig", config}};
 }
 
@@ -521,13 +525,17 @@ const std::string kPrefix = "invalid args `clientConfig` for command `fetch`: ";
 INSTANTIATE_TEST_SUITE_P(
     Inputs, HttpBadConfig,
     ::testing::Values(
-        BadConfigCase{"NoConfig", Json::object(),
-                      "invalid args `clientConfig` for command `fetch`: command fetch missing required key clientConfig"},
-        BadConfigCase{"ConfigNotObject", {{"clientConfig", "GET"}},
+        BadConfigCase{
+            "NoConfig", Json::object(),
+            "invalid args `clientConfig` for command `fetch`: command fetch missing required key clientConfig"},
+        BadConfigCase{"ConfigNotObject",
+                      {{"clientConfig", "GET"}},
                       "invalid args `clientConfig` for command `fetch`: invalid type: string, expected an object"},
-        BadConfigCase{"NoMethod", config_with("method", Json::value_t::discarded), (kPrefix + "missing field `method`")},
+        BadConfigCase{"NoMethod", config_with("method", Json::value_t::discarded),
+                      (kPrefix + "missing field `method`")},
         BadConfigCase{"MethodWithSpace", config_with("method", "GE T"), (kPrefix + "invalid HTTP method `GE T`")},
-        BadConfigCase{"UrlNotText", config_with("url", 5), (kPrefix + "invalid type: number, expected a string for `url`")},
+        BadConfigCase{"UrlNotText", config_with("url", 5),
+                      (kPrefix + "invalid type: number, expected a string for `url`")},
         BadConfigCase{"RelativeUrl", config_with("url", "/api/x"), "invalid URL `/api/x`: Bad scheme"},
         BadConfigCase{"HeadersNotPairs", config_with("headers", Json::array({"Accept"})),
                       (kPrefix + "every entry of `headers` must be a [name, value] pair of strings")},
@@ -541,10 +549,12 @@ INSTANTIATE_TEST_SUITE_P(
                       (kPrefix + "invalid type: string, expected a list of byte values or null for `data`")},
         BadConfigCase{"NegativeRedirects", config_with("maxRedirections", -1),
                       (kPrefix + "invalid type: number, expected a non-negative integer for `maxRedirections`")},
-        BadConfigCase{"DangerCerts", config_with("danger", {{"acceptInvalidCerts", true}, {"acceptInvalidHostnames", false}}),
-                      "the `danger` option is refused: TLS certificate and host name verification cannot be turned off"},
-        BadConfigCase{"DangerHostnames", config_with("danger", {{"acceptInvalidCerts", false}, {"acceptInvalidHostnames", true}}),
-                      "the `danger` option is refused: TLS certificate and host name verification cannot be turned off"},
+        BadConfigCase{
+            "DangerCerts", config_with("danger", {{"acceptInvalidCerts", true}, {"acceptInvalidHostnames", false}}),
+            "the `danger` option is refused: TLS certificate and host name verification cannot be turned off"},
+        BadConfigCase{
+            "DangerHostnames", config_with("danger", {{"acceptInvalidCerts", false}, {"acceptInvalidHostnames", true}}),
+            "the `danger` option is refused: TLS certificate and host name verification cannot be turned off"},
         BadConfigCase{"Proxy", config_with("proxy", {{"https", "http://127.0.0.1:18001"}}), kRefusedProxy},
         BadConfigCase{"ProxyNotObject", config_with("proxy", 3), kRefusedProxy},
         BadConfigCase{"HugeMethod", config_with("method", std::string(100'000, 'G')),
@@ -555,8 +565,10 @@ INSTANTIATE_TEST_SUITE_P(
                       (kPrefix + "a header name is longer than 1024 bytes")},
         BadConfigCase{"HugeHeaderValue", config_with("headers", Json::array({{"X-A", std::string(70'000, 'v')}})),
                       (kPrefix + "the value of header `X-A` is longer than 65536 bytes")},
-        BadConfigCase{"HugeHeaders", config_with("headers", Json(std::vector<Json>(5, Json::array({"X-A", std::string(60'000, 'v')})))),
-                      (kPrefix + "the headers are larger than 262144 bytes")},
+        BadConfigCase{
+            "HugeHeaders",
+            config_with("headers", Json(std::vector<Json>(5, Json::array({"X-A", std::string(60'000, 'v')})))),
+            (kPrefix + "the headers are larger than 262144 bytes")},
         BadConfigCase{"ManyHeaders", config_with("headers", Json(std::vector<Json>(300, Json::array({"X-A", "1"})))),
                       (kPrefix + "more than 256 headers")}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -589,7 +601,8 @@ TEST_F(HttpPluginTest, ReadsAfterTheEndAndSendingTwiceAreClearErrors) {
   const auto rid = Json::parse(fetched.json).get<std::uint32_t>();
   auto head = http.call("fetch_send", {{"rid", rid}});
   ASSERT_TRUE(head.ok);
-  EXPECT_EQ(HttpHarness::error_text(http.call("fetch_send", {{"rid", rid}})), "the HTTP request rid " + std::to_string(rid) + " was already sent");
+  EXPECT_EQ(HttpHarness::error_text(http.call("fetch_send", {{"rid", rid}})),
+            "the HTTP request rid " + std::to_string(rid) + " was already sent");
   const auto response = Json::parse(head.json)["rid"].get<std::uint32_t>();
   EXPECT_TRUE(http.read_all(response).ok);
   EXPECT_EQ(HttpHarness::error_text(http.call("fetch_read_body", {{"rid", response}})),

@@ -196,7 +196,10 @@ describe("nativeFetch answer", () => {
     const utf8AsBytes = (text: string) => String.fromCharCode(...new TextEncoder().encode(text));
     bridge = bridgeWith({
       "plugin:http|fetch_send": () => ({
-        ...sendAnswer(200, [["content-disposition", `attachment; filename="${utf8AsBytes("报告.txt")}"`], ["x-latin1", "caf\u00e9"]]),
+        ...sendAnswer(200, [
+          ["content-disposition", `attachment; filename="${utf8AsBytes("报告.txt")}"`],
+          ["x-latin1", "caf\u00e9"],
+        ]),
         statusText: utf8AsBytes("成功"),
       }),
     });

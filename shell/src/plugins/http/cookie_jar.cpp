@@ -19,7 +19,7 @@ namespace {
 struct CookieLine {
   std::string text;
   std::string host;
-  long long expiry = 0;  // 0: a session cookie
+  long long expiry = 0;   // 0: a session cookie
   std::size_t order = 0;  // position in libcurl's list: within a host, later ones were set later
 };
 

@@ -71,12 +71,15 @@ class ConfigReader {
       }
       const auto& name_ref = pair[0].get_ref<const std::string&>();
       const auto& text_ref = pair[1].get_ref<const std::string&>();
-      if (name_ref.size() > kMaxHeaderName) return fail(error("a header name is longer than " + std::to_string(kMaxHeaderName) + " bytes"));
+      if (name_ref.size() > kMaxHeaderName)
+        return fail(error("a header name is longer than " + std::to_string(kMaxHeaderName) + " bytes"));
       if (text_ref.size() > kMaxHeaderValue) {
-        return fail(error("the value of header `" + name_ref + "` is longer than " + std::to_string(kMaxHeaderValue) + " bytes"));
+        return fail(error("the value of header `" + name_ref + "` is longer than " + std::to_string(kMaxHeaderValue) +
+                          " bytes"));
       }
       total += name_ref.size() + text_ref.size();
-      if (total > kMaxHeaderBytes) return fail(error("the headers are larger than " + std::to_string(kMaxHeaderBytes) + " bytes"));
+      if (total > kMaxHeaderBytes)
+        return fail(error("the headers are larger than " + std::to_string(kMaxHeaderBytes) + " bytes"));
       auto name = name_ref;
       auto text = text_ref;
       if (!is_token(name)) return fail(error("invalid header name `" + name + "`"));
@@ -154,7 +157,8 @@ Result<FetchRequest> read_fetch_request(const framework::InvokeRequest& request)
   FetchRequest out;
   auto method = reader.required_string("method");
   if (!method) return fail(method.error());
-  if (method->size() > kMaxMethod) return fail(reader.error("the HTTP method is longer than " + std::to_string(kMaxMethod) + " bytes"));
+  if (method->size() > kMaxMethod)
+    return fail(reader.error("the HTTP method is longer than " + std::to_string(kMaxMethod) + " bytes"));
   if (!is_token(*method)) return fail(reader.error("invalid HTTP method `" + *method + "`"));
   out.method = *method;
 

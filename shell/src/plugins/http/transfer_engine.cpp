@@ -170,8 +170,8 @@ void TransferEngine::run() {
         jar_.trim();
         jar_.save_later();
       } else {
-        wait_ms = static_cast<int>(
-            std::min<long long>(wait_ms, std::chrono::duration_cast<std::chrono::milliseconds>(*cookies_due_ - now).count() + 1));
+        wait_ms = static_cast<int>(std::min<long long>(
+            wait_ms, std::chrono::duration_cast<std::chrono::milliseconds>(*cookies_due_ - now).count() + 1));
       }
     }
     curl_multi_poll(multi_.get(), nullptr, 0, wait_ms, nullptr);
@@ -274,7 +274,6 @@ void TransferEngine::configure(Active& a) {
   if (with_body && !has_header(request.headers, "Content-Type")) list = curl_slist_append(list, "Content-Type:");
   a.header_list.reset(list);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
-
 }
 
 std::size_t TransferEngine::on_header(char* data, std::size_t size, std::size_t count, void* user) {

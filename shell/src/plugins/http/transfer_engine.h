@@ -3,10 +3,10 @@
 // commands from the main thread arrive through a small mailbox and a wake-up of the poll.
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>

@@ -28,7 +28,15 @@ export interface ChatPaperViewsInput {
  * The paper pieces of the chat workspace: the paper store follows the shown conversation, the task panel
  * above the composer, and the chapters panel or the content reader in the context panel.
  */
-export function useChatPaperViews({ paperRuntime, readRunHistory, conversation, detail, activity, fileCount, onOpenFiles }: ChatPaperViewsInput) {
+export function useChatPaperViews({
+  paperRuntime,
+  readRunHistory,
+  conversation,
+  detail,
+  activity,
+  fileCount,
+  onOpenFiles,
+}: ChatPaperViewsInput) {
   const runtime = paperRuntime instanceof PaperRuntime ? paperRuntime : null;
   const snapshot = usePaperSnapshot(runtime ?? idle);
   const updater = useUpdater();
@@ -74,7 +82,9 @@ export function useChatPaperViews({ paperRuntime, readRunHistory, conversation, 
       onOpenFiles={onOpenFiles}
       fileCount={fileCount}
       actionLabel={cancelJobId ? "停止" : (continueAction?.actionLabel ?? null)}
-      actionDisabled={cancelJobId ? snapshot.cancelling : (continueAction?.actionDisabled ?? false) || snapshot.continuing}
+      actionDisabled={
+        cancelJobId ? snapshot.cancelling : (continueAction?.actionDisabled ?? false) || snapshot.continuing
+      }
       onAction={() => {
         if (cancelJobId) runtime.cancelGeneration(cancelJobId).catch(() => undefined);
         else runContinue();

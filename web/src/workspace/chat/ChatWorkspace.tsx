@@ -3,7 +3,18 @@
 import "../chrome/chrome.css";
 import "./chat.css";
 
-import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, useSyncExternalStore, type CSSProperties, type KeyboardEvent } from "react";
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useReducer,
+  useRef,
+  useState,
+  useSyncExternalStore,
+  type CSSProperties,
+  type KeyboardEvent,
+} from "react";
 
 import { activityOf, type ChatWorkspaceProps } from "./chatWorkspaceProps";
 import type { ConversationDetail } from "../../runs/protocol";
@@ -75,7 +86,10 @@ const subscribeNowhere = () => () => {};
 /** The paper store's snapshot, or null while the app has none. */
 function usePaperState(paperRuntime: unknown) {
   const source = paperRuntime as Partial<PaperSnapshotSource> | null;
-  const usable = source && typeof source.subscribe === "function" && typeof source.getSnapshot === "function" ? (source as PaperSnapshotSource) : null;
+  const usable =
+    source && typeof source.subscribe === "function" && typeof source.getSnapshot === "function"
+      ? (source as PaperSnapshotSource)
+      : null;
   return useSyncExternalStore(usable ? usable.subscribe : subscribeNowhere, usable ? usable.getSnapshot : noSnapshot);
 }
 
@@ -102,7 +116,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const { userId, runtime, paperRuntime, snapshot, visible, theme, restoration } = props;
   const detail = snapshot.activeConversation ?? null;
   const conversationId = snapshot.activeConversationId;
-  const conversation = useMemo(() => snapshot.conversations.find((candidate) => candidate.id === conversationId) ?? null, [snapshot.conversations, conversationId]);
+  const conversation = useMemo(
+    () => snapshot.conversations.find((candidate) => candidate.id === conversationId) ?? null,
+    [snapshot.conversations, conversationId],
+  );
   const activity = conversationId !== null ? activityOf(snapshot, conversationId) : null;
   const activeMessageId = activity ? activeMessageIdOf(detail, activity.runId) : null;
   const activeTask = activity?.runId ? (detail?.tasks.find((task) => task.run_id === activity.runId) ?? null) : null;
@@ -119,7 +136,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     requestClient: props.requestClient as RequestClient | null,
     runtime,
     paperRuntime,
-    draft: draft as unknown as { state: FlowDraft; dispatch: (action: never) => void; beginSubmission(): void; endSubmission(accepted: boolean): void },
+    draft: draft as unknown as {
+      state: FlowDraft;
+      dispatch: (action: never) => void;
+      beginSubmission(): void;
+      endSubmission(accepted: boolean): void;
+    },
     setPaperSetupOpen,
     openPaperPanel: () => setPaperPanelOpen(true),
     uploadsBlocked: () => uploadsBlocked.current(),
@@ -194,14 +216,18 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   // Files: preview in the context panel, saving where the user chooses, attachments by picker or drop.
   const { saveShelfFile, feedback: saveFeedback, clearFeedback: clearSaveFeedback } = useShelfFileSave(runtime);
   const downloadFile = useCallback((file: ConversationFile) => saveShelfFile(file).catch(() => {}), [saveShelfFile]);
-  const openPreview = useCallback((file: ConversationFile) => dispatchPanels({ type: "open-preview", fileKey: file.key }), []);
+  const openPreview = useCallback(
+    (file: ConversationFile) => dispatchPanels({ type: "open-preview", fileKey: file.key }),
+    [],
+  );
   const previewFile = useMemo(() => {
     if (!files || panels.previewFileKey === null) return null;
     const all = [...files.sources, ...files.generatedGroups.flatMap((group) => group.files)];
     return all.find((file) => file.key === panels.previewFileKey) ?? null;
   }, [files, panels.previewFileKey]);
   useEffect(() => {
-    if (panels.previewFileKey !== null && previewFile === null && files !== null) dispatchPanels({ type: "close-preview" });
+    if (panels.previewFileKey !== null && previewFile === null && files !== null)
+      dispatchPanels({ type: "close-preview" });
   }, [panels.previewFileKey, previewFile, files]);
   useEffect(() => clearSaveFeedback(), [conversationId, clearSaveFeedback]);
   // The context panel's width follows the layout preference, within what the workspace leaves it.
@@ -227,12 +253,21 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   uploadsBlocked.current = attachments.uploads.isBlocked;
   const openShelf = useCallback(() => dispatchPanels({ type: "open-shelf" }), []);
   const closeShelf = useCallback(() => dispatchPanels({ type: "close-shelf" }), []);
-  const locator = useReplyLocator({ conversationId, shelfOpen: panels.shelfOpen, canvas: canvasRef, onOpenShelf: openShelf, onCloseShelf: closeShelf });
+  const locator = useReplyLocator({
+    conversationId,
+    shelfOpen: panels.shelfOpen,
+    canvas: canvasRef,
+    onOpenShelf: openShelf,
+    onCloseShelf: closeShelf,
+  });
   const slotIdOf = useCallback(
     (messageId: number) => {
       if (!detail) return messageId;
       try {
-        return buildMessageSlots(detail).find((slot) => slot.representedMessageIds.includes(messageId))?.message.id ?? messageId;
+        return (
+          buildMessageSlots(detail).find((slot) => slot.representedMessageIds.includes(messageId))?.message.id ??
+          messageId
+        );
       } catch {
         return messageId;
       }
@@ -244,13 +279,23 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   // What the tour's hints point at, each keyed by what it shows.
   const lastFilesMessage = files?.generatedGroups.at(-1)?.messageId ?? null;
-  const lastQuestionWithFiles = detail ? [...detail.messages].reverse().find((message) => message.role === "user" && (message.attachments?.length ?? 0) > 0) : undefined;
+  const lastQuestionWithFiles = detail
+    ? [...detail.messages]
+        .reverse()
+        .find((message) => message.role === "user" && (message.attachments?.length ?? 0) > 0)
+    : undefined;
   const tourObservations = useMemo(() => {
     const observed: Partial<Record<HintKind, HintObservation>> = {};
     if (activity?.runId) observed.progress = { key: activity.runId, selector: '[data-onboarding-target="progress"]' };
-    if (lastQuestionWithFiles) observed.attachments = { key: String(lastQuestionWithFiles.id), selector: '[data-onboarding-target="question-attachments"]' };
-    if (lastFilesMessage !== null) observed.files = { key: String(lastFilesMessage), selector: '[data-onboarding-target="reply-files"]' };
-    if (panels.previewFileKey) observed.preview = { key: panels.previewFileKey, selector: '[data-onboarding-target="preview"]' };
+    if (lastQuestionWithFiles)
+      observed.attachments = {
+        key: String(lastQuestionWithFiles.id),
+        selector: '[data-onboarding-target="question-attachments"]',
+      };
+    if (lastFilesMessage !== null)
+      observed.files = { key: String(lastFilesMessage), selector: '[data-onboarding-target="reply-files"]' };
+    if (panels.previewFileKey)
+      observed.preview = { key: panels.previewFileKey, selector: '[data-onboarding-target="preview"]' };
     return observed;
   }, [activity?.runId, lastQuestionWithFiles, lastFilesMessage, panels.previewFileKey]);
   const home = !hasProject && !hasMessages && requestView.echo === null && requestView.decisionCard === null;
@@ -272,9 +317,13 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   }, [visible, conversationId, messageCount]);
 
   const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
-  const toggleProgress = useCallback((messageId: number) => dispatchProgress({ type: "toggle-progress", messageId }), []);
+  const toggleProgress = useCallback(
+    (messageId: number) => dispatchProgress({ type: "toggle-progress", messageId }),
+    [],
+  );
   const loadPreview = useCallback(
-    (file: ConversationFile, signal: AbortSignal) => runtime.previewConversationFile(file.previewUrl ?? file.downloadUrl, signal, false),
+    (file: ConversationFile, signal: AbortSignal) =>
+      runtime.previewConversationFile(file.previewUrl ?? file.downloadUrl, signal, false),
     [runtime],
   );
   const draftDispatch = draft.dispatch;
@@ -303,17 +352,26 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   const currentStatus = requestView.current?.status;
   const paperWorkActive = paperState?.workspace ? flowPaperActive(paperRuntime) : false;
-  const composerDisabled = Boolean(paperState?.creating) || requestView.busy || currentStatus === "waiting" || currentStatus === "ready" || currentStatus === "interpreting";
+  const composerDisabled =
+    Boolean(paperState?.creating) ||
+    requestView.busy ||
+    currentStatus === "waiting" ||
+    currentStatus === "ready" ||
+    currentStatus === "interpreting";
   const blankDraft = draft.state.content.trim() === "" && draft.state.attachments.length === 0;
   const sendDisabled = activity !== null || paperWorkActive || attachments.blocked || (blankDraft && !unconfirmedSend);
   const regenerate = useCallback((task: TaskRecord) => flow.regenerateReply(task.assistant_message_id), [flow]);
   const retry = requestView.retryDecoration;
   const decorateTask = useCallback(
-    (task: TaskRecord) => (retry && task.task_id === retry.taskId ? { ...task, retry_request: retry.retryRequest } : task),
+    (task: TaskRecord) =>
+      retry && task.task_id === retry.taskId ? { ...task, retry_request: retry.retryRequest } : task,
     [retry],
   );
   const summaryText = requestView.current?.decision?.summary;
-  const requestSummary = requestView.replyMessageId !== null && typeof summaryText === "string" && summaryText !== "" ? { messageId: requestView.replyMessageId, text: summaryText } : null;
+  const requestSummary =
+    requestView.replyMessageId !== null && typeof summaryText === "string" && summaryText !== ""
+      ? { messageId: requestView.replyMessageId, text: summaryText }
+      : null;
   const decisionCard = requestView.decisionCard ? (
     <RequestDecisionCard
       key={requestView.decisionCard.key}
@@ -356,7 +414,11 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           ? "tsw-workspace tsw-context-layout tsw-chat-layout tsw-with-context-panel"
           : "tsw-workspace tsw-context-layout tsw-chat-layout"
       }
-      style={previewFile || paper.contextPanel ? ({ "--tsw-context-panel-width": `${panelWidth}px` } as CSSProperties) : undefined}
+      style={
+        previewFile || paper.contextPanel
+          ? ({ "--tsw-context-panel-width": `${panelWidth}px` } as CSSProperties)
+          : undefined
+      }
       hidden={!visible}
       aria-hidden={visible ? undefined : "true"}
       {...inertProps(!visible)}
@@ -366,9 +428,15 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
         aria-label="对话"
         {...attachments.drop.dragHandlers}
       >
-        <DropIndicator active={attachments.drop.isDragOver} text={attachments.drop.indicatorText} blocked={refusal !== null} />
+        <DropIndicator
+          active={attachments.drop.isDragOver}
+          text={attachments.drop.indicatorText}
+          blocked={refusal !== null}
+        />
         <ChatHeader
-          conversation={conversation ? { ...conversation, school_name: conversation.school_name ?? detail?.school_name } : null}
+          conversation={
+            conversation ? { ...conversation, school_name: conversation.school_name ?? detail?.school_name } : null
+          }
           theme={theme}
           onToggleTheme={props.onToggleTheme}
           files={files}
@@ -399,11 +467,18 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           </div>
         )}
         {!home && (
-          <ConversationCanvas ref={canvasRef} onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}>
+          <ConversationCanvas
+            ref={canvasRef}
+            onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}
+          >
             {detail === null ? (
-              conversationId === null && !requestView.echo ? <WelcomeState /> : null
+              conversationId === null && !requestView.echo ? (
+                <WelcomeState />
+              ) : null
             ) : detail.messages.length === 0 ? (
-              requestView.echo ? null : <NewConversationState />
+              requestView.echo ? null : (
+                <NewConversationState />
+              )
             ) : (
               <ChatMessageList
                 detail={detail}
@@ -422,10 +497,20 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 onRegenerate={regenerate}
                 decorateTask={decorateTask}
                 requestSummary={requestSummary}
-                requestControls={requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId ? { taskId: requestView.regeneratingTaskId, node: decisionCard } : null}
+                requestControls={
+                  requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId
+                    ? { taskId: requestView.regeneratingTaskId, node: decisionCard }
+                    : null
+                }
               />
             )}
-            {requestView.echo && <RequestEchoRows echo={requestView.echo} summaryOpen={flowState.summaryOpen} onToggleSummary={() => flow.toggleSummary()} />}
+            {requestView.echo && (
+              <RequestEchoRows
+                echo={requestView.echo}
+                summaryOpen={flowState.summaryOpen}
+                onToggleSummary={() => flow.toggleSummary()}
+              />
+            )}
             {requestView.chapterRow && (
               <div className="tsw-message-row" data-side="assistant">
                 <ChapterSelectionCard

@@ -57,7 +57,9 @@ function once(action: () => void): () => void {
 }
 
 function recordedTemplate(template: { template_id: number; name: string } | null | undefined): SelectedTemplate | null {
-  return template ? { status: "recorded", source: "request", template_id: template.template_id, name: template.name } : null;
+  return template
+    ? { status: "recorded", source: "request", template_id: template.template_id, name: template.name }
+    : null;
 }
 
 export class RequestFlow {
@@ -113,7 +115,9 @@ export class RequestFlow {
 
   private hasActivity(): boolean {
     const snapshot = this.ports.conversations.getSnapshot();
-    return snapshot.activeConversationId !== null && snapshot.activityByConversationId.has(snapshot.activeConversationId);
+    return (
+      snapshot.activeConversationId !== null && snapshot.activityByConversationId.has(snapshot.activeConversationId)
+    );
   }
 
   private paperWorkspace() {
@@ -162,7 +166,10 @@ export class RequestFlow {
     return echo && echo.conversationId === conversationId ? { pendingEcho: null } : {};
   }
 
-  private setUnconfirmed(conversationId: number, send: RequestFlowState["unconfirmed"] extends ReadonlyMap<number, infer S> ? S | null : never) {
+  private setUnconfirmed(
+    conversationId: number,
+    send: RequestFlowState["unconfirmed"] extends ReadonlyMap<number, infer S> ? S | null : never,
+  ) {
     const unconfirmed = new Map(this.state.unconfirmed);
     if (send) unconfirmed.set(conversationId, send);
     else unconfirmed.delete(conversationId);
@@ -201,7 +208,9 @@ export class RequestFlow {
     const current = this.currentRequest();
     const busy = this.isBusy();
     const pollKey =
-      current && current.status === "interpreting" && !busy ? `${current.conversation_id}|${current.request_id}|${current.revision}` : null;
+      current && current.status === "interpreting" && !busy
+        ? `${current.conversation_id}|${current.request_id}|${current.revision}`
+        : null;
     if (pollKey !== this.pollKey) {
       this.stopPoll();
       this.pollKey = pollKey;
@@ -240,7 +249,9 @@ export class RequestFlow {
     if (this.disposed) return;
     const conversationId = this.activeId();
     if (this.state.inFlight.has(conversationId)) return;
-    const release = once(this.ports.beginLocalOperation?.(UPDATE_BLOCKER_TEXTS.conversationRequestSubmitting) ?? (() => {}));
+    const release = once(
+      this.ports.beginLocalOperation?.(UPDATE_BLOCKER_TEXTS.conversationRequestSubmitting) ?? (() => {}),
+    );
     const generation = this.state.generation + 1;
     const op: Operation = {
       conversationId,
@@ -293,12 +304,16 @@ export class RequestFlow {
     const tracked = this.state.tracked;
     if (record) {
       if (record.conversation_id !== active) return;
-      if (tracked && tracked.conversationId === record.conversation_id && tracked.requestId !== record.request_id) return;
+      if (tracked && tracked.conversationId === record.conversation_id && tracked.requestId !== record.request_id)
+        return;
       const held = this.state.held;
       if (held && held.request_id === record.request_id && record.revision < held.revision) return;
     }
     const failedText = record?.status === "failed" ? REQUEST_FAILED_TEXT : null;
-    const errorMessage = record?.error && typeof record.error.message === "string" && record.error.message.trim() !== "" ? record.error.message : failedText;
+    const errorMessage =
+      record?.error && typeof record.error.message === "string" && record.error.message.trim() !== ""
+        ? record.error.message
+        : failedText;
     this.publish({
       requestLoadedConversationId: record ? record.conversation_id : active,
       ...(!record?.input?.retry_of_task_id && { regenerationTarget: null }),
@@ -337,7 +352,10 @@ export class RequestFlow {
       this.activeId() === conversationId &&
       !this.state.inFlight.has(conversationId);
     try {
-      const answer = askedId !== null ? await this.ports.requests.get(conversationId, askedId) : await this.ports.requests.latest(conversationId);
+      const answer =
+        askedId !== null
+          ? await this.ports.requests.get(conversationId, askedId)
+          : await this.ports.requests.latest(conversationId);
       if (!current()) return;
       if (answer !== null && !isRequestRecord(answer)) throw new Error(REQUEST_UNREADABLE_TEXT);
       const now = this.state.tracked;
@@ -348,7 +366,12 @@ export class RequestFlow {
       }
       const held = this.state.held;
       // Nothing changed on the service: keep what the last operation said about it (a failed send's error).
-      const unchanged = answer !== null && held !== null && held.request_id === answer.request_id && held.revision === answer.revision && held.status === answer.status;
+      const unchanged =
+        answer !== null &&
+        held !== null &&
+        held.request_id === answer.request_id &&
+        held.revision === answer.revision &&
+        held.status === answer.status;
       if (!unchanged) this.adoptRequest(answer);
       this.publish({ requestLoadedConversationId: conversationId });
     } catch (error) {
@@ -412,7 +435,12 @@ export class RequestFlow {
 
   // ---- preparing ----------------------------------------------------------------------------------
 
-  private async prepareTracked(conversationId: number, input: RequestInput, requestKey: string, restoredRevision: number | null): Promise<ClarificationRequest> {
+  private async prepareTracked(
+    conversationId: number,
+    input: RequestInput,
+    requestKey: string,
+    restoredRevision: number | null,
+  ): Promise<ClarificationRequest> {
     const kept = this.state.unconfirmed.get(conversationId)?.error ?? null;
     this.publish({
       unconfirmed: this.setUnconfirmed(conversationId, { requestId: requestKey, input, error: kept, restoredRevision }),
@@ -432,7 +460,14 @@ export class RequestFlow {
         throw error;
       }
       const first = this.state.unconfirmed.get(conversationId)?.error ?? error;
-      this.publish({ unconfirmed: this.setUnconfirmed(conversationId, { requestId: requestKey, input, error: first, restoredRevision }) });
+      this.publish({
+        unconfirmed: this.setUnconfirmed(conversationId, {
+          requestId: requestKey,
+          input,
+          error: first,
+          restoredRevision,
+        }),
+      });
       throw first;
     }
     this.publish({ unconfirmed: this.setUnconfirmed(conversationId, null) });
@@ -462,7 +497,13 @@ export class RequestFlow {
       let draftConversation = draft.conversationId;
       drafts.beginSubmission();
       drafts.dispatch({ type: "clear" });
-      const restore = () => drafts.dispatch({ type: "restore-submission", conversationId: draftConversation, expectedRevision: expected, draft });
+      const restore = () =>
+        drafts.dispatch({
+          type: "restore-submission",
+          conversationId: draftConversation,
+          expectedRevision: expected,
+          draft,
+        });
       let record: ClarificationRequest | null = null;
       try {
         let conversationId = op.conversationId;
@@ -498,7 +539,10 @@ export class RequestFlow {
           attachments: draft.attachments.map((attachment) => ({ ...attachment })),
           skill_codes: draft.selectedSkills.map((skill) => skill.code),
           ...(draft.taskIntent && { task_intent: draft.taskIntent }),
-          ...(draft.paper && { template_id: draft.paper.template.template_id, reference_material: draft.paper.referenceMaterial }),
+          ...(draft.paper && {
+            template_id: draft.paper.template.template_id,
+            reference_material: draft.paper.referenceMaterial,
+          }),
           ...(draft.chapter && { section_keys: draft.chapter.sectionKeys, chapter_action: draft.chapter.action }),
           ...(context && { paper_context: context }),
         };
@@ -522,7 +566,8 @@ export class RequestFlow {
   async resumeUnconfirmedRequest(): Promise<void> {
     const active = this.activeId();
     const tracked = this.state.tracked;
-    if (this.disposed || active === null || !tracked || tracked.conversationId !== active || tracked.requestId === null) return;
+    if (this.disposed || active === null || !tracked || tracked.conversationId !== active || tracked.requestId === null)
+      return;
     const requestId = tracked.requestId;
     await this.runRequestOperation(async (op) => {
       const send = this.state.unconfirmed.get(active);
@@ -530,7 +575,11 @@ export class RequestFlow {
         ? await this.prepareTracked(active, send.input, send.requestId, send.restoredRevision)
         : await this.ports.requests.get(active, requestId);
       if (send?.restoredRevision != null && record.status !== "failed") {
-        this.ports.drafts.dispatch({ type: "clear-submission", conversationId: active, expectedRevision: send.restoredRevision });
+        this.ports.drafts.dispatch({
+          type: "clear-submission",
+          conversationId: active,
+          expectedRevision: send.restoredRevision,
+        });
       }
       this.adoptRequest(record);
       if (record.status === "ready") await this.executeReadyRequest(op, record);
@@ -538,11 +587,21 @@ export class RequestFlow {
   }
 
   /** A request built from something other than the draft: regeneration, paper setup, chapter research. */
-  submitDerivedRequest(content: string, attachments: RequestInput["attachments"] = [], skills: SelectedSkill[] = [], extra: ExtraInput = {}): Promise<void> {
+  submitDerivedRequest(
+    content: string,
+    attachments: RequestInput["attachments"] = [],
+    skills: SelectedSkill[] = [],
+    extra: ExtraInput = {},
+  ): Promise<void> {
     return this.derivedRequest(content, attachments, skills, extra).catch(() => {});
   }
 
-  private async derivedRequest(content: string, attachments: RequestInput["attachments"], skills: SelectedSkill[], extra: ExtraInput): Promise<void> {
+  private async derivedRequest(
+    content: string,
+    attachments: RequestInput["attachments"],
+    skills: SelectedSkill[],
+    extra: ExtraInput,
+  ): Promise<void> {
     const conversationId = this.activeId();
     if (this.disposed || conversationId === null || this.sendGuardsHold()) return;
     if (this.hasUnconfirmedSend()) return this.resumeUnconfirmedRequest();
@@ -556,8 +615,17 @@ export class RequestFlow {
         return;
       }
       if (!regenerating) {
-        const template = this.ports.paper?.getSnapshot().options?.templates.find((item) => item.template_id === extra.template_id);
-        this.publish({ pendingEcho: { conversationId, content, selectedSkills: skills, selectedTemplate: recordedTemplate(template) } });
+        const template = this.ports.paper
+          ?.getSnapshot()
+          .options?.templates.find((item) => item.template_id === extra.template_id);
+        this.publish({
+          pendingEcho: {
+            conversationId,
+            content,
+            selectedSkills: skills,
+            selectedTemplate: recordedTemplate(template),
+          },
+        });
       }
       const requestKey = this.ports.newRequestKey();
       this.publish({ held: null, summaryOpen: true, tracked: { conversationId, requestId: requestKey } });
@@ -601,7 +669,13 @@ export class RequestFlow {
       return;
     }
     const messages = this.ports.conversations.getSnapshot().activeConversation?.messages ?? [];
-    this.publish({ executionWatch: { requestId: request.request_id, conversationId, priorMessageIds: messages.map((message) => message.id) } });
+    this.publish({
+      executionWatch: {
+        requestId: request.request_id,
+        conversationId,
+        priorMessageIds: messages.map((message) => message.id),
+      },
+    });
     await this.ports.conversations.sendMessage({
       target: { type: "existing", conversationId },
       content: request.input.content,
@@ -617,10 +691,20 @@ export class RequestFlow {
     if (this.activeId() === conversationId) this.refreshPaper();
   }
 
-  private async createPaper(_op: Operation, request: ClarificationRequest, templateId?: number, topic?: string, sectionKeys?: string[]): Promise<void> {
+  private async createPaper(
+    _op: Operation,
+    request: ClarificationRequest,
+    templateId?: number,
+    topic?: string,
+    sectionKeys?: string[],
+  ): Promise<void> {
     const answer = await this.ports.requests.createPaper(request, templateId, topic, sectionKeys);
     const conversationId = answer.conversation_id;
-    if (answer.status === "waiting" && answer.chapter_selection && answer.chapter_selection.selected_section_keys === null) {
+    if (
+      answer.status === "waiting" &&
+      answer.chapter_selection &&
+      answer.chapter_selection.selected_section_keys === null
+    ) {
       // The service asks which chapters to write; the card takes over from here.
       this.adoptRequest(answer);
       if (this.activeId() === conversationId) this.ports.view.setPaperSetupOpen(false);
@@ -721,10 +805,12 @@ export class RequestFlow {
     const conversation = snapshot.activeConversation;
     if (this.hasActivity() || this.isBusy() || this.paperWorkActive()) throw new Error(REGENERATION_TEXTS.running);
     const task = conversation?.tasks.find((item) => item.assistant_message_id === assistantMessageId);
-    if (!conversation || !task || (task.status !== "failed" && task.status !== "cancelled")) throw new Error(REGENERATION_TEXTS.noTask);
+    if (!conversation || !task || (task.status !== "failed" && task.status !== "cancelled"))
+      throw new Error(REGENERATION_TEXTS.noTask);
     this.publish({ regenerationTarget: task.task_id, errorText: null });
     const message = conversation.messages.find((item) => item.id === task.user_message_id && item.role === "user");
-    if (!message || typeof message.content !== "string" || message.content.trim() === "") throw new Error(REGENERATION_TEXTS.noPrompt);
+    if (!message || typeof message.content !== "string" || message.content.trim() === "")
+      throw new Error(REGENERATION_TEXTS.noPrompt);
 
     let found: ClarificationRequest | null = null;
     try {
@@ -736,7 +822,8 @@ export class RequestFlow {
     const input = found?.input;
     const recorded = found?.chapter_selection?.selected_section_keys;
     const sections = Array.isArray(recorded) ? recorded : Array.isArray(input?.section_keys) ? input.section_keys : [];
-    if (input?.template_id !== undefined && input.template_id !== null && sections.length === 0) throw new Error(REGENERATION_TEXTS.noSavedSections);
+    if (input?.template_id !== undefined && input.template_id !== null && sections.length === 0)
+      throw new Error(REGENERATION_TEXTS.noSavedSections);
 
     const attachments = (message.attachments as Record<string, unknown>[]).map((attachment) => ({
       stored_path: String(attachment.relative_path ?? attachment.stored_path ?? ""),
