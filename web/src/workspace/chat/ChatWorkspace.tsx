@@ -17,11 +17,11 @@ import {
 } from "react";
 
 import { activityOf, type ChatWorkspaceProps } from "./chatWorkspaceProps";
-import type { ConversationDetail } from "../../runs/protocol";
+import type { ConversationDetail, TaskRecord } from "../../runs/protocol";
 import { buildMessageSlots, type ConversationFile, type SuggestedAction } from "../../runs/view";
-import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker } from "../../updates";
+import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker, useUpdateSelection } from "../../updates";
 import { inertProps } from "../chrome/inertProps";
-import { ConversationCanvas } from "../chrome/framePieces";
+import { ConversationCanvas, ActivityBar } from "../chrome/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
 import { hasDraftContent, isSendKey, useComposerDraft } from "../composer";
 import { PaperTemplatePicker, type PaperTemplateSource } from "../composer/PaperTemplatePicker";
@@ -30,15 +30,12 @@ import { useChatPaperViews } from "../../paper/views/useChatPaperViews";
 import { ResizeHandle } from "../../app/frame/ResizeHandle";
 import { clampWidth, contextPanelWidthBounds } from "../../app/frame/widthBounds";
 import { FilePreviewPanel } from "../../preview";
-import { useUpdateSelection } from "../../updates";
 import { attachmentRefusal, SaveFeedbackBanner, useShelfFileSave, useWorkspaceAttachments } from "../files";
 import { OnboardingTour, type HintObservation, type HintKind } from "../onboarding";
 import { DropIndicator } from "../uploads";
 import type { RequestClient } from "../../api/clients/requestClient";
-import type { TaskRecord } from "../../runs/protocol";
 import { isPaperWorkActive } from "../../paper";
 import type { PaperSnapshotSource } from "../../paper/views/usePaperSnapshot";
-import { ActivityBar } from "../chrome/framePieces";
 import { ChapterSelectionCard } from "../requests/ChapterSelectionCard";
 import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
 import { RequestDecisionCard } from "../requests/RequestDecisionCard";
@@ -130,7 +127,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);
   const [paperSetupOpen, setPaperSetupOpen] = useState(false);
   const uploadsBlocked = useRef<() => boolean>(() => false);
-  const [paperPanelOpen, setPaperPanelOpen] = useState(false);
+  const [, setPaperPanelOpen] = useState(false);
   const paperState = usePaperState(paperRuntime);
   const { flow, state: flowState } = useRequestFlow({
     requestClient: props.requestClient as RequestClient | null,

@@ -504,7 +504,7 @@ export class RequestFlow {
           expectedRevision: expected,
           draft,
         });
-      let record: ClarificationRequest | null = null;
+      let record: ClarificationRequest | null;
       try {
         let conversationId = op.conversationId;
         if (conversationId === null) {
@@ -817,7 +817,8 @@ export class RequestFlow {
       found = await this.ports.requests.forTask(conversation.id, task.task_id);
     } catch (error) {
       if (!(error instanceof ApiError && error.status === 404)) throw error;
-      if (message.selected_template?.status === "recorded") throw new Error(REGENERATION_TEXTS.noRecordedChapters);
+      if (message.selected_template?.status === "recorded")
+        throw new Error(REGENERATION_TEXTS.noRecordedChapters, { cause: error });
     }
     const input = found?.input;
     const recorded = found?.chapter_selection?.selected_section_keys;
