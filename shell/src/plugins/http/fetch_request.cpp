@@ -12,7 +12,7 @@ constexpr std::size_t kMaxMethod = 64;
 constexpr std::size_t kMaxUrl = 64 * 1024;
 constexpr std::size_t kMaxHeaderName = 1024;
 constexpr std::size_t kMaxHeaderValue = 64 * 1024;
-constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
+constexpr std::size_t kMaxHeaderBytes = std::size_t{256} * 1024;
 constexpr std::size_t kMaxHeaders = 256;
 
 class ConfigReader {
