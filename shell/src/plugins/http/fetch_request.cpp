@@ -9,9 +9,9 @@ constexpr std::string_view kKey = "clientConfig";
 
 // Far above what any real request needs, far below what would let a page pin memory with one call.
 constexpr std::size_t kMaxMethod = 64;
-constexpr std::size_t kMaxUrl = 64 * 1024;
+constexpr std::size_t kMaxUrl = std::size_t{64} * 1024;
 constexpr std::size_t kMaxHeaderName = 1024;
-constexpr std::size_t kMaxHeaderValue = 64 * 1024;
+constexpr std::size_t kMaxHeaderValue = std::size_t{64} * 1024;
 constexpr std::size_t kMaxHeaderBytes = std::size_t{256} * 1024;
 constexpr std::size_t kMaxHeaders = 256;
 
