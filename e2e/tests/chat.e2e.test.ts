@@ -54,7 +54,8 @@ describe("chat replies in the real program", () => {
 
     await (await shown(browser, "button=做敏感性分析")).click();
     expect(await browser.$("textarea[data-onboarding-target=input]").getValue()).toBe("请在排除缺失值后重复分析，作为敏感性分析。");
-    expect(await browser.$("button[aria-label=发送]").isEnabled()).toBe(false);
+    // The suggestion only fills the composer: nothing is sent until the user sends it.
+    expect(await browser.$("button[aria-label=发送]").isEnabled()).toBe(true);
     await saveShot(browser, "research-reply-action");
   });
 
