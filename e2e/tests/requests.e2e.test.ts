@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
 import { invokeFromPage, type Browser } from "../harness/app";
-import { saveShot } from "../harness/chat";
+import { saveShot, typeIntoComposer } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { control } from "../harness/service";
 import { serviceOrigin } from "../harness/paths";
@@ -20,13 +20,19 @@ async function serviceState(): Promise<{ requests: RequestState[]; runs: { run_i
 }
 
 async function ask(browser: Browser, text: string) {
-  const input = await shown(browser, "textarea[data-onboarding-target=input]");
-  await input.setValue(text);
-  await (await shown(browser, "button[aria-label=发送]")).click();
+  await typeIntoComposer(browser, text);
+  const send = await shown(browser, "button[aria-label=发送]");
+  await send.waitForEnabled({ timeout: 10_000 });
+  await send.click();
 }
 
 async function textShown(browser: Browser, text: string, timeout = 20_000) {
-  await browser.waitUntil(async () => (await browser.$("body").getText()).includes(text), { timeout, timeoutMsg: `never showed ${text}` });
+  try {
+    await browser.waitUntil(async () => (await browser.$("body").getText()).includes(text), { timeout });
+  } catch {
+    const body = (await browser.$("body").getText()).replace(/\s+/g, " ");
+    throw new Error(`never showed ${text}; the window showed: ${body}; service: ${JSON.stringify(await serviceState())}`);
+  }
 }
 
 async function api(path: string, token: string | null, body?: unknown) {

@@ -43,7 +43,7 @@ function advance(ctx: Ctx, record: Json): void {
     return;
   }
   ctx.state.interpreting.delete(record.request_id as string);
-  const decision = record.decision as Json;
+  const decision = pending.decision;
   if (pending.failWith !== null) {
     bump(record, { status: "failed", error: { message: pending.failWith } });
   } else if (pending.question) {
@@ -52,7 +52,7 @@ function advance(ctx: Ctx, record: Json): void {
       decision: { ...decision, question: pending.question.text, options: pending.question.options },
     });
   } else {
-    bump(record, { status: "ready" });
+    bump(record, { status: "ready", decision });
   }
 }
 
@@ -183,8 +183,14 @@ export function registerRequestRoutes(router: Router): void {
     };
     if (script?.chapterSelection) ctx.state.chapterSelecting.add(key);
     if (script && (script.interpretingReads > 0 || script.question)) {
-      record.status = "interpreting";
-      ctx.state.interpreting.set(key, { readsLeft: script.interpretingReads, question: script.question, failWith: script.failWith });
+      // Nothing is decided while the service is still reading the question.
+      ctx.state.interpreting.set(key, {
+        readsLeft: script.interpretingReads,
+        question: script.question,
+        failWith: script.failWith,
+        decision: record.decision as Json,
+      });
+      Object.assign(record, { status: "interpreting", decision: null });
     } else if (script?.failWith) {
       Object.assign(record, { status: "failed", error: { message: script.failWith } });
     }

@@ -15,6 +15,7 @@ import type {
   Account,
   ClarificationRequest,
   Conversation,
+  Json,
   StoredFile,
   Upload,
   UserRecord,
@@ -108,7 +109,11 @@ export class ServiceState {
   readonly runs = new Map<string, RunHandle>();
   readonly requests = new Map<string, ClarificationRequest>();
   /** Request id -> the reads left while it is still interpreting, and what follows. */
-  readonly interpreting = new Map<string, { readsLeft: number; question: RequestScript["question"]; failWith: string | null }>();
+  /** Requests still being interpreted, with the decision they will show once interpretation ends. */
+  readonly interpreting = new Map<
+    string,
+    { readsLeft: number; question: RequestScript["question"]; failWith: string | null; decision: Json }
+  >();
   /** Requests whose paper creation asks for chapters first. */
   readonly chapterSelecting = new Set<string>();
   /** Paper of each conversation, by conversation id. */
