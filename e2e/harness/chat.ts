@@ -7,6 +7,20 @@ import type { Browser } from "./app";
 import { serviceOrigin } from "./paths";
 import { shown } from "./signIn";
 
+const COMPOSER_INPUT = "textarea[data-onboarding-target=input]";
+
+/** Types into the chat composer key by key, as a user would. */
+export async function typeIntoComposer(browser: Browser, text: string) {
+  const input = await shown(browser, COMPOSER_INPUT);
+  await input.click();
+  await browser.keys(Array.from(text));
+}
+
+/** What the chat composer holds. */
+export async function composerValue(browser: Browser): Promise<string> {
+  return (await shown(browser, COMPOSER_INPUT)).getValue();
+}
+
 export const shotsDir = process.env.TESSARY_SHOTS_DIR ?? join(__dirname, "../artifacts/shots");
 
 export interface SendOnBehalf {

@@ -1,22 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
 import { invokeFromPage, launchApp, type Browser } from "../harness/app";
-import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
+import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
-const INPUT = "textarea[data-onboarding-target=input]";
-
-async function typeInto(browser: Browser, text: string) {
-  const input = await shown(browser, INPUT);
-  await input.click();
-  await browser.keys(Array.from(text));
-}
-
-async function inputValue(browser: Browser): Promise<string> {
-  return (await shown(browser, INPUT)).getValue();
-}
 
 describe("drafts in the real program", () => {
   const app = useApp();
@@ -36,22 +25,22 @@ describe("drafts in the real program", () => {
     await signInWithSchool(browser);
 
     await openConversation(browser, "草稿会话甲");
-    await typeInto(browser, "甲的草稿");
+    await typeIntoComposer(browser, "甲的草稿");
     await openConversation(browser, "草稿会话乙");
-    expect(await inputValue(browser)).toBe("");
-    await typeInto(browser, "乙的草稿");
+    expect(await composerValue(browser)).toBe("");
+    await typeIntoComposer(browser, "乙的草稿");
     await openConversation(browser, "草稿会话甲");
-    await browser.waitUntil(async () => (await inputValue(browser)) === "甲的草稿", { timeout: 5_000 });
+    await browser.waitUntil(async () => (await composerValue(browser)) === "甲的草稿", { timeout: 5_000 });
 
     // The last change was made in 乙 before switching back: it is the one to reopen.
     await openConversation(browser, "草稿会话乙");
-    await typeInto(browser, "！");
+    await typeIntoComposer(browser, "！");
     const { dataHome } = app.current;
     await app.current.close();
     app.current = await launchApp({ dataHome });
     browser = app.current.browser;
     await shown(browser, "h1*=草稿会话乙", 30_000);
-    await browser.waitUntil(async () => (await inputValue(browser)) === "乙的草稿！", { timeout: 10_000 });
+    await browser.waitUntil(async () => (await composerValue(browser)) === "乙的草稿！", { timeout: 10_000 });
     await saveShot(browser, "draft-restored");
   }, 180_000);
 
@@ -62,10 +51,8 @@ describe("drafts in the real program", () => {
     await startSignedOut(browser);
     await signInWithSchool(browser);
     await openConversation(browser, "损坏草稿");
-    await typeInto(browser, "x");
-    const key = (await browser.execute(
-      () => Object.keys(localStorage).find((k) => /^tessary\.desktop\.draft\.\d+\.\d+$/.test(k)) ?? null,
-    )) as string | null;
+    await typeIntoComposer(browser, "x");
+    const key = (await browser.execute(() => Object.keys(localStorage).find((k) => /^tessary\.desktop\.draft\.\d+\.\d+$/.test(k)) ?? null)) as string | null;
     expect(key).not.toBeNull();
     await browser.execute((k: string) => localStorage.setItem(k, "{不是草稿"), key!);
 
@@ -76,8 +63,9 @@ describe("drafts in the real program", () => {
     await openConversation(browser, "损坏草稿");
     const alert = await shown(browser, ".paper-composer-error[role=alert]");
     expect(await alert.getText()).toContain("未能恢复本机草稿");
-    await typeInto(browser, "新的输入");
-    expect(await inputValue(browser)).toBe("新的输入");
+    await typeIntoComposer(browser, "新的输入");
+    expect(await composerValue(browser)).toBe("新的输入");
     await saveShot(browser, "draft-restore-failed");
   }, 180_000);
+
 });

@@ -1,22 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
 import { invokeFromPage, type Browser } from "../harness/app";
-import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
+import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
-const INPUT = "textarea[data-onboarding-target=input]";
-
-async function typeInto(browser: Browser, text: string) {
-  const input = await shown(browser, INPUT);
-  await input.click();
-  await browser.keys(Array.from(text));
-}
-
-async function inputValue(browser: Browser): Promise<string> {
-  return (await shown(browser, INPUT)).getValue();
-}
 
 describe("the slash menu in the real program", () => {
   const app = useApp();
@@ -34,30 +23,19 @@ describe("the slash menu in the real program", () => {
     await openConversation(browser, "斜杠菜单");
     const before = (await browser.$$(".tsw-message-row").length) as number;
 
-    await typeInto(browser, "比较两组 /统计");
-    await browser.waitUntil(
-      async () =>
-        (
-          await browser
-            .$("[role=option][data-active=true]")
-            .getText()
-            .catch(() => "")
-        ).includes("统计分析"),
-      { timeout: 10_000 },
-    );
+    await typeIntoComposer(browser, "比较两组 /统计");
+    await browser.waitUntil(async () => (await browser.$("[role=option][data-active=true]").getText().catch(() => "")).includes("统计分析"), { timeout: 10_000 });
     await browser.keys("Enter");
     const tags = await shown(browser, "[role=group][aria-label=本次选择]");
     expect(await tags.getText()).toContain("统计分析");
     expect(await tags.getText()).toContain("仅本次发送");
-    expect(await inputValue(browser)).not.toContain("/统计");
+    expect(await composerValue(browser)).not.toContain("/统计");
     expect((await browser.$$(".tsw-message-row").length) as number).toBe(before);
 
-    await typeInto(browser, "/");
+    await typeIntoComposer(browser, "/");
     await shown(browser, "[role=option]");
     const disabled = (await browser.execute(() =>
-      [...document.querySelectorAll("[role=option]")]
-        .filter((option) => option.textContent?.includes("科研插画"))
-        .map((option) => option.getAttribute("aria-disabled")),
+      [...document.querySelectorAll("[role=option]")].filter((option) => option.textContent?.includes("科研插画")).map((option) => option.getAttribute("aria-disabled")),
     )) as (string | null)[];
     expect(disabled).toEqual(["true"]);
     await saveShot(browser, "slash-menu");

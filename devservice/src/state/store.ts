@@ -11,7 +11,15 @@ import {
   SCHOOLS,
 } from "./seed.js";
 import type { PaperScript, PaperSpace } from "../papers/space.js";
-import type { Account, ClarificationRequest, Conversation, StoredFile, Upload, UserRecord } from "./types.js";
+import type {
+  Account,
+  ClarificationRequest,
+  Conversation,
+  Json,
+  StoredFile,
+  Upload,
+  UserRecord,
+} from "./types.js";
 
 export interface UpdatePolicy {
   required: boolean;
@@ -101,9 +109,10 @@ export class ServiceState {
   readonly runs = new Map<string, RunHandle>();
   readonly requests = new Map<string, ClarificationRequest>();
   /** Request id -> the reads left while it is still interpreting, and what follows. */
+  /** Requests still being interpreted, with the decision they will show once interpretation ends. */
   readonly interpreting = new Map<
     string,
-    { readsLeft: number; question: RequestScript["question"]; failWith: string | null }
+    { readsLeft: number; question: RequestScript["question"]; failWith: string | null; decision: Json }
   >();
   /** Requests whose paper creation asks for chapters first. */
   readonly chapterSelecting = new Set<string>();

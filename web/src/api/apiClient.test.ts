@@ -166,3 +166,41 @@ describe("createApiClient unauthorized rule", () => {
     expect(onUnauthorized).toHaveBeenCalledOnce();
   });
 });
+
+describe("createApiClient response time-out", () => {
+  it("fails a request that receives nothing for the time-out, and stops its transport", async () => {
+    let sentSignal: AbortSignal | undefined;
+    const silent = vi.fn(
+      (_input: RequestInfo | URL, init?: RequestInit) =>
+        new Promise<Response>((_resolve, reject) => {
+          sentSignal = init?.signal ?? undefined;
+          init?.signal?.addEventListener("abort", () => reject(new DOMException("aborted", "AbortError")));
+        }),
+    );
+    const failure = await client({ fetch: silent, responseTimeoutMs: 30 })
+      .request("/api/auth/me")
+      .catch((error: unknown) => error);
+    expect(failure).toMatchObject({ name: "ResponseTimeoutError", message: "服务长时间没有响应，请检查网络后重试。" });
+    expect(sentSignal?.aborted).toBe(true);
+  });
+
+  it("keeps waiting while bytes keep arriving", async () => {
+    const encoder = new TextEncoder();
+    const slowBody = () =>
+      new Response(
+        new ReadableStream<Uint8Array>({
+          async start(controller) {
+            // Longer in all than the time-out, but never silent for that long.
+            for (const piece of ['{"ok"', ":", " ", "t", "ru", "e}"]) {
+              await new Promise((resolve) => setTimeout(resolve, 40));
+              controller.enqueue(encoder.encode(piece));
+            }
+            controller.close();
+          },
+        }),
+        { headers: { "content-type": "application/json" } },
+      );
+    const { fetch } = recordingFetch(slowBody);
+    await expect(client({ fetch, responseTimeoutMs: 150 }).request("/api/slow")).resolves.toEqual({ ok: true });
+  });
+});
