@@ -6,7 +6,6 @@ import { useApp } from "../harness/fixture";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
-
 describe("drafts in the real program", () => {
   const app = useApp();
   beforeEach(() => control("reset"));
@@ -52,7 +51,9 @@ describe("drafts in the real program", () => {
     await signInWithSchool(browser);
     await openConversation(browser, "损坏草稿");
     await typeIntoComposer(browser, "x");
-    const key = (await browser.execute(() => Object.keys(localStorage).find((k) => /^tessary\.desktop\.draft\.\d+\.\d+$/.test(k)) ?? null)) as string | null;
+    const key = (await browser.execute(
+      () => Object.keys(localStorage).find((k) => /^tessary\.desktop\.draft\.\d+\.\d+$/.test(k)) ?? null,
+    )) as string | null;
     expect(key).not.toBeNull();
     await browser.execute((k: string) => localStorage.setItem(k, "{不是草稿"), key!);
 
@@ -67,5 +68,4 @@ describe("drafts in the real program", () => {
     expect(await composerValue(browser)).toBe("新的输入");
     await saveShot(browser, "draft-restore-failed");
   }, 180_000);
-
 });

@@ -6,7 +6,6 @@ import { useApp } from "../harness/fixture";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
-
 describe("the slash menu in the real program", () => {
   const app = useApp();
   beforeEach(() => control("reset"));
@@ -24,7 +23,16 @@ describe("the slash menu in the real program", () => {
     const before = (await browser.$$(".tsw-message-row").length) as number;
 
     await typeIntoComposer(browser, "比较两组 /统计");
-    await browser.waitUntil(async () => (await browser.$("[role=option][data-active=true]").getText().catch(() => "")).includes("统计分析"), { timeout: 10_000 });
+    await browser.waitUntil(
+      async () =>
+        (
+          await browser
+            .$("[role=option][data-active=true]")
+            .getText()
+            .catch(() => "")
+        ).includes("统计分析"),
+      { timeout: 10_000 },
+    );
     await browser.keys("Enter");
     const tags = await shown(browser, "[role=group][aria-label=本次选择]");
     expect(await tags.getText()).toContain("统计分析");
@@ -35,7 +43,9 @@ describe("the slash menu in the real program", () => {
     await typeIntoComposer(browser, "/");
     await shown(browser, "[role=option]");
     const disabled = (await browser.execute(() =>
-      [...document.querySelectorAll("[role=option]")].filter((option) => option.textContent?.includes("科研插画")).map((option) => option.getAttribute("aria-disabled")),
+      [...document.querySelectorAll("[role=option]")]
+        .filter((option) => option.textContent?.includes("科研插画"))
+        .map((option) => option.getAttribute("aria-disabled")),
     )) as (string | null)[];
     expect(disabled).toEqual(["true"]);
     await saveShot(browser, "slash-menu");

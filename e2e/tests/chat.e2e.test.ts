@@ -6,7 +6,8 @@ import { useApp } from "../harness/fixture";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
-const LINKS = "## 结论\n\n详见[来源](https://example.org/a)与[报告](report.md)，以及[点我](javascript:alert(1))。\n\n<b>原样</b>";
+const LINKS =
+  "## 结论\n\n详见[来源](https://example.org/a)与[报告](report.md)，以及[点我](javascript:alert(1))。\n\n<b>原样</b>";
 
 describe("chat replies in the real program", () => {
   const app = useApp();
@@ -16,7 +17,10 @@ describe("chat replies in the real program", () => {
   });
 
   it("shows a finished research reply with its process, notice, actions and safe links", async () => {
-    const { runId } = await sendAsDemo({ content: "研究问题一：两组差异", script: { kind: "research", eventDelayMs: 5, answer: LINKS } });
+    const { runId } = await sendAsDemo({
+      content: "研究问题一：两组差异",
+      script: { kind: "research", eventDelayMs: 5, answer: LINKS },
+    });
     await runEnded(runId);
     const { browser } = app.current;
     await startSignedOut(browser);
@@ -48,12 +52,16 @@ describe("chat replies in the real program", () => {
       (window as unknown as { __stay: number }).__stay = 42;
     });
     await (await shown(browser, "a=来源")).click();
-    await browser.waitUntil(() => app.current.defaultBrowser.openedUrls().includes("https://example.org/a"), { timeout: 15_000 });
+    await browser.waitUntil(() => app.current.defaultBrowser.openedUrls().includes("https://example.org/a"), {
+      timeout: 15_000,
+    });
     expect(await browser.getUrl()).toMatch(/^tessary:\/\/localhost\//);
     expect(await browser.execute(() => (window as unknown as { __stay?: number }).__stay)).toBe(42);
 
     await (await shown(browser, "button=做敏感性分析")).click();
-    expect(await browser.$("textarea[data-onboarding-target=input]").getValue()).toBe("请在排除缺失值后重复分析，作为敏感性分析。");
+    expect(await browser.$("textarea[data-onboarding-target=input]").getValue()).toBe(
+      "请在排除缺失值后重复分析，作为敏感性分析。",
+    );
     // The suggestion only fills the composer: nothing is sent until the user sends it.
     expect(await browser.$("button[aria-label=发送]").isEnabled()).toBe(true);
     await saveShot(browser, "research-reply-action");
@@ -73,7 +81,9 @@ describe("chat replies in the real program", () => {
     const first = await label.getText();
     const entries = (await browser.$$(".agent-progress-list > li").length) as number;
     await browser.waitUntil(async () => (await label.getText()) !== first, { timeout: 5_000 });
-    await browser.waitUntil(async () => ((await browser.$$(".agent-progress-list > li").length) as number) > entries, { timeout: 15_000 });
+    await browser.waitUntil(async () => ((await browser.$$(".agent-progress-list > li").length) as number) > entries, {
+      timeout: 15_000,
+    });
     await saveShot(browser, "slow-run-live");
 
     await (await bar.$("button=停止")).click();
@@ -83,10 +93,19 @@ describe("chat replies in the real program", () => {
   });
 
   it("shows timeout failures with the default reason and with the service's text", async () => {
-    const plain = await sendAsDemo({ content: "超时一", script: { kind: "assistant", eventDelayMs: 1, outcome: "failed", terminalReason: "agent_timeout" } });
+    const plain = await sendAsDemo({
+      content: "超时一",
+      script: { kind: "assistant", eventDelayMs: 1, outcome: "failed", terminalReason: "agent_timeout" },
+    });
     const told = await sendAsDemo({
       content: "超时二",
-      script: { kind: "assistant", eventDelayMs: 1, outcome: "failed", terminalReason: "agent_timeout", errorMessage: "等待超过 30 分钟，已结束。" },
+      script: {
+        kind: "assistant",
+        eventDelayMs: 1,
+        outcome: "failed",
+        terminalReason: "agent_timeout",
+        errorMessage: "等待超过 30 分钟，已结束。",
+      },
     });
     await runEnded(plain.runId);
     await runEnded(told.runId);
@@ -100,7 +119,10 @@ describe("chat replies in the real program", () => {
     expect(await card.getText()).toContain("本次任务超过最大等待时间，已按失败收口。");
 
     await openConversation(browser, "超时二");
-    await browser.waitUntil(async () => (await browser.$(".agent-error-card[role=alert]").getText()).includes("等待超过 30 分钟，已结束。"), { timeout: 10_000 });
+    await browser.waitUntil(
+      async () => (await browser.$(".agent-error-card[role=alert]").getText()).includes("等待超过 30 分钟，已结束。"),
+      { timeout: 10_000 },
+    );
     card = browser.$(".agent-error-card[role=alert]");
     expect(await card.getText()).toContain("任务处理超时");
     // The reply's text only repeats the failure, so it is not shown again.
@@ -109,8 +131,17 @@ describe("chat replies in the real program", () => {
   });
 
   it("lists a clinical conversation's files and folds a question's fifth attachment", async () => {
-    const attachments = [1, 2, 3, 4, 5].map((n) => ({ filename: `病例-${n}.csv`, mimeType: "text/csv", text: `id,value\n${n},1` }));
-    const { runId } = await sendAsDemo({ source: "clinical", content: "临床数据分析", attachments, script: { kind: "research", eventDelayMs: 1 } });
+    const attachments = [1, 2, 3, 4, 5].map((n) => ({
+      filename: `病例-${n}.csv`,
+      mimeType: "text/csv",
+      text: `id,value\n${n},1`,
+    }));
+    const { runId } = await sendAsDemo({
+      source: "clinical",
+      content: "临床数据分析",
+      attachments,
+      script: { kind: "research", eventDelayMs: 1 },
+    });
     await runEnded(runId);
     const { browser } = app.current;
     await startSignedOut(browser);
@@ -132,13 +163,22 @@ describe("chat replies in the real program", () => {
   });
 
   it("keeps the rest working when records break their rules", async () => {
-    const { conversationId, runId } = await sendAsDemo({ content: "坏记录", script: { kind: "research", eventDelayMs: 1 } });
+    const { conversationId, runId } = await sendAsDemo({
+      content: "坏记录",
+      script: { kind: "research", eventDelayMs: 1 },
+    });
     await runEnded(runId);
-    const detail = (await (await fetch(`http://127.0.0.1:18000/__control/state`)).json()) as { conversations: { id: number }[] };
+    const detail = (await (await fetch(`http://127.0.0.1:18000/__control/state`)).json()) as {
+      conversations: { id: number }[];
+    };
     expect(detail.conversations.some((c) => c.id === conversationId)).toBe(true);
     // The reply is the second message of the conversation: the stand-in numbers messages in order.
     const messages = await messageIds(conversationId);
-    await patchMessage({ conversationId, messageId: messages[1]!, set: { structured_result: { version: "v9" }, artifacts: [{ id: "x" }] } });
+    await patchMessage({
+      conversationId,
+      messageId: messages[1]!,
+      set: { structured_result: { version: "v9" }, artifacts: [{ id: "x" }] },
+    });
     const { browser } = app.current;
     await startSignedOut(browser);
     await signInWithSchool(browser);
@@ -163,7 +203,9 @@ async function messageIds(conversationId: number): Promise<number[]> {
     })
   ).json()) as { access_token: string };
   const detail = (await (
-    await fetch(`http://127.0.0.1:18000/api/conversations/${conversationId}`, { headers: { authorization: `Bearer ${login.access_token}` } })
+    await fetch(`http://127.0.0.1:18000/api/conversations/${conversationId}`, {
+      headers: { authorization: `Bearer ${login.access_token}` },
+    })
   ).json()) as { messages: { id: number }[] };
   return detail.messages.map((message) => message.id);
 }

@@ -31,7 +31,9 @@ async function textShown(browser: Browser, text: string, timeout = 20_000) {
     await browser.waitUntil(async () => (await browser.$("body").getText()).includes(text), { timeout });
   } catch {
     const body = (await browser.$("body").getText()).replace(/\s+/g, " ");
-    throw new Error(`never showed ${text}; the window showed: ${body}; service: ${JSON.stringify(await serviceState())}`);
+    throw new Error(
+      `never showed ${text}; the window showed: ${body}; service: ${JSON.stringify(await serviceState())}`,
+    );
   }
 }
 
@@ -70,7 +72,7 @@ describe("clarification requests in the real program", () => {
     await control("faults", { method: "POST", path: "re:^/api/conversations/\\d+/messages$", status: 503 });
     await (await card.$("button=发送")).click();
     const ready = await shown(browser, 'section[aria-label="需求确认"]');
-    await browser.waitUntil(async () => (await ready.$("[role=alert]").isExisting()), { timeout: 20_000 });
+    await browser.waitUntil(async () => await ready.$("[role=alert]").isExisting(), { timeout: 20_000 });
     await saveShot(browser, "request-send-failed");
     await (await ready.$("button*=继续执行")).click();
 
@@ -94,7 +96,9 @@ describe("clarification requests in the real program", () => {
     expect(await browser.$("textarea[data-onboarding-target=input]").getValue()).toBe("被拒绝的问题");
     await saveShot(browser, "request-rejected");
     await (await browser.$(".composer-operation-issue").$("button=关闭")).click();
-    await browser.waitUntil(async () => !(await browser.$(".composer-operation-issue").isExisting()), { timeout: 10_000 });
+    await browser.waitUntil(async () => !(await browser.$(".composer-operation-issue").isExisting()), {
+      timeout: 10_000,
+    });
   });
 
   it("keeps an unconfirmed send and resumes it with the same key", async () => {
@@ -109,7 +113,10 @@ describe("clarification requests in the real program", () => {
     expect(await browser.$("textarea[data-onboarding-target=input]").getValue()).toBe("未确认的问题");
     await saveShot(browser, "request-unconfirmed");
     await (await shown(browser, "button[aria-label=发送]")).click();
-    await browser.waitUntil(async () => (await serviceState()).runs.length === 1 && (await serviceState()).runs[0]!.status === "completed", { timeout: 30_000 });
+    await browser.waitUntil(
+      async () => (await serviceState()).runs.length === 1 && (await serviceState()).runs[0]!.status === "completed",
+      { timeout: 30_000 },
+    );
     const state = await serviceState();
     expect(state.requests).toHaveLength(1);
   });
@@ -119,7 +126,12 @@ describe("clarification requests in the real program", () => {
     const login = await api("/api/auth/login", null, { username: "demo", password: "demo-pass" });
     const token = login.access_token as string;
     const conversation = await api("/api/conversations", token, { title: "未执行的请求", source: "clinical" });
-    await api(`/api/conversations/${conversation.id}/requests`, token, { content: "留待确认的问题", attachments: [], skill_codes: [], request_key: "e2e-ready" });
+    await api(`/api/conversations/${conversation.id}/requests`, token, {
+      content: "留待确认的问题",
+      attachments: [],
+      skill_codes: [],
+      request_key: "e2e-ready",
+    });
     await startSignedOut(browser);
     await signInWithSchool(browser);
     const list = await shown(browser, 'nav[aria-label="对话列表"]');
@@ -129,7 +141,10 @@ describe("clarification requests in the real program", () => {
     await saveShot(browser, "request-ready-on-open");
     expect((await serviceState()).runs).toHaveLength(0);
     await (await card.$("button*=取消此请求")).click();
-    await browser.waitUntil(async () => (await serviceState()).requests.some((r) => r.request_id === "e2e-ready" && r.status === "cancelled"), { timeout: 20_000 });
+    await browser.waitUntil(
+      async () => (await serviceState()).requests.some((r) => r.request_id === "e2e-ready" && r.status === "cancelled"),
+      { timeout: 20_000 },
+    );
     const input = await shown(browser, "textarea[data-onboarding-target=input]");
     await browser.waitUntil(async () => await input.isEnabled(), { timeout: 10_000 });
     expect((await serviceState()).runs).toHaveLength(0);

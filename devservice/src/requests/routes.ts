@@ -57,7 +57,12 @@ function advance(ctx: Ctx, record: Json): void {
 }
 
 /** Creates the request's paper from the conversation's finished research, else from its text. */
-function createPaperFor(ctx: Ctx, account: Account, record: Json, choice: { templateId: unknown; topic: unknown; sectionIds: unknown }): void {
+function createPaperFor(
+  ctx: Ctx,
+  account: Account,
+  record: Json,
+  choice: { templateId: unknown; topic: unknown; sectionIds: unknown },
+): void {
   const conversation = ownConversation(ctx.state, account, record.conversation_id as number);
   const input = record.input as Json;
   const researched = conversation.tasks
@@ -99,7 +104,9 @@ function bump(record: Json, changes: Json): Json {
 function selectedTemplate(input: Json): Json {
   const id = input.template_id;
   const template = PAPER_TEMPLATES.find((t) => t.template_id === id);
-  return template ? { status: "recorded", template_id: template.template_id, name: template.name, source: "request" } : { status: "unrecorded" };
+  return template
+    ? { status: "recorded", template_id: template.template_id, name: template.name, source: "request" }
+    : { status: "unrecorded" };
 }
 
 export function registerRequestRoutes(router: Router): void {
@@ -108,7 +115,9 @@ export function registerRequestRoutes(router: Router): void {
     const body = await readJsonObject(ctx.req);
     const key = body.request_key;
     if (typeof key !== "string" || key.trim() === "" || key.length > 128) {
-      throw new HttpError(422, [{ loc: ["body", "request_key"], msg: "request_key 必须是非空字符串", type: "string_type" }]);
+      throw new HttpError(422, [
+        { loc: ["body", "request_key"], msg: "request_key 必须是非空字符串", type: "string_type" },
+      ]);
     }
     const existing = ctx.state.requests.get(key);
     if (existing) {
@@ -120,7 +129,9 @@ export function registerRequestRoutes(router: Router): void {
     }
     const content = typeof body.content === "string" ? body.content : "";
     const attachments = Array.isArray(body.attachments) ? body.attachments : [];
-    const codes = Array.isArray(body.skill_codes) ? body.skill_codes.filter((c): c is string => typeof c === "string") : [];
+    const codes = Array.isArray(body.skill_codes)
+      ? body.skill_codes.filter((c): c is string => typeof c === "string")
+      : [];
     if (content.trim() === "" && attachments.length === 0) throw rejected(422, key, "消息内容和附件不能同时为空");
     if (activeRunOf(conversation)) throw rejected(409, key, "当前会话已有任务正在运行");
     const unknown = codes.find((c) => !SKILLS.some((s) => s.code === c));
@@ -139,15 +150,16 @@ export function registerRequestRoutes(router: Router): void {
     const script = ctx.state.nextRequestScript;
     ctx.state.nextRequestScript = null;
     if (script?.rejectWith) throw rejected(script.rejectWith.status, key, script.rejectWith.message);
-    const action = script?.researchThenPaper && !paper
-      ? "research_then_paper"
-      : input.template_id !== undefined && !paper
-        ? "paper_create"
-        : paper && input.paper_context !== undefined && paper.continuation
-          ? "paper_continue"
-          : kind === "research"
-            ? "research"
-            : "chat";
+    const action =
+      script?.researchThenPaper && !paper
+        ? "research_then_paper"
+        : input.template_id !== undefined && !paper
+          ? "paper_create"
+          : paper && input.paper_context !== undefined && paper.continuation
+            ? "paper_continue"
+            : kind === "research"
+              ? "research"
+              : "chat";
     const summaries: Record<string, string> = {
       research_then_paper: "将先完成研究，再询问是否据此撰写论文。",
       paper_create: "将按所选模板创建论文并开始撰写。",
@@ -168,7 +180,10 @@ export function registerRequestRoutes(router: Router): void {
         summary: summaries[action],
         question: null,
         options: [],
-        suggested_title: action === "paper_create" || action === "research_then_paper" ? Array.from(flat).slice(0, 40).join("") || "论文" : null,
+        suggested_title:
+          action === "paper_create" || action === "research_then_paper"
+            ? Array.from(flat).slice(0, 40).join("") || "论文"
+            : null,
       },
       chapter_selection: null,
       selected_skills: codes.map((code) => {
@@ -244,7 +259,11 @@ export function registerRequestRoutes(router: Router): void {
     if (!Array.isArray(keys) || keys.length === 0 || keys.some((k) => !known.has(k))) {
       throw new HttpError(422, "请选择有效章节");
     }
-    const chapter_selection = { ...selection, selected_section_keys: keys, revision: (selection.revision as number) + 1 };
+    const chapter_selection = {
+      ...selection,
+      selected_section_keys: keys,
+      revision: (selection.revision as number) + 1,
+    };
     const decision = record.decision as Json;
     if (["paper_create", "research_then_paper"].includes(decision.action as string)) {
       createPaperFor(ctx, account, record, {
@@ -261,7 +280,11 @@ export function registerRequestRoutes(router: Router): void {
     const record = ownRequest(ctx, account);
     const body = await mutation(ctx, record);
     const decision = record.decision as Json | null;
-    if (!OPEN.has(record.status as string) || !decision || !["paper_create", "research_then_paper"].includes(decision.action as string)) {
+    if (
+      !OPEN.has(record.status as string) ||
+      !decision ||
+      !["paper_create", "research_then_paper"].includes(decision.action as string)
+    ) {
       throw new HttpError(409, "该请求不能创建论文");
     }
     const input = record.input as Json;
@@ -279,7 +302,14 @@ export function registerRequestRoutes(router: Router): void {
         revision: 1,
       };
       const paperDecision = { ...decision, suggested_title: topic, template_id: template.template_id };
-      return json(bump(record, { status: "waiting", chapter_selection, decision: paperDecision, input: { ...input, template_id: template.template_id } }));
+      return json(
+        bump(record, {
+          status: "waiting",
+          chapter_selection,
+          decision: paperDecision,
+          input: { ...input, template_id: template.template_id },
+        }),
+      );
     }
     createPaperFor(ctx, account, record, { templateId, topic, sectionIds: body.section_keys ?? input.section_keys });
     return json(bump(record, { status: "completed" }));

@@ -11,15 +11,7 @@ import {
   SCHOOLS,
 } from "./seed.js";
 import type { PaperScript, PaperSpace } from "../papers/space.js";
-import type {
-  Account,
-  ClarificationRequest,
-  Conversation,
-  Json,
-  StoredFile,
-  Upload,
-  UserRecord,
-} from "./types.js";
+import type { Account, ClarificationRequest, Conversation, Json, StoredFile, Upload, UserRecord } from "./types.js";
 
 export interface UpdatePolicy {
   required: boolean;
