@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, launchApp, type Browser } from "../harness/app";
+import { invokeFromPage, launchApp } from "../harness/app";
 import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { control } from "../harness/service";

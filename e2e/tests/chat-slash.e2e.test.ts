@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
+import { invokeFromPage } from "../harness/app";
 import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { control } from "../harness/service";
