@@ -165,7 +165,7 @@ void GtkApp::on_web_process_terminated(WebKitWebProcessTerminationReason reason)
   // The page keeps drafts and layout in its storage, so loading it again loses nothing of note. A
   // page that keeps dying gets a message instead of an endless loop of reloads.
   constexpr int kMaxTerminations = 3;
-  constexpr gint64 kWindowUs = 60 * G_USEC_PER_SEC;
+  constexpr gint64 kWindowUs = gint64{60} * G_USEC_PER_SEC;
   const gint64 now = g_get_monotonic_time();
   while (!terminations_.empty() && now - terminations_.front() > kWindowUs) terminations_.pop_front();
   terminations_.push_back(now);
