@@ -104,6 +104,20 @@ describe("sending the draft", () => {
     expect(h.state().pendingEcho).toBeNull();
   });
 
+  it("keeps the refusal of a first send when the new conversation's load answers after it", async () => {
+    const h = flowHarness();
+    h.flow.start();
+    h.drafts.type("新问题");
+    const latest = deferred<null>();
+    h.requests.latest.mockReturnValueOnce(latest.promise);
+    h.requests.prepare.mockRejectedValueOnce(new RequestAcceptanceError("rejected", new Error("积分不足")));
+    await h.flow.submitDraftRequest();
+    latest.resolve(null);
+    await settle();
+    expect(h.state().errorText).toBe("请求未受理，输入已保留：积分不足");
+    expect(h.drafts.draft.content).toBe("新问题");
+  });
+
   it("resumes an unconfirmed send with the same key and input, clearing the restored draft only when untouched", async () => {
     for (const edited of [false, true]) {
       const h = opened();

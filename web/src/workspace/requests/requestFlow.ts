@@ -259,6 +259,8 @@ export class RequestFlow {
       generation,
       release,
       adoptConversation: (id) => {
+        // A load the new conversation started before this point would answer over the operation's results.
+        this.loadToken += 1;
         op.conversationId = id;
         op.conversations.push(id);
         const inFlight = new Set(this.state.inFlight).add(id);
@@ -341,6 +343,8 @@ export class RequestFlow {
     const held = this.state.held;
     if (held && held.conversation_id !== conversationId) this.publish({ errorText: null, regenerationTarget: null });
     if (conversationId === null) return;
+    // The running operation adopts its own results; a load answered after it ends would wipe them.
+    if (this.state.inFlight.has(conversationId)) return;
 
     const tracked = this.state.tracked;
     const askedId = tracked && tracked.conversationId === conversationId ? tracked.requestId : null;
