@@ -1,51 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
-import { saveShot, typeIntoComposer } from "../harness/chat";
+import { invokeFromPage } from "../harness/app";
+import { saveShot } from "../harness/chat";
 import { useApp } from "../harness/fixture";
+import { api, ask, serviceState, textShown } from "../harness/requests";
 import { control } from "../harness/service";
-import { serviceOrigin } from "../harness/paths";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
-
-interface RequestState {
-  request_id: string;
-  status: string;
-  revision: number;
-  task_id: string | null;
-  reads: number;
-}
-
-async function serviceState(): Promise<{ requests: RequestState[]; runs: { run_id: string; status: string }[] }> {
-  return (await (await fetch(`${serviceOrigin}/__control/state`)).json()) as never;
-}
-
-async function ask(browser: Browser, text: string) {
-  await typeIntoComposer(browser, text);
-  const send = await shown(browser, "button[aria-label=发送]");
-  await send.waitForEnabled({ timeout: 10_000 });
-  await send.click();
-}
-
-async function textShown(browser: Browser, text: string, timeout = 20_000) {
-  try {
-    await browser.waitUntil(async () => (await browser.$("body").getText()).includes(text), { timeout });
-  } catch {
-    const body = (await browser.$("body").getText()).replace(/\s+/g, " ");
-    throw new Error(
-      `never showed ${text}; the window showed: ${body}; service: ${JSON.stringify(await serviceState())}`,
-    );
-  }
-}
-
-async function api(path: string, token: string | null, body?: unknown) {
-  const response = await fetch(`${serviceOrigin}${path}`, {
-    method: body === undefined ? "GET" : "POST",
-    headers: { "content-type": "application/json", ...(token && { authorization: `Bearer ${token}` }) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!response.ok) throw new Error(`${path}: ${response.status} ${await response.text()}`);
-  return (await response.json()) as Record<string, unknown>;
-}
 
 describe("clarification requests in the real program", () => {
   const app = useApp();
@@ -59,7 +19,7 @@ describe("clarification requests in the real program", () => {
     await startSignedOut(browser);
     await signInWithSchool(browser);
     await control("request-script", { interpretingReads: 1, question: "选择哪种分析？", options: ["A", "B"] });
-    await control("run-script", { mode: "stream", eventDelayMs: 40, deltaCount: 30 });
+    await control("run-script", { mode: "stream", eventDelayMs: 40, deltas: 30 });
 
     await ask(browser, "比较两组的差异");
     await textShown(browser, "正在理解你的需求…");

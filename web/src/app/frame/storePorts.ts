@@ -36,6 +36,8 @@ export interface ConversationStorePort {
   renameConversation(id: number, title: string): Promise<void>;
   deleteConversation(id: number): Promise<void>;
   stopConversation(id: number): Promise<void>;
+  /** Hands over a research result held back for points, then re-reads the conversation. */
+  unlockResearchResult(conversationId: number, taskId: string): Promise<unknown>;
   readRunHistory(runId: string): Promise<RunState>;
   previewConversationFile(path: string, signal?: AbortSignal, active?: boolean): Promise<Blob>;
   downloadConversationFile(path: string): Promise<Blob>;

@@ -67,6 +67,7 @@ export class FakeConversationStore implements ConversationStorePort {
     });
   });
   stopConversation = vi.fn(async (_id: number) => {});
+  unlockResearchResult = vi.fn(async (_conversationId: number, _taskId: string): Promise<unknown> => undefined);
   readRunHistory = vi.fn(async (runId: string): Promise<RunState> => {
     throw new Error(`no history for ${runId}`);
   });

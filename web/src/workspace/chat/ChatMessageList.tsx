@@ -14,6 +14,8 @@ import { groupRequestProcess } from "../chrome/groupRequestProcess";
 import type { ProgressOpenState } from "../chrome/progressOpenReducer";
 import type { PreviewLoader } from "../chrome/questionAttachments";
 import type { ReadRunHistory } from "../chrome/useRunHistory";
+import { ResultDeliveryCard } from "./ResultDeliveryCard";
+import { heldResultOf } from "./resultDelivery";
 
 export interface ChatMessageListProps {
   detail: ConversationDetail;
@@ -37,6 +39,11 @@ export interface ChatMessageListProps {
   requestSummary?: { messageId: number; text: string } | null;
   /** Controls that replace the reply body of the row whose task is being regenerated. */
   requestControls?: { taskId: string; node: ReactNode } | null;
+  /** A held-back result's check (hands it over once paid for) and the way to buy points. */
+  onUnlockResult?: (task: TaskRecord) => Promise<unknown>;
+  onRecharge?: () => void;
+  /** False while the workspace is hidden: held results are not checked then. */
+  visible?: boolean;
 }
 
 const NO_FILES: readonly ConversationFile[] = [];
@@ -88,6 +95,8 @@ export function ChatMessageList(props: ChatMessageListProps) {
     <div className="message-list">
       {rows.map(({ message, processEntries }) => {
         const task = tasksByAssistant.get(message.id) ?? null;
+        const held = heldResultOf(task);
+        const { onUnlockResult, onRecharge } = props;
         return (
           <AssistantTurnRow
             key={message.id}
@@ -112,6 +121,16 @@ export function ChatMessageList(props: ChatMessageListProps) {
             onPreview={props.onPreview}
             onDownload={props.onDownload}
             onOpenFiles={openFiles}
+            deliveryCard={
+              task && held && onUnlockResult && onRecharge ? (
+                <ResultDeliveryCard
+                  status={held}
+                  onCheck={() => onUnlockResult(task)}
+                  onRecharge={onRecharge}
+                  visible={props.visible ?? true}
+                />
+              ) : undefined
+            }
           />
         );
       })}

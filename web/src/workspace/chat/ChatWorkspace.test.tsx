@@ -2,6 +2,8 @@ import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
+import { makeJob, makeWorkspace } from "../../paper/testing/fixtures";
+import type { PaperSnapshot } from "../../paper/paperRuntime";
 import { detail, message, runRecord, taskRecord } from "../../runs/testing/fixtures";
 import type { ConversationActivity } from "../../runs/store";
 import { ChatUnderTest, chatStore } from "./testing/chatHarness";
@@ -150,5 +152,53 @@ describe("ChatWorkspace", () => {
     render(<ChatUnderTest store={store} />);
     await user.click(within(screen.getByText("发送失败").parentElement!).getByRole("button", { name: "关闭" }));
     expect(store.clearIssue).toHaveBeenCalled();
+  });
+
+  describe("results held back for points", () => {
+    it("puts the delivery card on the held reply's row: recharge opens the wallet, the check unlocks that task", async () => {
+      const user = userEvent.setup();
+      const recharge = vi.fn();
+      const store = chatStore(
+        detail({
+          messages: [message({ id: 101, role: "user" }), message({ id: 102, role: "assistant", content: "" })],
+          tasks: [taskRecord({ status: "succeeded", terminal_reason: "completed", delivery_status: "awaiting_balance" })],
+          runs: [runRecord({ status: "completed" })],
+        }),
+      );
+      render(<ChatUnderTest store={store} onOpenRecharge={recharge} />);
+      const row = document.querySelector('[data-message-id="102"]') as HTMLElement;
+      const card = within(row).getByText("结果已生成，余额不足，充值后可查看。").closest("section")!;
+      expect(card).toHaveClass("agent-result-delivery");
+      await vi.waitFor(() => expect(store.unlockResearchResult).toHaveBeenCalledWith(10, "task-1"));
+      await user.click(within(card).getByRole("button", { name: "去充值" }));
+      expect(recharge).toHaveBeenCalled();
+      await user.click(within(card).getByRole("button", { name: "查看结果" }));
+      expect(store.unlockResearchResult).toHaveBeenCalledTimes(2);
+    });
+
+    it("shows the paper job's paused delivery in the status slot: 继续生成 checks and reloads, 停止 cancels the job", async () => {
+      const user = userEvent.setup();
+      const job = makeJob({ status: "running", delivery_status: "paused_balance" });
+      const snapshot = {
+        conversationId: 10,
+        workspace: makeWorkspace({ latest_auto_draft_job: job }),
+        issue: null,
+      } as unknown as PaperSnapshot;
+      const paper = {
+        subscribe: () => () => {},
+        getSnapshot: () => snapshot,
+        checkDelivery: vi.fn(async () => {}),
+        cancelGeneration: vi.fn(async () => {}),
+      };
+      const store = chatStore(detail({ messages: [message({ id: 101, role: "user" })] }));
+      render(<ChatUnderTest store={store} paperRuntime={paper} />);
+      const card = screen.getByText("余额不足，充值后继续生成。").closest("section")!;
+      await vi.waitFor(() => expect(store.selectConversation).toHaveBeenCalledWith(10));
+      expect(paper.checkDelivery).toHaveBeenCalledTimes(1);
+      await user.click(within(card).getByRole("button", { name: "继续生成" }));
+      expect(paper.checkDelivery).toHaveBeenCalledTimes(2);
+      await user.click(within(card).getByRole("button", { name: "停止" }));
+      expect(paper.cancelGeneration).toHaveBeenCalledWith(job.job_id);
+    });
   });
 });

@@ -47,6 +47,8 @@ import { NewConversationState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
 import { useConversationFiles } from "./conversationFilesView";
 import { LiveStatusBar } from "./LiveStatusBar";
+import { ResultDeliveryCard } from "./ResultDeliveryCard";
+import { paperDeliveryOf } from "./resultDelivery";
 import { useReplyLocator } from "./useReplyLocator";
 import { initialWorkspacePanels, workspacePanelsReducer } from "./workspacePanelsReducer";
 
@@ -358,6 +360,15 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const blankDraft = draft.state.content.trim() === "" && draft.state.attachments.length === 0;
   const sendDisabled = activity !== null || paperWorkActive || attachments.blocked || (blankDraft && !unconfirmedSend);
   const regenerate = useCallback((task: TaskRecord) => flow.regenerateReply(task.assistant_message_id), [flow]);
+  const unlockResult = useCallback(
+    (task: TaskRecord) => runtime.unlockResearchResult(task.conversation_id, task.task_id),
+    [runtime],
+  );
+  const paperDelivery = paperDeliveryOf(paperState, conversationId);
+  const paperStore = paperRuntime as {
+    checkDelivery?: () => Promise<void>;
+    cancelGeneration?: (jobId: string) => Promise<void>;
+  } | null;
   const retry = requestView.retryDecoration;
   const decorateTask = useCallback(
     (task: TaskRecord) =>
@@ -492,6 +503,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 onDownload={downloadFile}
                 onOpenFiles={locator.viewFiles}
                 onRegenerate={regenerate}
+                onUnlockResult={unlockResult}
+                onRecharge={props.onOpenRecharge}
+                visible={visible}
                 decorateTask={decorateTask}
                 requestSummary={requestSummary}
                 requestControls={
@@ -563,7 +577,19 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           attachments={attachments.chips}
           startAction={attachments.startAction}
           status={
-            requestView.statusIndicator ? (
+            paperDelivery ? (
+              <ResultDeliveryCard
+                status={paperDelivery.status}
+                paused={paperDelivery.paused}
+                visible={visible}
+                onRecharge={props.onOpenRecharge}
+                onStop={() => void paperStore?.cancelGeneration?.(paperDelivery.jobId).catch(() => {})}
+                onCheck={async () => {
+                  await paperStore?.checkDelivery?.();
+                  if (conversationId !== null) await runtime.selectConversation(conversationId);
+                }}
+              />
+            ) : requestView.statusIndicator ? (
               <ActivityBar label={requestView.statusIndicator.label} text={requestView.statusIndicator.text} />
             ) : activity ? (
               <LiveStatusBar activity={activity} task={activeTask} onStop={stop} />

@@ -24,14 +24,24 @@ export function chatStore(detail: ConversationDetail | null, activity?: Conversa
   return store;
 }
 
-export function ChatUnderTest({ store, userId = 3 }: { store: FakeConversationStore; userId?: number }) {
+export function ChatUnderTest({
+  store,
+  userId = 3,
+  paperRuntime = null,
+  onOpenRecharge = () => {},
+}: {
+  store: FakeConversationStore;
+  userId?: number;
+  paperRuntime?: unknown;
+  onOpenRecharge?: () => void;
+}) {
   const snapshot = useStoreSnapshot(store);
   return (
     <ChatWorkspace
       userId={userId}
       schoolId={null}
       runtime={store}
-      paperRuntime={null}
+      paperRuntime={paperRuntime as never}
       requestClient={null}
       skillClient={emptyCatalog}
       snapshot={snapshot}
@@ -42,7 +52,7 @@ export function ChatUnderTest({ store, userId = 3 }: { store: FakeConversationSt
       onRestoreAccountTrigger={() => {}}
       onConsumeRestoration={() => {}}
       onToggleTheme={vi.fn()}
-      onOpenRecharge={() => {}}
+      onOpenRecharge={onOpenRecharge}
       tutorialBlocked={false}
       skillLibraryOpen={false}
       onSkillLibraryOpenChange={() => {}}
