@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The streaming reply benchmark: bundles the entry with the front end's bundler, then runs it under jsdom.
+# The streaming benchmarks (message list; mounted chat workspace): bundles each entry with the front end's bundler, then runs it under jsdom.
 # The entry is copied beside the front end's packages so React resolves from web/node_modules.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -9,5 +9,12 @@ mkdir -p "$work"
 for file in "$here"/bench/chat/*.ts "$here"/bench/chat/*.tsx; do
   sed 's#"\.\./\.\./web/src/#"../../src/#' "$file" > "$work/$(basename "$file")"
 done
-"$here/web/node_modules/.bin/rolldown" "$work/streamingBench.tsx" --file "$work/streamingBench.mjs" --format esm --platform node >/dev/null
-cd "$here/web" && exec node "$work/streamingBench.mjs"
+cd "$here/web"
+for bench in ${BENCHES:-streamingBench workspaceBench}; do
+  # The workspace bench measures what the program runs: React's production build.
+  mode=""
+  [ "$bench" = workspaceBench ] && mode=production
+  BENCH_NODE_ENV="$mode" BENCH_ENTRY="$work/$bench.tsx" BENCH_OUT="$work/$bench" \
+    "$here/web/node_modules/.bin/rolldown" -c "$here/bench/chat/rolldown.config.mjs" >/dev/null
+  node "$work/$bench/$bench.js"
+done

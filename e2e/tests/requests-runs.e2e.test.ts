@@ -101,7 +101,7 @@ describe("runs of clarification requests in the real program", () => {
     await shown(browser, "button=正在停止…", 10_000);
     await saveShot(browser, "stop-stopping");
     await runsEnded(["cancelled"]);
-    await textShown(browser, "本次任务已停止。");
+    await textShown(browser, "生成已停止");
     const regenerate = await shown(browser, "button*=重新生成");
     await saveShot(browser, "stop-stopped");
     await regenerate.click();
@@ -111,7 +111,8 @@ describe("runs of clarification requests in the real program", () => {
     await textShown(browser, "这里是本地服务的模拟回复");
     await saveShot(browser, "stop-regenerated");
     const { requests } = await serviceState();
-    expect(requests.map((r) => r.status)).toEqual(["completed", "completed"]);
+    // The stand-in ends a stopped run's request "failed" ("任务已取消").
+    expect(requests.map((r) => r.status)).toEqual(["failed", "completed"]);
     expect(requests[1]!.retry_of_task_id).toBe(requests[0]!.task_id);
     expect(await browser.$(ISSUE).isExisting()).toBe(false);
   });

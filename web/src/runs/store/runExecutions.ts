@@ -284,6 +284,13 @@ export class RunExecutions {
       this.startBackgroundFollow(execution, goingOn);
       return conversationId;
     }
+    // The reply broke off after the service had finished it: the re-read holds it whole, so the send
+    // succeeded and ends as a finished run does.
+    const finished = reread?.runs.find((run) => run.run_id === execution.runId && run.status === "completed");
+    if (finished && !isAbortError(error)) {
+      await this.finish(execution);
+      return conversationId;
+    }
 
     if (!reread) {
       const held = core.detail(conversationId);

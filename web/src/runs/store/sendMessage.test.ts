@@ -356,6 +356,16 @@ describe("sendMessage refusals and failures", () => {
     expect(h.snapshot().activityByConversationId.size).toBe(0);
   });
 
+  it("counts a send whose stream broke after the service finished the run as done, with no issue", async () => {
+    await ready();
+    h.service.put(finishedConversation());
+    h.script({ events: inline().slice(0, 3), breakWith: new Error("SSE response contains invalid UTF-8") });
+    await expect(send()).resolves.toBe(10);
+    expect(h.snapshot().issue).toBeNull();
+    expect(h.snapshot().activityByConversationId.size).toBe(0);
+    expect(h.snapshot().activeConversation).toEqual(finishedConversation());
+  });
+
   it("removes the placeholders when the failed run's conversation cannot be read again", async () => {
     await ready(detail());
     h.script({ events: inline().slice(0, 2), breakWith: new TypeError("network") });

@@ -1,4 +1,4 @@
-import { useCallback, useMemo, type ReactNode } from "react";
+import { memo, useCallback, useMemo, useRef, type ReactNode } from "react";
 
 import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol";
 import type { ConversationActivity } from "../../runs/store";
@@ -9,7 +9,7 @@ import {
   type MessageSlot,
   type SuggestedAction,
 } from "../../runs/view";
-import { AssistantTurnRow } from "../chrome/AssistantTurnRow";
+import { AssistantTurnRow, type AssistantTurnRowProps } from "../chrome/AssistantTurnRow";
 import { groupRequestProcess } from "../chrome/groupRequestProcess";
 import type { ProgressOpenState } from "../chrome/progressOpenReducer";
 import type { PreviewLoader } from "../chrome/questionAttachments";
@@ -47,6 +47,37 @@ export interface ChatMessageListProps {
 }
 
 const NO_FILES: readonly ConversationFile[] = [];
+/** Rows are drawn in blocks: a delta re-renders the block of its row, the others are compared and kept. */
+const BLOCK_ROWS = 40;
+
+function sameProps(a: object, b: object): boolean {
+  const left = a as Record<string, unknown>;
+  const right = b as Record<string, unknown>;
+  const keys = Object.keys(left);
+  return keys.length === Object.keys(right).length && keys.every((key) => left[key] === right[key]);
+}
+
+const RowBlock = memo(
+  function RowBlock({ rows }: { rows: readonly AssistantTurnRowProps[] }) {
+    return (
+      <>
+        {rows.map((row) => (
+          <AssistantTurnRow key={row.message.id} {...row} />
+        ))}
+      </>
+    );
+  },
+  (before, after) =>
+    before.rows.length === after.rows.length && before.rows.every((row, index) => sameProps(row, after.rows[index]!)),
+);
+
+/** The list as it was while no file changed: a delta rebuilds the files but must not redraw every row. */
+function useStableFiles(files: readonly ConversationFile[]): readonly ConversationFile[] {
+  const held = useRef(files);
+  const same = held.current.length === files.length && held.current.every((file, i) => sameProps(file, files[i]!));
+  if (!same) held.current = files;
+  return held.current;
+}
 
 function slotsOf(detail: ConversationDetail): { slots: MessageSlot[] } | { error: string } {
   try {
@@ -76,13 +107,60 @@ export function ChatMessageList(props: ChatMessageListProps) {
     () => new Map((files?.generatedGroups ?? []).map((group) => [group.messageId, group.files.length])),
     [files],
   );
-  const sourceFiles = files?.sources ?? NO_FILES;
+  const sourceFiles = useStableFiles(files?.sources ?? NO_FILES);
   const rows = useMemo(
     () => ("slots" in built ? groupRequestProcess(built.slots.map((slot) => slot.message)) : []),
     [built],
   );
+  const { onUnlockResult, onRecharge, visible = true } = props;
+  const deliveryCards = useMemo(() => {
+    const cards = new Map<number, ReactNode>();
+    if (!onUnlockResult || !onRecharge) return cards;
+    for (const task of tasksByAssistant.values()) {
+      const held = heldResultOf(task);
+      if (held)
+        cards.set(
+          task.assistant_message_id,
+          <ResultDeliveryCard
+            status={held}
+            onCheck={() => onUnlockResult(task)}
+            onRecharge={onRecharge}
+            visible={visible}
+          />,
+        );
+    }
+    return cards;
+  }, [tasksByAssistant, onUnlockResult, onRecharge, visible]);
   const onOpenFiles = props.onOpenFiles;
   const openFiles = useCallback((messageId: number) => onOpenFiles(messageId), [onOpenFiles]);
+
+  const items: AssistantTurnRowProps[] = rows.map(({ message, processEntries }) => {
+    const task = tasksByAssistant.get(message.id) ?? null;
+    return {
+      message,
+      task,
+      onRegenerate: props.onRegenerate,
+      requestSummary: props.requestSummary?.messageId === message.id ? props.requestSummary.text : null,
+      requestControls: task && props.requestControls?.taskId === task.task_id ? props.requestControls.node : undefined,
+      run: runsByAssistant.get(message.id) ?? null,
+      activity: message.id === activeMessageId ? activity : null,
+      processEntries,
+      progressOpen: progress.progressOpenByMessageId.get(message.id) ?? false,
+      onToggleProgress: props.onToggleProgress,
+      readRunHistory: props.readRunHistory,
+      onSelectAction: props.onSelectAction,
+      fileCount: fileCounts.get(message.id) ?? 0,
+      highlighted: props.highlightedMessageId === message.id,
+      sourceFiles,
+      loadPreview: props.loadPreview,
+      onPreview: props.onPreview,
+      onDownload: props.onDownload,
+      onOpenFiles: openFiles,
+      deliveryCard: deliveryCards.get(message.id),
+    };
+  });
+  const blocks: AssistantTurnRowProps[][] = [];
+  for (let start = 0; start < items.length; start += BLOCK_ROWS) blocks.push(items.slice(start, start + BLOCK_ROWS));
 
   if ("error" in built) {
     return (
@@ -93,47 +171,9 @@ export function ChatMessageList(props: ChatMessageListProps) {
   }
   return (
     <div className="message-list">
-      {rows.map(({ message, processEntries }) => {
-        const task = tasksByAssistant.get(message.id) ?? null;
-        const held = heldResultOf(task);
-        const { onUnlockResult, onRecharge } = props;
-        return (
-          <AssistantTurnRow
-            key={message.id}
-            message={message}
-            task={task}
-            onRegenerate={props.onRegenerate}
-            requestSummary={props.requestSummary?.messageId === message.id ? props.requestSummary.text : null}
-            requestControls={
-              task && props.requestControls?.taskId === task.task_id ? props.requestControls.node : undefined
-            }
-            run={runsByAssistant.get(message.id) ?? null}
-            activity={message.id === activeMessageId ? activity : null}
-            processEntries={processEntries}
-            progressOpen={progress.progressOpenByMessageId.get(message.id) ?? false}
-            onToggleProgress={props.onToggleProgress}
-            readRunHistory={props.readRunHistory}
-            onSelectAction={props.onSelectAction}
-            fileCount={fileCounts.get(message.id) ?? 0}
-            highlighted={props.highlightedMessageId === message.id}
-            sourceFiles={sourceFiles}
-            loadPreview={props.loadPreview}
-            onPreview={props.onPreview}
-            onDownload={props.onDownload}
-            onOpenFiles={openFiles}
-            deliveryCard={
-              task && held && onUnlockResult && onRecharge ? (
-                <ResultDeliveryCard
-                  status={held}
-                  onCheck={() => onUnlockResult(task)}
-                  onRecharge={onRecharge}
-                  visible={props.visible ?? true}
-                />
-              ) : undefined
-            }
-          />
-        );
-      })}
+      {blocks.map((block, index) => (
+        <RowBlock key={index} rows={block} />
+      ))}
     </div>
   );
 }

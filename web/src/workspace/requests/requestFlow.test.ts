@@ -226,6 +226,20 @@ describe("sending the draft", () => {
     expect(h.state().held).toMatchObject({ status: "ready" });
     expect(h.drafts.draft.content).toBe("");
   });
+
+  it("shows the service's view, not the send's error, when the service took the message before the reply broke", async () => {
+    const h = opened();
+    await settle();
+    h.drafts.type("问题");
+    h.conversations.sendMessage.mockRejectedValueOnce(new Error("SSE response contains invalid UTF-8"));
+    h.requests.get.mockImplementationOnce(async (conversationId, requestId) =>
+      requestRecord({ conversation_id: conversationId, request_id: requestId, status: "dispatched", revision: 3 }),
+    );
+    await h.flow.submitDraftRequest();
+    expect(h.state().errorText).toBeNull();
+    expect(h.state().held).toMatchObject({ status: "dispatched" });
+    expect(h.conversations.selectConversation).toHaveBeenLastCalledWith(10);
+  });
 });
 
 describe("loading the request state", () => {

@@ -680,19 +680,49 @@ export class RequestFlow {
         priorMessageIds: messages.map((message) => message.id),
       },
     });
-    await this.ports.conversations.sendMessage({
-      target: { type: "existing", conversationId },
-      content: request.input.content,
-      attachments: request.input.attachments ?? [],
-      requestId: request.request_id,
-      selectedSkills: Array.isArray(request.selected_skills) ? request.selected_skills : [],
-      selectedTemplate: request.selected_template ?? null,
-      onAccepted: () => op.release(),
-    });
+    try {
+      await this.ports.conversations.sendMessage({
+        target: { type: "existing", conversationId },
+        content: request.input.content,
+        attachments: request.input.attachments ?? [],
+        requestId: request.request_id,
+        selectedSkills: Array.isArray(request.selected_skills) ? request.selected_skills : [],
+        selectedTemplate: request.selected_template ?? null,
+        onAccepted: () => op.release(),
+      });
+    } catch (error) {
+      await this.adoptAfterFailedSend(conversationId, request, error);
+      return;
+    }
     const fresh = await this.ports.requests.get(conversationId, request.request_id);
     this.adoptRequest(fresh);
     if (this.state.executionWatch?.requestId === request.request_id) this.publish({ executionWatch: null });
     if (this.activeId() === conversationId) this.refreshPaper();
+  }
+
+  /**
+   * A reply that broke off before the page learnt its run (a malformed stream, say) fails the send, yet
+   * the service may have taken the message. When the request has moved on from `ready`, show it and the
+   * conversation as the service has them; offering 继续执行 would only be refused. Otherwise the send's
+   * failure stands.
+   */
+  private async adoptAfterFailedSend(
+    conversationId: number,
+    request: ClarificationRequest,
+    failure: unknown,
+  ): Promise<void> {
+    let fresh: ClarificationRequest;
+    try {
+      fresh = await this.ports.requests.get(conversationId, request.request_id);
+    } catch {
+      throw failure;
+    }
+    if (fresh.status === "ready" || fresh.revision <= request.revision) throw failure;
+    this.adoptRequest(fresh);
+    if (this.activeId() === conversationId) {
+      await this.ports.conversations.selectConversation(conversationId).catch(() => {});
+      this.refreshPaper();
+    }
   }
 
   private async createPaper(
