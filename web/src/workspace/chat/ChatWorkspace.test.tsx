@@ -161,7 +161,9 @@ describe("ChatWorkspace", () => {
       const store = chatStore(
         detail({
           messages: [message({ id: 101, role: "user" }), message({ id: 102, role: "assistant", content: "" })],
-          tasks: [taskRecord({ status: "succeeded", terminal_reason: "completed", delivery_status: "awaiting_balance" })],
+          tasks: [
+            taskRecord({ status: "succeeded", terminal_reason: "completed", delivery_status: "awaiting_balance" }),
+          ],
           runs: [runRecord({ status: "completed" })],
         }),
       );
