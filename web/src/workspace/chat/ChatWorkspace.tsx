@@ -153,7 +153,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     activity,
     hasProject,
     setupDialogOpen: paperSetupOpen,
-    // Until the task panel joins, a followed run shows its own status bar.
+    // A followed run always has a task panel in the status slot.
     taskPanelAvailable: activity !== null,
   });
   const unconfirmedSend = conversationId !== null && flowState.unconfirmed.has(conversationId);
@@ -334,6 +334,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [draftDispatch],
   );
 
+  const stop = () => {
+    if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
+  };
   const paper = useChatPaperViews({
     paperRuntime,
     readRunHistory,
@@ -342,12 +345,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     activity,
     fileCount: files?.totalCount ?? 0,
     onOpenFiles: openShelf,
+    onStopRun: stop,
   });
 
   const templateSource = templateSourceOf(paperRuntime);
-  const stop = () => {
-    if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
-  };
 
   const currentStatus = requestView.current?.status;
   const paperWorkActive = paperState?.workspace ? flowPaperActive(paperRuntime) : false;
@@ -538,7 +539,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           </ConversationCanvas>
         )}
         {requestView.decisionCard?.placement === "dock" && <div className="request-decision-dock">{decisionCard}</div>}
-        {paper.taskPanel}
         <SkillComposer
           key={conversationId ?? "new"}
           ref={composerRef}
@@ -591,6 +591,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
               />
             ) : requestView.statusIndicator ? (
               <ActivityBar label={requestView.statusIndicator.label} text={requestView.statusIndicator.text} />
+            ) : paper.taskPanel ? (
+              paper.taskPanel
             ) : activity ? (
               <LiveStatusBar activity={activity} task={activeTask} onStop={stop} />
             ) : undefined
