@@ -126,7 +126,15 @@ export class DevService {
       return match.route.handler(ctx, null);
     }
 
-    ctx.state.recordReceipt({ method: ctx.method, path: ctx.path, port: ctx.req.socket.remotePort ?? 0 });
+    const ended = ctx.state.recordReceipt({ method: ctx.method, path: ctx.path, port: ctx.req.socket.remotePort ?? 0 });
+    try {
+      return await this.answer(ctx, search);
+    } finally {
+      ended();
+    }
+  }
+
+  private async answer(ctx: Ctx, search: string): Promise<Reply> {
     const fault = takeFault(ctx.state.faults, ctx.method, ctx.path, search);
     if (fault) {
       if (fault.delayMs > 0) await sleep(fault.delayMs);

@@ -76,6 +76,25 @@ describe("faults", () => {
     assert.ok(Date.now() - started >= 100);
   });
 
+  it("receipts count the calls to a path being served at once", async () => {
+    await h.control("faults", { path: "/api/wallet", delayMs: 300, count: 2 });
+    await Promise.all([h.call("GET", "/api/wallet", { token }), h.call("GET", "/api/wallet", { token })]);
+    await h.call("GET", "/api/wallet", { token });
+    await h.call("GET", "/api/skills", { token });
+    const { receipts } = (await h.json("GET", "/__control/receipts")).body as {
+      receipts: { path: string; concurrent: number }[];
+    };
+    assert.deepEqual(
+      receipts.slice(-4).map((r) => [r.path, r.concurrent]),
+      [
+        ["/api/wallet", 1],
+        ["/api/wallet", 2],
+        ["/api/wallet", 1],
+        ["/api/skills", 1],
+      ],
+    );
+  });
+
   for (const bad of [
     {},
     { path: "/x" },

@@ -1,28 +1,10 @@
-import { readFileSync } from "node:fs";
-import { join } from "node:path";
 import { beforeEach, describe, expect, it } from "vitest";
 
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
+import { fixture, openPreview, seedFiles } from "../harness/conversationFiles";
 import { useApp } from "../harness/fixture";
-import { serviceOrigin } from "../harness/paths";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
-
-const fixtures = join(__dirname, "../fixtures/files");
-const fixture = (name: string, mimeType: string, bytes: Buffer = readFileSync(join(fixtures, name))) => ({
-  name,
-  mimeType,
-  base64: bytes.toString("base64"),
-});
-
-async function seedFiles(conversationId: number, generated: ReturnType<typeof fixture>[]) {
-  const response = await fetch(`${serviceOrigin}/__control/seed-files`, {
-    method: "POST",
-    headers: { "content-type": "application/json" },
-    body: JSON.stringify({ conversationId, generated }),
-  });
-  expect(response.status).toBe(200);
-}
 
 describe("previewing a conversation's files in the real program", () => {
   const app = useApp();
@@ -47,20 +29,7 @@ describe("previewing a conversation's files in the real program", () => {
     await signInWithSchool(browser);
     await openConversation(browser, "文件预览测试");
 
-    const preview = async (name: string) => {
-      const trigger = await shown(browser, "button.tsw-file-shelf-trigger");
-      if ((await trigger.getAttribute("aria-expanded")) !== "true") await trigger.click();
-      await (await shown(browser, `button[aria-label="预览 ${name}"]`)).click();
-      await browser.waitUntil(
-        async () =>
-          (
-            await browser.execute(() =>
-              Array.from(document.querySelectorAll(".tsw-context-panel-title"), (title) => title.textContent ?? ""),
-            )
-          ).includes(name),
-        { timeout: 20_000 },
-      );
-    };
+    const preview = (name: string) => openPreview(browser, name);
 
     await preview("two-pages.pdf");
     await shown(browser, "span=1 / 2", 30_000);

@@ -37,6 +37,8 @@ export interface Receipt {
   method: string;
   path: string;
   port: number;
+  /** Calls to the same path being served when this one arrived, itself included. */
+  concurrent: number;
 }
 
 /** Enough receipts for any test; an endless development session must not grow without bound. */
@@ -113,6 +115,7 @@ export class ServiceState {
   nextPaperScript: PaperScript | null = null;
   faults: Fault[] = [];
   readonly receipts: Receipt[] = [];
+  private readonly inFlight = new Map<string, number>();
   nextRunScript: RunScript | null = null;
   nextRequestScript: RequestScript | null = null;
   persistentRunScript: RunScript | null = null;
@@ -269,9 +272,20 @@ export class ServiceState {
     return count;
   }
 
-  recordReceipt(receipt: Receipt): void {
+  /** Records a call as it arrives; the answer is its end (the call no longer counts as being served). */
+  recordReceipt(receipt: Omit<Receipt, "concurrent">): () => void {
+    const concurrent = (this.inFlight.get(receipt.path) ?? 0) + 1;
+    this.inFlight.set(receipt.path, concurrent);
     if (this.receipts.length >= MAX_RECEIPTS) this.receipts.shift();
-    this.receipts.push(receipt);
+    this.receipts.push({ ...receipt, concurrent });
+    let ended = false;
+    return () => {
+      if (ended) return;
+      ended = true;
+      const left = (this.inFlight.get(receipt.path) ?? 1) - 1;
+      if (left > 0) this.inFlight.set(receipt.path, left);
+      else this.inFlight.delete(receipt.path);
+    };
   }
 
   activeTokenCount(): number {
