@@ -126,11 +126,14 @@ export class DevService {
       return match.route.handler(ctx, null);
     }
 
-    const ended = ctx.state.recordReceipt({ method: ctx.method, path: ctx.path, port: ctx.req.socket.remotePort ?? 0 });
+    const call = ctx.state.recordReceipt({ method: ctx.method, path: ctx.path, port: ctx.req.socket.remotePort ?? 0 });
+    ctx.res.once("close", () => {
+      if (!ctx.res.writableFinished) call.abandon();
+    });
     try {
       return await this.answer(ctx, search);
     } finally {
-      ended();
+      call.end();
     }
   }
 

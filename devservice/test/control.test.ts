@@ -95,6 +95,26 @@ describe("faults", () => {
     );
   });
 
+  it("receipts tell a call whose client left before the answer", async () => {
+    await h.control("faults", { path: "/api/wallet", delayMs: 5000 });
+    const controller = new AbortController();
+    const left = fetch(`${h.base}/api/wallet`, {
+      headers: { authorization: `Bearer ${token}` },
+      signal: controller.signal,
+    });
+    const receiptsNow = async () =>
+      ((await h.json("GET", "/__control/receipts")).body as { receipts: { path: string; abandoned: boolean }[] })
+        .receipts;
+    while (!(await receiptsNow()).some((r) => r.path === "/api/wallet")) await new Promise((r) => setTimeout(r, 10));
+    controller.abort();
+    await assert.rejects(left);
+    while (!(await receiptsNow()).find((r) => r.path === "/api/wallet")!.abandoned) {
+      await new Promise((r) => setTimeout(r, 10));
+    }
+    await h.call("GET", "/api/skills", { token });
+    assert.equal((await receiptsNow()).find((r) => r.path === "/api/skills")!.abandoned, false);
+  });
+
   for (const bad of [
     {},
     { path: "/x" },

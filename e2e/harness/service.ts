@@ -22,6 +22,8 @@ export interface Receipt {
   port: number;
   /** Calls to the same path the stand-in was serving when this one arrived, itself included. */
   concurrent: number;
+  /** The client closed the connection before the whole answer was written. */
+  abandoned: boolean;
 }
 
 /** Every service call the stand-in received since its last reset, in order. */

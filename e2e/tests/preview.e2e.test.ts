@@ -1,9 +1,10 @@
 import { beforeEach, describe, expect, it } from "vitest";
 
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
-import { fixture, openPreview, seedFiles } from "../harness/conversationFiles";
+import { fixture, openPreview, previewTitles, seedFiles, startPreview } from "../harness/conversationFiles";
 import { useApp } from "../harness/fixture";
-import { control } from "../harness/service";
+import { waitFor } from "../harness/processes";
+import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
 describe("previewing a conversation's files in the real program", () => {
@@ -74,5 +75,37 @@ describe("previewing a conversation's files in the real program", () => {
       expect(await panel.$("button=下载文件").isEnabled()).toBe(true);
     }
     await saveShot(browser, "preview-password-pdf");
+  });
+
+  it("shows only the second file when the user switches while the first is still loading", async () => {
+    const { conversationId, runId } = await sendAsDemo({ content: "预览切换测试" });
+    await runEnded(runId);
+    const [slowId] = await seedFiles(conversationId, [
+      fixture("slow.txt", "text/plain", Buffer.from("第一个文件的内容\n")),
+      fixture("quick.txt", "text/plain", Buffer.from("第二个文件的内容\n")),
+    ]);
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await openConversation(browser, "预览切换测试");
+
+    // The first preview is held by the service far longer than the test runs.
+    const slowPath = `/api/files/artifacts/${slowId}/preview`;
+    await control("faults", { method: "GET", path: slowPath, delayMs: 600_000 });
+    await startPreview(browser, "slow.txt");
+    await waitFor("the slow preview to reach the service", async () =>
+      (await receipts()).some((r) => r.path === slowPath),
+    );
+    await openPreview(browser, "quick.txt");
+    const panel = await shown(browser, "pre.agent-file-preview-text", 20_000);
+    expect(await panel.getText()).toBe("第二个文件的内容");
+
+    // The page gave the first preview up: its call is cancelled, so nothing of it can arrive later.
+    await waitFor("the slow preview to be cancelled", async () =>
+      (await receipts()).some((r) => r.path === slowPath && r.abandoned),
+    );
+    expect(await previewTitles(browser)).toEqual(["quick.txt"]);
+    expect(await browser.$(".agent-file-preview").getText()).not.toContain("第一个文件的内容");
+    await saveShot(browser, "preview-switched");
   });
 });

@@ -39,6 +39,8 @@ export interface Receipt {
   port: number;
   /** Calls to the same path being served when this one arrived, itself included. */
   concurrent: number;
+  /** The client closed the connection before the whole answer was written. */
+  abandoned: boolean;
 }
 
 /** Enough receipts for any test; an endless development session must not grow without bound. */
@@ -272,19 +274,28 @@ export class ServiceState {
     return count;
   }
 
-  /** Records a call as it arrives; the answer is its end (the call no longer counts as being served). */
-  recordReceipt(receipt: Omit<Receipt, "concurrent">): () => void {
-    const concurrent = (this.inFlight.get(receipt.path) ?? 0) + 1;
-    this.inFlight.set(receipt.path, concurrent);
+  /**
+   * Records a call as it arrives. `end` when it is answered (it no longer counts as being served);
+   * `abandon` when its client left before the whole answer.
+   */
+  recordReceipt(call: Omit<Receipt, "concurrent" | "abandoned">): { end(): void; abandon(): void } {
+    const concurrent = (this.inFlight.get(call.path) ?? 0) + 1;
+    this.inFlight.set(call.path, concurrent);
+    const receipt: Receipt = { ...call, concurrent, abandoned: false };
     if (this.receipts.length >= MAX_RECEIPTS) this.receipts.shift();
-    this.receipts.push({ ...receipt, concurrent });
+    this.receipts.push(receipt);
     let ended = false;
-    return () => {
-      if (ended) return;
-      ended = true;
-      const left = (this.inFlight.get(receipt.path) ?? 1) - 1;
-      if (left > 0) this.inFlight.set(receipt.path, left);
-      else this.inFlight.delete(receipt.path);
+    return {
+      end: () => {
+        if (ended) return;
+        ended = true;
+        const left = (this.inFlight.get(call.path) ?? 1) - 1;
+        if (left > 0) this.inFlight.set(call.path, left);
+        else this.inFlight.delete(call.path);
+      },
+      abandon: () => {
+        receipt.abandoned = true;
+      },
     };
   }
 
