@@ -151,7 +151,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     activity,
     hasProject,
     setupDialogOpen: paperSetupOpen,
-    // Until the task panel joins, a followed run shows its own status bar.
+    // A followed run always has a task panel in the status slot.
     taskPanelAvailable: activity !== null,
   });
   const unconfirmedSend = conversationId !== null && flowState.unconfirmed.has(conversationId);
@@ -332,6 +332,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [draftDispatch],
   );
 
+  const stop = () => {
+    if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
+  };
   const paper = useChatPaperViews({
     paperRuntime,
     readRunHistory,
@@ -340,12 +343,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     activity,
     fileCount: files?.totalCount ?? 0,
     onOpenFiles: openShelf,
+    onStopRun: stop,
   });
 
   const templateSource = templateSourceOf(paperRuntime);
-  const stop = () => {
-    if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
-  };
 
   const currentStatus = requestView.current?.status;
   const paperWorkActive = paperState?.workspace ? flowPaperActive(paperRuntime) : false;
@@ -524,7 +525,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           </ConversationCanvas>
         )}
         {requestView.decisionCard?.placement === "dock" && <div className="request-decision-dock">{decisionCard}</div>}
-        {paper.taskPanel}
         <SkillComposer
           key={conversationId ?? "new"}
           ref={composerRef}
@@ -565,6 +565,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           status={
             requestView.statusIndicator ? (
               <ActivityBar label={requestView.statusIndicator.label} text={requestView.statusIndicator.text} />
+            ) : paper.taskPanel ? (
+              paper.taskPanel
             ) : activity ? (
               <LiveStatusBar activity={activity} task={activeTask} onStop={stop} />
             ) : undefined
