@@ -31,7 +31,7 @@ import { ResizeHandle } from "../../app/frame/ResizeHandle";
 import { clampWidth, contextPanelWidthBounds } from "../../app/frame/widthBounds";
 import { FilePreviewPanel } from "../../preview";
 import { attachmentRefusal, SaveFeedbackBanner, useShelfFileSave, useWorkspaceAttachments } from "../files";
-import { OnboardingTour, type HintObservation, type HintKind } from "../onboarding";
+import { OnboardingTour, tourReady, type HintObservation, type HintKind } from "../onboarding";
 import { DropIndicator } from "../uploads";
 import type { RequestClient } from "../../api/clients/requestClient";
 import { isPaperWorkActive } from "../../paper";
@@ -637,7 +637,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
         userId={userId}
         surface="desktop"
         availability={{
-          ready: !snapshot.loading && !resuming,
+          ready: tourReady(snapshot, resuming),
           visible,
           blank: !hasMessages && !hasProject,
           hasDraft: hasDraftContent(draft.state) || attachments.uploads.items.length > 0,
