@@ -23,6 +23,8 @@ export interface ChatPaperViewsInput {
   activity: ConversationActivity | null;
   fileCount: number;
   onOpenFiles: () => void;
+  /** Stops the conversation's followed run (the task panel's action while a run is followed). */
+  onStopRun: () => void;
 }
 
 /**
@@ -37,6 +39,7 @@ export function useChatPaperViews({
   activity,
   fileCount,
   onOpenFiles,
+  onStopRun,
 }: ChatPaperViewsInput) {
   const runtime = paperRuntime instanceof PaperRuntime ? paperRuntime : null;
   const snapshot = usePaperSnapshot(runtime ?? idle);
@@ -58,6 +61,7 @@ export function useChatPaperViews({
   const summary = paperStatusSummary(snapshot);
   const cancelJobId = model?.kind === "paper" ? model.cancelJobId : null;
   const continueAction = model?.kind === "paper" && !cancelJobId && summary?.actionLabel ? summary : null;
+  const runStopping = activity?.phase === "cancelling";
 
   const runContinue = () => {
     let release: (() => void) | undefined;
@@ -82,12 +86,27 @@ export function useChatPaperViews({
       onOpenChapters={project ? () => setPanel("chapters") : undefined}
       onOpenFiles={onOpenFiles}
       fileCount={fileCount}
-      actionLabel={cancelJobId ? "停止" : (continueAction?.actionLabel ?? null)}
+      actionLabel={
+        cancelJobId
+          ? snapshot.cancelling
+            ? "正在停止…"
+            : "停止"
+          : activity
+            ? runStopping
+              ? "正在停止…"
+              : "停止"
+            : (continueAction?.actionLabel ?? null)
+      }
       actionDisabled={
-        cancelJobId ? snapshot.cancelling : (continueAction?.actionDisabled ?? false) || snapshot.continuing
+        cancelJobId
+          ? snapshot.cancelling
+          : activity
+            ? runStopping
+            : (continueAction?.actionDisabled ?? false) || snapshot.continuing
       }
       onAction={() => {
         if (cancelJobId) runtime.cancelGeneration(cancelJobId).catch(() => undefined);
+        else if (activity) onStopRun();
         else runContinue();
       }}
     />

@@ -38,6 +38,7 @@ import { attachmentRefusal } from "../files/attachmentRefusal";
 import { SaveFeedbackBanner, useShelfFileSave } from "../files/useShelfFileSave";
 import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
 import { OnboardingTour, type HintObservation } from "../onboarding/OnboardingTour";
+import { tourReady } from "../onboarding/tourReadiness";
 import type { HintKind } from "../onboarding/onboardingRecord";
 import { DropIndicator } from "../uploads/DropIndicator";
 import type { RequestClient } from "../../api/clients/requestClient";
@@ -158,7 +159,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     activity,
     hasProject,
     setupDialogOpen: paperSetupOpen,
-    // Until the task panel joins, a followed run shows its own status bar.
+    // A followed run always has a task panel in the status slot.
     taskPanelAvailable: activity !== null,
   });
   const unconfirmedSend = conversationId !== null && flowState.unconfirmed.has(conversationId);
@@ -339,6 +340,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [draftDispatch],
   );
 
+  const stop = () => {
+    if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
+  };
   const paper = useChatPaperViews({
     paperRuntime,
     readRunHistory,
@@ -347,12 +351,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     activity,
     fileCount: files?.totalCount ?? 0,
     onOpenFiles: openShelf,
+    onStopRun: stop,
   });
 
   const templateSource = templateSourceOf(paperRuntime);
-  const stop = () => {
-    if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
-  };
 
   const currentStatus = requestView.current?.status;
   const paperWorkActive = paperState?.workspace ? flowPaperActive(paperRuntime) : false;
@@ -531,7 +533,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           </ConversationCanvas>
         )}
         {requestView.decisionCard?.placement === "dock" && <div className="request-decision-dock">{decisionCard}</div>}
-        {paper.taskPanel}
         <SkillComposer
           key={conversationId ?? "new"}
           ref={composerRef}
@@ -572,6 +573,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           status={
             requestView.statusIndicator ? (
               <ActivityBar label={requestView.statusIndicator.label} text={requestView.statusIndicator.text} />
+            ) : paper.taskPanel ? (
+              paper.taskPanel
             ) : activity ? (
               <LiveStatusBar activity={activity} task={activeTask} onStop={stop} />
             ) : undefined
@@ -616,7 +619,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
         userId={userId}
         surface="desktop"
         availability={{
-          ready: !snapshot.loading && !resuming,
+          ready: tourReady(snapshot, resuming),
           visible,
           blank: !hasMessages && !hasProject,
           hasDraft: hasDraftContent(draft.state) || attachments.uploads.items.length > 0,
