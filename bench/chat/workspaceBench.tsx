@@ -9,8 +9,8 @@ import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 
 import type { ConversationListSnapshot, ConversationStorePort } from "../../web/src/app/frame/storePorts";
-import type { ConversationDetail, ConversationMessage, RunRecord } from "../../web/src/runs/protocol";
-import type { ConversationActivity } from "../../web/src/runs/store";
+import type { ConversationDetail, ConversationMessage, RunRecord } from "../../web/src/runs/protocol/records";
+import type { ConversationActivity } from "../../web/src/runs/store/runtimeTypes";
 import { ChatWorkspace } from "../../web/src/workspace/chat/ChatWorkspace";
 
 const FINISHED = 300;

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { makeJob, makeWorkspace } from "../../paper/testing/fixtures";
 import type { PaperSnapshot } from "../../paper/paperRuntime";
 import { detail, message, runRecord, taskRecord } from "../../runs/testing/fixtures";
-import type { ConversationActivity } from "../../runs/store";
+import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import { ChatUnderTest, chatStore } from "./testing/chatHarness";
 
 const activity = (overrides: Partial<ConversationActivity> = {}): ConversationActivity => ({

@@ -1,6 +1,6 @@
 // Which results wait for points or usage accounting: a research reply held back, or the paper job's delivery.
 import type { PaperSnapshot } from "../../paper/paperRuntime";
-import type { TaskRecord } from "../../runs/protocol";
+import type { TaskRecord } from "../../runs/protocol/records";
 
 export type DeliveryWait = "awaiting_balance" | "awaiting_usage";
 
