@@ -1,7 +1,8 @@
 import { useEffect, useState, type ReactNode } from "react";
-import type { ConversationDetail } from "../../runs/protocol";
-import type { ConversationActivity } from "../../runs/store";
-import { UPDATE_BLOCKER_TEXTS, useUpdater } from "../../updates";
+import type { ConversationDetail } from "../../runs/protocol/records";
+import type { ConversationActivity } from "../../runs/store/runtimeTypes";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
+import { useUpdater } from "../../updates/updateContext";
 import type { ReadRunHistory } from "../../workspace/chrome/useRunHistory";
 import { PaperRuntime } from "../paperRuntime";
 import { paperStatusSummary, selectPaperConversation } from "../paperViewModels";
