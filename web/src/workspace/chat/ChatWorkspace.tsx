@@ -628,7 +628,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onCommit={(width) => props.onLayoutChange({ ...props.layout, contextPanelWidth: width }, true)}
         />
       )}
-      {!previewFile && paper.contextPanel && <aside className="tsw-context-panel">{paper.contextPanel}</aside>}
+      {!previewFile && paper.contextPanel && <aside className="tsw-context-panel paper-context-panel">{paper.contextPanel}</aside>}
       {previewFile && (
         <ResizeHandle
           label="调整右侧面板宽度"
