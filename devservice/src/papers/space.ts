@@ -307,12 +307,15 @@ export class PaperSpace {
     const job = this.latestJob();
     if (!job || !ACTIVE.has(job.status as string) || this.disposed) return;
     const now = isoNow();
-    this.bump(job);
+    // The job's version moves when its status does, not with each step: a stop the user sends after
+    // reading a job between two steps still names the current version.
     if (job.status === "cancel_requested") {
+      this.bump(job);
       this.stop(job, "cancelled", null, now);
       return;
     }
     if (job.status === "pending") {
+      this.bump(job);
       job.status = "running";
       job.started_at = now;
       this.schedule();
@@ -321,6 +324,7 @@ export class PaperSpace {
     const step = this.steps[0];
     if (step?.section && this.billing.balance() < CHAPTER_PRICE) {
       // Writing waits for points; the page offers a recharge and the delivery check resumes it.
+      this.bump(job);
       job.delivery_status = "paused_balance";
       return;
     }
@@ -332,6 +336,7 @@ export class PaperSpace {
     job.stage = step.stage;
     if (this.failAt === step.stage) {
       this.failAt = null;
+      this.bump(job);
       this.stop(job, "failed", "本次更新未完成：模型服务暂时不可用。", now);
       return;
     }
@@ -378,6 +383,7 @@ export class PaperSpace {
   }
 
   private async finish(job: Json, now: string): Promise<void> {
+    this.bump(job);
     job.current_section_key = null;
     if (job.operation_type === "initial_generation") {
       const artifact = this.assemble(now);
