@@ -5,9 +5,10 @@
 import { spawn, spawnSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+
+import { freePort, sleep, waitHttp } from "../lib/net.mjs";
 
 const require = createRequire(join(process.cwd(), "package.json"));
 const { remote } = await import(require.resolve("webdriverio"));
@@ -17,25 +18,7 @@ const runs = Number(process.argv[3] ?? 5);
 const BYTES = 50 * 1000 * 1000;
 const EVENTS = 10_000;
 const origin = "http://127.0.0.1:18000";
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const best = (xs) => Math.max(...xs);
-
-const freePort = () =>
-  new Promise((r) => {
-    const s = createServer();
-    s.listen(0, "127.0.0.1", () => {
-      const { port } = s.address();
-      s.close(() => r(port));
-    });
-  });
-
-async function waitHttp(url) {
-  for (let i = 0; i < 200; i++) {
-    if (await fetch(url).then(() => true, () => false)) return;
-    await sleep(50);
-  }
-  throw new Error(`no answer from ${url}`);
-}
 
 // Raw libcurl: seconds for one transfer, read by the curl tool itself.
 function curlSeconds(path) {

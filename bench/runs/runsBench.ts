@@ -8,7 +8,8 @@ import { createConversationRuntime } from "../../web/src/runs/store";
 
 const STREAM_BYTES = 20 * 1024 * 1024;
 const CHUNK_BYTES = 16 * 1024;
-const REPEATS = Number(process.env.REPEATS ?? 5);
+// Enough turns that a few samples slowed by other work on a shared machine do not move the median.
+const REPEATS = Number(process.env.REPEATS ?? 15);
 const AT = "2025-03-01T08:00:00.000Z";
 
 function median(values: number[]): number {
@@ -128,12 +129,12 @@ function streamBenchmark(): void {
   console.log(`stream: ${mb.toFixed(1)} MB, ${events} events, ${chunks.length} chunks, median CPU time of ${REPEATS}`);
   console.log(`  StrictUtf8Decoder           ${strict.toFixed(1)} ms  ${rate(strict)}`);
   console.log(`  TextDecoder fatal           ${platform.toFixed(1)} ms  ${rate(platform)}`);
-  console.log(`  ratio strict / platform     ${(strict / platform).toFixed(2)}`);
+  console.log(`  ratio strict / platform     ${(strict / platform).toFixed(2)}  (target <= 1.5)`);
   console.log(`  InlineRunStreamParser       ${parser.toFixed(1)} ms  ${rate(parser)}  (decode, frames, JSON, validation, sequence)`);
   console.log(`  TextDecoder + split         ${split.toFixed(1)} ms  ${rate(split)}`);
   console.log(`  TextDecoder + split + JSON  ${splitJson.toFixed(1)} ms  ${rate(splitJson)}`);
   console.log(`  ratio parser / split        ${(parser / split).toFixed(2)}`);
-  console.log(`  ratio parser / split+JSON   ${(parser / splitJson).toFixed(2)}`);
+  console.log(`  ratio parser / split+JSON   ${(parser / splitJson).toFixed(2)}  (target <= 1.5)`);
 }
 
 function deltaEvents(count: number): RunEvent[] {

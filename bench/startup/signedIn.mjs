@@ -4,31 +4,13 @@
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
+import { freePort, sleep, waitHttp } from "../lib/net.mjs";
 import { endTree, findDescendant, treeRssMiB } from "./processTree.mjs";
 
 const origin = "http://127.0.0.1:18000";
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-const freePort = () =>
-  new Promise((r) => {
-    const s = createServer();
-    s.listen(0, "127.0.0.1", () => {
-      const { port } = s.address();
-      s.close(() => r(port));
-    });
-  });
-
-async function waitHttp(url) {
-  for (let i = 0; i < 1200; i++) {
-    if (await fetch(url).then(() => true, () => false)) return;
-    await sleep(50);
-  }
-  throw new Error(`no answer from ${url}`);
-}
 
 async function shown(browser, selector) {
   const element = browser.$(selector);
@@ -45,7 +27,7 @@ async function oneRun(remote, program, display) {
   let browser = null;
   let programPid = null;
   try {
-    await waitHttp(`http://127.0.0.1:${port}/status`);
+    await waitHttp(`http://127.0.0.1:${port}/status`, 1200);
     browser = await remote({
       hostname: "127.0.0.1", port, path: "/", logLevel: "silent", connectionRetryTimeout: 120_000,
       capabilities: { "webkitgtk:browserOptions": { binary: program, args: ["--automation"] } },
@@ -90,7 +72,7 @@ export async function measureSignedIn({ program, display, repoRoot, runs }) {
   const { remote } = await import(require.resolve("webdriverio"));
   const service = spawn(process.execPath, [join(repoRoot, "devservice/dist/main.js"), "--control"], { stdio: "ignore" });
   try {
-    await waitHttp(`${origin}/api/desktop/update-policy`);
+    await waitHttp(`${origin}/api/desktop/update-policy`, 1200);
     const figures = [];
     for (let i = 0; i < runs; i++) figures.push(await oneRun(remote, program, display));
     return [...figures].sort((a, b) => a - b)[Math.floor(figures.length / 2)];

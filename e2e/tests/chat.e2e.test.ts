@@ -74,8 +74,10 @@ describe("chat replies in the real program", () => {
     await signInWithSchool(browser);
     await openConversation(browser, "慢速研究");
 
-    const bar = await shown(browser, ".tsw-activity-bar");
-    expect(await bar.getText()).toContain("研究进行中");
+    // A followed run's task panel stands in the composer's status slot, with its stop action.
+    const panel = await shown(browser, ".tsw-composer-wrap > section.task-panel");
+    // "研究进行中" until the run records its plan steps, then "正在处理任务" over those steps.
+    expect(await panel.getText()).toMatch(/研究进行中|正在处理任务/);
     const label = await shown(browser, 'section[aria-label="任务过程"] button');
     await browser.waitUntil(async () => /^已运行 \d+秒/.test(await label.getText()), { timeout: 15_000 });
     const first = await label.getText();
@@ -86,9 +88,9 @@ describe("chat replies in the real program", () => {
     });
     await saveShot(browser, "slow-run-live");
 
-    await (await bar.$("button=停止")).click();
+    await (await panel.$("button=停止")).click();
     await shown(browser, "strong=生成已停止", 20_000);
-    expect(await browser.$(".tsw-activity-bar").isExisting()).toBe(false);
+    await browser.waitUntil(async () => !(await panel.$("button=停止").isExisting()), { timeout: 10_000 });
     await saveShot(browser, "slow-run-stopped");
   });
 

@@ -47,7 +47,7 @@ function Workspace(props: {
     setupOpen,
     onSetupOpenChange: setSetupOpen,
     onRevise: props.onRevise ?? (() => {}),
-    onStopConversation: () => {},
+    onStopRun: () => {},
     onPaperViewOpened: () => {},
     previewShown: false,
     sourcePanelOpen: false,

@@ -58,7 +58,7 @@ export interface ChatPaperViewsInput<Request extends PaperEntryRequest> {
   setupOpen: boolean;
   onSetupOpenChange: (open: boolean) => void;
   onRevise: (sectionKeys: string[], title: string) => void;
-  onStopConversation: () => void;
+  onStopRun: () => void;
   /** Opening a paper view closes the file preview. */
   onPaperViewOpened: () => void;
   previewShown: boolean;
@@ -215,7 +215,7 @@ export function useChatPaperViews<Request extends PaperEntryRequest>(input: Chat
   } else if (activity) {
     actionLabel = stoppingRun ? "正在停止…" : "停止";
     actionDisabled = stoppingRun;
-    onAction = input.onStopConversation;
+    onAction = input.onStopRun;
   } else if (model?.kind === "paper" && summary?.actionLabel) {
     actionLabel = summary.actionLabel;
     actionDisabled = Boolean(summary.actionDisabled) || input.busy || snapshot.continuing;

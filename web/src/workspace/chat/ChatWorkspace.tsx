@@ -152,7 +152,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     activity,
     hasProject,
     setupDialogOpen: paperSetupOpen,
-    // Until the task panel joins, a followed run shows its own status bar.
+    // A followed run always has a task panel in the status slot.
     taskPanelAvailable: activity !== null,
   });
   const unconfirmedSend = conversationId !== null && flowState.unconfirmed.has(conversationId);
@@ -333,6 +333,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [draftDispatch],
   );
 
+  const stop = () => {
+    if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
+  };
   const paper = useChatPaperViews({
     paperRuntime,
     readRunHistory,
@@ -359,9 +362,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       draft.dispatch({ type: "select-chapter", sectionKeys, title, action: "revise" });
       composerRef.current?.focus();
     },
-    onStopConversation: () => {
-      if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
-    },
+    onStopRun: stop,
     onPaperViewOpened: () => dispatchPanels({ type: "close-preview" }),
     previewShown: previewFile !== null,
     sourcePanelOpen: props.sourcePanelOpen,
@@ -374,9 +375,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const paperPanelWidth = clampWidth(props.layout.contextPanelWidth, paperPanelBounds);
 
   const templateSource = templateSourceOf(paperRuntime);
-  const stop = () => {
-    if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
-  };
 
   const currentStatus = requestView.current?.status;
   const paperWorkActive = paperState?.workspace ? flowPaperActive(paperRuntime) : false;
@@ -628,7 +626,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onCommit={(width) => props.onLayoutChange({ ...props.layout, contextPanelWidth: width }, true)}
         />
       )}
-      {!previewFile && paper.contextPanel && <aside className="tsw-context-panel paper-context-panel">{paper.contextPanel}</aside>}
+      {!previewFile && paper.contextPanel && (
+        <aside className="tsw-context-panel paper-context-panel">{paper.contextPanel}</aside>
+      )}
       {previewFile && (
         <ResizeHandle
           label="调整右侧面板宽度"
