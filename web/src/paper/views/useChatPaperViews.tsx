@@ -101,7 +101,7 @@ export function useChatPaperViews<Request extends PaperEntryRequest>(input: Chat
   const entry = paperEntryAction(snapshot);
   useEffect(() => {
     if (entry.kind !== "setup") setSetupOpen(false);
-  }, [entry.kind]);
+  }, [entry.kind, setSetupOpen]);
 
   const openPaperView = (next: "chapters" | "content") => {
     if (!project || (next === "content" && !workspace?.latest_artifact)) return;
