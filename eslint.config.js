@@ -15,6 +15,52 @@ const screens = ["app", "session", "account", "workspace", "preview"].map(area);
 // A test file, or a folder that holds only test helpers.
 const testOnly = ["**/*.test.ts", "**/*.test.tsx", "web/src/test/**", "web/src/**/testing/**"];
 
+// Which way imports run in web/src, from the top down: app -> screens (session, account, workspace, preview,
+// paper) -> updates, runs/store -> runs/transport -> api -> runs/protocol -> api/contracts -> desktop, lib.
+const layering = [
+  {
+    target: area("updates"),
+    from: [...screens, area("paper")],
+    message: "updates/ sits below every screen and the app",
+  },
+  {
+    target: area("api"),
+    from: [...screens, area("paper"), area("updates"), area("runs/store"), area("runs/view")],
+    message: "the service API sits below every screen, the app, updates/ and the conversation store",
+  },
+  {
+    target: area("runs/protocol"),
+    from: [...screens, area("paper"), area("updates"), area("runs/store"), area("runs/transport"), area("api")],
+    except: ["./contracts"],
+    message: "the run protocol sits below every screen, the app, the rest of runs/ and the service clients",
+  },
+  {
+    target: area("runs"),
+    from: [...screens, area("paper"), area("updates")],
+    message: "the conversation store sits below every screen and the app",
+  },
+  {
+    target: area("lib"),
+    from: src,
+    except: ["./lib"],
+    message: "lib/ holds shared helpers below every area",
+  },
+  {
+    target: area("desktop"),
+    from: src,
+    except: ["./desktop", "./test", "./lib"],
+    message: "desktop/ is the bridge to the shell and imports nothing of the page",
+  },
+];
+// Production code only: contract tests drive the run stream over the real service clients.
+const productionLayering = [
+  {
+    target: area("api"),
+    from: [area("runs/transport")],
+    message: "the run stream sits above the service API; the composition root builds it",
+  },
+];
+
 export default tseslint.config(
   {
     ignores: [
@@ -57,39 +103,24 @@ export default tseslint.config(
     rules: {
       "react-hooks/rules-of-hooks": "error",
       "react-hooks/exhaustive-deps": "error",
-      "import-x/no-restricted-paths": [
+    },
+  },
+  {
+    files: ["web/**/*.{ts,tsx}"],
+    rules: { "import-x/no-restricted-paths": ["error", { zones: layering }] },
+  },
+  {
+    files: ["web/src/**/*.{ts,tsx}"],
+    ignores: testOnly,
+    rules: { "import-x/no-restricted-paths": ["error", { zones: [...layering, ...productionLayering] }] },
+  },
+  {
+    // No index.ts barrels: every import names the file that declares what it uses.
+    files: ["web/src/**/index.{ts,tsx}"],
+    rules: {
+      "no-restricted-syntax": [
         "error",
-        {
-          zones: [
-            {
-              target: area("api"),
-              from: screens,
-              message: "the service API sits below every screen and the app",
-            },
-            {
-              target: area("runs/protocol"),
-              from: [...screens, area("updates"), area("runs/store"), area("runs/transport")],
-              message: "the run protocol sits below every screen, the app and the rest of runs/",
-            },
-            {
-              target: area("runs"),
-              from: [...screens, area("updates")],
-              message: "the conversation store sits below every screen and the app",
-            },
-            {
-              target: area("lib"),
-              from: src,
-              except: ["./lib"],
-              message: "lib/ holds shared helpers below every area",
-            },
-            {
-              target: area("desktop"),
-              from: src,
-              except: ["./desktop", "./test", "./lib"],
-              message: "desktop/ is the bridge to the shell and imports nothing of the page",
-            },
-          ],
-        },
+        { selector: "Program", message: "no index barrels in web/src: import from the file that declares the name" },
       ],
     },
   },

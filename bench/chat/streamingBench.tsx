@@ -7,7 +7,7 @@ import { Profiler, type ProfilerOnRenderCallback } from "react";
 import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 
-import type { ConversationDetail as Detail, ConversationMessage as Message } from "../../web/src/runs/protocol";
+import type { ConversationDetail as Detail, ConversationMessage as Message } from "../../web/src/runs/protocol/records";
 import { ChatMessageList } from "../../web/src/workspace/chat/ChatMessageList";
 import { initialProgressOpenState } from "../../web/src/workspace/chrome/progressOpenReducer";
 

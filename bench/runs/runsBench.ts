@@ -1,10 +1,12 @@
 // Benchmark of the run pipeline (not a test): the inline stream parser with strict UTF-8 beside the
 // platform's fatal TextDecoder plus a plain frame split over the same bytes, and the cost of applying
 // content deltas to a conversation, which must grow linearly with their number.
-import { createRunState, applyRunEvent, applyEventToConversation } from "../../web/src/runs/protocol";
-import type { ConversationDetail, RunEvent } from "../../web/src/runs/protocol";
-import { InlineRunStreamParser, StrictUtf8Decoder } from "../../web/src/runs/transport";
-import { createConversationRuntime } from "../../web/src/runs/store";
+import { createRunState, applyRunEvent } from "../../web/src/runs/protocol/runState";
+import { applyEventToConversation } from "../../web/src/runs/protocol/conversationMerge";
+import type { ConversationDetail, RunEvent } from "../../web/src/runs/protocol/records";
+import { InlineRunStreamParser } from "../../web/src/runs/transport/inlineRunStreamParser";
+import { StrictUtf8Decoder } from "../../web/src/runs/transport/strictUtf8Decoder";
+import { createConversationRuntime } from "../../web/src/runs/store/conversationRuntime";
 
 const STREAM_BYTES = 20 * 1024 * 1024;
 const CHUNK_BYTES = 16 * 1024;

@@ -126,7 +126,18 @@ export class DevService {
       return match.route.handler(ctx, null);
     }
 
-    ctx.state.recordReceipt({ method: ctx.method, path: ctx.path, port: ctx.req.socket.remotePort ?? 0 });
+    const call = ctx.state.recordReceipt({ method: ctx.method, path: ctx.path, port: ctx.req.socket.remotePort ?? 0 });
+    ctx.res.once("close", () => {
+      if (!ctx.res.writableFinished) call.abandon();
+    });
+    try {
+      return await this.answer(ctx, search);
+    } finally {
+      call.end();
+    }
+  }
+
+  private async answer(ctx: Ctx, search: string): Promise<Reply> {
     const fault = takeFault(ctx.state.faults, ctx.method, ctx.path, search);
     if (fault) {
       if (fault.delayMs > 0) await sleep(fault.delayMs);

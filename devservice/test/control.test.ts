@@ -76,6 +76,45 @@ describe("faults", () => {
     assert.ok(Date.now() - started >= 100);
   });
 
+  it("receipts count the calls to a path being served at once", async () => {
+    await h.control("faults", { path: "/api/wallet", delayMs: 300, count: 2 });
+    await Promise.all([h.call("GET", "/api/wallet", { token }), h.call("GET", "/api/wallet", { token })]);
+    await h.call("GET", "/api/wallet", { token });
+    await h.call("GET", "/api/skills", { token });
+    const { receipts } = (await h.json("GET", "/__control/receipts")).body as {
+      receipts: { path: string; concurrent: number }[];
+    };
+    assert.deepEqual(
+      receipts.slice(-4).map((r) => [r.path, r.concurrent]),
+      [
+        ["/api/wallet", 1],
+        ["/api/wallet", 2],
+        ["/api/wallet", 1],
+        ["/api/skills", 1],
+      ],
+    );
+  });
+
+  it("receipts tell a call whose client left before the answer", async () => {
+    await h.control("faults", { path: "/api/wallet", delayMs: 5000 });
+    const controller = new AbortController();
+    const left = fetch(`${h.base}/api/wallet`, {
+      headers: { authorization: `Bearer ${token}` },
+      signal: controller.signal,
+    });
+    const receiptsNow = async () =>
+      ((await h.json("GET", "/__control/receipts")).body as { receipts: { path: string; abandoned: boolean }[] })
+        .receipts;
+    while (!(await receiptsNow()).some((r) => r.path === "/api/wallet")) await new Promise((r) => setTimeout(r, 10));
+    controller.abort();
+    await assert.rejects(left);
+    while (!(await receiptsNow()).find((r) => r.path === "/api/wallet")!.abandoned) {
+      await new Promise((r) => setTimeout(r, 10));
+    }
+    await h.call("GET", "/api/skills", { token });
+    assert.equal((await receiptsNow()).find((r) => r.path === "/api/skills")!.abandoned, false);
+  });
+
   for (const bad of [
     {},
     { path: "/x" },

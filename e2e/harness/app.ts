@@ -4,6 +4,7 @@ import { join } from "node:path";
 import { inject } from "vitest";
 import { remote } from "webdriverio";
 
+import { startFakePortal, type FakePortal } from "./fakePortal";
 import { installFakeBrowser, systemDataWithoutApplications, type FakeBrowser, type RecorderKind } from "./fakeBrowser";
 import { artifactsDir, requireProgram } from "./paths";
 import { freePort, startChild, stopChild, waitFor } from "./processes";
@@ -22,6 +23,11 @@ export interface LaunchOptions {
   onlyOurApps?: boolean;
   /** Let the onboarding tour run for the stand-in's users (it is marked as skipped otherwise). */
   tour?: boolean;
+  /**
+   * Answer the save dialog through our own desktop portal (`app.portal`) instead of GTK's dialog: the
+   * test chooses the path or cancels, and sees the suggested name and filters.
+   */
+  portal?: boolean;
 }
 
 export interface RunningApp {
@@ -31,6 +37,8 @@ export interface RunningApp {
   driverPid: number;
   /** The default browser of this launch: what the program asked the desktop to open. */
   defaultBrowser: FakeBrowser;
+  /** The save dialog's portal; only for a launch with `portal: true`. */
+  portal: FakePortal;
   close(): Promise<void>;
   screenshot(name: string): Promise<void>;
 }
@@ -55,8 +63,10 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
     XDG_CACHE_HOME: join(dataHome, "cache"),
     XDG_CONFIG_HOME: join(dataHome, "config"),
     ...(options.onlyOurApps ? { XDG_DATA_DIRS: systemDataWithoutApplications(dataHome) } : {}),
+    ...(options.portal ? { GTK_USE_PORTAL: "1" } : {}),
     ...options.env,
   };
+  const portal = options.portal ? await startFakePortal(env) : undefined;
   const driver = startChild("WebKitWebDriver", [`--port=${port}`], env);
   await waitFor("WebKitWebDriver", () =>
     fetch(`http://127.0.0.1:${port}/status`).then(
@@ -81,6 +91,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
     });
   } catch (error) {
     await stopChild(driver.child);
+    await portal?.stop();
     throw new Error(`could not start the program under WebDriver: ${String(error)}\n${driver.output()}`, {
       cause: error,
     });
@@ -93,6 +104,10 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
     dataHome,
     driverPid: driver.child.pid ?? 0,
     defaultBrowser,
+    get portal() {
+      if (!portal) throw new Error("this launch has no portal: launch with { portal: true }");
+      return portal;
+    },
     async screenshot(name: string) {
       mkdirSync(artifactsDir, { recursive: true });
       await browser.saveScreenshot(join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.png`)).catch(() => {});
@@ -100,6 +115,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
     async close() {
       await browser.deleteSession().catch(() => {});
       await stopChild(driver.child);
+      await portal?.stop();
     },
   };
 }

@@ -81,5 +81,7 @@ export async function openConversation(browser: Browser, title: string) {
 
 export async function saveShot(browser: Browser, name: string) {
   mkdirSync(shotsDir, { recursive: true });
+  // The driver's snapshot can lag the window by a frame or two: let the page paint first.
+  await browser.executeAsync((done: () => void) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
   await browser.saveScreenshot(join(shotsDir, `${name}.png`));
 }

@@ -32,8 +32,13 @@ export async function waitFor(what: string, check: () => Promise<boolean> | bool
 }
 
 /** Starts a child that dies with us; its output is kept for failure reports. */
-export function startChild(command: string, args: string[], env: NodeJS.ProcessEnv = process.env) {
-  const child = spawn(command, args, { env, stdio: ["ignore", "pipe", "pipe"], detached: false });
+export function startChild(
+  command: string,
+  args: string[],
+  env: NodeJS.ProcessEnv = process.env,
+  { stdin = false }: { stdin?: boolean } = {},
+) {
+  const child = spawn(command, args, { env, stdio: [stdin ? "pipe" : "ignore", "pipe", "pipe"], detached: false });
   let output = "";
   child.stdout?.on("data", (d) => (output += d));
   child.stderr?.on("data", (d) => (output += d));

@@ -20,6 +20,10 @@ export interface Receipt {
   path: string;
   /** The client's end of the connection the request came on. */
   port: number;
+  /** Calls to the same path the stand-in was serving when this one arrived, itself included. */
+  concurrent: number;
+  /** The client closed the connection before the whole answer was written. */
+  abandoned: boolean;
 }
 
 /** Every service call the stand-in received since its last reset, in order. */

@@ -1,28 +1,11 @@
-import { readFileSync } from "node:fs";
-import { join } from "node:path";
 import { beforeEach, describe, expect, it } from "vitest";
 
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
+import { fixture, openPreview, previewTitles, seedFiles, startPreview } from "../harness/conversationFiles";
 import { useApp } from "../harness/fixture";
-import { serviceOrigin } from "../harness/paths";
-import { control } from "../harness/service";
+import { waitFor } from "../harness/processes";
+import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
-
-const fixtures = join(__dirname, "../fixtures/files");
-const fixture = (name: string, mimeType: string, bytes: Buffer = readFileSync(join(fixtures, name))) => ({
-  name,
-  mimeType,
-  base64: bytes.toString("base64"),
-});
-
-async function seedFiles(conversationId: number, generated: ReturnType<typeof fixture>[]) {
-  const response = await fetch(`${serviceOrigin}/__control/seed-files`, {
-    method: "POST",
-    headers: { "content-type": "application/json" },
-    body: JSON.stringify({ conversationId, generated }),
-  });
-  expect(response.status).toBe(200);
-}
 
 describe("previewing a conversation's files in the real program", () => {
   const app = useApp();
@@ -47,20 +30,7 @@ describe("previewing a conversation's files in the real program", () => {
     await signInWithSchool(browser);
     await openConversation(browser, "文件预览测试");
 
-    const preview = async (name: string) => {
-      const trigger = await shown(browser, "button.tsw-file-shelf-trigger");
-      if ((await trigger.getAttribute("aria-expanded")) !== "true") await trigger.click();
-      await (await shown(browser, `button[aria-label="预览 ${name}"]`)).click();
-      await browser.waitUntil(
-        async () =>
-          (
-            await browser.execute(() =>
-              Array.from(document.querySelectorAll(".tsw-context-panel-title"), (title) => title.textContent ?? ""),
-            )
-          ).includes(name),
-        { timeout: 20_000 },
-      );
-    };
+    const preview = (name: string) => openPreview(browser, name);
 
     await preview("two-pages.pdf");
     await shown(browser, "span=1 / 2", 30_000);
@@ -105,5 +75,37 @@ describe("previewing a conversation's files in the real program", () => {
       expect(await panel.$("button=下载文件").isEnabled()).toBe(true);
     }
     await saveShot(browser, "preview-password-pdf");
+  });
+
+  it("shows only the second file when the user switches while the first is still loading", async () => {
+    const { conversationId, runId } = await sendAsDemo({ content: "预览切换测试" });
+    await runEnded(runId);
+    const [slowId] = await seedFiles(conversationId, [
+      fixture("slow.txt", "text/plain", Buffer.from("第一个文件的内容\n")),
+      fixture("quick.txt", "text/plain", Buffer.from("第二个文件的内容\n")),
+    ]);
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await openConversation(browser, "预览切换测试");
+
+    // The first preview is held by the service far longer than the test runs.
+    const slowPath = `/api/files/artifacts/${slowId}/preview`;
+    await control("faults", { method: "GET", path: slowPath, delayMs: 600_000 });
+    await startPreview(browser, "slow.txt");
+    await waitFor("the slow preview to reach the service", async () =>
+      (await receipts()).some((r) => r.path === slowPath),
+    );
+    await openPreview(browser, "quick.txt");
+    const panel = await shown(browser, "pre.agent-file-preview-text", 20_000);
+    expect(await panel.getText()).toBe("第二个文件的内容");
+
+    // The page gave the first preview up: its call is cancelled, so nothing of it can arrive later.
+    await waitFor("the slow preview to be cancelled", async () =>
+      (await receipts()).some((r) => r.path === slowPath && r.abandoned),
+    );
+    expect(await previewTitles(browser)).toEqual(["quick.txt"]);
+    expect(await browser.$(".agent-file-preview").getText()).not.toContain("第一个文件的内容");
+    await saveShot(browser, "preview-switched");
   });
 });

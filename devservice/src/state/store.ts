@@ -37,6 +37,10 @@ export interface Receipt {
   method: string;
   path: string;
   port: number;
+  /** Calls to the same path being served when this one arrived, itself included. */
+  concurrent: number;
+  /** The client closed the connection before the whole answer was written. */
+  abandoned: boolean;
 }
 
 /** Enough receipts for any test; an endless development session must not grow without bound. */
@@ -113,6 +117,7 @@ export class ServiceState {
   nextPaperScript: PaperScript | null = null;
   faults: Fault[] = [];
   readonly receipts: Receipt[] = [];
+  private readonly inFlight = new Map<string, number>();
   nextRunScript: RunScript | null = null;
   nextRequestScript: RequestScript | null = null;
   persistentRunScript: RunScript | null = null;
@@ -269,9 +274,29 @@ export class ServiceState {
     return count;
   }
 
-  recordReceipt(receipt: Receipt): void {
+  /**
+   * Records a call as it arrives. `end` when it is answered (it no longer counts as being served);
+   * `abandon` when its client left before the whole answer.
+   */
+  recordReceipt(call: Omit<Receipt, "concurrent" | "abandoned">): { end(): void; abandon(): void } {
+    const concurrent = (this.inFlight.get(call.path) ?? 0) + 1;
+    this.inFlight.set(call.path, concurrent);
+    const receipt: Receipt = { ...call, concurrent, abandoned: false };
     if (this.receipts.length >= MAX_RECEIPTS) this.receipts.shift();
     this.receipts.push(receipt);
+    let ended = false;
+    return {
+      end: () => {
+        if (ended) return;
+        ended = true;
+        const left = (this.inFlight.get(call.path) ?? 1) - 1;
+        if (left > 0) this.inFlight.set(call.path, left);
+        else this.inFlight.delete(call.path);
+      },
+      abandon: () => {
+        receipt.abandoned = true;
+      },
+    };
   }
 
   activeTokenCount(): number {

@@ -10,22 +10,21 @@
 namespace tessary::credentials {
 namespace {
 
-// Runs `body` on a blocking thread and answers with `answer(value)`, or with the CredentialError of
-// the body or of the failed task.
+// Runs `body` on a blocking thread and answers on the main thread with `answer(value)`, or with the
+// CredentialError of the body or of the failed task.
 template <class Body, class Answer>
 void run_body(const char* operation, framework::Responder responder, Body body, Answer answer) {
-  framework::Runtime::instance().run_blocking(
-      std::move(body), [operation, responder = std::move(responder), answer = std::move(answer)](auto outcome) mutable {
-        if (!outcome) {
-          responder.reject_record(CredentialError{operation, outcome.error()}.to_json());
-          return;
-        }
-        auto& result = outcome.value();
+  framework::Runtime::instance().complete_on_main(
+      std::move(body),
+      [responder = std::move(responder), answer = std::move(answer)](auto result) mutable {
         if (!result) {
           responder.reject_record(result.error().to_json());
           return;
         }
         answer(responder, result);
+      },
+      [operation](std::string text) {
+        return CredentialError{operation, std::move(text)};
       });
 }
 

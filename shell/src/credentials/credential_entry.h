@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "base/result.h"
 #include "credential_error.h"
-#include "framework/result.h"
 #include "platform/credential_store.h"
 
 namespace tessary::credentials {

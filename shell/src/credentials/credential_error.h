@@ -2,7 +2,7 @@
 // The error record of the three credential commands and its texts.
 #include <string>
 
-#include "framework/json.h"
+#include "base/json.h"
 
 namespace tessary::credentials {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "context.h"
 #include "plugin.h"
-#include "result.h"
 
 namespace tessary::framework {
 

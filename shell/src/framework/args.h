@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "ipc.h"
 #include "resource_table.h"
-#include "result.h"
 
 namespace tessary::framework {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "bytes.h"
-#include "result.h"
+#include "base/bytes.h"
+#include "base/result.h"
 
 namespace tessary::framework {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "bytes.h"
-#include "json.h"
-#include "result.h"
+#include "base/bytes.h"
+#include "base/json.h"
+#include "base/result.h"
 
 namespace tessary::framework {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <variant>
 
-#include "bytes.h"
-#include "json.h"
+#include "base/bytes.h"
+#include "base/json.h"
 
 namespace tessary::framework {
 

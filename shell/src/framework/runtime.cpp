@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "json.h"
+#include "base/json.h"
 
 namespace tessary::framework {
 

@@ -11,9 +11,21 @@
 #include <type_traits>
 #include <utility>
 
-#include "result.h"
+#include "base/result.h"
 
 namespace tessary::framework {
+
+// A work's answer as one Result: a Result stays as it is, a plain value becomes Result<T, std::string>.
+template <class T>
+struct FlatResult {
+  using Type = Result<T, std::string>;
+  static Type from(T&& value) { return Type(std::move(value)); }
+};
+template <class T, class E>
+struct FlatResult<Result<T, E>> {
+  using Type = Result<T, E>;
+  static Type from(Result<T, E>&& result) { return std::move(result); }
+};
 
 class Runtime {
  public:
@@ -62,6 +74,25 @@ class Runtime {
       }
       done(Result<T, std::string>(fail(failure)));
     });
+  }
+
+  // Runs `work` on a blocking thread, then `done` on the main thread with one flat result: the work's
+  // own Result (or its plain value as one), or the failed task's text as its failure. A work whose
+  // failure is not text says how that text becomes one with `on_panic`.
+  template <class Work, class Done>
+  void complete_on_main(Work&& work, Done&& done) {
+    complete_on_main(std::forward<Work>(work), std::forward<Done>(done), [](std::string text) { return text; });
+  }
+
+  template <class Work, class Done, class OnPanic>
+  void complete_on_main(Work&& work, Done&& done, OnPanic&& on_panic) {
+    using Flat = FlatResult<std::invoke_result_t<Work&>>;
+    run_blocking(std::forward<Work>(work),
+                 [done = std::forward<Done>(done), on_panic = std::forward<OnPanic>(on_panic)](auto outcome) mutable {
+                   typename Flat::Type flat = outcome ? Flat::from(std::move(outcome).value())
+                                                      : typename Flat::Type(fail(on_panic(outcome.error())));
+                   post_main([done = std::move(done), flat = std::move(flat)]() mutable { done(std::move(flat)); });
+                 });
   }
 
   static std::string panic_text(std::uint64_t id, const char* message);

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/json.h"
+#include "base/json.h"
 
 namespace tessary {
 // {"target", "apiBaseUrl"}: the build target and its API origin, in that order.

@@ -76,7 +76,7 @@ int run() {
   builder.plugin(make_fs_plugin(chosen_paths))
       .plugin(make_dialog_plugin(chosen_paths))
       .plugin(make_http_plugin())
-      .plugin(make_updater_plugin());
+      .plugin(make_updater_plugin(process_arguments()));
   // The framework's own built-in command sets.
   builder.plugin(make_app_plugin()).plugin(make_resources_plugin());
   builder.invoke_handler(&dispatch_command);

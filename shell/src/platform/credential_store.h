@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "framework/result.h"
+#include "base/result.h"
 #include "platform/secret_bytes.h"
 
 namespace tessary::platform {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace tessary::platform {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace tessary::platform {
 

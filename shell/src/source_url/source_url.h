@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace tessary {
 Result<std::string> normalize_web_address(std::string_view text);

@@ -22,16 +22,14 @@ void open_paper_source_url(framework::InvokeRequest& request, framework::Respond
     responder.reject_text(url.error());
     return;
   }
-  framework::Runtime::instance().run_blocking(
+  framework::Runtime::instance().complete_on_main(
       [url = std::move(url).value()] { return open_source_url(url); },
-      [responder = std::move(responder)](auto outcome) mutable {
-        if (!outcome) {
-          responder.reject_record(CommandError{"source_browser_open_failed", "无法打开来源，请稍后重试。"}.to_json());
-        } else if (!outcome.value()) {
-          responder.reject_record(outcome.value().error().to_json());
-        } else {
-          responder.resolve_null();
-        }
+      [responder = std::move(responder)](auto opened) mutable {
+        if (!opened) return responder.reject_record(opened.error().to_json());
+        responder.resolve_null();
+      },
+      [](const std::string&) {
+        return CommandError{"source_browser_open_failed", "无法打开来源，请稍后重试。"};
       });
 }
 

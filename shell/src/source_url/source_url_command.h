@@ -1,8 +1,8 @@
 #pragma once
 // `open_paper_source_url`: opens a paper source's web address in the default browser. The page has
 // checked the address already; the shell checks again and opens only its own serialised form.
+#include "base/command_error.h"
 #include "framework/plugin.h"
-#include "lib/command_error.h"
 
 namespace tessary {
 

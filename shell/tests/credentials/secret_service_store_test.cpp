@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "base/gobject_ptr.h"
 #include "credential_test_shell.h"
-#include "framework/gobject_ptr.h"
 #include "lib/dispatch_command.h"
 
 namespace tessary {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/json.h"
 #include "framework/context.h"
-#include "framework/json.h"
 #include "plugins/http/http_plugin.h"
 #include "support/command_harness.h"
 

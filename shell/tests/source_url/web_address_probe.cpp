@@ -3,7 +3,7 @@
 #include <iostream>
 #include <iterator>
 
-#include "framework/json.h"
+#include "base/json.h"
 #include "source_url/source_url.h"
 
 int main() {

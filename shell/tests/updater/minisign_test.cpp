@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "framework/bytes.h"
+#include "base/bytes.h"
 #include "minisign_writer.h"
 
 namespace tessary::updater {

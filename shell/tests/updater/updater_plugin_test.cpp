@@ -8,7 +8,6 @@
 #include <numeric>
 
 #include "framework/args.h"
-#include "lib/process_arguments.h"
 #include "minisign_writer.h"
 #include "platform/process_launcher.h"
 #include "plugins/resources/resources_plugin.h"
@@ -439,9 +438,6 @@ class InstallTest : public UpdaterTest {
     fs::permissions(program_, fs::perms(0755));
     record_ = folder_.path() / "started-with";
     arguments_ = {program_.string(), record_.string(), "--automation", "a value with spaces"};
-    std::vector<char*> argv;
-    for (auto& argument : arguments_) argv.push_back(argument.data());
-    set_process_arguments(static_cast<int>(argv.size()), argv.data());
 
     // The package is a real program, so that starting it shows it was installed whole.
     const auto program = read_text(TESSARY_RECORDING_PROGRAM);
@@ -449,13 +445,13 @@ class InstallTest : public UpdaterTest {
     manifest_ = manifest_for("0.1.49", sign(key_, package_));
   }
   ~InstallTest() override {
-    set_process_arguments(0, nullptr);
     for (auto pid : started_) ::waitpid(static_cast<pid_t>(pid), nullptr, 0);
   }
 
   UpdaterPluginOptions install_options(std::function<Status(const std::string&)> before_start = nullptr) {
     UpdaterPluginOptions options;
     options.program_path = program_.string();
+    options.program_arguments = arguments_;
     options.start_program = [this, before_start](const std::string& program,
                                                  const std::vector<std::string>& arguments) -> Status {
       if (before_start) {

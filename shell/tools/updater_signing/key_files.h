@@ -2,8 +2,8 @@
 // Small file helpers shared by the signing tools.
 #include <string>
 
-#include "framework/bytes.h"
-#include "framework/result.h"
+#include "base/bytes.h"
+#include "base/result.h"
 
 namespace tessary::signing {
 

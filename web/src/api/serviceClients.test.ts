@@ -727,23 +727,17 @@ describe("unauthorized handling", () => {
     expect(handler).toHaveBeenCalledOnce();
   });
 
-  it("gives the stream client the authorised options themselves", async () => {
+  it("hands out the authorised options themselves for the run stream", async () => {
     const h = harness(() => new Response("", { status: 401 }));
     const handler = vi.fn();
     h.clients.setUnauthorizedHandler(handler);
-    const { options } = h.clients.stream;
+    const options = h.clients.signedRequests;
     expect(options.baseUrl).toBe(BASE);
     expect(await options.tokenStore.getToken()).toBe("tok");
     options.onUnauthorized?.(new ApiError(401, "x"));
     expect(handler).toHaveBeenCalledOnce();
     await options.fetch(`${BASE}/api/x`);
     expect(h.calls[0]!.headers.get("X-Tessary-Desktop-Version")).toBe("0.1.48");
-  });
-
-  it("builds the background follower over the run group", () => {
-    const { clients } = harness();
-    expect(clients.background.runClient).toBe(clients.run);
-    expect(clients.background.pollIntervalMs).toBe(1000);
   });
 });
 

@@ -1,11 +1,4 @@
 import { nativeFetch } from "../desktop/nativeFetch";
-import {
-  createRunReplayFollower,
-  createRunStreamClient,
-  timerScheduler,
-  type RunReplayFollower,
-  type RunStreamClient,
-} from "../runs/transport";
 import { createApiClient, type ApiClientOptions, type FetchLike, type TokenReader } from "./apiClient";
 import type { ApiError } from "./apiError";
 import {
@@ -58,8 +51,8 @@ export interface ServiceClients {
   conversation: ConversationClient;
   artifact: ArtifactClient;
   run: RunClient;
-  stream: RunStreamClient;
-  background: RunReplayFollower;
+  /** The options of every signed request; the run stream client sends with them too. */
+  signedRequests: ApiClientOptions;
   request: RequestClient;
   skill: SkillClient;
   paper: PaperClient;
@@ -88,7 +81,6 @@ export function createServiceClients(
     onUnauthorized: (error) => unauthorizedHandler?.(error),
   };
   const api = createApiClient(authorisedOptions);
-  const run = createRunClient(api);
 
   return {
     publicAuth: createPublicAuthClient(publicClient),
@@ -102,9 +94,8 @@ export function createServiceClients(
     feedback: createFeedbackClient(api),
     conversation: createConversationClient(api),
     artifact: createArtifactClient(api),
-    run,
-    stream: createRunStreamClient(authorisedOptions),
-    background: createRunReplayFollower(run, timerScheduler),
+    run: createRunClient(api),
+    signedRequests: authorisedOptions,
     request: createRequestClient(api),
     skill: createSkillClient(api),
     paper: createPaperClient(api),

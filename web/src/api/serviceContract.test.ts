@@ -3,14 +3,20 @@
 // Node's fetch as the transport.
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { parseUpdatePolicy } from "../updates/updatePolicy";
-import type { RunEvent } from "../runs/protocol";
+import { parseUpdatePolicy } from "./contracts/updatePolicy";
+import type { RunEvent } from "../runs/protocol/records";
+import { createRunReplayFollower, type RunReplayFollower } from "../runs/transport/runReplayFollower";
+import { createRunStreamClient, type RunStreamClient } from "../runs/transport/runStreamClient";
+import { timerScheduler } from "../runs/transport/timerScheduler";
 import { startStandInService, type StandInService } from "../test/standInService";
 import { ApiError } from "./apiError";
 import { createServiceClients, type ServiceClients } from "./serviceClients";
 
 let service: StandInService;
 let clients: ServiceClients;
+// The run stream as the composition builds it, over the clients' signed requests.
+let stream: RunStreamClient;
+let background: RunReplayFollower;
 let token: string | null = null;
 const onRequired = vi.fn();
 
@@ -30,6 +36,8 @@ beforeAll(async () => {
     version: "0.1.48",
     onRequired,
   });
+  stream = createRunStreamClient(clients.signedRequests);
+  background = createRunReplayFollower(clients.run, timerScheduler);
 }, 20_000);
 
 afterAll(() => service?.stop());
@@ -183,7 +191,7 @@ describe("conversations, files and runs", () => {
     expect(typeof upload.stored_path).toBe("string");
 
     const events: RunEvent[] = [];
-    const result = await clients.stream.sendConversationMessage(
+    const result = await stream.sendConversationMessage(
       id,
       { content: "请分析这份数据", attachments: [upload], skill_codes: [] },
       (event) => void events.push(event),
@@ -223,7 +231,7 @@ describe("conversations, files and runs", () => {
   it("a background run is accepted and followed by replay to its terminal event, and can be cancelled", async () => {
     const id = await newConversation();
     await service.control("POST", "run-script", { mode: "background", kind: "assistant" });
-    const result = await clients.stream.sendConversationMessage(
+    const result = await stream.sendConversationMessage(
       id,
       { content: "你好", attachments: [], skill_codes: [] },
       () => {},
@@ -231,12 +239,12 @@ describe("conversations, files and runs", () => {
     expect(result.mode).toBe("background");
     if (result.mode !== "background") return;
     const followed: RunEvent[] = [];
-    const end = await clients.background.follow(result.accepted.run.run_id, (event) => void followed.push(event));
+    const end = await background.follow(result.accepted.run.run_id, (event) => void followed.push(event));
     expect(end.terminalEvent.type).toBe("run.completed");
     expect(followed.map((event) => event.seq)).toEqual(followed.map((_, index) => index + 1));
 
     await service.control("POST", "run-script", { mode: "background", stallAfterEvents: 2 });
-    const stalled = await clients.stream.sendConversationMessage(
+    const stalled = await stream.sendConversationMessage(
       id,
       { content: "再来", attachments: [], skill_codes: [] },
       () => {},
@@ -304,7 +312,7 @@ describe("clarification requests", () => {
       revision: ready.revision,
     });
 
-    const sent = await clients.stream.sendConversationMessage(
+    const sent = await stream.sendConversationMessage(
       id,
       { content: "写一段综述", attachments: [], skill_codes: [], request_id: ready.request_id },
       () => {},

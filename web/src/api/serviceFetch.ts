@@ -1,4 +1,4 @@
-import { parseUpdatePolicy, type UpdatePolicy } from "../updates/updatePolicy";
+import { parseUpdatePolicy, type UpdatePolicy } from "./contracts/updatePolicy";
 import type { FetchLike } from "./apiClient";
 
 export const VERSION_HEADER = "X-Tessary-Desktop-Version";

@@ -3,7 +3,7 @@ import { createRoot, type Root } from "react-dom/client";
 import { BootFailureCard, InitialisingCard } from "./BootScreens";
 import { composeDesktopApp, type DesktopComposition } from "./composeDesktopApp";
 import { DesktopRoot } from "./DesktopRoot";
-import { errorText } from "./errorText";
+import { errorText } from "../lib/errorText";
 
 let root: Root | null = null;
 

@@ -1,13 +1,19 @@
-import { createAccountRuntime, type AccountRuntime } from "../account/store";
+import { createAccountRuntime, type AccountRuntime } from "../account/store/accountRuntime";
 import { createServiceClients, type ServiceClients } from "../api/serviceClients";
 import { nativeFetch } from "../desktop/nativeFetch";
 import { readAppVersion, readDesktopEnvironment } from "../desktop/environment";
-import { createConversationRuntime, type ConversationRuntime } from "../runs/store";
-import { createAuthSession, createTokenStore, desktopCredentials, type AuthSession } from "../session";
+import { createConversationRuntime, type ConversationRuntime } from "../runs/store/conversationRuntime";
+import { createRunReplayFollower, type RunReplayFollower } from "../runs/transport/runReplayFollower";
+import { createRunStreamClient, type RunStreamClient } from "../runs/transport/runStreamClient";
+import { timerScheduler } from "../runs/transport/timerScheduler";
+import { createAuthSession } from "../session/authSession";
+import { createTokenStore } from "../session/tokenStore";
+import { desktopCredentials } from "../session/desktopCredentials";
+import type { AuthSession } from "../session/sessionTypes";
 import { createUpdateController } from "../updates/createUpdateController";
 import type { UpdateController } from "../updates/updateController";
-import { validateDesktopEnvironment } from "./desktopEnvironment";
-import { createPaperRuntime, type PaperRuntime } from "../paper";
+import { validateDesktopEnvironment } from "../lib/desktopEnvironment";
+import { createPaperRuntime, type PaperRuntime } from "../paper/paperRuntime";
 
 /** Every long-lived object of the page, built once per boot in a fixed order. */
 export interface DesktopComposition {
@@ -18,6 +24,17 @@ export interface DesktopComposition {
   runtime: ConversationRuntime;
   accountRuntime: AccountRuntime;
   paperRuntime: PaperRuntime;
+}
+
+/** The run stream client and the replay follower of background runs, over the service clients. */
+export function createRunTransport(clients: ServiceClients): {
+  stream: RunStreamClient;
+  background: RunReplayFollower;
+} {
+  return {
+    stream: createRunStreamClient(clients.signedRequests),
+    background: createRunReplayFollower(clients.run, timerScheduler),
+  };
 }
 
 /** Builds the composition, strictly in order; the first failing step rejects the whole boot. */
@@ -59,8 +76,7 @@ export async function composeDesktopApp(): Promise<DesktopComposition> {
       conversation: clients.conversation,
       artifact: clients.artifact,
       run: clients.run,
-      stream: clients.stream,
-      background: clients.background,
+      ...createRunTransport(clients),
       onAccountChanged: () => accountRuntime.refreshUsage(),
     },
   });

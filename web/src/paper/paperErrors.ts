@@ -1,5 +1,5 @@
 import { ApiError } from "../api/apiError";
-import { AgentProtocolError } from "../runs/protocol";
+import { AgentProtocolError } from "../runs/protocol/errors";
 
 export type PaperIssueAction =
   "select" | "refresh" | "write" | "setup" | "create" | "continue" | "cancel" | "context" | "references";

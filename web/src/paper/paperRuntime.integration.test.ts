@@ -4,7 +4,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 
 import { createServiceClients, type ServiceClients } from "../api/serviceClients";
-import { timerScheduler, type Scheduler } from "../runs/transport";
+import { timerScheduler, type Scheduler } from "../runs/transport/timerScheduler";
 import { startStandInService, type StandInService } from "../test/standInService";
 import { createPaperRuntime, type PaperRuntime } from "./paperRuntime";
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { ApiError } from "../api/apiError";
-import { AgentProtocolError } from "../runs/protocol";
+import { AgentProtocolError } from "../runs/protocol/errors";
 import { FakeScheduler, settle } from "../runs/testing/fakeScheduler";
 import { PaperAssemblyReviewRequired, PaperInputError, toPaperIssue } from "./paperErrors";
 import { createPaperRuntime, selectPreferredWordExport } from "./paperRuntime";

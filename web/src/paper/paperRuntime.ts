@@ -2,7 +2,7 @@ import { ApiError } from "../api/apiError";
 import type { PaperClient } from "../api/clients/paperClient";
 import { compareInstants } from "../lib/instants";
 import { isFinalClientError, isTransientLoadFailure } from "../runs/store/failureKinds";
-import { timerScheduler, type ScheduledWait, type Scheduler } from "../runs/transport";
+import { timerScheduler, type ScheduledWait, type Scheduler } from "../runs/transport/timerScheduler";
 import {
   PaperAssemblyReviewRequired,
   PaperInputError,

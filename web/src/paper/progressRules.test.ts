@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { AgentProtocolError } from "../runs/protocol";
+import { AgentProtocolError } from "../runs/protocol/errors";
 import type { PaperArtifact, PaperJob, PaperProject, PaperSection, PaperWordExport } from "./paperTypes";
 import {
   buildPaperProgress,

@@ -1,5 +1,5 @@
 import { compareInstants } from "../lib/instants";
-import { AgentProtocolError } from "../runs/protocol";
+import { AgentProtocolError } from "../runs/protocol/errors";
 import type {
   PaperArtifact,
   PaperJob,

@@ -1,4 +1,4 @@
-import { AgentProtocolError } from "../runs/protocol";
+import { AgentProtocolError } from "../runs/protocol/errors";
 import type { PaperArtifact, PaperOptions, PaperWorkspace, ResearchInput } from "./paperTypes";
 
 // Shape checks of the paper answers the store keeps. The progress rules check the values; these only make

@@ -1,4 +1,4 @@
-import type { DesktopEnvironment } from "../app/desktopEnvironment";
+import type { DesktopEnvironment } from "../lib/desktopEnvironment";
 import { UpdateController } from "./updateController";
 import { createUpdatePorts } from "./updatePorts";
 

@@ -1,4 +1,4 @@
-import { errorText } from "../app/errorText";
+import { errorText } from "../lib/errorText";
 import { readAppVersion } from "../desktop/environment";
 
 export interface ApplicationVersion {

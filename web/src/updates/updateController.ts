@@ -1,6 +1,6 @@
-import { errorText } from "../app/errorText";
+import { errorText } from "../lib/errorText";
 import { INSTALLING_REFUSAL_TEXT } from "./updateBlockerTexts";
-import type { UpdatePolicy } from "./updatePolicy";
+import type { UpdatePolicy } from "../api/contracts/updatePolicy";
 import type { UpdateHandle } from "./updaterPlugin";
 import { initialUpdateSnapshot, type UpdateSnapshot } from "./updateSnapshot";
 

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 
-import type { DesktopEnvironment } from "../app/desktopEnvironment";
+import type { DesktopEnvironment } from "../lib/desktopEnvironment";
 import { installFakeBridge } from "../test/fakeBridge";
 import { createUpdateController } from "./createUpdateController";
 import { createUpdatePorts, type PolicyFetch } from "./updatePorts";

@@ -1,9 +1,9 @@
-import type { DesktopEnvironment } from "../app/desktopEnvironment";
+import type { DesktopEnvironment } from "../lib/desktopEnvironment";
 import { isInShell } from "../desktop/bridge";
 import { readAppVersion } from "../desktop/environment";
 import { nativeFetch } from "../desktop/nativeFetch";
 import type { UpdatePorts } from "./updateController";
-import { parseUpdatePolicy } from "./updatePolicy";
+import { parseUpdatePolicy } from "../api/contracts/updatePolicy";
 import { checkForUpdate, UPDATE_CHECK_TIMEOUT_MS } from "./updaterPlugin";
 
 export const UPDATE_POLICY_PATH = "/api/desktop/update-policy";

@@ -1,4 +1,4 @@
-import type { UpdatePolicy } from "./updatePolicy";
+import type { UpdatePolicy } from "../api/contracts/updatePolicy";
 
 export type UpdatePhase = "idle" | "checking" | "available" | "current" | "downloading" | "ready" | "installing";
 

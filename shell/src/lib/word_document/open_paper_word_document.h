@@ -3,8 +3,8 @@
 // with the desktop's Word application. Runs on the main thread, one call at a time.
 #include <string>
 
+#include "base/command_error.h"
 #include "framework/plugin.h"
-#include "lib/command_error.h"
 #include "platform/word_application.h"
 #include "word_open_request.h"
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "framework/result.h"
-#include "lib/command_error.h"
+#include "base/command_error.h"
+#include "base/result.h"
 
 namespace tessary {
 

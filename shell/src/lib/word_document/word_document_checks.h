@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/result.h"
-#include "lib/command_error.h"
+#include "base/command_error.h"
+#include "base/result.h"
 
 namespace tessary {
 

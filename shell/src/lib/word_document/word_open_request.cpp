@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
+#include "base/json.h"
 #include "framework/args.h"
-#include "framework/json.h"
 
 namespace tessary {
 namespace {

@@ -3,7 +3,7 @@
 // `service` and `account`, the secret as UTF-8 text.
 #include <libsecret/secret.h>
 
-#include "framework/gobject_ptr.h"
+#include "base/gobject_ptr.h"
 #include "platform/credential_store.h"
 
 namespace tessary::platform {

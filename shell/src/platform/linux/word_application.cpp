@@ -2,7 +2,7 @@
 
 #include <gio/gio.h>
 
-#include "framework/gobject_ptr.h"
+#include "base/gobject_ptr.h"
 
 namespace tessary::platform {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "framework/ipc.h"
-#include "framework/result.h"
 
 namespace tessary {
 

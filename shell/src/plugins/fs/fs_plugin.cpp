@@ -2,8 +2,8 @@
 
 #include <glib.h>
 
+#include "base/gobject_ptr.h"
 #include "framework/args.h"
-#include "framework/gobject_ptr.h"
 #include "framework/runtime.h"
 #include "write_file_path.h"
 
@@ -52,11 +52,10 @@ class Plugin final : public framework::Plugin {
       responder.reject_text("forbidden path: " + *path + " was not chosen in the save dialog");
       return true;
     }
-    framework::Runtime::instance().run_blocking(
+    framework::Runtime::instance().complete_on_main(
         [path = std::move(path).value(), bytes = body->bytes] { return write_whole_file(path, bytes); },
-        [responder = std::move(responder)](auto outcome) mutable {
-          if (!outcome) return responder.reject_text(outcome.error());
-          if (!outcome.value()) return responder.reject_text(outcome.value().error());
+        [responder = std::move(responder)](Status written) mutable {
+          if (!written) return responder.reject_text(written.error());
           responder.resolve_null();
         });
     return true;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace tessary {
 // Refuses a bad escape, a NUL and anything but an absolute path.

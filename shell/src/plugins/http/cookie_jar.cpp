@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/gobject_ptr.h"
+#include "base/gobject_ptr.h"
 
 namespace tessary::http {
 namespace {

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "framework/bytes.h"
+#include "base/bytes.h"
+#include "base/result.h"
 #include "framework/ipc.h"
-#include "framework/result.h"
 
 namespace tessary::http {
 

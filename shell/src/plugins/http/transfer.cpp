@@ -3,7 +3,7 @@
 #include <strings.h>
 #include <algorithm>
 
-#include "framework/json.h"
+#include "base/json.h"
 
 namespace tessary::http {
 namespace {

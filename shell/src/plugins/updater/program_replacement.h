@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace tessary::updater {
 

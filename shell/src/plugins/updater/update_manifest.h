@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/json.h"
-#include "framework/result.h"
+#include "base/json.h"
+#include "base/result.h"
 #include "semantic_version.h"
 
 namespace tessary::updater {

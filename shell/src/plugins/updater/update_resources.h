@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/bytes.h"
+#include "base/bytes.h"
 #include "framework/resource_table.h"
 #include "update_manifest.h"
 #include "update_transfer.h"

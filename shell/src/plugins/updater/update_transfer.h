@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "framework/bytes.h"
-#include "framework/result.h"
+#include "base/bytes.h"
+#include "base/result.h"
 
 namespace tessary::updater {
 

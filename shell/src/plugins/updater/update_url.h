@@ -3,7 +3,7 @@
 // this machine, and only in builds made for the update tests.
 #include <string_view>
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace tessary::updater {
 

@@ -9,7 +9,6 @@
 #include "framework/channel.h"
 #include "framework/context.h"
 #include "framework/runtime.h"
-#include "lib/process_arguments.h"
 #include "minisign.h"
 #include "platform/process_launcher.h"
 #include "program_replacement.h"
@@ -79,7 +78,7 @@ class UpdaterPlugin final : public framework::Plugin {
     std::optional<std::chrono::milliseconds> limit;
     if (*timeout) limit = std::chrono::milliseconds(**timeout);
     const updater::ManifestRules rules{options_.platform_key, options_.allow_loopback_http};
-    Runtime::instance().run_blocking(
+    Runtime::instance().complete_on_main(
         [endpoint = settings.endpoint, limit, rules, transfer = transfer_rules(app),
          running = std::move(*running)]() -> Result<CheckOutcome> {
           auto response = updater::fetch_manifest(endpoint, limit, transfer);
@@ -91,15 +90,11 @@ class UpdaterPlugin final : public framework::Plugin {
           return CheckOutcome(std::move(*manifest));
         },
         [responder = std::move(responder), app = &app, public_key = settings.public_key,
-         transfer = transfer_rules(app)](Result<Result<CheckOutcome>> done) mutable {
-          Runtime::post_main([responder = std::move(responder), app, public_key = std::move(public_key),
-                              transfer = std::move(transfer), done = std::move(done)]() mutable {
-            if (!done) return responder.reject_text(done.error());
-            if (!*done) return responder.reject_text(done->error());
-            auto& found = done->value();
-            if (!found) return responder.resolve_null();
-            answer_update(std::move(*found), std::move(public_key), std::move(transfer), std::move(responder), *app);
-          });
+         transfer = transfer_rules(app)](Result<CheckOutcome> done) mutable {
+          if (!done) return responder.reject_text(done.error());
+          auto& found = done.value();
+          if (!found) return responder.resolve_null();
+          answer_update(std::move(*found), std::move(public_key), std::move(transfer), std::move(responder), *app);
         });
   }
 
@@ -131,7 +126,7 @@ class UpdaterPlugin final : public framework::Plugin {
     if (!update) return responder.reject_text("the update is no longer available");
     if (update->downloading.exchange(true)) return responder.reject_text("this update is already being downloaded");
 
-    Runtime::instance().run_blocking(
+    Runtime::instance().complete_on_main(
         [update, channel = std::move(*channel)]() -> Result<std::shared_ptr<const Bytes>> {
           updater::DownloadObserver observer;
           observer.started = [&channel](std::optional<std::uint64_t> length) {
@@ -152,17 +147,13 @@ class UpdaterPlugin final : public framework::Plugin {
           }
           return std::make_shared<const Bytes>(std::move(*bytes));
         },
-        [update, responder = std::move(responder),
-         app = &app](Result<Result<std::shared_ptr<const Bytes>>> done) mutable {
-          Runtime::post_main([update, responder = std::move(responder), app, done = std::move(done)]() mutable {
-            update->downloading = false;
-            if (!done) return responder.reject_text(done.error());
-            if (!*done) return responder.reject_text(done->error());
-            if (update->closed) return responder.reject_text("the update was closed during its download");
-            const Rid rid = app->resources().add(std::make_shared<PackageResource>(done->value(), update.get()));
-            update->remember_package(rid);
-            responder.resolve(rid);
-          });
+        [update, responder = std::move(responder), app = &app](Result<std::shared_ptr<const Bytes>> done) mutable {
+          update->downloading = false;
+          if (!done) return responder.reject_text(done.error());
+          if (update->closed) return responder.reject_text("the update was closed during its download");
+          const Rid rid = app->resources().add(std::make_shared<PackageResource>(done.value(), update.get()));
+          update->remember_package(rid);
+          responder.resolve(rid);
         });
   }
 
@@ -190,7 +181,7 @@ class UpdaterPlugin final : public framework::Plugin {
       }
       target = std::move(*running);
     }
-    std::vector<std::string> arguments = process_arguments();
+    std::vector<std::string> arguments = options_.program_arguments;
     if (arguments.empty()) arguments.push_back(target);
     auto start = options_.start_program;
     if (!start) {
@@ -201,22 +192,20 @@ class UpdaterPlugin final : public framework::Plugin {
       };
     }
 
-    Runtime::instance().run_blocking(
+    Runtime::instance().complete_on_main(
         [target = std::move(target), bytes = package->bytes, arguments = std::move(arguments),
          start = std::move(start)]() -> Status {
           return updater::replace_program_file(target, *bytes,
                                                [&](const std::string& program) { return start(program, arguments); });
         },
-        [this, responder = std::move(responder), app = &app](Result<Status> done) mutable {
-          Runtime::post_main([this, responder = std::move(responder), app, done = std::move(done)]() mutable {
-            if (!done || !*done) {
-              installing_ = false;
-              return responder.reject_text(!done ? done.error() : done->error());
-            }
-            responder.resolve_null();
-            // After the reply has gone out: close the window cleanly, then end with status 0.
-            Runtime::post_main([app] { app->exit_after_shutdown(0); });
-          });
+        [this, responder = std::move(responder), app = &app](Status done) mutable {
+          if (!done) {
+            installing_ = false;
+            return responder.reject_text(done.error());
+          }
+          responder.resolve_null();
+          // After the reply has gone out: close the window cleanly, then end with status 0.
+          Runtime::post_main([app] { app->exit_after_shutdown(0); });
         });
   }
 
@@ -230,9 +219,10 @@ std::unique_ptr<framework::Plugin> make_updater_plugin(UpdaterPluginOptions opti
   return std::make_unique<UpdaterPlugin>(std::move(options));
 }
 
-std::unique_ptr<framework::Plugin> make_updater_plugin() {
+std::unique_ptr<framework::Plugin> make_updater_plugin(std::vector<std::string> program_arguments) {
   UpdaterPluginOptions options;
   options.allow_loopback_http = config::kUpdaterAllowsLoopbackHttp;
+  options.program_arguments = std::move(program_arguments);
   return make_updater_plugin(std::move(options));
 }
 

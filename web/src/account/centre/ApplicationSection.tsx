@@ -1,5 +1,5 @@
 import type { Theme } from "../../app/preferences/themePreference";
-import { UpdatePanel } from "../../updates";
+import { UpdatePanel } from "../../updates/UpdatePanel";
 import { SectionHeading } from "./AccountUi";
 
 export interface ApplicationSectionProps {

@@ -1,7 +1,7 @@
 import { useEffect, useId, useState, type FormEvent } from "react";
 
 import type { School, SessionUser } from "../../session/sessionTypes";
-import { UPDATE_BLOCKER_TEXTS } from "../../updates";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { InlineError, Notice, SectionHeading } from "./AccountUi";
 import { useUnsavedCheck } from "./useUnsavedCheck";
 import { failureText, savedSchoolValue, type UnsavedCheckSlot } from "./settingsSections";

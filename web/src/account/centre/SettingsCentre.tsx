@@ -5,16 +5,13 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, typ
 import { WorkspacePane } from "../../app/frame/DesktopShell";
 import type { SettingsSection } from "../../app/frame/desktopUiReducer";
 import type { Theme } from "../../app/preferences/themePreference";
-import {
-  applicationVersionFailureText,
-  readApplicationVersion,
-  UPDATE_BLOCKER_TEXTS,
-  useUpdateBlocker,
-  useUpdater,
-} from "../../updates";
+import { applicationVersionFailureText, readApplicationVersion } from "../../updates/readApplicationVersion";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
+import { useUpdateBlocker, useUpdater } from "../../updates/updateContext";
 import { InviteRewardsSection } from "../invite/InviteRewardsSection";
 import { RechargeSection, type CheckoutView } from "../recharge/RechargeSection";
-import type { AccountRuntime, AccountSnapshot } from "../store";
+import type { AccountRuntime } from "../store/accountRuntime";
+import type { AccountSnapshot } from "../store/accountTypes";
 import { createDesktopWithdrawPlatform } from "../withdraw/desktopWithdrawPlatform";
 import { WithdrawSection } from "../withdraw/WithdrawSection";
 import { ignoreRejection, InlineError } from "./AccountUi";

@@ -1,8 +1,8 @@
 import { useId, useState, type FormEvent } from "react";
 
-import { UPDATE_BLOCKER_TEXTS } from "../../updates";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { formatLongTime } from "../format/accountFormats";
-import type { FeedbackInput } from "../store";
+import type { FeedbackInput } from "../store/accountTypes";
 import { EmptyState, InlineError, Notice, SectionHeading } from "./AccountUi";
 import { useUnsavedCheck } from "./useUnsavedCheck";
 import { failureText, type UnsavedCheckSlot } from "./settingsSections";

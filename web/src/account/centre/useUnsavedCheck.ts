@@ -1,6 +1,6 @@
 import { useLayoutEffect } from "react";
 
-import { useUpdater } from "../../updates";
+import { useUpdater } from "../../updates/updateContext";
 import type { UnsavedCheck, UnsavedCheckSlot } from "./settingsSections";
 
 /**

@@ -4,7 +4,7 @@ import { EmptyState, InlineError, Metric, Notice, SectionHeading } from "../cent
 import { failureText } from "../centre/settingsSections";
 import { formatLongTime, formatPoints } from "../format/accountFormats";
 import { useQrImage } from "../qr/qrImage";
-import type { ServiceRecord } from "../store";
+import type { ServiceRecord } from "../store/accountTypes";
 import { downloadInviteShareImage } from "./downloadInviteShareImage";
 import { formatPercentage, inviteView } from "./inviteSummaryView";
 

@@ -1,4 +1,4 @@
-import type { ServiceRecord } from "../store";
+import type { ServiceRecord } from "../store/accountTypes";
 
 export type InviteAvailability = "loading" | "unavailable" | "invalid" | "ready";
 

@@ -4,7 +4,7 @@ import { ignoreRejection, InlineError, SectionHeading } from "../centre/AccountU
 import { failureText } from "../centre/settingsSections";
 import { formatPoints, formatShortTime } from "../format/accountFormats";
 import { useQrImage } from "../qr/qrImage";
-import type { PaymentStart, RechargeChannel, RechargeOrder, ServiceRecord } from "../store";
+import type { PaymentStart, RechargeChannel, RechargeOrder, ServiceRecord } from "../store/accountTypes";
 import { channelName, displayLabel, displayStatus } from "./rechargeLabels";
 
 /** The running checkout's payment-start record with its latest order. */

@@ -1,4 +1,4 @@
-import { resolveCheckoutStatus } from "../store";
+import { resolveCheckoutStatus } from "../store/rechargeStatus";
 
 export type DisplayStatus = "pending" | "paid" | "expired" | "failed" | "closed" | "unknown";
 

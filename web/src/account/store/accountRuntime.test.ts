@@ -3,7 +3,8 @@ import { describe, expect, it, vi } from "vitest";
 import { ApiError } from "../../api/apiError";
 import { deferred } from "../../test/deferred";
 import { DEMO_ACCOUNT_USER, fakeAccountPorts, fakeScheduler, flush, pendingOrder } from "../testing/fakeAccountPorts";
-import { AccountRuntimeActionError, createAccountRuntime } from ".";
+import { AccountRuntimeActionError } from "./accountRuntimeActionError";
+import { createAccountRuntime } from "./accountRuntime";
 
 async function activeStore(options: { ports?: ReturnType<typeof fakeAccountPorts> } = {}) {
   const ports = options.ports ?? fakeAccountPorts();

@@ -1,6 +1,6 @@
 import { vi } from "vitest";
 
-import type { AccountPorts, AccountScheduler } from "../store";
+import type { AccountPorts, AccountScheduler } from "../store/accountTypes";
 
 export const DEMO_ACCOUNT_USER = { id: 1, username: "demo", school_id: 2, school_selection_confirmed: true };
 export const DEMO_SCHOOLS = [

@@ -7,7 +7,7 @@ import { UpdateControllerContext } from "../../updates/updateContext";
 import { UpdateController } from "../../updates/updateController";
 import { fakePorts } from "../../updates/testing/fakeUpdates";
 import { SettingsCentre } from "../centre/SettingsCentre";
-import { createAccountRuntime } from "../store";
+import { createAccountRuntime } from "../store/accountRuntime";
 import { fakeAccountPorts, fakeScheduler } from "./fakeAccountPorts";
 
 /** The account centre over a real store with fake ports, inside an update controller, as the frame shows it. */

@@ -1,12 +1,12 @@
 import { useEffect, useId, useRef, useState } from "react";
 
-import { UPDATE_BLOCKER_TEXTS } from "../../updates";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { EmptyState, ignoreRejection, InlineError, Metric, Notice, SectionHeading } from "../centre/AccountUi";
 import { failureText, type UnsavedCheckSlot } from "../centre/settingsSections";
 import { useUnsavedCheck } from "../centre/useUnsavedCheck";
 import { formatLongTime, formatPoints } from "../format/accountFormats";
 import { makeQrImage } from "../qr/qrImage";
-import type { ServiceRecord, WithdrawData } from "../store";
+import type { ServiceRecord, WithdrawData } from "../store/accountTypes";
 import type { QrStep, WithdrawPlatform } from "./desktopWithdrawPlatform";
 import { isConfirmable, requestNote, rulesView, withdrawStatusLabel } from "./withdrawLabels";
 

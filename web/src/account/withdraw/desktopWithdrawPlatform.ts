@@ -1,4 +1,4 @@
-import type { AccountRuntime } from "../store";
+import type { AccountRuntime } from "../store/accountRuntime";
 
 /** A step the user finishes by scanning a code with WeChat. */
 export interface QrStep {

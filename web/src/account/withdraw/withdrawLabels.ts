@@ -1,4 +1,4 @@
-import type { ServiceRecord } from "../store";
+import type { ServiceRecord } from "../store/accountTypes";
 
 const STATUS_LABELS: Record<string, string> = {
   pending: "待审核",

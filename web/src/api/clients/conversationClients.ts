@@ -1,4 +1,5 @@
-import { parseConversationDetail, type ConversationDetail } from "../../runs/protocol";
+import { parseConversationDetail } from "../../runs/protocol/parseConversationDetail";
+import type { ConversationDetail } from "../../runs/protocol/records";
 import type { ApiClient } from "../apiClient";
 import { jsonInit, segment, sendIgnoringAnswer } from "./operations";
 

@@ -1,6 +1,7 @@
 import type { ApiClient } from "../apiClient";
 import { ApiError } from "../apiError";
-import { parseSelectedTemplate, type SelectedSkill, type SelectedTemplate } from "../contracts";
+import { parseSelectedTemplate, type SelectedTemplate } from "../contracts/selectedTemplate";
+import type { SelectedSkill } from "../contracts/skills";
 import { isTransientFailure } from "../retry";
 import { jsonInit, segment, sendIgnoringAnswer } from "./operations";
 

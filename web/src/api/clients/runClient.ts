@@ -1,4 +1,6 @@
-import { parseRun, parseRunEvents, type RunEvent, type RunRecord } from "../../runs/protocol";
+import { parseRun } from "../../runs/protocol/parseRun";
+import { parseRunEvents } from "../../runs/protocol/parseRunEvent";
+import type { RunEvent, RunRecord } from "../../runs/protocol/records";
 import type { ApiClient } from "../apiClient";
 import { segment } from "./operations";
 

@@ -1,5 +1,5 @@
 import type { ApiClient } from "../apiClient";
-import { parseSkillCatalog, type SkillCatalog } from "../contracts";
+import { parseSkillCatalog, type SkillCatalog } from "../contracts/skills";
 
 export interface SkillClient {
   list(): Promise<SkillCatalog>;

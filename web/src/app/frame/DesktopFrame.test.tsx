@@ -4,7 +4,8 @@ import type { ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { createSessionHarness, DEMO_USER, type SessionHarness } from "../../session/testing/sessionHarness";
-import { UpdateController, UpdateInstallGate } from "../../updates";
+import { UpdateController } from "../../updates/updateController";
+import { UpdateInstallGate } from "../../updates/UpdateInstallGate";
 import { fakePorts, fakeUpdate, REQUIRED } from "../../updates/testing/fakeUpdates";
 import { LAYOUT_STORAGE_KEY } from "../preferences/layoutPreference";
 import { THEME_STORAGE_KEY } from "../preferences/themePreference";

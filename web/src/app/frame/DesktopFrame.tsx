@@ -1,7 +1,9 @@
 import { useCallback, useEffect, useReducer, useRef, useState } from "react";
 
 import type { AuthSession, SessionUser } from "../../session/sessionTypes";
-import { UpdateNotice, updateMenuLabel, useUpdateSelection } from "../../updates";
+import { UpdateNotice } from "../../updates/UpdateNotice";
+import { updateMenuLabel } from "../../updates/updateSnapshot";
+import { useUpdateSelection } from "../../updates/updateContext";
 import { SidebarExpandButton } from "../../workspace/chrome/SidebarExpandButton";
 import { AccountArea } from "../account/AccountArea";
 import { platformBalanceText } from "../account/accountLabels";

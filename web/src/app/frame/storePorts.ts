@@ -1,8 +1,8 @@
 // What the frame reads and calls on the long-lived stores. The real stores satisfy these shapes; the
 // account and paper stores join the composition later, so until then the frame receives null for them.
 import type { UploadRecord } from "../../api/clients/conversationClients";
-import type { ConversationDetail, RunState } from "../../runs/protocol";
-import type { ConversationActivity, RuntimeIssue } from "../../runs/store";
+import type { ConversationDetail, RunState } from "../../runs/protocol/records";
+import type { ConversationActivity, RuntimeIssue } from "../../runs/store/runtimeTypes";
 import type { SessionUser } from "../../session/sessionTypes";
 
 export interface ConversationSummary {

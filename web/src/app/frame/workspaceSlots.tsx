@@ -2,7 +2,7 @@
 import type { MutableRefObject } from "react";
 
 import { SettingsCentre } from "../../account/centre/SettingsCentre";
-import { AccountRuntime } from "../../account/store";
+import { AccountRuntime } from "../../account/store/accountRuntime";
 import { ChatWorkspace } from "../../workspace/chat/ChatWorkspace";
 import type { SkillCatalogSource } from "../../workspace/composer/useSkillCatalog";
 

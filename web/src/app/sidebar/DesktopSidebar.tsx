@@ -1,6 +1,7 @@
 import { useRef, useState, type ReactNode, type Ref } from "react";
 
-import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker, useUpdater } from "../../updates";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
+import { useUpdateBlocker, useUpdater } from "../../updates/updateContext";
 import { ConversationSidebar, type SidebarConversationEntry } from "../../workspace/chrome/ConversationSidebar";
 import { ProductLogo } from "../../workspace/chrome/ProductLogo";
 import { hasActivity, type ConversationListSnapshot, type ConversationStorePort } from "../frame/storePorts";

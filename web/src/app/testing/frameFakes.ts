@@ -2,7 +2,7 @@
 // rename, delete and create answers the test can hold or fail.
 import { vi } from "vitest";
 
-import type { RunState } from "../../runs/protocol";
+import type { RunState } from "../../runs/protocol/records";
 import type { ConversationListSnapshot, ConversationStorePort, ConversationSummary } from "../frame/storePorts";
 
 export class FakeConversationStore implements ConversationStorePort {

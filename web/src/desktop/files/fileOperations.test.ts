@@ -3,17 +3,15 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { installFakeBridge } from "../../test/fakeBridge";
 import {
   ConversationFileSaveError,
-  describeSaveError,
-  normalizeCommandError,
-  normalizeSourceUrl,
-  openPaperSource,
   paperWordPort,
   PaperWordDocumentError,
   saveConversationFile,
   savePaperWordDocument,
   WORD_MAX_BYTES,
   type FileSavePort,
-} from ".";
+} from "./fileSave";
+import { describeSaveError, normalizeCommandError } from "./commandErrors";
+import { normalizeSourceUrl, openPaperSource } from "./sourceLink";
 
 let bridge: ReturnType<typeof installFakeBridge> | undefined;
 afterEach(() => bridge?.uninstall());

@@ -1,7 +1,7 @@
 import "../paper.css";
 import { useEffect, useId, useState } from "react";
-import type { ConversationActivity } from "../../runs/store";
-import type { ResearchPlan, RunState, ToolActivity } from "../../runs/protocol";
+import type { ConversationActivity } from "../../runs/store/runtimeTypes";
+import type { ResearchPlan, RunState, ToolActivity } from "../../runs/protocol/records";
 import { ProgressEntryList, ToolActivityList } from "../../workspace/chrome/agentPieces";
 import { formatDuration } from "../../workspace/chrome/formatters";
 import { useRunHistory, type ReadRunHistory } from "../../workspace/chrome/useRunHistory";

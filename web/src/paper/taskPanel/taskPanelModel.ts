@@ -1,5 +1,5 @@
 import { compareInstants } from "../../lib/instants";
-import type { ConversationDetail, ResearchPlan, RunRecord, TaskRecord } from "../../runs/protocol";
+import type { ConversationDetail, ResearchPlan, RunRecord, TaskRecord } from "../../runs/protocol/records";
 import type { PaperSnapshot } from "../paperRuntime";
 import { buildChapterPlan, paperStatusSummary } from "../paperViewModels";
 import { ACTIVE_COMMAND_PHASES, isActiveJobStatus } from "../progressRules";

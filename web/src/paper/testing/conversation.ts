@@ -1,4 +1,4 @@
-import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol";
+import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol/records";
 
 export function makeRun(overrides: Partial<RunRecord> = {}): RunRecord {
   return {

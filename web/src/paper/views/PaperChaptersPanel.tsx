@@ -1,6 +1,7 @@
 import "../paper.css";
 import { useId, useState } from "react";
-import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker } from "../../updates";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
+import { useUpdateBlocker } from "../../updates/updateContext";
 import { AgentMarkdown } from "../../workspace/chrome/AgentMarkdown";
 import { PaperAssemblyReviewRequired } from "../paperErrors";
 import type { PaperRuntime } from "../paperRuntime";

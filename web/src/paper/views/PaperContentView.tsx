@@ -1,6 +1,7 @@
 import "../paper.css";
 import { useEffect, useId, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent } from "react";
-import { UPDATE_BLOCKER_TEXTS, useUpdater } from "../../updates";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
+import { useUpdater } from "../../updates/updateContext";
 import { AgentMarkdown } from "../../workspace/chrome/AgentMarkdown";
 import { buildPaperContentModel, paperWordFileName, type PaperContentModel } from "../contentModel";
 import type { PaperRuntime } from "../paperRuntime";

@@ -1,6 +1,7 @@
 import "../paper.css";
 import { useEffect, useId, useState, type KeyboardEvent } from "react";
-import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker, useUpdater } from "../../updates";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
+import { useUpdateBlocker, useUpdater } from "../../updates/updateContext";
 import type { PaperRuntime } from "../paperRuntime";
 import { usePaperSnapshot } from "./usePaperSnapshot";
 

@@ -1,5 +1,7 @@
 import { createContext, useContext, type ComponentType } from "react";
-import { normalizeSourceUrl, PaperSourceLink, savePaperWordDocument, type SaveResult } from "../../desktop/files";
+import { normalizeSourceUrl } from "../../desktop/files/sourceLink";
+import { PaperSourceLink } from "../../desktop/files/PaperSourceLink";
+import { savePaperWordDocument, type SaveResult } from "../../desktop/files/fileSave";
 
 export type PaperSaveResult = SaveResult;
 

@@ -1,9 +1,10 @@
 import { useEffect, useRef, useState, type ReactNode } from "react";
-import type { ConversationDetail } from "../../runs/protocol";
-import type { ConversationActivity } from "../../runs/store";
+import type { ConversationDetail } from "../../runs/protocol/records";
+import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import { sourcePanelWidth } from "../../app/frame/widthBounds";
 import { ActivityBar } from "../../workspace/chrome/framePieces";
-import { UPDATE_BLOCKER_TEXTS, useUpdater } from "../../updates";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
+import { useUpdater } from "../../updates/updateContext";
 import type { ReadRunHistory } from "../../workspace/chrome/useRunHistory";
 import { PaperRuntime } from "../paperRuntime";
 import { paperEntryAction, paperStatusSummary, selectPaperConversation } from "../paperViewModels";

@@ -1,4 +1,5 @@
-import { parseSelectedSkills, parseSelectedTemplate } from "../../api/contracts";
+import { parseSelectedSkills } from "../../api/contracts/skills";
+import { parseSelectedTemplate } from "../../api/contracts/selectedTemplate";
 import { RunContractError } from "./errors";
 import { parseResearchPlan } from "./parseResearchPlan";
 import { parseRun } from "./parseRun";

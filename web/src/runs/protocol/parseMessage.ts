@@ -1,4 +1,5 @@
-import { parseSelectedSkills, parseSelectedTemplate } from "../../api/contracts";
+import { parseSelectedSkills } from "../../api/contracts/skills";
+import { parseSelectedTemplate } from "../../api/contracts/selectedTemplate";
 import { runChecks as check } from "./fieldChecks";
 import type { ConversationMessage, MessageThought } from "./records";
 

@@ -1,5 +1,6 @@
 // The records of the run protocol as the page admits them.
-import type { SelectedSkill, SelectedTemplate } from "../../api/contracts";
+import type { SelectedSkill } from "../../api/contracts/skills";
+import type { SelectedTemplate } from "../../api/contracts/selectedTemplate";
 
 export const TASK_KINDS = ["assistant", "research", "paper_conversation", "image_generation"] as const;
 export type TaskKind = (typeof TASK_KINDS)[number];

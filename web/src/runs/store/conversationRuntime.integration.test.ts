@@ -5,8 +5,10 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from
 
 import { createServiceClients, type ServiceClients } from "../../api/serviceClients";
 import { startStandInService, type StandInService } from "../../test/standInService";
-import { createRunReplayFollower, timerScheduler, type Scheduler } from "../transport";
-import { createConversationRuntime, type ConversationRuntime } from "./index";
+import { createRunReplayFollower } from "../transport/runReplayFollower";
+import { createRunStreamClient } from "../transport/runStreamClient";
+import { timerScheduler, type Scheduler } from "../transport/timerScheduler";
+import { createConversationRuntime, type ConversationRuntime } from "./conversationRuntime";
 
 let service: StandInService;
 let clients: ServiceClients;
@@ -39,7 +41,7 @@ beforeEach(async () => {
       conversation: clients.conversation,
       artifact: clients.artifact,
       run: clients.run,
-      stream: clients.stream,
+      stream: createRunStreamClient(clients.signedRequests),
       background: createRunReplayFollower(clients.run, timerScheduler, 50),
       onAccountChanged: async () => {},
     },

@@ -1,8 +1,10 @@
 // The conversation store: the signed-in user's conversations, their details and the live activity of
 // their runs, with every action the screens call. Read through subscribe/getSnapshot.
 import { withPreviewQuery } from "../../api/clients/conversationClients";
-import { applyRunEvent, createRunState, findActiveRun, type ConversationDetail, type RunState } from "../protocol";
-import { timerScheduler } from "../transport";
+import { applyRunEvent, createRunState } from "../protocol/runState";
+import { findActiveRun } from "../protocol/conversationMerge";
+import type { ConversationDetail, RunState } from "../protocol/records";
+import { timerScheduler } from "../transport/timerScheduler";
 import { isConversationId, isConversationSummary, upsertConversation } from "./conversationList";
 import { isTransientLoadFailure } from "./failureKinds";
 import { RunExecutions, readConversationList } from "./runExecutions";

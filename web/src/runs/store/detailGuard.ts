@@ -1,4 +1,4 @@
-import type { ConversationDetail } from "../protocol";
+import type { ConversationDetail } from "../protocol/records";
 
 const HELD_BACK = new Set(["generating", "awaiting_balance", "awaiting_usage"]);
 

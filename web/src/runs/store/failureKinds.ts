@@ -1,7 +1,7 @@
 import { ApiError } from "../../api/apiError";
 import { isTransientFailure } from "../../api/retry";
-import { AgentProtocolError, RunContractError } from "../protocol";
-import { RunTransportProtocolError } from "../transport";
+import { AgentProtocolError, RunContractError } from "../protocol/errors";
+import { RunTransportProtocolError } from "../transport/errors";
 
 /** Opening a conversation also retries the HTTP plugin's own failure texts. */
 export function isTransientLoadFailure(error: unknown): boolean {

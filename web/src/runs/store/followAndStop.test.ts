@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 
 import { ApiError } from "../../api/apiError";
-import type { RunEvent } from "../protocol";
+import type { RunEvent } from "../protocol/records";
 import { detail, message, runEvent, runRecord, taskRecord } from "../testing/fixtures";
 import { createStoreHarness, type StoreHarness } from "../testing/storeHarness";
 

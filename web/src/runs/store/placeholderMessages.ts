@@ -1,5 +1,6 @@
-import type { SelectedSkill, SelectedTemplate } from "../../api/contracts";
-import type { ConversationMessage } from "../protocol";
+import type { SelectedSkill } from "../../api/contracts/skills";
+import type { SelectedTemplate } from "../../api/contracts/selectedTemplate";
+import type { ConversationMessage } from "../protocol/records";
 import type { UploadRecord } from "./runtimeTypes";
 
 function attachmentOf(upload: UploadRecord): Record<string, unknown> {

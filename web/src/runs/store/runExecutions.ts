@@ -1,20 +1,17 @@
 // Sending messages and driving their runs: the inline stream, the background replay with its recovery,
 // the stop, and the end of a run. At most one execution per conversation.
 import { ApiError } from "../../api/apiError";
+import { RunStateRegistry } from "../protocol/runState";
 import {
-  RunStateRegistry,
   adoptStreamIdentities,
   applyEventToConversation,
   findActiveRun,
-  isActiveRunStatus,
   mergeAcceptedRun,
   resetFollowedAssistant,
   upsertRun,
-  type ConversationDetail,
-  type RunEvent,
-  type RunRecord,
-} from "../protocol";
-import type { ConversationMessageBody, SendConversationMessageResult } from "../transport";
+} from "../protocol/conversationMerge";
+import { isActiveRunStatus, type ConversationDetail, type RunEvent, type RunRecord } from "../protocol/records";
+import type { ConversationMessageBody, SendConversationMessageResult } from "../transport/runStreamClient";
 import { bumpConversation, isConversationId, isConversationSummary, sortConversations } from "./conversationList";
 import { isAbortError, isFinalClientError, isProtocolViolation } from "./failureKinds";
 import { placeholderMessages } from "./placeholderMessages";

@@ -1,8 +1,8 @@
 // The conversation store's shared state: the snapshot and its listeners, the lifecycle counter that
 // makes late answers harmless, issues, the load counter and the guarded detail updates.
 import { ApiError } from "../../api/apiError";
-import type { ConversationDetail } from "../protocol";
-import type { Scheduler } from "../transport";
+import type { ConversationDetail } from "../protocol/records";
+import type { Scheduler } from "../transport/timerScheduler";
 import { mayReplaceDetail } from "./detailGuard";
 import { RuntimeActionError } from "./runtimeActionError";
 import type {

@@ -4,12 +4,15 @@ import type {
   ResearchPlan,
   RunEvent,
   RunRecord,
-  RunStateRegistry,
   ToolActivity,
-} from "../protocol";
-import type { RunReplayFollower, RunStreamClient, Scheduler } from "../transport";
+} from "../protocol/records";
+import type { RunStateRegistry } from "../protocol/runState";
+import type { RunReplayFollower } from "../transport/runReplayFollower";
+import type { RunStreamClient } from "../transport/runStreamClient";
+import type { Scheduler } from "../transport/timerScheduler";
 import type { UploadRecord } from "../../api/clients/conversationClients";
-import type { SelectedSkill, SelectedTemplate } from "../../api/contracts";
+import type { SelectedSkill } from "../../api/contracts/skills";
+import type { SelectedTemplate } from "../../api/contracts/selectedTemplate";
 
 /** A conversation as the list answers it; the store reads `id` and `updated_at`, screens `title` and `source`. */
 export interface ConversationSummary {

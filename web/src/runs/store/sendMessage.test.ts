@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 
 import { ApiError } from "../../api/apiError";
-import type { RunEvent } from "../protocol";
-import { AgentProtocolError } from "../protocol";
+import type { RunEvent } from "../protocol/records";
+import { AgentProtocolError } from "../protocol/errors";
 import { detail, message, rawTask, runEvent, runRecord, taskRecord } from "../testing/fixtures";
 import { NOW, createStoreHarness, type StoreHarness } from "../testing/storeHarness";
 import { RuntimeActionError } from "./runtimeActionError";

@@ -1,4 +1,4 @@
-import type { ScheduledWait, Scheduler } from "../transport";
+import type { ScheduledWait, Scheduler } from "../transport/timerScheduler";
 
 interface PendingWait {
   ms: number;

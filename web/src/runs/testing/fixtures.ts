@@ -8,7 +8,7 @@ import type {
   RunEventType,
   RunRecord,
   TaskRecord,
-} from "../protocol";
+} from "../protocol/records";
 
 export const AT = "2025-03-01T08:00:00.000Z";
 

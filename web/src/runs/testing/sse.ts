@@ -1,4 +1,4 @@
-import type { RunEvent } from "../protocol";
+import type { RunEvent } from "../protocol/records";
 import { runEvent } from "./fixtures";
 
 export const utf8 = (text: string): Uint8Array => new TextEncoder().encode(text);

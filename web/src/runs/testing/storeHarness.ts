@@ -3,9 +3,11 @@
 import { vi } from "vitest";
 
 import { ApiError } from "../../api/apiError";
-import type { ConversationDetail, RunEvent, RunRecord } from "../protocol";
-import { createConversationRuntime, type ConversationRuntime, type ConversationSummary } from "../store";
-import { createRunReplayFollower, type RunEventHandler, type SendConversationMessageResult } from "../transport";
+import type { ConversationDetail, RunEvent, RunRecord } from "../protocol/records";
+import { createConversationRuntime, type ConversationRuntime } from "../store/conversationRuntime";
+import type { ConversationSummary } from "../store/runtimeTypes";
+import { createRunReplayFollower } from "../transport/runReplayFollower";
+import type { RunEventHandler, SendConversationMessageResult } from "../transport/runStreamClient";
 import { FakeScheduler, settle } from "./fakeScheduler";
 import { AT } from "./fixtures";
 

@@ -1,7 +1,7 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 
-import type { RunEvent } from "../protocol";
+import type { RunEvent } from "../protocol/records";
 import { caught } from "../testing/caught";
 import { runEvent } from "../testing/fixtures";
 import { frameOf, inlineRunEvents, splitAt, streamBytes, utf8 } from "../testing/sse";

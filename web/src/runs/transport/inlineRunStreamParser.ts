@@ -1,4 +1,4 @@
-import { isTerminalRunEvent, type RunEvent } from "../protocol";
+import { isTerminalRunEvent, type RunEvent } from "../protocol/records";
 import { RunTransportProtocolError } from "./errors";
 import { parseRunEventData, parseSseFrame } from "./sseFrame";
 import { StrictUtf8Decoder } from "./strictUtf8Decoder";

@@ -2,7 +2,7 @@
 import { describe, expect, it, vi } from "vitest";
 
 import { ApiError } from "../../api/apiError";
-import type { RunEvent } from "../protocol";
+import type { RunEvent } from "../protocol/records";
 import { runEvent } from "../testing/fixtures";
 import { FakeScheduler, settle } from "../testing/fakeScheduler";
 import { createRunReplayFollower } from "./runReplayFollower";

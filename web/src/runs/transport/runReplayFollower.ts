@@ -1,5 +1,5 @@
 import { isTransientFailure } from "../../api/retry";
-import { isTerminalRunEvent, type RunEvent, type TerminalRunEvent } from "../protocol";
+import { isTerminalRunEvent, type RunEvent, type TerminalRunEvent } from "../protocol/records";
 import { RunTransportProtocolError } from "./errors";
 import type { RunEventHandler } from "./runStreamClient";
 import type { ScheduledWait, Scheduler } from "./timerScheduler";

@@ -2,7 +2,7 @@
 import { describe, expect, it, vi } from "vitest";
 
 import { ApiError } from "../../api/apiError";
-import type { RunEvent } from "../protocol";
+import type { RunEvent } from "../protocol/records";
 import { message, rawTask, runRecord } from "../testing/fixtures";
 import { inlineRunEvents, splitAt, streamBytes } from "../testing/sse";
 import { createRunStreamClient } from "./runStreamClient";

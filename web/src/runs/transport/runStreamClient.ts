@@ -1,5 +1,6 @@
 import { sendServiceRequest, type ApiClientOptions } from "../../api/apiClient";
-import { parseAcceptedRun, type AcceptedRun, type RunEvent } from "../protocol";
+import { parseAcceptedRun } from "../protocol/parseAcceptedRun";
+import type { AcceptedRun, RunEvent } from "../protocol/records";
 import { RunTransportProtocolError } from "./errors";
 import { InlineRunStreamParser } from "./inlineRunStreamParser";
 

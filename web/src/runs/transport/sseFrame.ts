@@ -1,4 +1,6 @@
-import { RunContractError, parseRunEvent, type RunEvent } from "../protocol";
+import { RunContractError } from "../protocol/errors";
+import { parseRunEvent } from "../protocol/parseRunEvent";
+import type { RunEvent } from "../protocol/records";
 import { RunTransportProtocolError } from "./errors";
 
 export interface SseFrame {

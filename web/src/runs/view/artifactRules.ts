@@ -1,5 +1,5 @@
 // The record rules of files: a reply's artifacts and the conversation's attachments and artifacts.
-import { AgentProtocolError } from "../protocol";
+import { AgentProtocolError } from "../protocol/errors";
 import type { FileStatus } from "./types";
 
 export type Json = Record<string, unknown>;

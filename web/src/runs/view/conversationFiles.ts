@@ -1,4 +1,4 @@
-import type { ConversationDetail, ConversationMessage } from "../protocol";
+import type { ConversationDetail, ConversationMessage } from "../protocol/records";
 import {
   checkCreatedAt,
   checkFileStatus,

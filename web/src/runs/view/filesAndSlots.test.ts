@@ -1,9 +1,10 @@
 import { describe, expect, it } from "vitest";
 
-import type { ConversationMessage, TaskRecord } from "../protocol";
+import type { ConversationMessage, TaskRecord } from "../protocol/records";
 import { caught } from "../testing/caught";
 import { detail, message, taskRecord } from "../testing/fixtures";
-import { buildConversationFiles, buildMessageSlots, INVALID_RETRY_CHAIN, safeFileName } from "./index";
+import { buildConversationFiles, safeFileName } from "./conversationFiles";
+import { buildMessageSlots, INVALID_RETRY_CHAIN } from "./messageSlots";
 
 const user = (id: number, content = "问题", extra: Partial<ConversationMessage> = {}) =>
   message({ id, role: "user", content, ...extra });

@@ -1,4 +1,4 @@
-import type { ConversationDetail, ConversationMessage, TaskRecord } from "../protocol";
+import type { ConversationDetail, ConversationMessage, TaskRecord } from "../protocol/records";
 import type { MessageSlot } from "./types";
 
 export const INVALID_RETRY_CHAIN = "重试关联无效，无法安全显示当前回复。";

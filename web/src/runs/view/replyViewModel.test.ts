@@ -1,9 +1,11 @@
 import { describe, expect, it } from "vitest";
 
-import type { TaskRecord } from "../protocol";
+import type { TaskRecord } from "../protocol/records";
 import { caught } from "../testing/caught";
 import { message, taskRecord } from "../testing/fixtures";
-import { buildReplyViewModel, buildTaskView, parseStructuredResult, taskStatusText } from "./index";
+import { buildReplyViewModel } from "./replyViewModel";
+import { buildTaskView, taskStatusText } from "./taskView";
+import { parseStructuredResult } from "./structuredResult";
 
 const reply = (overrides: Record<string, unknown> = {}) =>
   message({ id: 102, role: "assistant", content: "答案", ...overrides });

@@ -1,4 +1,4 @@
-import type { ConversationMessage, TaskRecord } from "../protocol";
+import type { ConversationMessage, TaskRecord } from "../protocol/records";
 import { checkReplyArtifact, invalidArtifact } from "./artifactRules";
 import { parseStructuredResult } from "./structuredResult";
 import { buildTaskView } from "./taskView";

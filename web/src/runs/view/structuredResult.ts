@@ -1,4 +1,4 @@
-import { AgentProtocolError } from "../protocol";
+import { AgentProtocolError } from "../protocol/errors";
 import type { SafetyNotice, StructuredResultView, SuggestedAction } from "./types";
 
 type Json = Record<string, unknown>;

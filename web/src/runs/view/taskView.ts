@@ -1,11 +1,5 @@
-import {
-  AgentProtocolError,
-  TASK_KINDS,
-  TASK_STATUSES,
-  TERMINAL_REASONS,
-  type TaskRecord,
-  type TaskStatus,
-} from "../protocol";
+import { AgentProtocolError } from "../protocol/errors";
+import { TASK_KINDS, TASK_STATUSES, TERMINAL_REASONS, type TaskRecord, type TaskStatus } from "../protocol/records";
 import type { FailureCard, FailureKind, TaskView } from "./types";
 
 const ACTIVE: readonly TaskStatus[] = ["pending", "running", "finalizing", "cancel_requested"];

@@ -1,5 +1,5 @@
 // The view records the chat screens draw; built per render from the run protocol's records.
-import type { ConversationMessage, TaskStatus } from "../protocol";
+import type { ConversationMessage, TaskStatus } from "../protocol/records";
 
 export type FailureKind =
   | "cancelled"

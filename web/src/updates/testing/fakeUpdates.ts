@@ -2,7 +2,7 @@
 import { vi } from "vitest";
 
 import type { UpdatePorts } from "../updateController";
-import type { UpdatePolicy } from "../updatePolicy";
+import type { UpdatePolicy } from "../../api/contracts/updatePolicy";
 import type { UpdateDownloadEvent, UpdateHandle } from "../updaterPlugin";
 
 export interface FakeUpdate extends UpdateHandle {

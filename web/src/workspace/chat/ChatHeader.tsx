@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 
-import type { ConversationFiles } from "../../runs/view";
+import type { ConversationFiles } from "../../runs/view/types";
 import { ConversationFileShelf, type FileActions } from "../chrome/fileShelf";
 import { WorkspaceHeader } from "../chrome/framePieces";
 

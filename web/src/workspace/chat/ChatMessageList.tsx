@@ -1,14 +1,9 @@
 import { useCallback, useMemo, type ReactNode } from "react";
 
-import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol";
-import type { ConversationActivity } from "../../runs/store";
-import {
-  buildMessageSlots,
-  type ConversationFile,
-  type ConversationFiles,
-  type MessageSlot,
-  type SuggestedAction,
-} from "../../runs/view";
+import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol/records";
+import type { ConversationActivity } from "../../runs/store/runtimeTypes";
+import { buildMessageSlots } from "../../runs/view/messageSlots";
+import type { ConversationFile, ConversationFiles, MessageSlot, SuggestedAction } from "../../runs/view/types";
 import { AssistantTurnRow } from "../chrome/AssistantTurnRow";
 import { groupRequestProcess } from "../chrome/groupRequestProcess";
 import type { ProgressOpenState } from "../chrome/progressOpenReducer";

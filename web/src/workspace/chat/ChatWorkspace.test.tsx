@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { detail, message, runRecord, taskRecord } from "../../runs/testing/fixtures";
-import type { ConversationActivity } from "../../runs/store";
+import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import { ChatUnderTest, chatStore } from "./testing/chatHarness";
 
 const activity = (overrides: Partial<ConversationActivity> = {}): ConversationActivity => ({

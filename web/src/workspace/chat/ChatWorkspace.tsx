@@ -17,24 +17,32 @@ import {
 } from "react";
 
 import { activityOf, type ChatWorkspaceProps } from "./chatWorkspaceProps";
-import type { ConversationDetail, TaskRecord } from "../../runs/protocol";
-import { buildMessageSlots, type ConversationFile, type SuggestedAction } from "../../runs/view";
-import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker, useUpdateSelection } from "../../updates";
+import type { ConversationDetail, TaskRecord } from "../../runs/protocol/records";
+import { buildMessageSlots } from "../../runs/view/messageSlots";
+import type { ConversationFile, SuggestedAction } from "../../runs/view/types";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
+import { useUpdateBlocker, useUpdateSelection } from "../../updates/updateContext";
 import { inertProps } from "../chrome/inertProps";
 import { ConversationCanvas, ActivityBar } from "../chrome/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
-import { hasDraftContent, isSendKey, useComposerDraft } from "../composer";
+import { hasDraftContent } from "../composer/composerDraft";
+import { isSendKey } from "../composer/composerKeys";
+import { useComposerDraft } from "../composer/useComposerDraft";
 import { PaperTemplatePicker, type PaperTemplateSource } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
 import { useChatPaperViews } from "../../paper/views/useChatPaperViews";
 import { ResizeHandle } from "../../app/frame/ResizeHandle";
 import { clampWidth, contextPanelWidthBounds, contextPanelWidthBoundsBesideSource } from "../../app/frame/widthBounds";
-import { FilePreviewPanel } from "../../preview";
-import { attachmentRefusal, SaveFeedbackBanner, useShelfFileSave, useWorkspaceAttachments } from "../files";
-import { OnboardingTour, type HintObservation, type HintKind } from "../onboarding";
-import { DropIndicator } from "../uploads";
+import { FilePreviewPanel } from "../../preview/FilePreviewPanel";
+import { attachmentRefusal } from "../files/attachmentRefusal";
+import { SaveFeedbackBanner, useShelfFileSave } from "../files/useShelfFileSave";
+import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
+import { OnboardingTour, type HintObservation } from "../onboarding/OnboardingTour";
+import { tourReady } from "../onboarding/tourReadiness";
+import type { HintKind } from "../onboarding/onboardingRecord";
+import { DropIndicator } from "../uploads/DropIndicator";
 import type { RequestClient } from "../../api/clients/requestClient";
-import { isPaperWorkActive } from "../../paper";
+import { isPaperWorkActive } from "../../paper/progressRules";
 import type { PaperSnapshotSource } from "../../paper/views/usePaperSnapshot";
 import { ChapterSelectionCard } from "../requests/ChapterSelectionCard";
 import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
@@ -651,7 +659,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
         userId={userId}
         surface="desktop"
         availability={{
-          ready: !snapshot.loading && !resuming,
+          ready: tourReady(snapshot, resuming),
           visible,
           blank: !hasMessages && !hasProject,
           hasDraft: hasDraftContent(draft.state) || attachments.uploads.items.length > 0,

@@ -1,5 +1,5 @@
-import type { TaskRecord } from "../../runs/protocol";
-import type { ConversationActivity } from "../../runs/store";
+import type { TaskRecord } from "../../runs/protocol/records";
+import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import { ActivityBar } from "../chrome/framePieces";
 
 function liveLabel(activity: ConversationActivity, task: TaskRecord | null): string {

@@ -1,7 +1,9 @@
 import { useMemo } from "react";
 
-import { AgentProtocolError, type ConversationDetail } from "../../runs/protocol";
-import { buildConversationFiles, type ConversationFiles } from "../../runs/view";
+import { AgentProtocolError } from "../../runs/protocol/errors";
+import type { ConversationDetail } from "../../runs/protocol/records";
+import { buildConversationFiles } from "../../runs/view/conversationFiles";
+import type { ConversationFiles } from "../../runs/view/types";
 
 export interface ConversationFilesView {
   files: ConversationFiles | null;

@@ -1,8 +1,8 @@
 import type { ReactNode } from "react";
 
-import type { ResearchPlan, ToolActivity } from "../../runs/protocol";
-import type { ReplyViewModel, SuggestedAction } from "../../runs/view";
-import type { ConversationActivity } from "../../runs/store";
+import type { ResearchPlan, ToolActivity } from "../../runs/protocol/records";
+import type { ReplyViewModel, SuggestedAction } from "../../runs/view/types";
+import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import { AgentMarkdown } from "./AgentMarkdown";
 import {
   AgentActivitySection,

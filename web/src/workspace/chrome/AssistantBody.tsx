@@ -1,14 +1,10 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 
-import {
-  AgentProtocolError,
-  type ConversationMessage,
-  type ResearchPlan,
-  type RunRecord,
-  type TaskRecord,
-} from "../../runs/protocol";
-import type { ConversationActivity } from "../../runs/store";
-import { buildReplyViewModel, type ReplyViewModel, type SuggestedAction } from "../../runs/view";
+import { AgentProtocolError } from "../../runs/protocol/errors";
+import type { ConversationMessage, ResearchPlan, RunRecord, TaskRecord } from "../../runs/protocol/records";
+import type { ConversationActivity } from "../../runs/store/runtimeTypes";
+import { buildReplyViewModel } from "../../runs/view/replyViewModel";
+import type { ReplyViewModel, SuggestedAction } from "../../runs/view/types";
 import { AgentMessageBody, type ReplyHistory } from "./AgentMessageBody";
 import { describeDuration } from "./formatters";
 import type { ProcessEntry } from "./groupRequestProcess";

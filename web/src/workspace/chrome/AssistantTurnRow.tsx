@@ -1,8 +1,8 @@
 import { memo, type ReactNode } from "react";
 
-import type { ConversationMessage, RunRecord, TaskRecord } from "../../runs/protocol";
-import type { ConversationActivity } from "../../runs/store";
-import type { ConversationFile, SuggestedAction } from "../../runs/view";
+import type { ConversationMessage, RunRecord, TaskRecord } from "../../runs/protocol/records";
+import type { ConversationActivity } from "../../runs/store/runtimeTypes";
+import type { ConversationFile, SuggestedAction } from "../../runs/view/types";
 import { AssistantBody } from "./AssistantBody";
 import { MessageRow } from "./framePieces";
 import { ReplyFilesButton } from "./fileShelf";

@@ -1,8 +1,8 @@
 // The small pieces of an agent reply: process section, progress entries, tools, actions, error cards.
 import type { ReactNode } from "react";
 
-import type { ToolActivity } from "../../runs/protocol";
-import type { SuggestedAction } from "../../runs/view";
+import type { ToolActivity } from "../../runs/protocol/records";
+import type { SuggestedAction } from "../../runs/view/types";
 import { AgentMarkdown } from "./AgentMarkdown";
 
 export interface AgentActivitySectionProps {

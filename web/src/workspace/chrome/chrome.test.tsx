@@ -2,7 +2,7 @@ import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 
-import type { ConversationFile } from "../../runs/view";
+import type { ConversationFile } from "../../runs/view/types";
 import { AgentMarkdown } from "./AgentMarkdown";
 import { ToolActivityList } from "./agentPieces";
 import { describeDuration, formatDuration, formatFileSize } from "./formatters";

@@ -1,7 +1,7 @@
 // The conversation's files: the shelf in the header, its sections and rows, and a reply's files button.
 import { useEffect, useRef } from "react";
 
-import type { ConversationFile, ConversationFiles } from "../../runs/view";
+import type { ConversationFile, ConversationFiles } from "../../runs/view/types";
 import { formatFileSize, formatFileTime } from "./formatters";
 
 export interface ReplyFilesButtonProps {

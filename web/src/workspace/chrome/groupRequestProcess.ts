@@ -1,4 +1,4 @@
-import type { ConversationMessage } from "../../runs/protocol";
+import type { ConversationMessage } from "../../runs/protocol/records";
 
 export interface ProcessEntry {
   question: string;

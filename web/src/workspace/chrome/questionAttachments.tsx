@@ -1,8 +1,8 @@
 // The files a question carried, beside the conversation's source files; images get a lazy thumbnail.
 import { useEffect, useRef, useState } from "react";
 
-import type { ConversationFile } from "../../runs/view";
-import { safeFileName } from "../../runs/view";
+import type { ConversationFile } from "../../runs/view/types";
+import { safeFileName } from "../../runs/view/conversationFiles";
 import { formatAttachmentSize } from "./formatters";
 
 export type PreviewLoader = (file: ConversationFile, signal: AbortSignal) => Promise<Blob>;

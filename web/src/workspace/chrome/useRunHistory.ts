@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 
-import type { RunState } from "../../runs/protocol";
+import type { RunState } from "../../runs/protocol/records";
 
 export interface RunHistoryRead {
   id: string;

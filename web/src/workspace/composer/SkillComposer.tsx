@@ -15,7 +15,7 @@ import {
   type ReactNode,
 } from "react";
 
-import type { SelectedSkill } from "../../api/contracts";
+import type { SelectedSkill } from "../../api/contracts/skills";
 import { ComposerFrame, type ComposerFrameProps } from "../chrome/ComposerFrame";
 import { SelectedSkillTags } from "../chrome/SelectedSkillTags";
 import { capabilityGroups, choiceKey, type CapabilityChoice, type CapabilityRules } from "./capabilityOptions";

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 
-import type { SkillCatalogItem } from "../../api/contracts";
+import type { SkillCatalogItem } from "../../api/contracts/skills";
 import { CapabilityCard } from "./CapabilityCards";
 import { isTool, skillChoice, type CapabilityChoice, type CapabilityRules } from "./capabilityOptions";
 import { CatalogStatus } from "./CatalogStatus";

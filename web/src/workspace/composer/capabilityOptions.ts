@@ -1,4 +1,4 @@
-import type { SelectedSkill, SkillCatalogItem } from "../../api/contracts";
+import type { SelectedSkill, SkillCatalogItem } from "../../api/contracts/skills";
 import type { DraftTaskIntent } from "./composerDraft";
 import type { ComposerIconKind } from "./composerIcons";
 import { filterTaskKinds, type ComposerTaskKind } from "./composerTaskKinds";

@@ -1,5 +1,5 @@
-import type { SelectedSkill } from "../../api/contracts";
-import type { PaperTemplate as PaperOptionsTemplate } from "../../paper";
+import type { SelectedSkill } from "../../api/contracts/skills";
+import type { PaperTemplate as PaperOptionsTemplate } from "../../paper/paperTypes";
 
 /** An uploaded file as the upload endpoint answered it. */
 export interface DraftAttachment {

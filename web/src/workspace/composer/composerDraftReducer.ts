@@ -1,4 +1,4 @@
-import type { SelectedSkill } from "../../api/contracts";
+import type { SelectedSkill } from "../../api/contracts/skills";
 import {
   emptyDraft,
   type ChapterAction,

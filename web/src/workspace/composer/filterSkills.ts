@@ -1,4 +1,4 @@
-import type { SkillCatalogItem } from "../../api/contracts";
+import type { SkillCatalogItem } from "../../api/contracts/skills";
 
 /** Catalog items whose name and description hold the query, ignoring case; all for a blank query. */
 export function filterSkills<T extends Pick<SkillCatalogItem, "name" | "description">>(

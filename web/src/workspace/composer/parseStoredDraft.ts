@@ -1,4 +1,4 @@
-import { parseSelectedSkills } from "../../api/contracts";
+import { parseSelectedSkills } from "../../api/contracts/skills";
 import type { ComposerDraft, DraftAttachment, DraftChapter, DraftPaper, PaperTemplate } from "./composerDraft";
 
 type JsonObject = Record<string, unknown>;

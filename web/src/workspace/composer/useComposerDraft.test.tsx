@@ -2,7 +2,7 @@ import { act, renderHook } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { describe, expect, it } from "vitest";
 
-import { UpdateInstallGate } from "../../updates";
+import { UpdateInstallGate } from "../../updates/UpdateInstallGate";
 import { fakePorts } from "../../updates/testing/fakeUpdates";
 import { UpdateController } from "../../updates/updateController";
 

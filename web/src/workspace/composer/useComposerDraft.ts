@@ -1,7 +1,8 @@
 import { useState, useSyncExternalStore } from "react";
 
 import { browserStorage, type WebStorage } from "../../lib/webStorage";
-import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker } from "../../updates";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
+import { useUpdateBlocker } from "../../updates/updateContext";
 import { hasDraftContent, type ComposerDraft } from "./composerDraft";
 import type { ComposerDraftAction } from "./composerDraftReducer";
 import { ComposerDraftStore } from "./composerDraftStore";

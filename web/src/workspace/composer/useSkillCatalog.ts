@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import type { SkillCatalog, SkillCatalogItem } from "../../api/contracts";
+import type { SkillCatalog, SkillCatalogItem } from "../../api/contracts/skills";
 import { failureText } from "./failureText";
 
 /** The part of the skills client the composer calls. */

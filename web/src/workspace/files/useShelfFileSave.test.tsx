@@ -1,7 +1,7 @@
 import { act, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 
-import type { FileSavePort } from "../../desktop/files";
+import type { FileSavePort } from "../../desktop/files/fileSave";
 import { RuntimeActionError } from "../../runs/store/runtimeActionError";
 import { SaveFeedbackBanner, useShelfFileSave } from "./useShelfFileSave";
 

@@ -6,9 +6,10 @@ import {
   type ConversationFileDownloader,
   type FileSavePort,
   type SavableConversationFile,
-} from "../../desktop/files";
+} from "../../desktop/files/fileSave";
 import { RuntimeActionError } from "../../runs/store/runtimeActionError";
-import { UPDATE_BLOCKER_TEXTS, useUpdater } from "../../updates";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
+import { useUpdater } from "../../updates/updateContext";
 
 export interface SaveFeedback {
   tone: "success" | "error";

@@ -1,10 +1,13 @@
 import { useRef, type ReactNode } from "react";
 
 import type { UploadRecord } from "../../api/clients/conversationClients";
-import { UPDATE_BLOCKER_TEXTS, useUpdater } from "../../updates";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
+import { useUpdater } from "../../updates/updateContext";
 import type { ComposerDraft } from "../composer/composerDraft";
 import type { ComposerDraftAction } from "../composer/composerDraftReducer";
-import { buildAttachmentChips, fileDropHandlers, useComposerUploads, type AttachmentChip } from "../uploads";
+import { buildAttachmentChips, type AttachmentChip } from "../uploads/buildAttachmentChips";
+import { fileDropHandlers } from "../uploads/useFileDropHandlers";
+import { useComposerUploads } from "../uploads/useComposerUploads";
 
 export interface WorkspaceAttachmentsOptions {
   conversationId: number | null;

@@ -6,6 +6,7 @@ import type { WebStorage } from "../../lib/webStorage";
 import { OnboardingTour, type OnboardingAvailability } from "./OnboardingTour";
 import { onboardingKey, parseOnboardingRecord } from "./onboardingRecord";
 import { placeOnboardingCard } from "./placement";
+import { tourReady } from "./tourReadiness";
 
 describe("the tour record", () => {
   it.each([
@@ -150,6 +151,22 @@ describe("the introduction", () => {
     render(tour(storage));
     await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
     expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
+  it("waits for the workspace's first load before a new user's introduction starts", async () => {
+    // A signed-in workspace: the store is idle until activated, then loads its conversations.
+    const storage = memoryStorage();
+    const at = (store: { active: boolean; loading: boolean }) => ({ ...ready, ready: tourReady(store, false) });
+    const view = render(tour(storage, at({ active: false, loading: false })));
+    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    view.rerender(tour(storage, at({ active: true, loading: true })));
+    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    view.rerender(tour(storage, at({ active: true, loading: false })));
+    expect(await screen.findByRole("dialog", { name: "从问题开始" })).toBeInTheDocument();
+    expect(tourReady({ loading: false }, false)).toBe(true);
+    expect(tourReady({ active: true, loading: false }, true)).toBe(false);
   });
 
   it("counts Escape as skipping", async () => {

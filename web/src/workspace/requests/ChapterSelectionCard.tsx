@@ -4,7 +4,8 @@ import "./requests.css";
 import { useState, type FormEvent } from "react";
 
 import type { ChapterSelection } from "../../api/clients/requestClient";
-import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker } from "../../updates";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
+import { useUpdateBlocker } from "../../updates/updateContext";
 
 export interface ChapterSelectionCardProps {
   selection: ChapterSelection;

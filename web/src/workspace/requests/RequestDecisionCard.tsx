@@ -5,7 +5,8 @@ import "./requests.css";
 import { useState, type FormEvent } from "react";
 
 import type { ClarificationRequest } from "../../api/clients/requestClient";
-import { UPDATE_BLOCKER_TEXTS, useUpdateBlocker } from "../../updates";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
+import { useUpdateBlocker } from "../../updates/updateContext";
 import { requestOptions, textOr } from "./requestRecord";
 
 export interface RequestDecisionCardProps {

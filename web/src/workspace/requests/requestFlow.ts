@@ -2,9 +2,10 @@
 // service that is prepared, polled, answered, confirmed or cancelled, and only then executed.
 import { ApiError } from "../../api/apiError";
 import { RequestAcceptanceError } from "../../api/clients/requestClient";
-import type { SelectedSkill, SelectedTemplate } from "../../api/contracts";
+import type { SelectedSkill } from "../../api/contracts/skills";
+import type { SelectedTemplate } from "../../api/contracts/selectedTemplate";
 import { isTransientFailure } from "../../api/retry";
-import type { ScheduledWait } from "../../runs/transport";
+import type { ScheduledWait } from "../../runs/transport/timerScheduler";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import {
   INITIAL_REQUEST_FLOW_STATE,

@@ -1,8 +1,9 @@
 // What the request flow reads and calls, as narrow ports, and the state it publishes.
 import type { ClarificationRequest, RequestClient, RequestInput } from "../../api/clients/requestClient";
-import type { SelectedSkill, SelectedTemplate } from "../../api/contracts";
-import type { ConversationDetail } from "../../runs/protocol";
-import type { Scheduler } from "../../runs/transport";
+import type { SelectedSkill } from "../../api/contracts/skills";
+import type { SelectedTemplate } from "../../api/contracts/selectedTemplate";
+import type { ConversationDetail } from "../../runs/protocol/records";
+import type { Scheduler } from "../../runs/transport/timerScheduler";
 
 export type { ClarificationRequest, RequestInput };
 

@@ -2,11 +2,12 @@
 import { useEffect, useRef, useState, useSyncExternalStore } from "react";
 
 import type { RequestClient } from "../../api/clients/requestClient";
-import { isPaperWorkActive, type PaperRuntime } from "../../paper";
+import { isPaperWorkActive } from "../../paper/progressRules";
+import type { PaperRuntime } from "../../paper/paperRuntime";
 import type { PaperWorkspace } from "../../paper/paperTypes";
-import type { ConversationRuntime } from "../../runs/store";
-import { timerScheduler } from "../../runs/transport";
-import { useUpdater } from "../../updates";
+import type { ConversationRuntime } from "../../runs/store/conversationRuntime";
+import { timerScheduler } from "../../runs/transport/timerScheduler";
+import { useUpdater } from "../../updates/updateContext";
 import { createRequestFlow, type RequestFlow } from "./requestFlow";
 import type {
   FlowConversationPort,

@@ -3,8 +3,8 @@ import { vi } from "vitest";
 
 import { FakeConversationStore } from "../../../app/testing/frameFakes";
 import { useStoreSnapshot } from "../../../app/frame/useStoreSnapshot";
-import type { ConversationDetail } from "../../../runs/protocol";
-import type { ConversationActivity } from "../../../runs/store";
+import type { ConversationDetail } from "../../../runs/protocol/records";
+import type { ConversationActivity } from "../../../runs/store/runtimeTypes";
 import type { SkillCatalogSource } from "../../composer/useSkillCatalog";
 import { ChatWorkspace } from "../ChatWorkspace";
 

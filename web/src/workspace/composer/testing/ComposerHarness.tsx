@@ -1,6 +1,6 @@
 import { useReducer, useState, type ReactNode } from "react";
 
-import type { SkillCatalog, SkillCatalogItem } from "../../../api/contracts";
+import type { SkillCatalog, SkillCatalogItem } from "../../../api/contracts/skills";
 import { emptyDraft, isDraftSendable, type ComposerDraft } from "../composerDraft";
 import { composerDraftReducer } from "../composerDraftReducer";
 import { isSendKey } from "../composerKeys";

@@ -3,7 +3,7 @@
 import { vi } from "vitest";
 
 import type { ClarificationRequest } from "../../../api/clients/requestClient";
-import type { ConversationDetail } from "../../../runs/protocol";
+import type { ConversationDetail } from "../../../runs/protocol/records";
 import { FakeScheduler, settle } from "../../../runs/testing/fakeScheduler";
 import { createRequestFlow, type RequestFlow } from "../requestFlow";
 import type {

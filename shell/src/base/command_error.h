@@ -2,7 +2,7 @@
 // The error record of the shell's own commands: {"code", "message"}, members sorted by name.
 #include <string>
 
-#include "framework/json.h"
+#include "base/json.h"
 
 namespace tessary {
 

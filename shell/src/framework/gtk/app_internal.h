@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "app.h"
-#include "gobject_ptr.h"
+#include "base/gobject_ptr.h"
+#include "framework/app.h"
 
 namespace tessary::framework {
 

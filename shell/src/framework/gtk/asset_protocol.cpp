@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app_internal.h"
-#include "runtime.h"
+#include "framework/runtime.h"
 
 namespace tessary::framework {
 

@@ -1,4 +1,4 @@
-import { readableErrorText } from "../lib/readableErrorText";
+import { readableErrorText } from "./readableErrorText";
 
 /**
  * The text of a failure: an Error's message, a text unchanged, anything else as its JSON text;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app_internal.h"
-#include "bridge_message.h"
+#include "framework/bridge_message.h"
 
 namespace tessary::framework {
 namespace {

@@ -4,7 +4,7 @@
 #include <glib/gstdio.h>
 
 #include "app_internal.h"
-#include "download_names.h"
+#include "framework/download_names.h"
 
 namespace tessary::framework {
 namespace {

@@ -1,4 +1,4 @@
-#include "app.h"
+#include "framework/app.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -7,7 +7,7 @@
 #include <map>
 
 #include "app_internal.h"
-#include "gobject_ptr.h"
+#include "base/gobject_ptr.h"
 
 namespace tessary::framework {
 

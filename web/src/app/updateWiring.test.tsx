@@ -1,10 +1,10 @@
 import { act, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 
-import { composeDesktopApp } from "../app/composeDesktopApp";
-import { DesktopRoot } from "../app/DesktopRoot";
+import { composeDesktopApp } from "./composeDesktopApp";
+import { DesktopRoot } from "./DesktopRoot";
 import { installFakeBridge } from "../test/fakeBridge";
-import { settle } from "./testing/fakeUpdates";
+import { settle } from "../updates/testing/fakeUpdates";
 
 describe("the update controller in the composition", () => {
   let bridge: ReturnType<typeof installFakeBridge> | undefined;

@@ -1,0 +1,69 @@
+import { describe, expect, it } from "vitest";
+
+import type { Browser } from "../harness/app";
+import { saveShot, typeIntoComposer, composerValue } from "../harness/chat";
+import { useApp } from "../harness/fixture";
+import { serviceOrigin } from "../harness/paths";
+import { control } from "../harness/service";
+import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
+
+const INTRO = ".tsw-onboarding-overlay[role=dialog]";
+
+async function demoUserId(): Promise<number> {
+  const state = (await (await fetch(`${serviceOrigin}/__control/state`)).json()) as {
+    users: { id: number; username: string }[];
+  };
+  return state.users.find((user) => user.username === "demo")!.id;
+}
+
+function storedRecord(browser: Browser, key: string): Promise<string | null> {
+  return browser.execute((name: string) => window.localStorage.getItem(name), key);
+}
+
+describe("the onboarding tour in the real program", () => {
+  const app = useApp({ tour: true });
+
+  it("introduces the workspace to a new user once", async () => {
+    await control("reset");
+    const key = `tessary:onboarding:v1:desktop:${await demoUserId()}`;
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    expect(await storedRecord(browser, key)).toBeNull();
+    await signInWithSchool(browser);
+
+    const intro = await shown(browser, INTRO, 30_000);
+    const titles: string[] = [];
+    for (let step = 1; step <= 5; step++) {
+      await browser.waitUntil(async () => (await intro.getText()).includes(`${step} / 5`), { timeout: 10_000 });
+      titles.push(await intro.$("h2").getText());
+      if (step === 1) await saveShot(browser, "tour-first-step");
+      await intro.$(`button=${step === 5 ? "完成" : "下一步"}`).click();
+    }
+    expect(titles).toEqual(["从问题开始", "附上材料", "按需选择能力", "准备好再发送", "回来继续"]);
+    await browser.waitUntil(async () => !(await browser.$(INTRO).isExisting()), { timeout: 10_000 });
+    expect(JSON.parse((await storedRecord(browser, key)) ?? "null")).toMatchObject({ version: 1, intro: "completed" });
+
+    // The page boots again on the same record: the workspace is there and usable, with no introduction.
+    await browser.url("tessary://localhost/");
+    await shown(browser, 'nav[aria-label="对话列表"]');
+    await typeIntoComposer(browser, "你好");
+    expect(await composerValue(browser)).toBe("你好");
+    expect(await browser.$(INTRO).isExisting()).toBe(false);
+  });
+
+  it("stops guiding when the stored record cannot be read", async () => {
+    await control("reset");
+    const key = `tessary:onboarding:v1:desktop:${await demoUserId()}`;
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await browser.execute((name: string) => window.localStorage.setItem(name, '{"version":1,"intro":'), key);
+    await signInWithSchool(browser);
+
+    const notice = await shown(browser, ".tsw-onboarding-notice", 30_000);
+    expect(await notice.getText()).toContain("未能读取本机教程记录，已停止自动引导。");
+    expect(await browser.$(INTRO).isExisting()).toBe(false);
+    await saveShot(browser, "tour-unreadable-record");
+    // The broken record is left as it was: nothing is overwritten on a guess.
+    expect(await storedRecord(browser, key)).toBe('{"version":1,"intro":');
+  });
+});

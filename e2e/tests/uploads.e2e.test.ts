@@ -1,0 +1,107 @@
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { beforeEach, describe, expect, it } from "vitest";
+
+import type { Browser } from "../harness/app";
+import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
+import { useApp } from "../harness/fixture";
+import { control, receipts } from "../harness/service";
+import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
+
+/** The composer's chips as name and upload state, in the order shown. */
+async function chips(browser: Browser): Promise<[string, string][]> {
+  const found: string[][] = await browser.execute(() =>
+    Array.from(document.querySelectorAll(".tsw-composer-chip"), (chip) => [
+      chip.querySelector(".tsw-composer-chip-name")?.getAttribute("title") ?? "",
+      chip.getAttribute("data-upload-state") ?? "",
+    ]),
+  );
+  return found.map(([name, state]) => [name ?? "", state ?? ""]);
+}
+
+/** Chooses files in the composer's file picker, as "＋ 添加文件" lets a user do. */
+async function chooseFiles(browser: Browser, paths: string[]) {
+  const input = browser.$(".tsw-composer-actions input[type=file]");
+  await browser.elementSendKeys(await input.elementId, paths.join("\n"));
+}
+
+describe("uploading attachments in the real program", () => {
+  const app = useApp();
+  beforeEach(() => control("reset"));
+
+  it("uploads two at a time, shows each failure, retries it and then lets the message go", async () => {
+    const folder = join(app.current.dataHome, "to-upload");
+    mkdirSync(folder, { recursive: true });
+    const names = ["一.txt", "二.txt", "三.txt", "四.txt", "五.txt"];
+    const paths = names.map((name, i) => {
+      const path = join(folder, name);
+      writeFileSync(path, `第 ${i + 1} 份材料\n`);
+      return path;
+    });
+    await sendAsDemo({ content: "上传测试" }).then(({ runId }) => runEnded(runId));
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await openConversation(browser, "上传测试");
+
+    // Every upload is slow; the first three answer 500.
+    await control("faults", { method: "POST", path: "/api/upload", status: 500, delayMs: 1500, count: 3 });
+    await control("faults", { method: "POST", path: "/api/upload", delayMs: 1500, count: 2 });
+    await chooseFiles(browser, paths);
+    await browser.waitUntil(
+      async () => {
+        const states = (await chips(browser)).map(([, state]) => state);
+        return (
+          states.filter((s) => s === "uploading").length === 2 && states.filter((s) => s === "queued").length === 3
+        );
+      },
+      { timeout: 20_000, timeoutMsg: "two uploading and three waiting" },
+    );
+    await saveShot(browser, "uploads-two-at-a-time");
+    await browser.waitUntil(
+      async () =>
+        (await chips(browser)).filter(([, s]) => s === "failed").length === 3 &&
+        (await chips(browser)).filter(([, s]) => s === "uploaded").length === 2,
+      { timeout: 30_000, timeoutMsg: "three failed and two uploaded" },
+    );
+    expect(await chips(browser)).toEqual(names.map((name, i) => [name, i < 3 ? "failed" : "uploaded"]));
+    const uploads = (await receipts()).filter((r) => r.path === "/api/upload");
+    expect(uploads).toHaveLength(5);
+    expect(Math.max(...uploads.map((r) => r.concurrent))).toBe(2);
+    expect(await browser.$$(".tsw-composer-chip-state=上传失败").length).toBe(3);
+    expect(await browser.$(".tsw-send-button").isEnabled()).toBe(false);
+    expect(await browser.$(".tsw-upload-summary").getText()).toContain("3 个失败，请重试或移除后发送");
+    await saveShot(browser, "uploads-three-failed");
+
+    for (const name of names.slice(0, 3)) await browser.$(`button[aria-label="重试 ${name}"]`).click();
+    await browser.waitUntil(async () => (await chips(browser)).every(([, s]) => s === "uploaded"), {
+      timeout: 30_000,
+      timeoutMsg: "every file uploaded",
+    });
+    expect((await chips(browser)).map(([name]) => name)).toEqual(names);
+    await browser.waitUntil(() =>
+      browser
+        .$(".tsw-upload-summary")
+        .isExisting()
+        .then((shown) => !shown),
+    );
+
+    // Sending is possible once every file is up, and the message carries all five.
+    const send = await shown(browser, ".tsw-send-button");
+    await browser.waitUntil(() => send.isEnabled(), { timeout: 10_000, timeoutMsg: "send enabled" });
+    await send.click();
+    await browser.waitUntil(async () => (await chips(browser)).length === 0, { timeout: 20_000 });
+    // The question carries the five files, in the order they were added.
+    const question = await shown(browser, 'section[aria-label="本次附件 5 个"]', 20_000);
+    await question.$("button=展开其余 1 个附件").click();
+    const listed = (): Promise<string[]> =>
+      browser.execute(() =>
+        Array.from(document.querySelectorAll('section[aria-label="本次附件 5 个"] li button[aria-label]'), (button) =>
+          button.getAttribute("aria-label")!.replace(/^(预览|下载) /, ""),
+        ),
+      );
+    await browser.waitUntil(async () => (await listed()).length === 5, { timeout: 10_000 });
+    expect(await listed()).toEqual(names);
+    await saveShot(browser, "uploads-sent");
+  });
+});
