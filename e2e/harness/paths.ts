@@ -1,4 +1,4 @@
-import { existsSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -14,4 +14,14 @@ export const serviceOrigin = "http://127.0.0.1:18000";
 export function requireProgram(): string {
   if (!existsSync(programPath)) throw new Error(`program not built: ${programPath} (run make build)`);
   return programPath;
+}
+
+/** The program's version, as the build wrote it from the one place it is set (the root CMakeLists.txt). */
+export function programVersion(): string {
+  return readFileSync(join(buildDir, "version.txt"), "utf8").trim();
+}
+
+/** A version one patch above the program's. */
+export function nextVersion(): string {
+  return programVersion().replace(/\d+$/, (patch) => String(Number(patch) + 1));
 }

@@ -76,7 +76,10 @@ describe("saving a conversation file where the user chooses", () => {
     await portal.waitForSaveRequests(2);
     expect(portal.saveRequests()[1]).toMatchObject({ currentName: "table.csv", currentFolder: downloads });
     expect(await browser.$(".artifact-save-feedback").isExisting()).toBe(false);
-    await (await shown(browser, 'button[aria-label="下载 table.csv"]')).click();
+    // A cancel shows nothing on the page, and until the program has taken the portal's answer its modal
+    // dialog holds GTK's input grab (a WebDriver click then fails): click from the page instead.
+    const download = await shown(browser, 'button[aria-label="下载 table.csv"]');
+    await browser.execute((button) => (button as unknown as HTMLButtonElement).click(), download);
     await portal.waitForSaveRequests(3);
     await browser.waitUntil(
       async () =>

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 
 import { invokeFromPage } from "../harness/app";
 import { useApp } from "../harness/fixture";
+import { programVersion } from "../harness/paths";
 
 describe("the program boots its page from the asset table", () => {
   const app = useApp();
@@ -16,7 +17,7 @@ describe("the program boots its page from the asset table", () => {
     expect(environment).toEqual({ ok: true, value: { target: "local", apiBaseUrl: "http://127.0.0.1:18000" } });
     // Declared member order survives the bridge.
     expect(Object.keys(environment.value as object)).toEqual(["target", "apiBaseUrl"]);
-    expect(await invokeFromPage(browser, "plugin:app|version")).toEqual({ ok: true, value: "0.1.48" });
+    expect(await invokeFromPage(browser, "plugin:app|version")).toEqual({ ok: true, value: programVersion() });
   });
 
   it("refuses unknown, ungranted and malformed commands with clear texts", async () => {

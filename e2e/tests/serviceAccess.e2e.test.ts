@@ -4,8 +4,9 @@ import { invokeFromPage } from "../harness/app";
 import { useApp } from "../harness/fixture";
 import { activeTokens, control } from "../harness/service";
 import { signIn, startSignedOut } from "../harness/signIn";
+import { nextVersion, programVersion } from "../harness/paths";
 
-// Every request of the page names the running version (0.1.48); the service answers 426 to an older one.
+// Every request of the page names the running version; the service answers 426 to an older one.
 describe("the running version on every service request", () => {
   const app = useApp();
   beforeEach(() => control("reset"));
@@ -17,7 +18,11 @@ describe("the running version on every service request", () => {
   it("passes a required minimum the program meets", async () => {
     const { browser } = app.current;
     await startSignedOut(browser);
-    await control("update-policy", { required: true, minimum_version: "0.1.48", reason: "请更新到最新版本后继续使用" });
+    await control("update-policy", {
+      required: true,
+      minimum_version: programVersion(),
+      reason: "请更新到最新版本后继续使用",
+    });
     await signIn(browser);
     await browser.$("h1=选择你的学校").waitForDisplayed({ timeout: 20_000 });
   });
@@ -25,7 +30,11 @@ describe("the running version on every service request", () => {
   it("stops the sign-in at a newer required minimum and shows the policy's reason", async () => {
     const { browser } = app.current;
     await startSignedOut(browser);
-    await control("update-policy", { required: true, minimum_version: "0.1.49", reason: "请更新到最新版本后继续使用" });
+    await control("update-policy", {
+      required: true,
+      minimum_version: nextVersion(),
+      reason: "请更新到最新版本后继续使用",
+    });
     const tokensBefore = await activeTokens();
     await signIn(browser);
     await browser.waitUntil(async () => (await browser.$("body").getText()).includes("请更新到最新版本后继续使用"), {

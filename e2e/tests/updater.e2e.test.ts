@@ -10,6 +10,7 @@ import { useApp } from "../harness/fixture";
 import { waitFor } from "../harness/processes";
 import { signatureValue, type TestSigningKey } from "./updater/minisign";
 import { ensureUpdaterTestBuild, updateServerPort } from "./updater/updaterBuild";
+import { nextVersion, programVersion } from "../harness/paths";
 
 // The update package: a stand-in "new program" that records how it was started.
 const newProgram = Buffer.from(
@@ -62,7 +63,7 @@ describe("signed updates through the bridge", () => {
     served = {
       status: 200,
       manifest: {
-        version: "0.1.49",
+        version: nextVersion(),
         notes: "Signed test update",
         pub_date: "2025-03-01T08:00:00Z",
         platforms: {
@@ -110,7 +111,11 @@ describe("signed updates through the bridge", () => {
     const check = await invokeFromPage(browser, "plugin:updater|check", { timeout: 15000 });
     expect(check.ok).toBe(true);
     const update = check.value as { rid: number; currentVersion: string; version: string; body: string };
-    expect(update).toMatchObject({ currentVersion: "0.1.48", version: "0.1.49", body: "Signed test update" });
+    expect(update).toMatchObject({
+      currentVersion: programVersion(),
+      version: nextVersion(),
+      body: "Signed test update",
+    });
 
     const downloaded = await download(browser, update.rid);
     expect(downloaded.ok).toBe(true);
@@ -148,7 +153,7 @@ describe("signed updates through the bridge", () => {
     served.packageBody = newProgram;
     expect((await download(browser, rid)).ok).toBe(true);
     expect(digest(readFileSync(program))).toBe(original);
-    expect(await invokeFromPage(browser, "plugin:app|version")).toEqual({ ok: true, value: "0.1.48" });
+    expect(await invokeFromPage(browser, "plugin:app|version")).toEqual({ ok: true, value: programVersion() });
   });
 
   it("answers null when there is no newer version", async () => {
@@ -159,7 +164,11 @@ describe("signed updates through the bridge", () => {
       value: null,
     });
     served.status = 200;
-    served.manifest = { version: "0.1.48", url: `http://127.0.0.1:${updateServerPort}/package`, signature: "c2ln" };
+    served.manifest = {
+      version: programVersion(),
+      url: `http://127.0.0.1:${updateServerPort}/package`,
+      signature: "c2ln",
+    };
     expect(await invokeFromPage(browser, "plugin:updater|check", { timeout: 15000 })).toEqual({
       ok: true,
       value: null,

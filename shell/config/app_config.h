@@ -3,10 +3,11 @@
 // the build target with its API origin. The program reads no configuration file of its own.
 #include <string_view>
 
+#include "app_version.h"  // kVersion, from the project's version
+
 namespace tessary::config {
 
 inline constexpr std::string_view kProductName = "Tessary Desktop";
-inline constexpr std::string_view kVersion = "0.1.48";
 inline constexpr std::string_view kIdentifier = "com.tessary.desktop";
 inline constexpr std::string_view kDescription = "Tessary desktop scientific agent workspace";
 inline constexpr std::string_view kAuthors = "Tessary";

@@ -14,12 +14,13 @@ import {
   isValidPhone,
   isValidSmsCode,
   MISSING_CREDENTIALS,
-  RESEND_DELAY_MS,
-  secondsUntil,
 } from "./loginChecks";
-import { FilesIcon, PaperIcon, ResearchIcon } from "./LoginIcons";
+import { LoginStory } from "./LoginStory";
+import { PasswordFields } from "./PasswordFields";
 import { failureText } from "./sessionRecords";
 import type { AuthSession } from "./sessionTypes";
+import { SmsFields } from "./SmsFields";
+import { useResendCountdown } from "./useResendCountdown";
 
 export interface LoginScreenProps {
   session: AuthSession;
@@ -31,20 +32,10 @@ export interface LoginScreenProps {
 
 export function LoginScreen({ session, pending, message }: LoginScreenProps) {
   const method = session.loginMethod;
-  const ids = {
-    heading: useId(),
-    message: useId(),
-    username: useId(),
-    password: useId(),
-    phone: useId(),
-    code: useId(),
-    invite: useId(),
-    agree: useId(),
-  };
+  const ids = { heading: useId(), message: useId() };
 
   const [username, setUsername] = useState("");
   const [password, setPassword] = useState("");
-  const [passwordShown, setPasswordShown] = useState(false);
   const [phone, setPhone] = useState("");
   const [code, setCode] = useState("");
   const [schoolChoice, setSchoolChoice] = useState("");
@@ -52,25 +43,14 @@ export function LoginScreen({ session, pending, message }: LoginScreenProps) {
   const [agreed, setAgreed] = useState(false);
   const [sending, setSending] = useState(false);
   const sendingNow = useRef(false); // synchronous guard: a double click sends once
-  const [resendAt, setResendAt] = useState<number | null>(null);
-  const [now, setNow] = useState(() => Date.now());
+  const countdown = useResendCountdown();
   const [shownMessage, setShownMessage] = useState<string | null>(message);
   const [notice, setNotice] = useState<string | null>(null);
   const [legal, setLegal] = useState<LegalDocument | null>(null);
 
   useEffect(() => setShownMessage(message), [message]);
 
-  useEffect(() => {
-    if (resendAt === null || resendAt <= Date.now()) return;
-    const timer = window.setInterval(() => {
-      const time = Date.now();
-      setNow(time);
-      if (time >= resendAt) window.clearInterval(timer);
-    }, 1000);
-    return () => window.clearInterval(timer);
-  }, [resendAt]);
-
-  const secondsLeft = secondsUntil(resendAt, now);
+  const secondsLeft = countdown.secondsLeft;
   const busy = pending || sending;
 
   function clearFeedback() {
@@ -107,9 +87,7 @@ export function LoginScreen({ session, pending, message }: LoginScreenProps) {
     setSending(true);
     try {
       await session.sendSmsCode({ phone_number: phone.trim() });
-      const time = Date.now();
-      setNow(time);
-      setResendAt(time + RESEND_DELAY_MS);
+      countdown.start();
       setNotice(CODE_SENT);
     } catch (error) {
       setShownMessage(failureText(error));
@@ -159,43 +137,7 @@ export function LoginScreen({ session, pending, message }: LoginScreenProps) {
 
   return (
     <div className="desktop-login">
-      <section className="desktop-login-story">
-        <div className="desktop-login-brand">
-          <ProductLogo size={44} />
-          <div>
-            <strong>Tessary</strong>
-            <small>DESKTOP</small>
-          </div>
-        </div>
-        <div className="desktop-login-story-body">
-          <p className="desktop-login-kicker">YOUR RESEARCH WORKSPACE</p>
-          <h2>
-            把研究，
-            <br />
-            继续下去。
-          </h2>
-          <p>从一个问题，到一份有据可循的成果。让资料、分析和写作，在同一个工作台中连接。</p>
-          <ul>
-            <li>
-              <FilesIcon />
-              整理资料，随时继续追问
-            </li>
-            <li>
-              <ResearchIcon />
-              推进研究，保留分析过程
-            </li>
-            <li>
-              <PaperIcon />
-              撰写论文，逐步完善成果
-            </li>
-          </ul>
-        </div>
-        <p className="desktop-login-story-footer">
-          医学科研智能工作台
-          <br />
-          辅助研究与判断，成果请结合原始资料复核。
-        </p>
-      </section>
+      <LoginStory />
 
       <section className="desktop-login-panel" aria-labelledby={ids.heading}>
         <div className="desktop-login-form-area">
@@ -230,118 +172,36 @@ export function LoginScreen({ session, pending, message }: LoginScreenProps) {
             <p className="desktop-login-hint">首次使用请选择学校或无；已有账号沿用已保存选择。</p>
 
             {method === "password" ? (
-              <>
-                <div className="desktop-login-field">
-                  <label htmlFor={ids.username}>账号</label>
-                  <input
-                    id={ids.username}
-                    value={username}
-                    onChange={edit(setUsername)}
-                    placeholder="请输入本地账号"
-                    autoComplete="username"
-                    disabled={busy}
-                  />
-                </div>
-                <div className="desktop-login-field">
-                  <label htmlFor={ids.password}>密码</label>
-                  <div className="desktop-login-password">
-                    <input
-                      id={ids.password}
-                      type={passwordShown ? "text" : "password"}
-                      value={password}
-                      onChange={edit(setPassword)}
-                      placeholder="请输入密码"
-                      autoComplete="current-password"
-                      disabled={busy}
-                    />
-                    <button
-                      type="button"
-                      aria-pressed={passwordShown}
-                      onClick={() => setPasswordShown((shown) => !shown)}
-                      disabled={busy}
-                    >
-                      {passwordShown ? "隐藏" : "显示"}
-                    </button>
-                  </div>
-                </div>
-              </>
+              <PasswordFields
+                username={username}
+                password={password}
+                onUsernameChange={edit(setUsername)}
+                onPasswordChange={edit(setPassword)}
+                disabled={busy}
+              />
             ) : (
-              <>
-                <div className="desktop-login-field">
-                  <label htmlFor={ids.phone}>手机号</label>
-                  <div className="desktop-login-phone">
-                    <span aria-hidden="true">+86</span>
-                    <input
-                      id={ids.phone}
-                      type="tel"
-                      inputMode="numeric"
-                      maxLength={11}
-                      value={phone}
-                      onChange={(event) => {
-                        setPhone(event.target.value);
-                        setCode("");
-                        clearFeedback();
-                      }}
-                      placeholder="请输入手机号"
-                      autoComplete="tel-national"
-                      disabled={busy}
-                    />
-                  </div>
-                </div>
-                <div className="desktop-login-field">
-                  <label htmlFor={ids.code}>验证码</label>
-                  <div className="desktop-login-code-row">
-                    <input
-                      id={ids.code}
-                      inputMode="numeric"
-                      maxLength={8}
-                      value={code}
-                      onChange={edit(setCode)}
-                      placeholder="请输入验证码"
-                      autoComplete="one-time-code"
-                      disabled={busy}
-                    />
-                    <button type="button" onClick={() => void sendCode()} disabled={busy || secondsLeft > 0}>
-                      {codeButtonText}
-                    </button>
-                  </div>
-                </div>
-                <details className="desktop-login-invite">
-                  <summary>有邀请码？（选填）</summary>
-                  <div className="desktop-login-field">
-                    <label htmlFor={ids.invite}>邀请码</label>
-                    <input
-                      id={ids.invite}
-                      value={inviteCode}
-                      onChange={edit(setInviteCode, (value) => value.toUpperCase())}
-                      placeholder="请输入邀请码"
-                      autoComplete="off"
-                      disabled={busy}
-                    />
-                  </div>
-                  <p className="desktop-login-hint">邀请码仅在首次注册时使用。</p>
-                </details>
-                <div className="desktop-login-agreement">
-                  <input
-                    id={ids.agree}
-                    type="checkbox"
-                    checked={agreed}
-                    onChange={(event) => {
-                      setAgreed(event.target.checked);
-                      clearFeedback();
-                    }}
-                    disabled={busy}
-                  />
-                  <label htmlFor={ids.agree}>我已阅读并同意</label>
-                  <button type="button" className="desktop-login-link" onClick={() => setLegal("terms")}>
-                    《用户服务协议》
-                  </button>
-                  和
-                  <button type="button" className="desktop-login-link" onClick={() => setLegal("privacy")}>
-                    《隐私政策》
-                  </button>
-                </div>
-              </>
+              <SmsFields
+                phone={phone}
+                code={code}
+                inviteCode={inviteCode}
+                agreed={agreed}
+                onPhoneChange={(event) => {
+                  setPhone(event.target.value);
+                  setCode("");
+                  clearFeedback();
+                }}
+                onCodeChange={edit(setCode)}
+                onInviteCodeChange={edit(setInviteCode, (value) => value.toUpperCase())}
+                onAgreedChange={(event) => {
+                  setAgreed(event.target.checked);
+                  clearFeedback();
+                }}
+                codeButtonText={codeButtonText}
+                codeButtonDisabled={busy || secondsLeft > 0}
+                onSendCode={() => void sendCode()}
+                onShowLegal={setLegal}
+                disabled={busy}
+              />
             )}
 
             {shownMessage !== null && (

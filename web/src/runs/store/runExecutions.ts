@@ -1,5 +1,6 @@
-// Sending messages and driving their runs: the inline stream, the background replay with its recovery,
-// the stop, and the end of a run. At most one execution per conversation.
+// Sending messages and driving their runs: the inline stream, the end of a run, and the records of the
+// executions; the background replay (backgroundFollow.ts) and the stop (runStop.ts) work on them.
+// At most one execution per conversation.
 import { ApiError } from "../../api/apiError";
 import { RunStateRegistry } from "../protocol/runState";
 import {
@@ -7,88 +8,37 @@ import {
   applyEventToConversation,
   findActiveRun,
   mergeAcceptedRun,
-  resetFollowedAssistant,
-  upsertRun,
 } from "../protocol/conversationMerge";
 import { isActiveRunStatus, type ConversationDetail, type RunEvent, type RunRecord } from "../protocol/records";
 import type { ConversationMessageBody, SendConversationMessageResult } from "../transport/runStreamClient";
 import { bumpConversation, isConversationId, isConversationSummary, sortConversations } from "./conversationList";
-import { isAbortError, isFinalClientError, isProtocolViolation } from "./failureKinds";
+import { isAbortError } from "./failureKinds";
 import { placeholderMessages } from "./placeholderMessages";
+import { BackgroundFollow } from "./backgroundFollow";
+import { createTerminal, emptyActivity, type MessageIds, type RunExecution } from "./runExecution";
+import { RunStop } from "./runStop";
 import { RuntimeCore, staleError } from "./runtimeCore";
-import type {
-  ConversationActivity,
-  ConversationSummary,
-  CreateConversationInput,
-  SendMessageInput,
-} from "./runtimeTypes";
-
-const MAX_FOLLOW_RETRIES = 3;
-
-interface Terminal {
-  promise: Promise<void>;
-  resolve(): void;
-  reject(error: unknown): void;
-}
-
-/** The store's record of one run it is driving. */
-export interface RunExecution {
-  conversationId: number;
-  lifecycle: number;
-  controller: AbortController;
-  runId: string | null;
-  runManager: RunStateRegistry | null;
-  userMessageId: number;
-  assistantMessageId: number;
-  basePhase: "sending" | "following";
-  terminal: Terminal;
-  timingRefreshPending: boolean;
-}
-
-interface MessageIds {
-  userMessageId: number;
-  assistantMessageId: number;
-}
-
-function createTerminal(): Terminal {
-  let resolve!: () => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<void>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  promise.catch(() => {}); // nobody has to wait for an execution's end
-  return { promise, resolve, reject };
-}
-
-function emptyActivity(phase: ConversationActivity["phase"], statusText: string | null): ConversationActivity {
-  return {
-    runId: null,
-    phase,
-    stage: null,
-    statusText,
-    progressEntries: [],
-    tools: [],
-    researchPlan: null,
-    researchPlanIssue: null,
-    planChanges: [],
-  };
-}
+import type { ConversationSummary, CreateConversationInput, SendMessageInput } from "./runtimeTypes";
 
 export class RunExecutions {
   readonly executions = new Map<number, RunExecution>();
   readonly cancelPromises = new Map<number, Promise<void>>();
   private nextOptimisticMessageId = -1;
+  private readonly follow: BackgroundFollow;
+  private readonly stopper: RunStop;
 
-  constructor(private readonly core: RuntimeCore) {}
+  constructor(readonly core: RuntimeCore) {
+    this.follow = new BackgroundFollow(this);
+    this.stopper = new RunStop(this);
+  }
 
   // ---- execution records -------------------------------------------------------------------------
 
-  private isLive(execution: RunExecution): boolean {
+  isLive(execution: RunExecution): boolean {
     return this.core.isCurrent(execution.lifecycle) && this.executions.get(execution.conversationId) === execution;
   }
 
-  private create(
+  create(
     conversationId: number,
     lifecycle: number,
     ids: MessageIds,
@@ -110,7 +60,7 @@ export class RunExecutions {
   }
 
   /** Ends an execution: its activity goes, its waiters learn the outcome, its requests stop. */
-  private remove(execution: RunExecution, error?: unknown): void {
+  remove(execution: RunExecution, error?: unknown): void {
     if (this.executions.get(execution.conversationId) === execution) {
       this.executions.delete(execution.conversationId);
       this.core.setActivity(execution.conversationId, null);
@@ -411,181 +361,19 @@ export class RunExecutions {
     if (this.core.isCurrent(lifecycle)) this.core.publish({ conversations: list });
   }
 
-  // ---- background follow -------------------------------------------------------------------------
+  // ---- background follow and stop ----------------------------------------------------------------
 
   /** Starts an execution that follows the run by replay, unless one already exists. */
   followRun(conversationId: number, run: RunRecord, lifecycle: number): void {
-    if (this.executions.has(conversationId)) return;
-    const ids = { userMessageId: run.user_message_id, assistantMessageId: run.assistant_message_id };
-    this.startBackgroundFollow(this.create(conversationId, lifecycle, ids, "following"), run);
+    this.follow.followRun(conversationId, run, lifecycle);
   }
 
   startBackgroundFollow(execution: RunExecution, run: RunRecord): void {
-    const core = this.core;
-    const { conversationId } = execution;
-    if (this.executions.get(conversationId) !== execution) return;
-    if (execution.runId === run.run_id && execution.runManager?.get(run.run_id)) return;
-    execution.runId = run.run_id;
-    execution.basePhase = "following";
-    execution.userMessageId = run.user_message_id;
-    execution.assistantMessageId = run.assistant_message_id;
-    execution.runManager = null;
-
-    const current = core.activity(conversationId);
-    const cancelling = current?.phase === "cancelling";
-    core.setActivity(conversationId, {
-      ...emptyActivity(cancelling ? "cancelling" : "following", null),
-      runId: run.run_id,
-      stage: current?.stage ?? null,
-      statusText: cancelling ? "正在停止生成" : (current?.statusText ?? "正在继续研究"),
-      progressEntries: current?.progressEntries ?? [],
-    });
-    try {
-      const held = core.detail(conversationId);
-      if (held) core.setDetail(conversationId, resetFollowedAssistant(held, run).detail);
-    } catch (error) {
-      this.followFailed(execution, error);
-      return;
-    }
-    void this.followWithRecovery(execution);
+    this.follow.startBackgroundFollow(execution, run);
   }
-
-  private followFailed(execution: RunExecution, error: unknown): void {
-    this.remove(execution, error);
-    if (!this.core.isCurrent(execution.lifecycle)) return;
-    this.core.withConversation(this.core.failure("follow", "后台运行状态同步失败", error), execution.conversationId);
-  }
-
-  private async followWithRecovery(execution: RunExecution): Promise<void> {
-    const core = this.core;
-    const { conversationId } = execution;
-    const signal = execution.controller.signal;
-    const going = () => this.isLive(execution) && !signal.aborted;
-    let retries = 0;
-    let highestSeq = 0;
-    while (going()) {
-      try {
-        let reread: { detail: ConversationDetail; run: RunRecord } | null = null;
-        if (retries > 0) {
-          const detail = await core.ports.conversation.getConversation(conversationId);
-          if (!going()) return;
-          const run = detail.runs.find((held) => held.run_id === execution.runId);
-          if (!run) throw new Error("重新同步失败：会话中找不到原任务");
-          if (!isActiveRunStatus(run.status)) {
-            core.setDetail(conversationId, detail);
-            await this.finish(execution);
-            return;
-          }
-          reread = { detail, run };
-        }
-        let first = true;
-        await core.ports.background.follow(
-          execution.runId!,
-          (event) => {
-            if (!going()) return;
-            if (first && reread) {
-              // The replay starts again from the first event: rebuild from the service's view.
-              execution.runManager = null;
-              core.setDetail(conversationId, resetFollowedAssistant(reread.detail, reread.run).detail);
-            }
-            first = false;
-            this.applyEvent(execution, event);
-            if (event.seq > highestSeq) {
-              highestSeq = event.seq;
-              retries = 0;
-            }
-          },
-          { after: 0, signal },
-        );
-        if (going()) await this.finish(execution);
-        return;
-      } catch (error) {
-        if (!going() || isAbortError(error)) return;
-        if (isProtocolViolation(error) || isFinalClientError(error) || retries >= MAX_FOLLOW_RETRIES) {
-          this.followFailed(execution, error);
-          return;
-        }
-        retries += 1;
-        const current = core.activity(conversationId);
-        if (current)
-          core.setActivity(conversationId, { ...current, statusText: `进度连接中断，正在重新同步（${retries}/3）` });
-        await core.wait(1000 * 2 ** (retries - 1), signal);
-      }
-    }
-  }
-
-  // ---- stop --------------------------------------------------------------------------------------
 
   stop(conversationId: number): Promise<void> {
-    const core = this.core;
-    const lifecycle = core.requireActive("cancel");
-    if (!isConversationId(conversationId)) return Promise.reject(core.issue("cancel", "invalid_input", "会话编号无效"));
-    const running = this.cancelPromises.get(conversationId);
-    if (running) return running;
-
-    const previous = core.activity(conversationId);
-    core.setActivity(conversationId, {
-      ...emptyActivity("cancelling", "正在停止生成"),
-      runId: previous?.runId ?? findActiveRun(core.detail(conversationId))?.run_id ?? null,
-      stage: previous?.stage ?? null,
-      progressEntries: previous?.progressEntries ?? [],
-      tools: previous?.tools ?? [],
-      researchPlan: previous?.researchPlan ?? null,
-      researchPlanIssue: previous?.researchPlanIssue ?? null,
-      planChanges: previous?.planChanges ?? [],
-    });
-    const promise: Promise<void> = this.runStop(conversationId, lifecycle, previous).finally(() => {
-      if (this.cancelPromises.get(conversationId) === promise) this.cancelPromises.delete(conversationId);
-    });
-    this.cancelPromises.set(conversationId, promise);
-    return promise;
-  }
-
-  private async runStop(
-    conversationId: number,
-    lifecycle: number,
-    previous: ConversationActivity | null,
-  ): Promise<void> {
-    const core = this.core;
-    try {
-      let runId =
-        this.executions.get(conversationId)?.runId ?? findActiveRun(core.detail(conversationId))?.run_id ?? null;
-      if (runId === null) {
-        const detail = await core.ports.conversation.getConversation(conversationId);
-        if (!core.isCurrent(lifecycle)) return;
-        core.setDetail(conversationId, detail);
-        const active = findActiveRun(detail);
-        if (active) this.followRun(conversationId, active, lifecycle);
-        runId = active?.run_id ?? null;
-      }
-      if (runId === null) throw core.issue("cancel", "run_not_found", "当前会话没有正在运行的任务");
-
-      const run = await core.ports.run.cancelRun(runId);
-      if (!core.isCurrent(lifecycle)) return;
-      const held = core.detail(conversationId);
-      if (held) core.setDetail(conversationId, upsertRun(held, run).detail);
-
-      if (isActiveRunStatus(run.status)) {
-        this.followRun(conversationId, run, lifecycle);
-        // The stop is done once the run has ended; how it ended is the follow's to report.
-        await this.executions.get(conversationId)?.terminal.promise.catch(() => {});
-        return;
-      }
-      const execution = this.executions.get(conversationId);
-      if (execution) {
-        await this.finish(execution);
-        return;
-      }
-      const detail = await core.ports.conversation.getConversation(conversationId);
-      if (!core.isCurrent(lifecycle)) return;
-      core.setDetail(conversationId, detail);
-      core.setActivity(conversationId, null);
-      await Promise.allSettled([this.reloadList(lifecycle), core.ports.onAccountChanged()]);
-    } catch (error) {
-      if (!core.isCurrent(lifecycle)) throw error;
-      if (core.activity(conversationId)?.phase === "cancelling") core.setActivity(conversationId, previous);
-      throw core.failure("cancel", "停止生成失败", error);
-    }
+    return this.stopper.stop(conversationId);
   }
 }
 

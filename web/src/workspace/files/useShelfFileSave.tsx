@@ -1,3 +1,5 @@
+import "./files.css";
+
 import { useCallback, useState } from "react";
 
 import {
