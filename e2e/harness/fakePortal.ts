@@ -4,7 +4,17 @@
 import { createInterface } from "node:readline";
 import { join } from "node:path";
 
+import type { Browser } from "./app";
 import { startChild, stopChild, waitFor } from "./processes";
+
+/**
+ * Clicks a control that opens the save dialog. The dialog is modal: GTK takes its input grab as soon as it
+ * opens, which can cut into WebDriver's own synthesized click and fail it ("unknown error"), and holds it
+ * until the program has taken the portal's answer. A click from the page script goes past both.
+ */
+export async function clickFromPage(browser: Browser, element: ReturnType<Browser["$"]>) {
+  await browser.execute((target) => (target as unknown as HTMLElement).click(), await element);
+}
 
 /** One SaveFile call as the program made it. */
 export interface PortalSaveRequest {

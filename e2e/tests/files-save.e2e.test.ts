@@ -4,6 +4,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 
 import { newDataHome, type Browser } from "../harness/app";
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
+import { clickFromPage } from "../harness/fakePortal";
 import { fixture, fixturesDir, openFileShelf, openPreview, seedFiles } from "../harness/conversationFiles";
 import { useApp } from "../harness/fixture";
 import { control, receipts } from "../harness/service";
@@ -54,7 +55,7 @@ describe("saving a conversation file where the user chooses", () => {
     await openPreview(browser, "notes.md");
     const previewDownload = browser.$(".agent-file-preview").$("button=下载文件");
     await previewDownload.waitForDisplayed({ timeout: 20_000 });
-    await previewDownload.click();
+    await clickFromPage(browser, previewDownload);
     const [request] = await portal.waitForSaveRequests(1);
     expect(request).toMatchObject({ currentName: "notes.md", currentFolder: downloads, filters: [] });
     expect(request!.parentWindow).toMatch(/^x11:[0-9a-f]+$/);
@@ -72,14 +73,11 @@ describe("saving a conversation file where the user chooses", () => {
     const table = join(downloads, "table (1).csv");
     portal.answerSave({ path: table });
     await openFileShelf(browser);
-    await (await shown(browser, 'button[aria-label="下载 table.csv"]')).click();
+    await clickFromPage(browser, await shown(browser, 'button[aria-label="下载 table.csv"]'));
     await portal.waitForSaveRequests(2);
     expect(portal.saveRequests()[1]).toMatchObject({ currentName: "table.csv", currentFolder: downloads });
     expect(await browser.$(".artifact-save-feedback").isExisting()).toBe(false);
-    // A cancel shows nothing on the page, and until the program has taken the portal's answer its modal
-    // dialog holds GTK's input grab (a WebDriver click then fails): click from the page instead.
-    const download = await shown(browser, 'button[aria-label="下载 table.csv"]');
-    await browser.execute((button) => (button as unknown as HTMLButtonElement).click(), download);
+    await clickFromPage(browser, await shown(browser, 'button[aria-label="下载 table.csv"]'));
     await portal.waitForSaveRequests(3);
     await browser.waitUntil(
       async () =>
