@@ -345,3 +345,117 @@ describe("chapters, assembly and Word export", () => {
     assert.equal(ws.project.template_id, 1);
   });
 });
+
+describe("what the page must be able to show of a paper", () => {
+  const workspace = async (c: number) =>
+    (await h.json("GET", `/api/papers/conversations/${c}/workspace`, { token })).body;
+
+  it("a template's own, personal, material and compiled chapters: the job succeeds and says why each stayed blank", async () => {
+    const c = await conversation();
+    await createPaper(c, { template_id: 3, selected_section_ids: [] });
+    const ws = await settle(c, done("succeeded"));
+    const roles = Object.fromEntries(ws.project.sections.map((s: Json) => [s.section_key, s.constraints]));
+    assert.deepEqual(roles.references, { section_role: "system", requires_user_material: false });
+    assert.equal(roles.publications.section_role, "personal");
+    assert.equal(roles.statement.section_role, "template_text");
+    assert.equal(roles.cases.requires_user_material, true);
+    const job = ws.latest_auto_draft_job;
+    assert.deepEqual(Object.keys(job.checkpoint.unwritten_chapters).sort(), ["cases", "publications"]);
+    assert.ok(job.checkpoint.unwritten_chapters.cases.reason.includes("病例资料"));
+    assert.deepEqual([job.completed_sections, job.total_sections], [3, 5]);
+    assert.deepEqual(ws.chapter_contents.map((ch: Json) => ch.section_key).sort(), [
+      "discussion",
+      "introduction",
+      "statement",
+    ]);
+  });
+
+  it("scripted blanks, citation progress while verifying, and a version with an incomplete bibliography", async () => {
+    await h.control("paper-script", {
+      stepDelayMs: 150,
+      unwrittenChapters: { results: "缺少本人统计结果" },
+      referenceProgress: true,
+      incompleteBibliography: true,
+    });
+    const c = await conversation();
+    await createPaper(c);
+    const verifying = await settle(c, (w) => w.latest_auto_draft_job.stage === "verifying_citations");
+    assert.deepEqual(verifying.latest_auto_draft_job.checkpoint.reference_progress, {
+      current_kind: "lookup",
+      completed_steps: 3,
+      failed_steps: [{ kind: "lookup", reason: "文献数据库暂时无法访问" }],
+      placement: null,
+    });
+    const ws = await settle(c, done("succeeded"));
+    assert.deepEqual(ws.latest_auto_draft_job.checkpoint.unwritten_chapters, {
+      results: { reason: "缺少本人统计结果" },
+    });
+    const art = ws.latest_artifact;
+    assert.deepEqual([art.bibliography_status, art.reference_report_status], ["incomplete", "unavailable"]);
+    assert.equal(art.artifact.reference_report.unresolved_references.length, 1);
+    assert.deepEqual(
+      art.artifact.unwritten_sections.map((s: Json) => s.section_key),
+      ["results"],
+    );
+  });
+
+  it("a request's paper: the command is queued, the hand-over fails and is resumed into writing", async () => {
+    await h.control("paper-script", { stepDelayMs: 150, commandPhase: true, handoff: "failed" });
+    const c = await conversation();
+    const prepared = await h.json("POST", `/api/conversations/${c}/requests`, {
+      token,
+      body: { content: "写论文", attachments: [], skill_codes: [], template_id: 2, request_key: "k-h" },
+    });
+    await h.json("POST", `/api/conversations/${c}/requests/k-h/create-paper`, {
+      token,
+      body: { revision: prepared.body.revision },
+    });
+    let ws = await workspace(c);
+    assert.deepEqual(
+      [ws.active_paper_command_phase, ws.chapter_handoff_error?.request_id, ws.latest_auto_draft_job],
+      ["queued", "k-h", null],
+    );
+    const resume = `/api/conversations/${c}/requests/k-h/resume-chapter-handoff`;
+    assert.equal((await h.call("POST", resume, { token })).status, 204);
+    ws = await workspace(c);
+    assert.deepEqual([ws.chapter_handoff_error, ws.chapter_handoff_pending], [null, true]);
+    ws = await settle(c, (w) => w.latest_auto_draft_job !== null);
+    assert.deepEqual([ws.chapter_handoff_pending, ws.active_paper_command_phase], [false, null]);
+    await settle(c, done("succeeded"));
+  });
+
+  it("a chapter job stopped while organising keeps organising a while and refuses new writing meanwhile", async () => {
+    const c = await conversation();
+    await createPaper(c);
+    let ws = await settle(c, done("succeeded"));
+    await h.control("paper-script", { stepDelayMs: 300, organizationTail: true });
+    const p = ws.project.project_id;
+    const write = (key: string, version: number) =>
+      h.json("POST", `/api/papers/${p}/chapter-writing`, {
+        token,
+        body: { idempotency_key: key, expected_project_version: version, section_keys: ["results"] },
+      });
+    await write("k-1", ws.project.state_version);
+    ws = await settle(c, (w) => w.latest_auto_draft_job.stage === "organizing");
+    const job = ws.latest_auto_draft_job;
+    await h.json("POST", `/api/papers/${p}/auto-draft-jobs/${job.job_id}/cancel`, {
+      token,
+      body: { expected_job_version: job.state_version },
+    });
+    ws = await settle(c, done("cancelled"));
+    assert.equal(ws.organization_job_active, true);
+    assert.equal((await write("k-2", ws.project.state_version)).status, 409);
+    await settle(c, (w) => w.organization_job_active === false);
+  });
+
+  it("an export refusal is a readiness answer of 200 injected with its body", async () => {
+    const c = await conversation();
+    await createPaper(c);
+    const ws = await settle(c, done("succeeded"));
+    const refusal = { draft_allowed: false, formal_allowed: false, blocked_reasons: ["A", "B"] };
+    await h.control("faults", { method: "GET", path: "re:/word-export-readiness$", status: 200, body: refusal });
+    const path = `/api/papers/${ws.project.project_id}/artifacts/${ws.latest_artifact.artifact_id}/word-export-readiness`;
+    assert.deepEqual((await h.json("GET", path, { token })).body, refusal);
+    assert.equal((await h.json("GET", path, { token })).body.draft_allowed, true);
+  });
+});

@@ -2,6 +2,7 @@ import { HttpError } from "../http/errors.js";
 import { readJsonObject } from "../http/body.js";
 import { json } from "../http/reply.js";
 import type { Router } from "../http/router.js";
+import type { PaperScript } from "../papers/space.js";
 import { RunExecution } from "../runs/engine.js";
 import { parseRunScript } from "../runs/runScript.js";
 import { accountRecords, registerAccountControlRoutes } from "./accountControl.js";
@@ -112,7 +113,33 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
     }
     const stage = body.failAtStage ?? null;
     if (stage !== null && typeof stage !== "string") throw new HttpError(422, "failAtStage must be a stage name");
-    ctx.state.nextPaperScript = { stepDelayMs: delay as number | null, failAtStage: stage as string | null };
+    const unwritten = body.unwrittenChapters ?? {};
+    if (
+      typeof unwritten !== "object" ||
+      unwritten === null ||
+      Array.isArray(unwritten) ||
+      Object.values(unwritten).some((reason) => typeof reason !== "string")
+    ) {
+      throw new HttpError(422, "unwrittenChapters must map section keys to reasons");
+    }
+    const handoff = body.handoff ?? null;
+    if (handoff !== null && handoff !== "pending" && handoff !== "failed")
+      throw new HttpError(422, "handoff must be pending or failed");
+    const flags = ["referenceProgress", "incompleteBibliography", "commandPhase", "organizationTail"] as const;
+    for (const flag of flags) {
+      if (body[flag] !== undefined && typeof body[flag] !== "boolean")
+        throw new HttpError(422, `${flag} must be a boolean`);
+    }
+    ctx.state.nextPaperScript = {
+      stepDelayMs: delay as number | null,
+      failAtStage: stage as string | null,
+      unwrittenChapters: unwritten as Record<string, string>,
+      referenceProgress: body.referenceProgress === true,
+      incompleteBibliography: body.incompleteBibliography === true,
+      handoff: (handoff ?? undefined) as PaperScript["handoff"],
+      commandPhase: body.commandPhase === true,
+      organizationTail: body.organizationTail === true,
+    };
     return json({ ok: true, script: ctx.state.nextPaperScript });
   });
 

@@ -51,6 +51,8 @@ export function assembleArtifact(input: {
   sections: Section[];
   chapters: Json[];
   now: string;
+  /** Some references could not be resolved and no reference report was produced. */
+  incompleteBibliography?: boolean;
 }): Json {
   const written = input.sections.filter((s) => input.chapters.some((c) => c.section_key === s.section_key));
   const unwritten = input.sections.filter((s) => !written.includes(s));
@@ -89,7 +91,12 @@ export function assembleArtifact(input: {
     sections,
     unwritten_sections: unwritten.map(({ section_key, title, order_index }) => ({ section_key, title, order_index })),
     citations: { numbered_entries: numbered, occurrences },
-    reference_report: { processing: { status: "completed" }, unresolved_references: [] },
+    reference_report: {
+      processing: { status: input.incompleteBibliography ? "failed" : "completed" },
+      unresolved_references: input.incompleteBibliography
+        ? [{ text: "王明等，2020，社区抑郁筛查研究（未找到可核验来源）", reason: "未找到 DOI 或 PMID" }]
+        : [],
+    },
   };
   const presentations = numbers.map((n) => {
     const ref = REFERENCES[n - 1]!;
@@ -106,8 +113,8 @@ export function assembleArtifact(input: {
     version_number: input.version,
     artifact_sha256: sha256({ artifact, presentations }),
     created_at: input.now,
-    bibliography_status: "complete",
-    reference_report_status: "available",
+    bibliography_status: input.incompleteBibliography ? "incomplete" : "complete",
+    reference_report_status: input.incompleteBibliography ? "unavailable" : "available",
     artifact,
     reference_presentations: presentations,
   };

@@ -13,6 +13,15 @@ export interface NewPaper {
   sourceTaskIds: unknown;
   referenceMaterial: unknown;
   sectionIds: unknown;
+  /** The clarification request that asked for the paper, if one did. */
+  requestId?: string | null;
+}
+
+interface TemplateSection {
+  id: string;
+  title: string;
+  role?: string;
+  requires_user_material?: boolean;
 }
 
 /** Creates the conversation's paper project and starts writing the whole paper. */
@@ -44,13 +53,13 @@ export function createPaper(
     Array.isArray(input.sectionIds) && input.sectionIds.length > 0
       ? input.sectionIds
       : template.sections.filter((s) => s.required).map((s) => s.id);
-  const sections = template.sections
+  const sections = (template.sections as TemplateSection[])
     .filter((s) => wanted.includes(s.id))
     .map((s, i) => ({
       section_key: s.id,
       title: s.title,
       order_index: i + 1,
-      constraints: { section_role: "research", requires_user_material: false },
+      constraints: { section_role: s.role ?? "research", requires_user_material: s.requires_user_material ?? false },
     }));
   if (sections.length === 0) throw invalidField(["selected_section_ids"], "请选择至少一个章节");
   const packages: Json[] = tasks.map((t) => ({
@@ -101,10 +110,9 @@ export function createPaper(
     },
   );
   state.papers.set(conversation.id, space);
-  space.startJob(
-    "initial_generation",
-    sections.map((s) => s.section_key),
-    script,
-  );
+  const keys = sections.map((s) => s.section_key);
+  if (script?.handoff || script?.commandPhase)
+    space.startLater("initial_generation", keys, script, input.requestId ?? null);
+  else space.startJob("initial_generation", keys, script);
   return space;
 }

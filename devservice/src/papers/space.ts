@@ -19,7 +19,26 @@ export interface PaperScript {
   stepDelayMs: number | null;
   /** The next job fails when it reaches this stage. */
   failAtStage: string | null;
+  /** Chapters the next job leaves blank, with the reason it records for each. */
+  unwrittenChapters?: Record<string, string>;
+  /** The next job reports how far the citation check got while verifying citations. */
+  referenceProgress?: boolean;
+  /** Versions assembled from now on have an incomplete bibliography and no reference report. */
+  incompleteBibliography?: boolean;
+  /** The new paper's writing waits for a hand-over from research, which goes on or fails. */
+  handoff?: "pending" | "failed";
+  /** The new paper's command is accepted and queued for a step before its job appears. */
+  commandPhase?: boolean;
+  /** A job stopped while organising materials keeps organising for two more steps. */
+  organizationTail?: boolean;
 }
+
+export const HANDOFF_FAILED_TEXT = "章节写作交接失败：执行端暂时不可用，研究结果已保存。";
+const BLANK_REASONS: Record<string, string> = {
+  personal: "未提供本人发表成果，本章保持空白。",
+  material: "缺少本人病例资料，文献研究不会代写本章。",
+};
+const ORGANISING = new Set(["preparing_research", "organizing", "verifying_sources"]);
 
 /** The workspace of a conversation without a paper; a paper's own workspace has the same members. */
 export function emptyWorkspace(): Json {
@@ -57,7 +76,15 @@ export class PaperSpace {
   private timer: NodeJS.Timeout | null = null;
   private steps: Step[] = [];
   private failAt: string | null = null;
+  private script: PaperScript | null = null;
   private disposed = false;
+  private asideTimer: NodeJS.Timeout | null = null;
+  private pendingStart: (() => void) | null = null;
+  commandPhase: string | null = null;
+  handoffPending = false;
+  handoffError: Json | null = null;
+  organizing = false;
+  incompleteBibliography = false;
 
   constructor(
     readonly conversationId: number,
@@ -98,6 +125,10 @@ export class PaperSpace {
       chapter_contents: this.chapters,
       continuation: this.continuation,
       current_document: this.currentDocument ? { document_id: this.currentDocument } : null,
+      active_paper_command_phase: this.commandPhase,
+      chapter_handoff_pending: this.handoffPending,
+      chapter_handoff_error: this.handoffError,
+      organization_job_active: this.organizing,
     });
   }
 
@@ -115,12 +146,15 @@ export class PaperSpace {
 
   /** Starts a writing job: the whole paper, or the chosen chapters. */
   startJob(kind: JobKind, sectionKeys: string[], script: PaperScript | null, resumeFrom?: string): Json {
-    if (this.isWorking()) throw new HttpError(409, "当前任务仍在运行或结束中，请稍后再试。");
-    const sections = this.sections.filter((s) => sectionKeys.includes(s.section_key));
+    if (this.isWorking() || this.organizing) throw new HttpError(409, "当前任务仍在运行或结束中，请稍后再撰写章节。");
+    const chosen = this.sections.filter((s) => sectionKeys.includes(s.section_key));
+    // The bibliography is compiled, not written.
+    const sections = chosen.filter((s) => s.section_key !== "references" && this.roleOf(s) !== "system");
+    const unwritten = this.blankReasons(sections, script);
     // A resumed job does not write again what was already saved.
-    const toWrite = resumeFrom
-      ? sections.filter((s) => !this.chapters.some((c) => c.section_key === s.section_key))
-      : sections;
+    const toWrite = (
+      resumeFrom ? sections.filter((s) => !this.chapters.some((c) => c.section_key === s.section_key)) : sections
+    ).filter((s) => unwritten[s.section_key] === undefined);
     const drafting = toWrite.map((section) => ({ stage: "drafting_body", section }));
     const steps: Step[] =
       kind === "draft_sections"
@@ -138,6 +172,8 @@ export class PaperSpace {
     const from = resumeFrom ? steps.findIndex((s) => s.stage === resumeFrom) : 0;
     this.steps = steps.slice(Math.max(0, from));
     this.failAt = script?.failAtStage ?? null;
+    this.script = script;
+    if (script?.incompleteBibliography) this.incompleteBibliography = true;
     const now = isoNow();
     const job: Json = {
       job_id: opaqueId("job"),
@@ -145,7 +181,9 @@ export class PaperSpace {
       stage: this.steps[0]!.stage,
       operation_type: kind,
       state_version: 1,
-      completed_sections: sections.length - toWrite.length,
+      completed_sections: resumeFrom
+        ? sections.filter((s) => this.chapters.some((c) => c.section_key === s.section_key)).length
+        : 0,
       total_sections: sections.length,
       source_package_count: this.project.research_package_count,
       current_section_key: null,
@@ -163,10 +201,12 @@ export class PaperSpace {
         materials_prepared: false,
         chapter_sources_prepared: false,
         reference_progress: null,
-        unwritten_chapters: {},
+        unwritten_chapters: Object.fromEntries(Object.entries(unwritten).map(([key, reason]) => [key, { reason }])),
         completion_message_id: null,
       },
     };
+    this.commandPhase = null;
+    this.handoffPending = false;
     this.jobs.push(job);
     this.jobSections.set(job.job_id as string, sectionKeys);
     this.continuation = null;
@@ -185,13 +225,78 @@ export class PaperSpace {
     return this.startJob(failed.operation_type as JobKind, keys, null, failedStage ?? undefined);
   }
 
+  private roleOf(section: Section): string | undefined {
+    return (section as Section & { constraints?: { section_role?: string } }).constraints?.section_role;
+  }
+
+  /** Chapters a job leaves blank: the author's own material, and whatever the script names. */
+  private blankReasons(sections: Section[], script: PaperScript | null): Record<string, string> {
+    const reasons: Record<string, string> = {};
+    for (const section of sections) {
+      const constraints = (section as Section & { constraints?: Json }).constraints;
+      if (constraints?.section_role === "personal") reasons[section.section_key] = BLANK_REASONS.personal!;
+      else if (constraints?.requires_user_material === true) reasons[section.section_key] = BLANK_REASONS.material!;
+      const scripted = script?.unwrittenChapters?.[section.section_key];
+      if (scripted !== undefined) reasons[section.section_key] = scripted;
+    }
+    return reasons;
+  }
+
+  /**
+   * A job that starts a step later: after a queued command, or after research hands over to writing.
+   * A failed hand-over waits for `resumeHandoff`.
+   */
+  startLater(kind: JobKind, sectionKeys: string[], script: PaperScript, requestId: string | null): void {
+    this.pendingStart = () => this.startJob(kind, sectionKeys, { ...script, handoff: undefined, commandPhase: false });
+    if (script.commandPhase) this.commandPhase = "queued";
+    if (script.handoff === "failed") {
+      this.handoffError = { message: HANDOFF_FAILED_TEXT, request_id: requestId };
+      return;
+    }
+    if (script.handoff === "pending") this.handoffPending = true;
+    this.aside(() => this.runPendingStart());
+  }
+
+  resumeHandoff(requestId: string): void {
+    if (!this.handoffError || this.handoffError.request_id !== requestId) return;
+    this.handoffError = null;
+    this.handoffPending = true;
+    this.touchProject();
+    this.aside(() => this.runPendingStart());
+  }
+
+  private runPendingStart(): void {
+    const start = this.pendingStart;
+    this.pendingStart = null;
+    try {
+      start?.();
+    } catch {
+      // Another job got there first; this start is dropped, as the service would drop it.
+    }
+  }
+
+  /** Work beside the job's own steps, one step delay later. */
+  private aside(work: () => void): void {
+    if (this.disposed) return;
+    if (this.asideTimer) clearTimeout(this.asideTimer);
+    this.asideTimer = setTimeout(() => {
+      this.asideTimer = null;
+      work();
+    }, this.delay());
+  }
+
+  /** A job's own script may set its pace; otherwise the paper's. */
+  private delay(): number {
+    return this.script?.stepDelayMs ?? this.stepDelayMs();
+  }
+
   private schedule(): void {
     if (this.disposed) return;
     if (this.timer) clearTimeout(this.timer);
     this.timer = setTimeout(() => {
       this.timer = null;
       void this.tick();
-    }, this.stepDelayMs());
+    }, this.delay());
   }
 
   private bump(job: Json): void {
@@ -202,12 +307,15 @@ export class PaperSpace {
     const job = this.latestJob();
     if (!job || !ACTIVE.has(job.status as string) || this.disposed) return;
     const now = isoNow();
-    this.bump(job);
+    // The job's version moves when its status does, not with each step: a stop the user sends after
+    // reading a job between two steps still names the current version.
     if (job.status === "cancel_requested") {
+      this.bump(job);
       this.stop(job, "cancelled", null, now);
       return;
     }
     if (job.status === "pending") {
+      this.bump(job);
       job.status = "running";
       job.started_at = now;
       this.schedule();
@@ -216,6 +324,7 @@ export class PaperSpace {
     const step = this.steps[0];
     if (step?.section && this.billing.balance() < CHAPTER_PRICE) {
       // Writing waits for points; the page offers a recharge and the delivery check resumes it.
+      this.bump(job);
       job.delivery_status = "paused_balance";
       return;
     }
@@ -227,12 +336,21 @@ export class PaperSpace {
     job.stage = step.stage;
     if (this.failAt === step.stage) {
       this.failAt = null;
+      this.bump(job);
       this.stop(job, "failed", "本次更新未完成：模型服务暂时不可用。", now);
       return;
     }
     const checkpoint = job.checkpoint as Json;
     if (step.stage === "preparing_research" || step.stage === "organizing") checkpoint.materials_prepared = true;
     if (step.stage === "verifying_sources") checkpoint.chapter_sources_prepared = true;
+    if (step.stage === "verifying_citations" && this.script?.referenceProgress) {
+      checkpoint.reference_progress = {
+        current_kind: "lookup",
+        completed_steps: 3,
+        failed_steps: [{ kind: "lookup", reason: "文献数据库暂时无法访问" }],
+        placement: null,
+      };
+    }
     if (step.section) {
       job.current_section_key = step.section.section_key;
       const existing = this.chapters.find((c) => c.section_key === step.section!.section_key);
@@ -248,6 +366,11 @@ export class PaperSpace {
   }
 
   private stop(job: Json, status: "failed" | "cancelled", message: string | null, now: string): void {
+    if (status === "cancelled" && this.script?.organizationTail && ORGANISING.has(job.stage as string)) {
+      // Organising materials does not stop at once: it finishes its current pass first.
+      this.organizing = true;
+      this.aside(() => this.aside(() => (this.organizing = false)));
+    }
     (job.checkpoint as Json).failed_stage = job.stage;
     job.status = status;
     job.stage = status;
@@ -260,6 +383,7 @@ export class PaperSpace {
   }
 
   private async finish(job: Json, now: string): Promise<void> {
+    this.bump(job);
     job.current_section_key = null;
     if (job.operation_type === "initial_generation") {
       const artifact = this.assemble(now);
@@ -286,6 +410,7 @@ export class PaperSpace {
       sections: this.sections,
       chapters: this.chapters,
       now,
+      incompleteBibliography: this.incompleteBibliography,
     });
     this.artifacts.push(artifact);
     this.touchProject();
@@ -338,6 +463,8 @@ export class PaperSpace {
   dispose(): void {
     this.disposed = true;
     if (this.timer) clearTimeout(this.timer);
+    if (this.asideTimer) clearTimeout(this.asideTimer);
+    this.asideTimer = null;
     this.timer = null;
   }
 }

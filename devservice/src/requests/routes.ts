@@ -74,6 +74,7 @@ function createPaperFor(
     sourceTaskIds: researched,
     referenceMaterial: input.reference_material || (researched.length === 0 ? input.content : ""),
     sectionIds: choice.sectionIds,
+    requestId: record.request_id as string,
   });
 }
 
@@ -335,7 +336,8 @@ export function registerRequestRoutes(router: Router): void {
   });
 
   router.user("POST", "/api/conversations/:c/requests/:r/resume-chapter-handoff", (ctx, account) => {
-    ownRequest(ctx, account);
+    const record = ownRequest(ctx, account);
+    ctx.state.papers.get(record.conversation_id as number)?.resumeHandoff(record.request_id as string);
     return noContent();
   });
 }

@@ -95,4 +95,22 @@ export const PAPER_TEMPLATES = [
       { id: "discussion", title: "讨论", required: true, order_index: 11 },
     ],
   },
+  {
+    // Chapters the writer may not invent: template text, the author's own cases and publications, and
+    // the bibliography the service compiles.
+    template_id: 3,
+    name: "医学博士学位论文（含本人成果）",
+    paper_type: "thesis",
+    degree: "doctor",
+    school_name: "本地示例大学",
+    available_paper_types: ["thesis"],
+    sections: [
+      { id: "statement", title: "独创性声明", required: true, order_index: 1, role: "template_text" },
+      { id: "introduction", title: "引言", required: true, order_index: 2 },
+      { id: "cases", title: "本院病例资料", required: true, order_index: 3, requires_user_material: true },
+      { id: "discussion", title: "讨论", required: true, order_index: 4 },
+      { id: "publications", title: "攻读学位期间发表成果", required: true, order_index: 5, role: "personal" },
+      { id: "references", title: "参考文献", required: true, order_index: 6, role: "system" },
+    ],
+  },
 ];

@@ -1,20 +1,44 @@
-import { useEffect, useState, type ReactNode } from "react";
+import { useEffect, useRef, useState, type ReactNode } from "react";
 import type { ConversationDetail } from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
+import { sourcePanelWidth } from "../../app/frame/widthBounds";
+import { ActivityBar } from "../../workspace/chrome/framePieces";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdater } from "../../updates/updateContext";
 import type { ReadRunHistory } from "../../workspace/chrome/useRunHistory";
 import { PaperRuntime } from "../paperRuntime";
-import { paperStatusSummary, selectPaperConversation } from "../paperViewModels";
+import { paperEntryAction, paperStatusSummary, selectPaperConversation } from "../paperViewModels";
 import { TaskPanel } from "../taskPanel/TaskPanel";
 import { buildTaskPanelModel } from "../taskPanel/taskPanelModel";
 import { PaperChaptersPanel } from "./PaperChaptersPanel";
 import { PaperContentView } from "./PaperContentView";
+import { PaperSetupDialog } from "./PaperSetupDialog";
 import { usePaperSnapshot } from "./usePaperSnapshot";
 
 const idle = new PaperRuntime({} as never);
 
-export interface ChatPaperViewsInput {
+/** The request being clarified, as far as the paper entry reads it. */
+export interface PaperEntryRequest {
+  status: string;
+  input?: { content?: string; template_id?: number | null } | null;
+  decision?: { action?: string; suggested_title?: string | null } | null;
+  selected_skills?: readonly { name: string }[] | null;
+}
+
+/** The request flow's paper paths. */
+export interface PaperRequestPaths<Request> {
+  submitDerivedRequest(
+    content: string,
+    attachments: [],
+    skills: never[],
+    extra: { template_id?: number; reference_material?: string; section_keys?: string[]; chapter_action?: "research" },
+  ): Promise<void>;
+  createPaperFromRequest(request: Request, templateId?: number, topic?: string): Promise<void>;
+  resumeChapterHandoff(requestId: string): Promise<void>;
+  researchContent(topic: string, title: string): string;
+}
+
+export interface ChatPaperViewsInput<Request extends PaperEntryRequest> {
   /** The composition's paper store; anything else shows no paper views. */
   paperRuntime: unknown;
   readRunHistory: ReadRunHistory;
@@ -23,47 +47,104 @@ export interface ChatPaperViewsInput {
   activity: ConversationActivity | null;
   fileCount: number;
   onOpenFiles: () => void;
-  /** Stops the conversation's followed run (the task panel's action while a run is followed). */
+  /** A request operation is in flight or the conversation is busy. */
+  busy: boolean;
+  request: Request | null;
+  /** Whether the status line may speak: no current request and no error text. */
+  statusLineFree: boolean;
+  flow: PaperRequestPaths<Request>;
+  draftSkills: readonly { name: string }[];
+  schoolKey: string;
+  /** The setup dialog's open flag lives with the workspace: the request flow opens and closes it too. */
+  setupOpen: boolean;
+  onSetupOpenChange: (open: boolean) => void;
+  onRevise: (sectionKeys: string[], title: string) => void;
   onStopRun: () => void;
+  /** Opening a paper view closes the file preview. */
+  onPaperViewOpened: () => void;
+  previewShown: boolean;
+  sourcePanelOpen: boolean;
+  onSourcePanelOpenChange: (open: boolean) => void;
+  workspaceWidth: number;
 }
 
 /**
- * The paper pieces of the chat workspace: the paper store follows the shown conversation, the task panel
- * above the composer, and the chapters panel or the content reader in the context panel.
+ * The paper pieces of the chat workspace: the paper store follows the shown conversation; the header's
+ * paper entry with its setup dialog; the task panel and the status line above the composer; the chapters
+ * panel or the content reader in the context panel.
  */
-export function useChatPaperViews({
-  paperRuntime,
-  readRunHistory,
-  conversation,
-  detail,
-  activity,
-  fileCount,
-  onOpenFiles,
-  onStopRun,
-}: ChatPaperViewsInput) {
+export function useChatPaperViews<Request extends PaperEntryRequest>(input: ChatPaperViewsInput<Request>) {
+  const { paperRuntime, conversation, detail, activity, request, flow } = input;
   const runtime = paperRuntime instanceof PaperRuntime ? paperRuntime : null;
   const snapshot = usePaperSnapshot(runtime ?? idle);
   const updater = useUpdater();
-  const [panel, setPanel] = useState<"chapters" | "content" | null>(null);
-  const [sourceOpen, setSourceOpen] = useState(false);
+  const [panelOpen, setPanelOpen] = useState(false);
+  const [view, setView] = useState<"chapters" | "content">("chapters");
+  const { setupOpen, onSetupOpenChange: setSetupOpen } = input;
   const conversationId = conversation?.id ?? null;
   const source = typeof conversation?.source === "string" ? conversation.source : null;
+  const { onSourcePanelOpenChange, onPaperViewOpened } = input;
 
   useEffect(() => {
-    setPanel(null);
+    setPanelOpen(false);
+    setSetupOpen(false);
+    onSourcePanelOpenChange(false);
     if (runtime) void selectPaperConversation(runtime, conversationId === null ? null : { id: conversationId, source });
-  }, [runtime, conversationId, source]);
+  }, [runtime, conversationId, source]); // eslint-disable-line react-hooks/exhaustive-deps
 
-  if (!runtime) return { taskPanel: null as ReactNode, contextPanel: null as ReactNode, sourceOpen: false };
   const workspace = snapshot.conversationId === conversationId ? snapshot.workspace : null;
   const project = workspace?.project ?? null;
+  const projectId = project?.project_id ?? null;
+  useEffect(() => setView("chapters"), [projectId]);
+  useEffect(() => {
+    if (input.previewShown) setPanelOpen(false);
+  }, [input.previewShown]);
+  const entry = paperEntryAction(snapshot);
+  useEffect(() => {
+    if (entry.kind !== "setup") setSetupOpen(false);
+  }, [entry.kind, setSetupOpen]);
+
+  const openPaperView = (next: "chapters" | "content") => {
+    if (!project || (next === "content" && !workspace?.latest_artifact)) return;
+    onPaperViewOpened();
+    setSetupOpen(false);
+    setView(next);
+    onSourcePanelOpenChange(false);
+    setPanelOpen(true);
+  };
+  // The request flow opens the panel from its own callbacks, after later renders: read the newest state.
+  const openRef = useRef(() => {});
+  openRef.current = () => {
+    onPaperViewOpened();
+    setSetupOpen(false);
+    setPanelOpen(true);
+  };
+
+  if (!runtime) {
+    return {
+      header: null as ReactNode,
+      taskPanel: null as ReactNode,
+      statusLine: null as ReactNode,
+      contextPanel: null as ReactNode,
+      sourceWidth: 0,
+      openPanel: () => {},
+      openPaperView: (_view: "chapters" | "content") => {},
+      openRef,
+    };
+  }
+
   const model = buildTaskPanelModel(detail, activity, snapshot, null, null);
   const summary = paperStatusSummary(snapshot);
   const cancelJobId = model?.kind === "paper" ? model.cancelJobId : null;
-  const continueAction = model?.kind === "paper" && !cancelJobId && summary?.actionLabel ? summary : null;
-  const runStopping = activity?.phase === "cancelling";
+  const cancelling = snapshot.cancelling || workspace?.latest_auto_draft_job?.status === "cancel_requested";
+  const stoppingRun = activity?.phase === "cancelling";
 
-  const runContinue = () => {
+  const activateEntry = () => {
+    if (entry.target === "setup") {
+      setSetupOpen(!setupOpen);
+      return;
+    }
+    if (entry.target !== "continue" || entry.disabled || input.busy || activity) return;
     let release: (() => void) | undefined;
     try {
       release = updater?.beginLocalOperation(UPDATE_BLOCKER_TEXTS.paperRequestSubmitting);
@@ -76,68 +157,148 @@ export function useChatPaperViews({
       .finally(() => release?.());
   };
 
+  const prepared =
+    request !== null && (request.status === "paper_confirmation" || request.decision?.action === "paper_create");
+  const showGroup = conversationId !== null && (project !== null || (detail?.messages.length ?? 0) > 0 || prepared);
+  const entryShown = (entry.kind === "setup" || entry.kind === "continue") && entry.label !== null;
+  const header = showGroup ? (
+    <div className="paper-entry-wrap">
+      {project && (
+        <button
+          type="button"
+          className="paper-entry-button"
+          aria-pressed={panelOpen}
+          onClick={() => openPaperView("chapters")}
+        >
+          查看章节
+        </button>
+      )}
+      {entryShown && (
+        <button
+          type="button"
+          className="paper-entry-button"
+          disabled={entry.disabled || input.busy || activity !== null}
+          aria-pressed={entry.kind === "setup" ? setupOpen : undefined}
+          onClick={activateEntry}
+        >
+          {entry.label}
+        </button>
+      )}
+      {setupOpen && (
+        <PaperSetupDialog
+          key={input.schoolKey}
+          runtime={runtime}
+          onClose={() => setSetupOpen(false)}
+          initialTopic={request?.decision?.suggested_title || request?.input?.content || ""}
+          initialTemplateId={request?.input?.template_id ?? null}
+          prepared={prepared}
+          selectedSkills={prepared ? (request?.selected_skills ?? []) : input.draftSkills}
+          onSubmit={(topic, templateId, material) =>
+            prepared && request
+              ? flow.createPaperFromRequest(request, templateId, topic)
+              : flow.submitDerivedRequest(topic, [], input.draftSkills as never[], {
+                  template_id: templateId,
+                  reference_material: material,
+                })
+          }
+        />
+      )}
+    </div>
+  ) : null;
+
+  let actionLabel: string | null = null;
+  let actionDisabled = false;
+  let onAction: () => void = () => {};
+  if (cancelJobId) {
+    actionLabel = cancelling ? "正在停止…" : "停止";
+    actionDisabled = cancelling;
+    onAction = () => void runtime.cancelGeneration(cancelJobId).catch(() => undefined);
+  } else if (activity) {
+    actionLabel = stoppingRun ? "正在停止…" : "停止";
+    actionDisabled = stoppingRun;
+    onAction = input.onStopRun;
+  } else if (model?.kind === "paper" && summary?.actionLabel) {
+    actionLabel = summary.actionLabel;
+    actionDisabled = Boolean(summary.actionDisabled) || input.busy || snapshot.continuing;
+    onAction = activateEntry;
+  }
+
   const taskPanel = model ? (
     <TaskPanel
       key={model.id}
       model={model}
-      runtime={{ readRunHistory }}
-      activity={activity}
-      onOpenPaper={() => setPanel("content")}
-      onOpenChapters={project ? () => setPanel("chapters") : undefined}
-      onOpenFiles={onOpenFiles}
-      fileCount={fileCount}
-      actionLabel={
-        cancelJobId
-          ? snapshot.cancelling
-            ? "正在停止…"
-            : "停止"
-          : activity
-            ? runStopping
-              ? "正在停止…"
-              : "停止"
-            : (continueAction?.actionLabel ?? null)
-      }
-      actionDisabled={
-        cancelJobId
-          ? snapshot.cancelling
-          : activity
-            ? runStopping
-            : (continueAction?.actionDisabled ?? false) || snapshot.continuing
-      }
-      onAction={() => {
-        if (cancelJobId) runtime.cancelGeneration(cancelJobId).catch(() => undefined);
-        else if (activity) onStopRun();
-        else runContinue();
-      }}
+      runtime={{ readRunHistory: input.readRunHistory }}
+      activity={model.run ? activity : null}
+      onOpenPaper={() => openPaperView("content")}
+      onOpenChapters={project ? () => openPaperView("chapters") : undefined}
+      onOpenFiles={input.onOpenFiles}
+      fileCount={input.fileCount}
+      actionLabel={actionLabel}
+      actionDisabled={actionDisabled}
+      onAction={onAction}
     />
   ) : null;
 
+  const statusLine =
+    summary && input.statusLineFree ? (
+      <ActivityBar
+        label={summary.label}
+        text={summary.text}
+        tone={summary.tone === "failed" ? "failed" : "default"}
+        actionLabel={summary.actionLabel}
+        actionDisabled={Boolean(summary.actionDisabled) || input.busy}
+        onAction={activateEntry}
+      />
+    ) : null;
+
+  const sourceShown = Boolean(
+    input.sourcePanelOpen && panelOpen && project && workspace?.latest_artifact && !input.previewShown,
+  );
+  const sourceWidth = sourceShown ? sourcePanelWidth(input.workspaceWidth) : 0;
+
   let contextPanel: ReactNode = null;
-  if (project && panel === "content" && workspace?.latest_artifact) {
+  if (project && panelOpen && view === "content" && workspace?.latest_artifact) {
     contextPanel = (
       <PaperContentView
         key={project.project_id}
         runtime={runtime}
         project={project}
         latestArtifact={workspace.latest_artifact}
-        onClose={() => setPanel(null)}
-        onBackToChapters={() => setPanel("chapters")}
-        sourcePanelOpen={sourceOpen}
-        sourcePanelWidth={300}
-        onSourcePanelOpenChange={setSourceOpen}
+        onClose={() => setPanelOpen(false)}
+        onBackToChapters={() => setView("chapters")}
+        sourcePanelOpen={sourceShown}
+        sourcePanelWidth={sourcePanelWidth(input.workspaceWidth)}
+        onSourcePanelOpenChange={onSourcePanelOpenChange}
       />
     );
-  } else if (project && panel !== null) {
+  } else if (project && panelOpen) {
     contextPanel = (
       <PaperChaptersPanel
         project={project}
         runtime={runtime}
-        onClose={() => setPanel(null)}
-        onSelect={(keys, _title, mode) => (mode === "write" ? runtime.writeChapters(project, keys) : undefined)}
-        onPaper={() => setPanel("content")}
-        researchRunning={activity !== null}
+        onClose={() => setPanelOpen(false)}
+        onSelect={(keys, title, mode) => {
+          if (mode === "write") return runtime.writeChapters(project, keys);
+          if (mode === "revise") return input.onRevise(keys, title);
+          return flow.submitDerivedRequest(flow.researchContent(project.topic, title), [], [], {
+            section_keys: keys,
+            chapter_action: "research",
+          });
+        }}
+        onPaper={() => openPaperView("content")}
+        researchRunning={activity !== null || input.busy}
+        onResumeHandoff={(requestId) => flow.resumeChapterHandoff(String(requestId))}
       />
     );
   }
-  return { taskPanel, contextPanel, sourceOpen: contextPanel !== null && panel === "content" && sourceOpen };
+  return {
+    header,
+    taskPanel,
+    statusLine,
+    contextPanel,
+    sourceWidth: contextPanel ? sourceWidth : 0,
+    openPanel: () => openRef.current(),
+    openPaperView,
+    openRef,
+  };
 }

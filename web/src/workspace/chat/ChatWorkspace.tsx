@@ -32,7 +32,7 @@ import { PaperTemplatePicker, type PaperTemplateSource } from "../composer/Paper
 import { SkillComposer } from "../composer/SkillComposer";
 import { useChatPaperViews } from "../../paper/views/useChatPaperViews";
 import { ResizeHandle } from "../../app/frame/ResizeHandle";
-import { clampWidth, contextPanelWidthBounds } from "../../app/frame/widthBounds";
+import { clampWidth, contextPanelWidthBounds, contextPanelWidthBoundsBesideSource } from "../../app/frame/widthBounds";
 import { FilePreviewPanel } from "../../preview/FilePreviewPanel";
 import { attachmentRefusal } from "../files/attachmentRefusal";
 import { SaveFeedbackBanner, useShelfFileSave } from "../files/useShelfFileSave";
@@ -50,6 +50,7 @@ import { RequestDecisionCard } from "../requests/RequestDecisionCard";
 import { OperationIssueBlock, RequestEchoRows } from "../requests/RequestViews";
 import type { FlowDraft } from "../requests/requestFlowTypes";
 import { useRequestFlow } from "../requests/useRequestFlow";
+import { researchRequestContent } from "../requests/requestFlow";
 import { ChatHeader } from "./ChatHeader";
 import { NewConversationState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
@@ -137,7 +138,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);
   const [paperSetupOpen, setPaperSetupOpen] = useState(false);
   const uploadsBlocked = useRef<() => boolean>(() => false);
-  const [, setPaperPanelOpen] = useState(false);
+  const paperPanelOpener = useRef<{ current: () => void } | null>(null);
   const paperState = usePaperState(paperRuntime);
   const { flow, state: flowState } = useRequestFlow({
     requestClient: props.requestClient as RequestClient | null,
@@ -150,7 +151,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       endSubmission(accepted: boolean): void;
     },
     setPaperSetupOpen,
-    openPaperPanel: () => setPaperPanelOpen(true),
+    openPaperPanel: () => paperPanelOpener.current?.current(),
     uploadsBlocked: () => uploadsBlocked.current(),
   });
   const hasProject = Boolean(paperState?.workspace?.project);
@@ -353,8 +354,35 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     activity,
     fileCount: files?.totalCount ?? 0,
     onOpenFiles: openShelf,
+    busy: requestView.busy,
+    request: requestView.current,
+    statusLineFree: requestView.current === null && flowState.errorText === null,
+    flow: {
+      submitDerivedRequest: (content, attachments, skills, extra) =>
+        flow.submitDerivedRequest(content, attachments, skills, extra),
+      createPaperFromRequest: (request, templateId, topic) => flow.createPaperFromRequest(request, templateId, topic),
+      resumeChapterHandoff: (requestId) => flow.resumeChapterHandoff(requestId),
+      researchContent: researchRequestContent,
+    },
+    draftSkills: draft.state.selectedSkills,
+    schoolKey: props.schoolId === null || props.schoolId === undefined ? "none" : String(props.schoolId),
+    setupOpen: paperSetupOpen,
+    onSetupOpenChange: setPaperSetupOpen,
+    onRevise: (sectionKeys, title) => {
+      draft.dispatch({ type: "select-chapter", sectionKeys, title, action: "revise" });
+      composerRef.current?.focus();
+    },
     onStopRun: stop,
+    onPaperViewOpened: () => dispatchPanels({ type: "close-preview" }),
+    previewShown: previewFile !== null,
+    sourcePanelOpen: props.sourcePanelOpen,
+    onSourcePanelOpenChange: props.onSourcePanelOpenChange,
+    workspaceWidth,
   });
+  paperPanelOpener.current = paper.openRef;
+  const paperSourceWidth = paper.sourceWidth;
+  const paperPanelBounds = paperSourceWidth > 0 ? contextPanelWidthBoundsBesideSource(workspaceWidth) : panelBounds;
+  const paperPanelWidth = clampWidth(props.layout.contextPanelWidth, paperPanelBounds);
 
   const templateSource = templateSourceOf(paperRuntime);
 
@@ -428,12 +456,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       ref={layoutRef}
       className={
         previewFile || paper.contextPanel
-          ? "tsw-workspace tsw-context-layout tsw-chat-layout tsw-with-context-panel"
+          ? `tsw-workspace tsw-context-layout tsw-chat-layout tsw-with-context-panel${
+              paperSourceWidth > 0 ? " paper-source-open" : ""
+            }`
           : "tsw-workspace tsw-context-layout tsw-chat-layout"
       }
       style={
         previewFile || paper.contextPanel
-          ? ({ "--tsw-context-panel-width": `${panelWidth}px` } as CSSProperties)
+          ? ({ "--tsw-context-panel-width": `${paperPanelWidth + paperSourceWidth}px` } as CSSProperties)
           : undefined
       }
       hidden={!visible}
@@ -465,6 +495,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onLocateReply={(messageId) => locator.viewReply(slotIdOf(messageId))}
           onPreview={openPreview}
           onDownload={downloadFile}
+          paperActions={paper.header}
         />
         {(attachments.errors || props.layoutPreferenceIssue || saveFeedback) && (
           <div className="workspace-notices">
@@ -603,7 +634,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
               paper.taskPanel
             ) : activity ? (
               <LiveStatusBar activity={activity} task={activeTask} onStop={stop} />
-            ) : undefined
+            ) : (
+              (paper.statusLine ?? undefined)
+            )
           }
           inputHeader={inputHeader}
           sendHint={SEND_HINT}
@@ -618,10 +651,17 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
         />
       </main>
       {!previewFile && paper.contextPanel && (
-        <>
-          <div className="tsw-context-splitter" aria-hidden="true" />
-          <aside className="tsw-context-panel">{paper.contextPanel}</aside>
-        </>
+        <ResizeHandle
+          label="调整右侧面板宽度"
+          value={paperPanelWidth}
+          bounds={paperPanelBounds}
+          direction={-1}
+          onChange={(width) => props.onLayoutChange({ ...props.layout, contextPanelWidth: width }, false)}
+          onCommit={(width) => props.onLayoutChange({ ...props.layout, contextPanelWidth: width }, true)}
+        />
+      )}
+      {!previewFile && paper.contextPanel && (
+        <aside className="tsw-context-panel paper-context-panel">{paper.contextPanel}</aside>
       )}
       {previewFile && (
         <ResizeHandle

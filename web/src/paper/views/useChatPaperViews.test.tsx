@@ -1,0 +1,157 @@
+import { render, screen, waitFor, within } from "@testing-library/react";
+import { useState } from "react";
+import userEvent from "@testing-library/user-event";
+import { describe, expect, it, vi } from "vitest";
+import { FakeScheduler } from "../../runs/testing/fakeScheduler";
+import { createPaperRuntime, type PaperRuntime } from "../paperRuntime";
+import type { PaperWorkspace } from "../paperTypes";
+import { fakePaperPorts } from "../testing/fakePaperPorts";
+import { makeJob, makeProject, makeWorkspace } from "../testing/fixtures";
+import { useChatPaperViews, type PaperEntryRequest } from "./useChatPaperViews";
+
+const TEMPLATES = {
+  templates: [{ template_id: 2, name: "临床研究论著", paper_type: "article", degree: "none", sections: [] }],
+};
+const withMessages = { id: 7, messages: [{ id: 1 }], tasks: [], runs: [] } as never;
+
+function flowFake() {
+  return {
+    submitDerivedRequest: vi.fn(async () => undefined),
+    createPaperFromRequest: vi.fn(async () => undefined),
+    resumeChapterHandoff: vi.fn(async () => undefined),
+    researchContent: (topic: string, title: string) => `研究 ${topic} 的 ${title}`,
+  };
+}
+
+function Workspace(props: {
+  runtime: PaperRuntime;
+  flow: ReturnType<typeof flowFake>;
+  request?: PaperEntryRequest | null;
+  onRevise?: (keys: string[], title: string) => void;
+}) {
+  const [setupOpen, setSetupOpen] = useState(false);
+  const paper = useChatPaperViews({
+    paperRuntime: props.runtime,
+    readRunHistory: async () => ({ entries: [] }) as never,
+    conversation: { id: 7, source: "academic" },
+    detail: withMessages,
+    activity: null,
+    fileCount: 0,
+    onOpenFiles: () => {},
+    busy: false,
+    request: props.request ?? null,
+    statusLineFree: true,
+    flow: props.flow,
+    draftSkills: [],
+    schoolKey: "none",
+    setupOpen,
+    onSetupOpenChange: setSetupOpen,
+    onRevise: props.onRevise ?? (() => {}),
+    onStopRun: () => {},
+    onPaperViewOpened: () => {},
+    previewShown: false,
+    sourcePanelOpen: false,
+    onSourcePanelOpenChange: () => {},
+    workspaceWidth: 1200,
+  });
+  return (
+    <>
+      <header>{paper.header}</header>
+      <div data-testid="status">{paper.statusLine}</div>
+      {paper.taskPanel}
+      <aside>{paper.contextPanel}</aside>
+    </>
+  );
+}
+
+async function runtimeOver(workspace: PaperWorkspace) {
+  const fake = fakePaperPorts(workspace);
+  fake.ports.getPaperOptions.mockResolvedValue(TEMPLATES);
+  const runtime = createPaperRuntime(fake.ports, { scheduler: new FakeScheduler() });
+  await runtime.selectConversation(7);
+  return { ...fake, runtime };
+}
+
+async function fillSetup(user: ReturnType<typeof userEvent.setup>) {
+  await user.click(screen.getByRole("button", { name: "生成论文" }));
+  const dialog = await screen.findByRole("dialog", { name: "生成论文" });
+  await user.selectOptions(await within(dialog).findByLabelText("论文格式"), "临床研究论著");
+  const topic = within(dialog).getByLabelText("论文主题");
+  await user.clear(topic);
+  await user.type(topic, " 肠道菌群 ");
+  await user.click(within(dialog).getByRole("button", { name: "继续" }));
+}
+
+describe("the chat workspace's paper entry", () => {
+  it("the header's 生成论文 opens the setup, whose 继续 becomes a request carrying the template", async () => {
+    const user = userEvent.setup();
+    const { runtime } = await runtimeOver(makeWorkspace({ project: null }));
+    const flow = flowFake();
+    render(<Workspace runtime={runtime} flow={flow} />);
+    expect(screen.getByRole("button", { name: "生成论文" })).toHaveAttribute("aria-pressed", "false");
+    await fillSetup(user);
+    expect(flow.submitDerivedRequest).toHaveBeenCalledWith("肠道菌群", [], [], {
+      template_id: 2,
+      reference_material: "",
+    });
+    expect(flow.createPaperFromRequest).not.toHaveBeenCalled();
+  });
+
+  it("a request that already chose to create a paper is completed with the chosen template and topic", async () => {
+    const user = userEvent.setup();
+    const { runtime } = await runtimeOver(makeWorkspace({ project: null }));
+    const flow = flowFake();
+    const request = {
+      status: "paper_confirmation",
+      input: { content: "原始问题", template_id: null },
+      decision: { action: "research_then_paper", suggested_title: "建议题目" },
+    };
+    render(<Workspace runtime={runtime} flow={flow} request={request} />);
+    await user.click(screen.getByRole("button", { name: "生成论文" }));
+    const dialog = await screen.findByRole("dialog", { name: "生成论文" });
+    expect(within(dialog).getByLabelText("论文主题")).toHaveValue("建议题目");
+    expect(within(dialog).queryByLabelText("参考材料（选填）")).toBeNull();
+    await user.selectOptions(within(dialog).getByLabelText("论文格式"), "临床研究论著");
+    await user.clear(within(dialog).getByLabelText("论文主题"));
+    await user.type(within(dialog).getByLabelText("论文主题"), "肠道菌群");
+    await user.click(within(dialog).getByRole("button", { name: "继续" }));
+    await waitFor(() => expect(flow.createPaperFromRequest).toHaveBeenCalledWith(request, 2, "肠道菌群"));
+  });
+
+  it("a stopped paper says so above the composer and its 继续生成论文 continues the job", async () => {
+    const user = userEvent.setup();
+    const stopped = makeWorkspace({
+      latest_auto_draft_job: makeJob({ status: "cancelled", stage: "cancelled", completed_at: "2026-01-01T00:05:00Z" }),
+      continuation: { failed_job_id: "j1", expected_job_version: 1 },
+    });
+    const { runtime, ports } = await runtimeOver(stopped);
+    render(<Workspace runtime={runtime} flow={flowFake()} />);
+    const status = screen.getByTestId("status");
+    expect(status).toHaveTextContent("论文生成未完成");
+    await user.click(within(status).getByRole("button", { name: "继续生成论文" }));
+    await waitFor(() => expect(ports.continuePaperGeneration).toHaveBeenCalled());
+  });
+
+  it("the chapters panel researches through a request and revises through the composer", async () => {
+    const user = userEvent.setup();
+    const project = makeProject({ research_package_count: 0, research_packages: [] });
+    const saved = {
+      section_key: "intro",
+      content_markdown: "已写",
+      version_number: 1,
+      citations: [],
+    };
+    const { runtime } = await runtimeOver(makeWorkspace({ project, chapter_contents: [saved] as never }));
+    const flow = flowFake();
+    const onRevise = vi.fn();
+    render(<Workspace runtime={runtime} flow={flow} onRevise={onRevise} />);
+    await user.click(screen.getByRole("button", { name: "查看章节" }));
+    await user.click(await screen.findByRole("button", { name: "研究全部章节" }));
+    expect(flow.submitDerivedRequest).toHaveBeenCalledWith("研究 肠道菌群与抑郁 的 未撰写章节", [], [], {
+      section_keys: ["methods", "results", "discussion", "conclusion"],
+      chapter_action: "research",
+    });
+    await user.click(screen.getByRole("button", { name: "修改本章" }));
+    expect(onRevise).toHaveBeenCalledWith(["intro"], "第1章");
+  });
+});
