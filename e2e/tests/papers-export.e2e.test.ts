@@ -1,0 +1,108 @@
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+
+import { invokeFromPage, newDataHome, type Browser } from "../harness/app";
+import { saveShot } from "../harness/chat";
+import { clickFromPage } from "../harness/fakePortal";
+import { useApp } from "../harness/fixture";
+import { bodyShows, headingShows, inPanel, openChattedConversation, startPaperFromDialog } from "../harness/papers";
+import { control } from "../harness/service";
+import { shown } from "../harness/signIn";
+
+const READER = 'section[aria-label="论文内容"]';
+const CHAPTERS = "section.paper-outline-panel";
+
+async function readerShowsVersion(browser: Browser, label: string) {
+  await browser.$(READER).$(`option=${label}`).waitForExist({ timeout: 30_000 });
+}
+
+describe("exporting a paper to Word where the user chooses", () => {
+  const dataHome = newDataHome();
+  const downloads = join(dataHome, "下载");
+  mkdirSync(downloads, { recursive: true });
+  mkdirSync(join(dataHome, "config"), { recursive: true });
+  writeFileSync(join(dataHome, "config", "user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+  const app = useApp({ dataHome, portal: true });
+  beforeEach(() => control("reset"));
+  afterEach(async () => {
+    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
+  });
+
+  it("saves the version read as a .docx at the chosen path", async () => {
+    const { browser, portal } = app.current;
+    await control("paper-script", { stepDelayMs: 150 });
+    await openChattedConversation(browser, "导出论文讨论");
+    await startPaperFromDialog(browser, "导出用的队列研究");
+    await headingShows(browser, /论文已生成/, 90_000);
+    await (await shown(browser, "button=查看论文与导出")).click();
+    await readerShowsVersion(browser, "v1 · 当前版本");
+
+    const chosen = join(downloads, "我的论文 v1.docx");
+    portal.answerSave({ path: chosen });
+    await (await shown(browser, "button=导出 Word")).click();
+    await shown(browser, "h3=导出前请核查论文");
+    await clickFromPage(browser, await shown(browser, "button=确认导出"));
+    const [request] = await portal.waitForSaveRequests(1);
+    expect(request).toMatchObject({ currentName: "导出用的队列研究_v1.docx", currentFolder: downloads });
+    await bodyShows(browser, "Word 已保存");
+    await bodyShows(browser, `保存位置：${chosen}`);
+    const saved = readFileSync(chosen);
+    expect(saved.length).toBeGreaterThan(4);
+    expect(saved.subarray(0, 2).toString("latin1")).toBe("PK");
+    await saveShot(browser, "paper-09-word-saved");
+  }, 240_000);
+});
+
+describe("writing chapters and assembling a new version in the real program", () => {
+  const app = useApp();
+  beforeEach(() => control("reset"));
+  afterEach(async () => {
+    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
+  });
+
+  it("writes the available chapters, assembles v2 and asks for a review when the paper moved on", async () => {
+    const { browser } = app.current;
+    // Finished research and no material of the user's own: the cases chapter waits for material, and the
+    // discussion is left blank by the first job, so only the discussion can be written now.
+    await control("paper-script", { stepDelayMs: 150, unwrittenChapters: { discussion: "研究材料不足，暂未撰写。" } });
+    await openChattedConversation(browser, "博士论文研究", "research");
+    await startPaperFromDialog(browser, "本院病例的回顾研究", "医学博士学位论文（含本人成果）");
+    await headingShows(browser, /论文已生成|部分待补材料|部分章节/, 90_000);
+
+    const chapters = browser.$(CHAPTERS);
+    await chapters.waitForDisplayed({ timeout: 30_000 });
+    await control("paper-script", { stepDelayMs: 1_500 });
+    await (await shown(browser, `${CHAPTERS} button=撰写可用章节`)).click();
+    await chapters.$('span.chapter-spinner[aria-label="正在写作"]').waitForDisplayed({ timeout: 30_000 });
+    await saveShot(browser, "paper-10-writing-chapter");
+    await bodyShows(browser, "章节已保存", 60_000);
+
+    const assemble = chapters.$(".paper-outline-footer").$("button=生成论文");
+    await assemble.waitForEnabled({ timeout: 30_000 });
+    await assemble.click();
+    await readerShowsVersion(browser, "v2 · 当前版本");
+    await saveShot(browser, "paper-11-v2");
+
+    // The service refuses the next assembly as out of date: the panel asks for a look first.
+    await control("faults", { method: "POST", path: "re:/assemble$", status: 409, count: 1 });
+    await (await shown(browser, `${READER} button[aria-label="关闭论文内容"]`)).click();
+    if (!(await chapters.isDisplayed())) await (await shown(browser, "button=查看章节")).click();
+    const again = chapters.$(".paper-outline-footer").$("button=生成论文");
+    await again.waitForEnabled({ timeout: 30_000 });
+    await again.click();
+    await bodyShows(browser, "论文状态已更新，请查看右侧最新章节后再次点击“生成论文”。");
+    await saveShot(browser, "paper-12-assemble-review");
+  }, 240_000);
+
+  it("shows an unfinished paper with the action to continue it", async () => {
+    const { browser } = app.current;
+    await control("paper-script", { stepDelayMs: 150, failAtStage: "drafting_summary" });
+    await openChattedConversation(browser, "未完成的论文");
+    await startPaperFromDialog(browser, "中途失败的论文");
+    await headingShows(browser, /论文生成未完成/, 90_000);
+    await saveShot(browser, "paper-13-unfinished");
+    await (await inPanel(browser, "button.task-panel-action=继续生成论文")).click();
+    await headingShows(browser, /论文已生成/, 90_000);
+  }, 240_000);
+});
