@@ -48,16 +48,24 @@ export async function inPanel(browser: Browser, selector: string, timeout = 30_0
 }
 
 /**
- * A signed-in program showing a conversation that has a reply and no paper yet. A "research" reply leaves
- * finished research for the paper to draw on (instead of the conversation's text as the user's material).
+ * A signed-in program showing a conversation that has a reply and no paper yet. With research, the paper
+ * draws on finished research instead of the conversation's text as the user's own material; a plain
+ * reply follows it, so the task panel follows the paper rather than the research's plan.
  */
-export async function openChattedConversation(
-  browser: Browser,
-  title: string,
-  kind: "assistant" | "research" = "assistant",
-) {
-  const sent = await sendAsDemo({ content: title, script: { kind, eventDelayMs: 1 } });
+export async function openChattedConversation(browser: Browser, title: string, withResearch = false) {
+  const sent = await sendAsDemo({
+    content: title,
+    script: { kind: withResearch ? "research" : "assistant", eventDelayMs: 1 },
+  });
   await runEnded(sent.runId);
+  if (withResearch) {
+    const reply = await sendAsDemo({
+      conversationId: sent.conversationId,
+      content: "谢谢",
+      script: { kind: "assistant", eventDelayMs: 1 },
+    });
+    await runEnded(reply.runId);
+  }
   await startSignedOut(browser);
   await signInWithSchool(browser);
   await openConversation(browser, title);

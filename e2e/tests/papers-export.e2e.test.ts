@@ -66,14 +66,14 @@ describe("writing chapters and assembling a new version in the real program", ()
     // Finished research and no material of the user's own: the cases chapter waits for material, and the
     // discussion is left blank by the first job, so only the discussion can be written now.
     await control("paper-script", { stepDelayMs: 150, unwrittenChapters: { discussion: "研究材料不足，暂未撰写。" } });
-    await openChattedConversation(browser, "博士论文研究", "research");
+    await openChattedConversation(browser, "博士论文研究", true);
     await startPaperFromDialog(browser, "本院病例的回顾研究", "医学博士学位论文（含本人成果）");
-    await headingShows(browser, /论文已生成|部分待补材料|部分章节/, 90_000);
-
+    await headingShows(browser, /部分待补材料|部分章节|论文已生成/, 90_000);
     const chapters = browser.$(CHAPTERS);
-    await chapters.waitForDisplayed({ timeout: 30_000 });
+    const writeAvailable = chapters.$("button=撰写可用章节");
+    await writeAvailable.waitForEnabled({ timeout: 30_000 });
     await control("paper-script", { stepDelayMs: 1_500 });
-    await (await shown(browser, `${CHAPTERS} button=撰写可用章节`)).click();
+    await writeAvailable.click();
     await chapters.$('span.chapter-spinner[aria-label="正在写作"]').waitForDisplayed({ timeout: 30_000 });
     await saveShot(browser, "paper-10-writing-chapter");
     await bodyShows(browser, "章节已保存", 60_000);
@@ -95,12 +95,13 @@ describe("writing chapters and assembling a new version in the real program", ()
     await saveShot(browser, "paper-12-assemble-review");
   }, 240_000);
 
-  it("shows an unfinished paper with the action to continue it", async () => {
+  it("shows an unfinished paper with the action that continues it to the end", async () => {
     const { browser } = app.current;
     await control("paper-script", { stepDelayMs: 150, failAtStage: "drafting_summary" });
     await openChattedConversation(browser, "未完成的论文");
     await startPaperFromDialog(browser, "中途失败的论文");
-    await headingShows(browser, /论文生成未完成/, 90_000);
+    // The task panel names a failed job this way; "论文生成未完成" is the status line's, which the panel replaces.
+    await headingShows(browser, /本次论文更新未完成 本次更新未完成：/, 90_000);
     await saveShot(browser, "paper-13-unfinished");
     await (await inPanel(browser, "button.task-panel-action=继续生成论文")).click();
     await headingShows(browser, /论文已生成/, 90_000);
