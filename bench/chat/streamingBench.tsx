@@ -10,6 +10,7 @@ import { createRoot } from "react-dom/client";
 import type { ConversationDetail as Detail, ConversationMessage as Message } from "../../web/src/runs/protocol/records";
 import { ChatMessageList } from "../../web/src/workspace/chat/ChatMessageList";
 import { initialProgressOpenState } from "../../web/src/workspace/chrome/progressOpenReducer";
+import { markdownOf } from "./markdownText";
 
 const REPLIES = 50;
 const DELTAS = 2000;
@@ -19,12 +20,6 @@ const AT = "2025-03-01T08:00:00.000Z";
 
 const PARAGRAPH =
   "## 结果\n\n效应量约为 **0.42**（95% CI 0.18–0.66），p = 0.003。The difference holds after adjustment.\n\n- 数据来源：病例表\n- 方法：Welch's t-test\n\n| 组 | n | 均值 |\n|---|---|---|\n| A | 120 | 3.2 |\n| B | 118 | 2.7 |\n\n";
-
-function markdownOf(length: number): string {
-  let text = "";
-  while (text.length < length) text += PARAGRAPH;
-  return text.slice(0, length);
-}
 
 function median(values: number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
@@ -47,10 +42,10 @@ function main() {
   const baseMessages: Message[] = [];
   for (let i = 0; i < REPLIES; i++) {
     baseMessages.push(message(2 * i + 1, "user", `问题 ${i + 1}`));
-    baseMessages.push(message(2 * i + 2, "assistant", i === REPLIES - 1 ? "" : markdownOf(OTHER_REPLY_CHARS)));
+    baseMessages.push(message(2 * i + 2, "assistant", i === REPLIES - 1 ? "" : markdownOf(PARAGRAPH, OTHER_REPLY_CHARS)));
   }
   const streamingId = 2 * REPLIES;
-  const full = markdownOf(REPLY_CHARS);
+  const full = markdownOf(PARAGRAPH, REPLY_CHARS);
   const step = REPLY_CHARS / DELTAS;
   const deltas = Array.from({ length: DELTAS }, (_, i) => full.slice(i * step, (i + 1) * step));
 

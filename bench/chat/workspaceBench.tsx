@@ -12,6 +12,7 @@ import type { ConversationListSnapshot, ConversationStorePort } from "../../web/
 import type { ConversationDetail, ConversationMessage, RunRecord } from "../../web/src/runs/protocol/records";
 import type { ConversationActivity } from "../../web/src/runs/store/runtimeTypes";
 import { ChatWorkspace } from "../../web/src/workspace/chat/ChatWorkspace";
+import { markdownOf } from "./markdownText";
 
 const FINISHED = 300;
 const DELTAS = 2000;
@@ -21,12 +22,6 @@ const AT = "2025-03-01T08:00:00.000Z";
 
 const PARAGRAPH =
   "## 结果\n\n效应量约为 **0.42**（95% CI 0.18–0.66），p = 0.003。The difference holds after adjustment.\n\n- 数据来源：病例表\n- 方法：Welch's t-test\n\n";
-
-function markdownOf(length: number): string {
-  let text = "";
-  while (text.length < length) text += PARAGRAPH;
-  return text.slice(0, length);
-}
 
 const message = (id: number, role: "user" | "assistant", content: string): ConversationMessage =>
   ({
@@ -135,7 +130,7 @@ async function stream(conversationId: number, finished: number): Promise<number[
   const messages: ConversationMessage[] = [];
   for (let i = 0; i < finished / 2; i++) {
     messages.push(message(2 * i + 1, "user", `问题 ${i + 1}`));
-    messages.push(message(2 * i + 2, "assistant", markdownOf(FINISHED_CHARS)));
+    messages.push(message(2 * i + 2, "assistant", markdownOf(PARAGRAPH, FINISHED_CHARS)));
   }
   const streamingId = finished + 2;
   messages.push(message(streamingId - 1, "user", "最后的问题"), message(streamingId, "assistant", ""));
@@ -176,7 +171,7 @@ async function stream(conversationId: number, finished: number): Promise<number[
   // Let the mount's own effects (draft restore, request load) settle before timing.
   await new Promise((resolve) => setTimeout(resolve, 50));
 
-  const full = markdownOf(REPLY_CHARS);
+  const full = markdownOf(PARAGRAPH, REPLY_CHARS);
   const step = REPLY_CHARS / DELTAS;
   const perDeltaMs: number[] = [];
   let list = messages;

@@ -10,6 +10,7 @@ export interface RequestState {
   status: string;
   revision: number;
   task_id: string | null;
+  retry_of_task_id?: string | null;
   reads: number;
 }
 
