@@ -62,7 +62,12 @@ LoopbackServer::LoopbackServer(int port) : impl_(std::make_unique<Impl>()) {
   auto& s = impl_->server;
   Impl* impl = impl_.get();
   s.new_task_queue = [] { return new httplib::ThreadPool(48); };
-  s.set_logger([impl](const httplib::Request&, const httplib::Response&) { impl->served++; });
+  // Counted on arrival: the logger runs after the answer is written, so a client could read the whole
+  // answer before the count moved.
+  s.set_pre_routing_handler([impl](const httplib::Request&, httplib::Response&) {
+    impl->served++;
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
 
   s.Get(R"(/bytes/(\d+))", [impl](const httplib::Request& req, httplib::Response& res) {
     auto body = impl->pattern(std::stoull(req.matches[1]));

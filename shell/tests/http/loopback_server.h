@@ -34,7 +34,7 @@ class LoopbackServer {
   void release_held();
   std::uint64_t endless_bytes_sent() const;
   bool endless_closed() const;
-  std::uint64_t requests_served() const;
+  std::uint64_t requests_served() const;  // requests received, counted before they are answered
 
   static std::vector<std::uint8_t> pattern_bytes(std::size_t size);
   static std::string event_text(std::size_t index);
