@@ -1,10 +1,11 @@
-import { mkdirSync, mkdtempSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { inject } from "vitest";
 import { remote } from "webdriverio";
 
 import { startFakePortal, type FakePortal } from "./fakePortal";
+import { childrenOf, failureReport } from "./failureReport";
 import { installFakeBrowser, systemDataWithoutApplications, type FakeBrowser, type RecorderKind } from "./fakeBrowser";
 import { artifactsDir, requireProgram } from "./paths";
 import { freePort, startChild, stopChild, waitFor } from "./processes";
@@ -41,6 +42,8 @@ export interface RunningApp {
   portal: FakePortal;
   close(): Promise<void>;
   screenshot(name: string): Promise<void>;
+  /** Writes what became of the program (crash, hang, driver output) next to the failure's screenshot. */
+  reportFailure(name: string): void;
 }
 
 export function newDataHome(): string {
@@ -67,7 +70,10 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
     ...options.env,
   };
   const portal = options.portal ? await startFakePortal(env) : undefined;
-  const driver = startChild("WebKitWebDriver", [`--port=${port}`], env);
+  // The driver, and so the program and its web processes, run in a folder of their own: a core file of
+  // any of them lands there.
+  const workDir = mkdtempSync(join(tmpdir(), "tessary-e2e-launch-"));
+  const driver = startChild("WebKitWebDriver", [`--port=${port}`], env, { cwd: workDir });
   await waitFor("WebKitWebDriver", () =>
     fetch(`http://127.0.0.1:${port}/status`).then(
       (r) => r.ok,
@@ -96,6 +102,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
       cause: error,
     });
   }
+  const programPid = childrenOf(driver.child.pid ?? 0)[0];
   await waitFor("the page", async () => (await browser.execute(() => document.readyState)) === "complete");
   if (!options.tour) await skipOnboardingTour(browser);
 
@@ -112,10 +119,23 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
       mkdirSync(artifactsDir, { recursive: true });
       await browser.saveScreenshot(join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.png`)).catch(() => {});
     },
+    reportFailure(name: string) {
+      const report = failureReport({
+        driverPid: driver.child.pid ?? 0,
+        programPid,
+        program,
+        workDir,
+        driverOutput: driver.output(),
+        portalOutput: portal?.output(),
+      });
+      mkdirSync(artifactsDir, { recursive: true });
+      writeFileSync(join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.log`), report);
+    },
     async close() {
       await browser.deleteSession().catch(() => {});
       await stopChild(driver.child);
       await portal?.stop();
+      if (!readdirSync(workDir).some((f) => f.startsWith("core"))) rmSync(workDir, { recursive: true, force: true });
     },
   };
 }

@@ -40,6 +40,8 @@ export interface FakePortal {
   /** Waits until the program has asked for `count` save dialogs. */
   waitForSaveRequests(count: number): Promise<PortalSaveRequest[]>;
   stop(): Promise<void>;
+  /** What the portal wrote: every call it was asked, with the time it took to answer. */
+  output(): string;
 }
 
 interface RawRequest {
@@ -86,6 +88,7 @@ export async function startFakePortal(env: NodeJS.ProcessEnv): Promise<FakePorta
       portal.child.stdin!.write(`${JSON.stringify(answer === "cancel" ? { cancel: true } : answer)}\n`);
     },
     saveRequests: () => [...requests],
+    output: portal.output,
     async waitForSaveRequests(count) {
       await waitFor(`${count} save dialog(s)`, () => requests.length >= count);
       return [...requests];

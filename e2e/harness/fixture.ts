@@ -12,7 +12,11 @@ export function useApp(options: LaunchOptions | (() => LaunchOptions) = {}) {
     holder.current = await launchApp(typeof options === "function" ? options() : options);
   });
   afterEach(async (context: TestContext) => {
-    if (context.task.result?.state === "fail") await holder.current?.screenshot(context.task.name);
+    if (context.task.result?.state === "fail") {
+      // The report first: it takes the stacks of a hung program before anything else asks it for more.
+      holder.current?.reportFailure(context.task.name);
+      await holder.current?.screenshot(context.task.name);
+    }
     await holder.current?.close();
   });
   return holder;

@@ -36,9 +36,14 @@ export function startChild(
   command: string,
   args: string[],
   env: NodeJS.ProcessEnv = process.env,
-  { stdin = false }: { stdin?: boolean } = {},
+  { stdin = false, cwd }: { stdin?: boolean; cwd?: string } = {},
 ) {
-  const child = spawn(command, args, { env, stdio: [stdin ? "pipe" : "ignore", "pipe", "pipe"], detached: false });
+  const child = spawn(command, args, {
+    env,
+    cwd,
+    stdio: [stdin ? "pipe" : "ignore", "pipe", "pipe"],
+    detached: false,
+  });
   let output = "";
   child.stdout?.on("data", (d) => (output += d));
   child.stderr?.on("data", (d) => (output += d));
