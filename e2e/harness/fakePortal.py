@@ -93,6 +93,12 @@ connection = None
 stdin_buffer = b""
 
 
+def log(text):
+    """A line of the portal's own log (stderr): the test's failure report shows it."""
+    sys.stderr.write("%.3f fake portal: %s\n" % (GLib.get_monotonic_time() / 1e6, text))
+    sys.stderr.flush()
+
+
 def emit(record):
     sys.stdout.write(json.dumps(record, ensure_ascii=False) + "\n")
     sys.stdout.flush()
@@ -120,12 +126,15 @@ def answer_waiting():
     while answers and waiting:
         answer = answers.pop(0)
         sender, handle, registration = waiting.pop(0)
+        # "uris" is in every answer, empty when cancelled, as the desktop's own portal sends it: GTK reads
+        # the list without checking that it came, and a cancel without it crashed the program.
         if answer.get("cancel"):
-            response, results = 1, {}
+            response, uris = 1, []
         else:
-            uri = Gio.File.new_for_path(answer["path"]).get_uri()
-            response, results = 0, {"uris": GLib.Variant("as", [uri])}
+            response, uris = 0, [Gio.File.new_for_path(answer["path"]).get_uri()]
+        results = {"uris": GLib.Variant("as", uris)}
         # The portal answers the caller alone, on the request's own object.
+        log("Response %d to %s on %s" % (response, sender, handle))
         connection.emit_signal(
             sender,
             handle,
@@ -136,7 +145,8 @@ def answer_waiting():
         connection.unregister_object(registration)
 
 
-def on_request_call(_conn, _sender, path, _iface, method, _params, invocation):
+def on_request_call(_conn, sender, path, _iface, method, _params, invocation):
+    log("Request.%s from %s on %s" % (method, sender, path))
     if method == "Close":
         for index, (_, handle, registration) in enumerate(waiting):
             if handle == path:
@@ -150,6 +160,7 @@ def on_chooser_call(_conn, sender, _path, _iface, method, params, invocation):
     parent_window = params.get_child_value(0).get_string()
     title = params.get_child_value(1).get_string()
     options = params.get_child_value(2)
+    log("FileChooser.%s from %s" % (method, sender))
     if method != "SaveFile":
         invocation.return_dbus_error("org.freedesktop.portal.Error.NotAllowed", "only saving is answered here")
         return
@@ -173,15 +184,18 @@ def on_chooser_call(_conn, sender, _path, _iface, method, params, invocation):
     GLib.idle_add(lambda: bool(answer_waiting()))
 
 
-def on_proxy_call(_conn, _sender, _path, _iface, _method, _params, invocation):
+def on_proxy_call(_conn, sender, _path, _iface, method, params, invocation):
+    log("ProxyResolver.%s %s from %s" % (method, params.unpack(), sender))
     invocation.return_value(GLib.Variant("(as)", (["direct://"],)))
 
 
-def on_network_call(_conn, _sender, _path, _iface, method, _params, invocation):
+def on_network_call(_conn, sender, _path, _iface, method, _params, invocation):
+    log("NetworkMonitor.%s from %s" % (method, sender))
     invocation.return_value(NETWORK_ANSWERS[method])
 
 
-def on_property(_conn, _sender, _path, _iface, name):
+def on_property(_conn, sender, _path, iface, name):
+    log("%s.%s read by %s" % (iface, name, sender))
     return GLib.Variant("u", 3) if name == "version" else None
 
 
