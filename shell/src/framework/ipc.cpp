@@ -20,7 +20,10 @@ bool Responder::answered() const { return answered_ && answered_->load(); }
 
 void Responder::send(Reply reply) {
   if (!sink_ || answered_->exchange(true)) return;
-  Runtime::post_main([sink = sink_, reply = std::move(reply)]() mutable { sink->deliver(std::move(reply)); });
+  // The sink goes along with the answer: it holds the page's reply and script context, which only the main
+  // thread may release, and the responder itself may be dropped on a worker after the answer went out.
+  Runtime::post_main(
+      [sink = std::move(sink_), reply = std::move(reply)]() mutable { sink->deliver(std::move(reply)); });
 }
 
 void Responder::resolve(const OrderedJson& value) {

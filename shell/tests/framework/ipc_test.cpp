@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "framework/channel.h"
@@ -35,6 +36,32 @@ TEST(Responder, AnswersExactlyOnceAndRejectsWhenDropped) {
   EXPECT_EQ(replies[1].json, R"("the command ended without an answer")");
   EXPECT_FALSE(replies[2].ok);
   EXPECT_EQ(replies[2].json, R"({"message":"m","operation":"read"})");  // records: members sorted by name
+}
+
+// The bridge's sink holds WebKit's reply and the page's script context, which only the main thread may
+// release: a responder answered on a worker and dropped there after the answer went out must not release it.
+TEST(Responder, ReleasesItsSinkOnTheMainThread) {
+  struct ThreadNotingSink : ReplySink {
+    std::atomic<bool>* delivered;
+    std::thread::id* released_on;
+    ThreadNotingSink(std::atomic<bool>* d, std::thread::id* r) : delivered(d), released_on(r) {}
+    ~ThreadNotingSink() override { *released_on = std::this_thread::get_id(); }
+    void deliver(Reply) override { *delivered = true; }
+  };
+  std::atomic<bool> delivered = false;
+  std::atomic<bool> may_drop = false;
+  std::thread::id released_on;
+  Responder responder(std::make_shared<ThreadNotingSink>(&delivered, &released_on));
+  std::thread worker([r = std::move(responder), &may_drop]() mutable {
+    Responder answered = std::move(r);
+    answered.resolve_null();
+    while (!may_drop) std::this_thread::yield();  // the answer is delivered before this responder goes
+  });
+  ASSERT_TRUE(testing::pump_until([&] { return delivered.load(); }));
+  may_drop = true;
+  worker.join();
+  testing::pump_until([] { return false; }, std::chrono::milliseconds(20));
+  EXPECT_EQ(released_on, std::this_thread::get_id());
 }
 
 TEST(Responder, InvalidUtf8NeverThrows) {
