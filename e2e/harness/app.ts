@@ -1,4 +1,4 @@
-import { mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { inject } from "vitest";
@@ -127,6 +127,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
         workDir,
         driverOutput: driver.output(),
         portalOutput: portal?.output(),
+        display: env.DISPLAY ?? "",
       });
       mkdirSync(artifactsDir, { recursive: true });
       writeFileSync(join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.log`), report);
@@ -135,6 +136,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
       await browser.deleteSession().catch(() => {});
       await stopChild(driver.child);
       await portal?.stop();
+      if (!existsSync(workDir)) return;
       if (!readdirSync(workDir).some((f) => f.startsWith("core"))) rmSync(workDir, { recursive: true, force: true });
     },
   };

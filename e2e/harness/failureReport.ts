@@ -56,8 +56,11 @@ export function failureReport(launch: {
   workDir: string;
   driverOutput: string;
   portalOutput?: string;
+  display: string;
 }): string {
   const sections: string[] = [];
+  const socket = `/tmp/.X11-unix/X${launch.display.replace(/^:/, "").split(".")[0]}`;
+  sections.push(`display ${launch.display}: ${existsSync(socket) ? "its X server is there" : "its X server is gone"}`);
   const driver = describeProcess(launch.driverPid);
   sections.push(`WebKitWebDriver ${launch.driverPid}: ${driver ?? "gone"}`);
   if (launch.programPid === undefined) {

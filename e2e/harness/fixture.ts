@@ -9,6 +9,7 @@ import { launchApp, type LaunchOptions, type RunningApp } from "./app";
 export function useApp(options: LaunchOptions | (() => LaunchOptions) = {}) {
   const holder: { current: RunningApp } = { current: undefined as unknown as RunningApp };
   beforeEach(async () => {
+    holder.current = undefined as unknown as RunningApp; // a launch that fails leaves no stale program
     holder.current = await launchApp(typeof options === "function" ? options() : options);
   });
   afterEach(async (context: TestContext) => {

@@ -26,7 +26,7 @@ export default async function setup(project: TestProject) {
 
   return async () => {
     await stopChild(service?.child);
-    await stopChild(xvfb?.child);
+    await xvfb?.stop();
   };
 }
 

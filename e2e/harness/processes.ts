@@ -1,5 +1,5 @@
 import { spawn, type ChildProcess } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 
 export function freePort(): Promise<number> {
@@ -59,17 +59,54 @@ export async function stopChild(child: ChildProcess | undefined, signal: NodeJS.
   clearTimeout(timer);
 }
 
-/** A private X server when the caller has no display. */
+/**
+ * A private X server when the caller has no display. The display is claimed by creating its lock file
+ * exclusively, the claim X servers and xvfb-run respect; Xvfb then runs on it without a lock of its own
+ * and names it on fd 3 once it takes connections.
+ * Runs side by side each live in a network namespace of their own but share /tmp. Looking for a free
+ * number and then starting Xvfb on it let two runs that started together pick the same one, and the second
+ * Xvfb, which in its own namespace finds its abstract socket free, removed the first one's socket file in
+ * /tmp/.X11-unix before it gave up: every later launch of the first run found no display. (Xvfb's own
+ * choice, `-displayfd` without a number, takes no lock at all and has the same fault.)
+ */
 export async function startVirtualDisplay() {
-  for (let n = 90; n < 140; n++) {
-    if (existsSync(`/tmp/.X11-unix/X${n}`) || existsSync(`/tmp/.X${n}-lock`)) continue;
-    const server = startChild("Xvfb", [`:${n}`, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"]);
+  for (let n = 90; n < 500; n++) {
+    if (existsSync(`/tmp/.X11-unix/X${n}`)) continue;
+    const lock = `/tmp/.X${n}-lock`;
     try {
-      await waitFor("Xvfb", () => existsSync(`/tmp/.X11-unix/X${n}`), 10_000);
-      return { display: `:${n}`, child: server.child };
+      writeFileSync(lock, `${String(process.pid).padStart(10)}\n`, { flag: "wx", mode: 0o444 });
     } catch {
-      await stopChild(server.child);
+      continue; // another server's, or a run's that did not end cleanly: never take it over
     }
+    const release = () => rmSync(lock, { force: true });
+    const child = spawn(
+      "Xvfb",
+      [`:${n}`, "-nolock", "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+      {
+        stdio: ["ignore", "pipe", "pipe", "pipe"],
+      },
+    );
+    let output = "";
+    child.stdout?.on("data", (d) => (output += d));
+    child.stderr?.on("data", (d) => (output += d));
+    try {
+      await new Promise<void>((ready, reject) => {
+        child.stdio[3]?.on("data", () => ready());
+        child.once("exit", (code) => reject(new Error(`Xvfb :${n} ended (${code}): ${output}`)));
+        setTimeout(() => reject(new Error(`timed out waiting for Xvfb :${n}: ${output}`)), 60_000).unref();
+      });
+    } catch (error) {
+      await stopChild(child);
+      release();
+      throw error;
+    }
+    return {
+      display: `:${n}`,
+      async stop() {
+        await stopChild(child);
+        release();
+      },
+    };
   }
   throw new Error("no free X display for Xvfb");
 }
