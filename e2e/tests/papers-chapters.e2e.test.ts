@@ -1,7 +1,10 @@
-import { afterEach, beforeEach, describe, it } from "vitest";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
+import { invokeFromPage, newDataHome, type Browser } from "../harness/app";
 import { saveShot } from "../harness/chat";
+import { clickFromPage } from "../harness/fakePortal";
 import { useApp } from "../harness/fixture";
 import { bodyShows, headingShows, inPanel, openChattedConversation, startPaperFromDialog } from "../harness/papers";
 import { control } from "../harness/service";
@@ -13,6 +16,43 @@ const CHAPTERS = "section.paper-outline-panel";
 async function readerShowsVersion(browser: Browser, label: string) {
   await browser.$(READER).$(`option=${label}`).waitForExist({ timeout: 30_000 });
 }
+
+describe("exporting a paper to Word where the user chooses", () => {
+  const dataHome = newDataHome();
+  const downloads = join(dataHome, "下载");
+  mkdirSync(downloads, { recursive: true });
+  mkdirSync(join(dataHome, "config"), { recursive: true });
+  writeFileSync(join(dataHome, "config", "user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+  const app = useApp({ dataHome, portal: true });
+  beforeEach(() => control("reset"));
+  afterEach(async () => {
+    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
+  });
+
+  it("saves the version read as a .docx at the chosen path", async () => {
+    const { browser, portal } = app.current;
+    await control("paper-script", { stepDelayMs: 150 });
+    await openChattedConversation(browser, "导出论文讨论");
+    await startPaperFromDialog(browser, "导出用的队列研究");
+    await headingShows(browser, /论文已生成/, 90_000);
+    await (await shown(browser, "button=查看论文与导出")).click();
+    await readerShowsVersion(browser, "v1 · 当前版本");
+
+    const chosen = join(downloads, "我的论文 v1.docx");
+    portal.answerSave({ path: chosen });
+    await (await shown(browser, "button=导出 Word")).click();
+    await shown(browser, "h3=导出前请核查论文");
+    await clickFromPage(browser, await shown(browser, "button=确认导出"));
+    const [request] = await portal.waitForSaveRequests(1);
+    expect(request).toMatchObject({ currentName: "导出用的队列研究_v1.docx", currentFolder: downloads });
+    await bodyShows(browser, "Word 已保存");
+    await bodyShows(browser, `保存位置：${chosen}`);
+    const saved = readFileSync(chosen);
+    expect(saved.length).toBeGreaterThan(4);
+    expect(saved.subarray(0, 2).toString("latin1")).toBe("PK");
+    await saveShot(browser, "paper-09-word-saved");
+  }, 240_000);
+});
 
 describe("writing chapters and assembling a new version in the real program", () => {
   const app = useApp();
