@@ -276,6 +276,7 @@ export class RunExecution implements RunHandle {
     });
     if (this.planInput.kind !== "research") return;
     this.task.delivery_status = "released";
+    this.state.papers.get(this.conversation.id)?.addResearch(this.task.task_id as string);
     const report = new TextEncoder().encode(answerText(this.planInput));
     const id = this.state.nextId("artifact");
     this.state.artifacts.set(id, {
