@@ -3,14 +3,16 @@
 // stage by stage, faults injected through the control API.
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 
-import { createServiceClients, type ServiceClients } from "../api/serviceClients";
+import type { ServiceClients } from "../api/serviceClients";
 import { timerScheduler, type Scheduler } from "../runs/transport/timerScheduler";
+import { createStandInClients, type StandInClients } from "../test/standInClients";
 import { startStandInService, type StandInService } from "../test/standInService";
+import { untilStore } from "../test/untilStore";
 import { createPaperRuntime, type PaperRuntime } from "./paperRuntime";
 
 let service: StandInService;
+let standIn: StandInClients;
 let clients: ServiceClients;
-let token: string | null = null;
 let runtime: PaperRuntime;
 let conversationId: number;
 
@@ -19,21 +21,15 @@ const quickTimers: Scheduler = { wait: (ms) => timerScheduler.wait(ms / 20) };
 
 beforeAll(async () => {
   service = await startStandInService(["--event-delay-ms", "5"]);
-  clients = createServiceClients(service.url, { getToken: () => token }, (input, init) => fetch(input, init), {
-    version: "0.1.48",
-    onRequired: () => {},
-  });
+  standIn = createStandInClients(service.url);
+  clients = standIn.clients;
 }, 20_000);
 
 afterAll(() => service?.stop());
 
 beforeEach(async () => {
   await service.control("POST", "reset");
-  token = null;
-  const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as {
-    access_token: string;
-  };
-  token = answer.access_token;
+  await standIn.signIn();
   const conversation = (await clients.conversation.createConversation("论文", "academic", null)) as { id: number };
   conversationId = conversation.id;
   runtime = createPaperRuntime(clients.paper, { intervalMs: 50, scheduler: quickTimers });
@@ -41,21 +37,8 @@ beforeEach(async () => {
 
 afterEach(() => runtime.deactivate());
 
-function until(condition: () => boolean, timeoutMs = 10_000): Promise<void> {
-  return new Promise((resolve, reject) => {
-    if (condition()) return resolve();
-    const timer = setTimeout(() => {
-      off();
-      reject(new Error(`condition not met in time: ${JSON.stringify(runtime.getSnapshot().issue)}`));
-    }, timeoutMs);
-    const off = runtime.subscribe(() => {
-      if (!condition()) return;
-      clearTimeout(timer);
-      off();
-      resolve();
-    });
-  });
-}
+const until = (condition: () => boolean, timeoutMs?: number) =>
+  untilStore(runtime, condition, timeoutMs, () => JSON.stringify(runtime.getSnapshot().issue));
 
 async function createPaper(): Promise<void> {
   await runtime.selectConversation(conversationId);

@@ -3,16 +3,18 @@
 // Node's fetch as the transport, real streams, real replay, faults injected through the control API.
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 
-import { createServiceClients, type ServiceClients } from "../../api/serviceClients";
+import type { ServiceClients } from "../../api/serviceClients";
+import { createStandInClients, type StandInClients } from "../../test/standInClients";
 import { startStandInService, type StandInService } from "../../test/standInService";
+import { untilStore } from "../../test/untilStore";
 import { createRunReplayFollower } from "../transport/runReplayFollower";
 import { createRunStreamClient } from "../transport/runStreamClient";
 import { timerScheduler, type Scheduler } from "../transport/timerScheduler";
 import { createConversationRuntime, type ConversationRuntime } from "./conversationRuntime";
 
 let service: StandInService;
+let standIn: StandInClients;
 let clients: ServiceClients;
-let token: string | null = null;
 let runtime: ConversationRuntime;
 
 /** Real timers, twenty times faster, so recovery waits stay short. */
@@ -20,21 +22,15 @@ const quickTimers: Scheduler = { wait: (ms) => timerScheduler.wait(ms / 20) };
 
 beforeAll(async () => {
   service = await startStandInService(["--event-delay-ms", "5"]);
-  clients = createServiceClients(service.url, { getToken: () => token }, (input, init) => fetch(input, init), {
-    version: "0.1.48",
-    onRequired: () => {},
-  });
+  standIn = createStandInClients(service.url);
+  clients = standIn.clients;
 }, 20_000);
 
 afterAll(() => service?.stop());
 
 beforeEach(async () => {
   await service.control("POST", "reset");
-  token = null;
-  const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as {
-    access_token: string;
-  };
-  token = answer.access_token;
+  await standIn.signIn();
   runtime = createConversationRuntime({
     source: "academic",
     ports: {
@@ -53,21 +49,7 @@ beforeEach(async () => {
 afterEach(() => runtime.dispose());
 
 /** Resolves once the snapshot meets the condition. */
-function until(condition: () => boolean, timeoutMs = 10_000): Promise<void> {
-  return new Promise((resolve, reject) => {
-    if (condition()) return resolve();
-    const timer = setTimeout(() => {
-      off();
-      reject(new Error("condition not met in time"));
-    }, timeoutMs);
-    const off = runtime.subscribe(() => {
-      if (!condition()) return;
-      clearTimeout(timer);
-      off();
-      resolve();
-    });
-  });
-}
+const until = (condition: () => boolean, timeoutMs?: number) => untilStore(runtime, condition, timeoutMs);
 
 async function reply(conversationId: number): Promise<{ mine: string; service: string }> {
   const fromService = await clients.conversation.getConversation(conversationId);
