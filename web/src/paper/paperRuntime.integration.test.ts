@@ -1,38 +1,26 @@
 // @vitest-environment node
 // The paper store against the stand-in service over real HTTP: the real paper client, real jobs moving
 // stage by stage, faults injected through the control API.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import type { ServiceClients } from "../api/serviceClients";
 import { timerScheduler, type Scheduler } from "../runs/transport/timerScheduler";
-import { createStandInClients, type StandInClients } from "../test/standInClients";
-import { startStandInService, type StandInService } from "../test/standInService";
+import { signedInStandInPerFile } from "../test/standInClients";
 import { untilStore } from "../test/untilStore";
 import { createPaperRuntime, type PaperRuntime } from "./paperRuntime";
 
-let service: StandInService;
-let standIn: StandInClients;
-let clients: ServiceClients;
+const standIn = signedInStandInPerFile(["--event-delay-ms", "5"]);
 let runtime: PaperRuntime;
 let conversationId: number;
 
 /** Real timers, twenty times faster, so the retry waits stay short. */
 const quickTimers: Scheduler = { wait: (ms) => timerScheduler.wait(ms / 20) };
 
-beforeAll(async () => {
-  service = await startStandInService(["--event-delay-ms", "5"]);
-  standIn = createStandInClients(service.url);
-  clients = standIn.clients;
-}, 20_000);
-
-afterAll(() => service?.stop());
-
 beforeEach(async () => {
-  await service.control("POST", "reset");
-  await standIn.signIn();
-  const conversation = (await clients.conversation.createConversation("论文", "academic", null)) as { id: number };
+  const conversation = (await standIn.clients.conversation.createConversation("论文", "academic", null)) as {
+    id: number;
+  };
   conversationId = conversation.id;
-  runtime = createPaperRuntime(clients.paper, { intervalMs: 50, scheduler: quickTimers });
+  runtime = createPaperRuntime(standIn.clients.paper, { intervalMs: 50, scheduler: quickTimers });
 });
 
 afterEach(() => runtime.deactivate());
@@ -51,7 +39,7 @@ const job = () => runtime.getSnapshot().workspace?.latest_auto_draft_job;
 
 describe("paper store over HTTP", () => {
   it("follows a paper from creation to its Word file, through a run of failed reads", async () => {
-    await service.control("POST", "paper-script", { stepDelayMs: 60 });
+    await standIn.service.control("POST", "paper-script", { stepDelayMs: 60 });
     await createPaper();
     await until(() => job()?.stage === "drafting_body");
     const messages: string[] = [];
@@ -59,7 +47,7 @@ describe("paper store over HTTP", () => {
       const message = runtime.getSnapshot().issue?.message;
       if (message && messages.at(-1) !== message) messages.push(message);
     });
-    await service.control("POST", "faults", { method: "GET", path: "re:/workspace$", status: 503, count: 4 });
+    await standIn.service.control("POST", "faults", { method: "GET", path: "re:/workspace$", status: 503, count: 4 });
     await until(() => job()?.status === "succeeded", 20_000);
     off();
     expect(messages.slice(0, 3).map((m) => m.split("：")[0])).toEqual([
@@ -81,7 +69,7 @@ describe("paper store over HTTP", () => {
   }, 30_000);
 
   it("stops a job and continues it to the end", async () => {
-    await service.control("POST", "paper-script", { stepDelayMs: 150 });
+    await standIn.service.control("POST", "paper-script", { stepDelayMs: 150 });
     await createPaper();
     await until(() => job()?.status === "running");
     // The stand-in bumps the job's version on every step, so a stop sent with a version read a moment
@@ -98,7 +86,7 @@ describe("paper store over HTTP", () => {
   }, 30_000);
 
   it("writes chosen chapters and assembles a version from them", async () => {
-    await service.control("POST", "paper-script", { stepDelayMs: 5 });
+    await standIn.service.control("POST", "paper-script", { stepDelayMs: 5 });
     await createPaper();
     await until(() => job()?.status === "succeeded", 20_000);
     const project = runtime.getSnapshot().workspace!.project!;

@@ -1,4 +1,7 @@
+import { afterAll, beforeAll, beforeEach } from "vitest";
+
 import { createServiceClients, type ServiceClients } from "../api/serviceClients";
+import { startStandInService, type StandInService } from "./standInService";
 
 export interface StandInClients {
   /** The service clients over Node's fetch, carrying the token of the last sign-in. */
@@ -27,6 +30,35 @@ export function createStandInClients(serviceUrl: string, onRequired: () => void 
     },
     signOut() {
       token = null;
+    },
+  };
+}
+
+/**
+ * For a test file: starts the stand-in once (with `args`) and, before each test, resets it and signs in as the
+ * demo user. Register it before the file's own hooks: they run after it.
+ */
+export function signedInStandInPerFile(args: string[]): {
+  readonly service: StandInService;
+  readonly clients: ServiceClients;
+} {
+  let service: StandInService | undefined;
+  let standIn: StandInClients | undefined;
+  beforeAll(async () => {
+    service = await startStandInService(args);
+    standIn = createStandInClients(service.url);
+  }, 20_000);
+  afterAll(() => service?.stop());
+  beforeEach(async () => {
+    await service!.control("POST", "reset");
+    await standIn!.signIn();
+  });
+  return {
+    get service() {
+      return service!;
+    },
+    get clients() {
+      return standIn!.clients;
     },
   };
 }
