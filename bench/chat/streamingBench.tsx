@@ -10,35 +10,21 @@ import { createRoot } from "react-dom/client";
 import type { ConversationDetail as Detail, ConversationMessage as Message } from "../../web/src/runs/protocol/records";
 import { ChatMessageList } from "../../web/src/workspace/chat/ChatMessageList";
 import { initialProgressOpenState } from "../../web/src/workspace/chrome/progressOpenReducer";
+import { message as messageRecord } from "../../web/src/runs/testing/fixtures";
+import { fmt, mean, median } from "./figures";
 import { markdownOf } from "./markdownText";
 
 const REPLIES = 50;
 const DELTAS = 2000;
 const REPLY_CHARS = 40_000;
 const OTHER_REPLY_CHARS = 4_000;
-const AT = "2025-03-01T08:00:00.000Z";
 
 const PARAGRAPH =
   "## 结果\n\n效应量约为 **0.42**（95% CI 0.18–0.66），p = 0.003。The difference holds after adjustment.\n\n- 数据来源：病例表\n- 方法：Welch's t-test\n\n| 组 | n | 均值 |\n|---|---|---|\n| A | 120 | 3.2 |\n| B | 118 | 2.7 |\n\n";
 
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)]!;
-}
-
 function main() {
 
-  const message = (id: number, role: "user" | "assistant", content: string): Message => ({
-    id,
-    role,
-    content,
-    attachments: [],
-    artifacts: [],
-    thought: null,
-    selected_skills: [],
-    selected_template: null,
-    created_at: AT,
-  });
+  const message = (id: number, role: "user" | "assistant", content: string): Message => messageRecord({ id, role, content });
   const baseMessages: Message[] = [];
   for (let i = 0; i < REPLIES; i++) {
     baseMessages.push(message(2 * i + 1, "user", `问题 ${i + 1}`));
@@ -129,8 +115,6 @@ function main() {
   void plainWarm;
   const chat = stream("chat");
   const plain = stream("plain");
-  const mean = (values: number[]) => values.reduce((a, b) => a + b, 0) / values.length;
-  const fmt = (ms: number) => `${ms.toFixed(3)} ms`;
   console.log(`streaming reply: ${DELTAS} deltas into a ${REPLY_CHARS}-character reply among ${REPLIES} replies`);
   console.log(`  chat list (Markdown):  mean ${fmt(mean(chat.perDeltaMs))} per delta, median ${fmt(median(chat.perDeltaMs))}`);
   console.log(`  plain-text list:       mean ${fmt(mean(plain.perDeltaMs))} per delta, median ${fmt(median(plain.perDeltaMs))}`);

@@ -12,49 +12,30 @@ import type { ConversationListSnapshot, ConversationStorePort } from "../../web/
 import type { ConversationDetail, ConversationMessage, RunRecord } from "../../web/src/runs/protocol/records";
 import type { ConversationActivity } from "../../web/src/runs/store/runtimeTypes";
 import { ChatWorkspace } from "../../web/src/workspace/chat/ChatWorkspace";
+import { AT, message as messageRecord, runRecord } from "../../web/src/runs/testing/fixtures";
+import { fmt, mean, median } from "./figures";
 import { markdownOf } from "./markdownText";
 
 const FINISHED = 300;
 const DELTAS = 2000;
 const REPLY_CHARS = 20_000;
 const FINISHED_CHARS = 1_500;
-const AT = "2025-03-01T08:00:00.000Z";
 
 const PARAGRAPH =
   "## 结果\n\n效应量约为 **0.42**（95% CI 0.18–0.66），p = 0.003。The difference holds after adjustment.\n\n- 数据来源：病例表\n- 方法：Welch's t-test\n\n";
 
-const message = (id: number, role: "user" | "assistant", content: string): ConversationMessage =>
-  ({
-    id,
-    role,
-    content,
-    attachments: [],
-    artifacts: [],
-    thought: null,
-    selected_skills: [],
-    selected_template: null,
-    created_at: AT,
-  }) as ConversationMessage;
+const message = (id: number, role: "user" | "assistant", content: string) => messageRecord({ id, role, content });
 
 const run = (conversationId: number, assistantMessageId: number): RunRecord =>
-  ({
+  runRecord({
     run_id: `run-${conversationId}`,
     task_id: `task-${conversationId}`,
     conversation_id: conversationId,
     user_message_id: assistantMessageId - 1,
     assistant_message_id: assistantMessageId,
     transport: "stream",
-    status: "running",
-    last_event_seq: 0,
-    platform_model_id: null,
-    model_name: null,
-    llm_source: null,
-    cancel_requested_at: null,
     started_at: AT,
-    finished_at: null,
-    created_at: AT,
-    updated_at: AT,
-  }) as RunRecord;
+  });
 
 /** A conversation store with the port's shape: only its snapshot moves, as deltas arrive. */
 class BenchStore implements ConversationStorePort {
@@ -117,12 +98,6 @@ function Workspace({ store }: { store: BenchStore }) {
       onSourcePanelOpenChange={() => {}}
     />
   );
-}
-
-const mean = (values: number[]) => values.reduce((a, b) => a + b, 0) / values.length;
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)]!;
 }
 
 /** Streams the deltas into the conversation's last reply; answers the time of each. */
@@ -194,7 +169,6 @@ async function main() {
   const long = await stream(3, FINISHED);
   const emptyAgain = await stream(4, 0);
   const baseline = [...empty, ...emptyAgain];
-  const fmt = (ms: number) => `${ms.toFixed(3)} ms`;
   console.log(`chat workspace: ${DELTAS} deltas into a ${REPLY_CHARS}-character reply`);
   console.log(`  after ${FINISHED} finished messages: mean ${fmt(mean(long))} per delta, median ${fmt(median(long))}`);
   console.log(`  in an empty conversation:      mean ${fmt(mean(baseline))} per delta, median ${fmt(median(baseline))}`);

@@ -2,6 +2,7 @@
 // source files of its last question and generated files of its last reply. Names are kept exactly
 // as given, so tests can try hostile ones.
 import { isoNow } from "../clock.js";
+import { artifactView, attachmentView } from "../conversations/fileViews.js";
 import { HttpError } from "../http/errors.js";
 import type { ServiceState } from "../state/store.js";
 import type { Json } from "../state/types.js";
@@ -47,11 +48,8 @@ export function seedFiles(state: ServiceState, body: Record<string, unknown>): J
     throw new HttpError(409, "the conversation has no question or reply to put files on");
   }
   const now = isoNow();
-  const ids = { sources: [] as number[], generated: [] as number[] };
-  for (const file of sources) {
-    const id = state.nextId("attachment");
-    state.attachments.set(id, {
-      id,
+  const keep = (kind: "attachment" | "artifact", file: SeedFile) =>
+    state.keepFile(kind, {
       ownerId: account.user.id,
       filename: file.name,
       mimeType: file.mimeType,
@@ -59,58 +57,21 @@ export function seedFiles(state: ServiceState, body: Record<string, unknown>): J
       previewable: file.previewable,
       createdAt: now,
     });
-    const attachments = (question!.attachments as Json[] | undefined) ?? [];
-    question!.attachments = [
-      ...attachments,
-      {
-        id,
-        original_filename: file.name,
-        stored_filename: file.name,
-        relative_path: `uploads/${account.user.id}/seeded/${id}`,
-        mime_type: file.mimeType,
-        size_bytes: file.bytes.byteLength,
-        file_status: "available",
-        is_previewable: file.previewable,
-        download_url: `/api/files/attachments/${id}/download`,
-        preview_url: file.previewable ? `/api/files/attachments/${id}/preview` : null,
-        created_at: now,
-      },
-    ];
-    ids.sources.push(id);
+  const kept = {
+    sources: sources.map((file) => keep("attachment", file)),
+    generated: generated.map((file) => keep("artifact", file)),
+  };
+  const attachments = kept.sources.map((file) =>
+    attachmentView(file, {
+      storedFilename: file.filename,
+      relativePath: `uploads/${account.user.id}/seeded/${file.id}`,
+    }),
+  );
+  const artifacts = kept.generated.map((file) => artifactView(file, "file"));
+  if (attachments.length > 0) {
+    question!.attachments = [...((question!.attachments as Json[] | undefined) ?? []), ...attachments];
   }
-  for (const file of generated) {
-    const id = state.nextId("artifact");
-    state.artifacts.set(id, {
-      id,
-      ownerId: account.user.id,
-      filename: file.name,
-      mimeType: file.mimeType,
-      bytes: file.bytes,
-      previewable: file.previewable,
-      createdAt: now,
-    });
-    const artifacts = (reply!.artifacts as Json[] | undefined) ?? [];
-    reply!.artifacts = [
-      ...artifacts,
-      {
-        id,
-        purpose: "user_deliverable",
-        category: "report",
-        artifact_type: "file",
-        display_name: file.name,
-        file_size: file.bytes.byteLength,
-        mime_type: file.mimeType,
-        file_status: "available",
-        is_previewable: file.previewable,
-        preview_url: file.previewable ? `/api/files/artifacts/${id}/preview` : null,
-        download_url: `/api/files/artifacts/${id}/download`,
-        verification_status: "unverified",
-        source_label: "本地服务",
-        created_at: now,
-      },
-    ];
-    ids.generated.push(id);
-  }
+  if (artifacts.length > 0) reply!.artifacts = [...((reply!.artifacts as Json[] | undefined) ?? []), ...artifacts];
   conversation.updated_at = now;
-  return { ok: true, ...ids };
+  return { ok: true, sources: kept.sources.map((file) => file.id), generated: kept.generated.map((file) => file.id) };
 }

@@ -11,6 +11,7 @@ import { chooseKind, planRun } from "../runs/script.js";
 import { relayRunAsStream } from "../runs/stream.js";
 import { SKILLS } from "../state/seed.js";
 import type { Account, Conversation, Json } from "../state/types.js";
+import { attachmentView } from "./fileViews.js";
 import { activeRunOf } from "./views.js";
 import { isPreviewable } from "./files.js";
 
@@ -82,30 +83,18 @@ export async function postMessage(
   state.nextRunScript = null;
   const now = isoNow();
   const attachments = files.map((upload) => {
-    const id = state.nextId("attachment");
-    const previewable = isPreviewable(upload.mimeType);
-    state.attachments.set(id, {
-      id,
+    const file = state.keepFile("attachment", {
       ownerId: account.user.id,
       filename: upload.originalFilename,
       mimeType: upload.mimeType,
       bytes: upload.bytes,
-      previewable,
+      previewable: isPreviewable(upload.mimeType),
       createdAt: now,
     });
-    return {
-      id,
-      original_filename: upload.originalFilename,
-      stored_filename: upload.storedPath.split("/").pop(),
-      relative_path: upload.storedPath,
-      mime_type: upload.mimeType,
-      size_bytes: upload.bytes.byteLength,
-      file_status: "available",
-      is_previewable: previewable,
-      download_url: `/api/files/attachments/${id}/download`,
-      preview_url: previewable ? `/api/files/attachments/${id}/preview` : null,
-      created_at: now,
-    };
+    return attachmentView(file, {
+      storedFilename: upload.storedPath.split("/").pop()!,
+      relativePath: upload.storedPath,
+    });
   });
 
   const requestInput = (request?.input ?? {}) as Json;

@@ -3,6 +3,7 @@ import type { RunHandle, RunScript, ServiceState } from "../state/store.js";
 import type { Account, Conversation, Json } from "../state/types.js";
 import { answerText, type PlanInput, type PlannedEvent } from "./script.js";
 import { chargeRun, priceOf } from "../account/charges.js";
+import { artifactView } from "../conversations/fileViews.js";
 import { HttpError } from "../http/errors.js";
 
 export interface RunListener {
@@ -277,9 +278,7 @@ export class RunExecution implements RunHandle {
     if (this.planInput.kind !== "research") return;
     this.task.delivery_status = "released";
     const report = new TextEncoder().encode(answerText(this.planInput));
-    const id = this.state.nextId("artifact");
-    this.state.artifacts.set(id, {
-      id,
+    const file = this.state.keepFile("artifact", {
       ownerId: this.account.user.id,
       filename: "研究摘要.md",
       mimeType: "text/markdown; charset=utf-8",
@@ -287,24 +286,7 @@ export class RunExecution implements RunHandle {
       previewable: true,
       createdAt: now,
     });
-    this.assistantMessage.artifacts = [
-      {
-        id,
-        purpose: "user_deliverable",
-        category: "report",
-        artifact_type: "markdown",
-        display_name: "研究摘要.md",
-        file_size: report.byteLength,
-        mime_type: "text/markdown",
-        file_status: "available",
-        is_previewable: true,
-        preview_url: `/api/files/artifacts/${id}/preview`,
-        download_url: `/api/files/artifacts/${id}/download`,
-        verification_status: "unverified",
-        source_label: "本地服务",
-        created_at: now,
-      },
-    ];
+    this.assistantMessage.artifacts = [artifactView(file, "markdown", "text/markdown")];
     this.assistantMessage.structured_result = {
       version: "v1",
       actions: [

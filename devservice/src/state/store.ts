@@ -149,6 +149,13 @@ export class ServiceState {
     return next;
   }
 
+  /** Keeps a file that a message lists, under the next id of its kind. */
+  keepFile(kind: "attachment" | "artifact", file: Omit<StoredFile, "id">): StoredFile {
+    const stored = { id: this.nextId(kind), ...file };
+    (kind === "attachment" ? this.attachments : this.artifacts).set(stored.id, stored);
+    return stored;
+  }
+
   createAccount(input: {
     username: string;
     password?: string;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/white_space.h"
+
 // Written by hand rather than with GLib's converters: those stop at the first NUL, and the token must
 // come back byte for byte whatever it holds.
 namespace tessary::credentials {
@@ -35,26 +37,6 @@ std::optional<char32_t> next_code_point(std::string_view text, std::size_t& i) {
   if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
   i += extra + 1;
   return cp;
-}
-
-bool is_white_space(char32_t cp) {
-  switch (cp) {
-    case 0x0009:
-    case 0x000A:
-    case 0x000B:
-    case 0x000C:
-    case 0x000D:
-    case 0x0020:
-    case 0x0085:
-    case 0x00A0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000: return true;
-    default: return cp >= 0x2000 && cp <= 0x200A;
-  }
 }
 
 void append_utf8(platform::SecretBytes& out, char32_t cp) {

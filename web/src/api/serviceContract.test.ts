@@ -8,34 +8,25 @@ import type { RunEvent } from "../runs/protocol/records";
 import { createRunReplayFollower, type RunReplayFollower } from "../runs/transport/runReplayFollower";
 import { createRunStreamClient, type RunStreamClient } from "../runs/transport/runStreamClient";
 import { timerScheduler } from "../runs/transport/timerScheduler";
+import { createStandInClients, type StandInClients } from "../test/standInClients";
 import { startStandInService, type StandInService } from "../test/standInService";
 import { ApiError } from "./apiError";
-import { createServiceClients, type ServiceClients } from "./serviceClients";
+import type { ServiceClients } from "./serviceClients";
 
 let service: StandInService;
 let clients: ServiceClients;
 // The run stream as the composition builds it, over the clients' signed requests.
 let stream: RunStreamClient;
 let background: RunReplayFollower;
-let token: string | null = null;
+let standIn: StandInClients;
 const onRequired = vi.fn();
 
 const ISO = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
 
-async function signIn(): Promise<void> {
-  token = null;
-  const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as {
-    access_token: string;
-  };
-  token = answer.access_token;
-}
-
 beforeAll(async () => {
   service = await startStandInService(["--event-delay-ms", "2"]);
-  clients = createServiceClients(service.url, { getToken: () => token }, (input, init) => fetch(input, init), {
-    version: "0.1.48",
-    onRequired,
-  });
+  standIn = createStandInClients(service.url, onRequired);
+  clients = standIn.clients;
   stream = createRunStreamClient(clients.signedRequests);
   background = createRunReplayFollower(clients.run, timerScheduler);
 }, 20_000);
@@ -44,7 +35,7 @@ afterAll(() => service?.stop());
 
 // One sign-in for the file (password hashing is deliberately slow); a test that changes shared state
 // puts it back itself.
-beforeAll(signIn);
+beforeAll(() => standIn.signIn());
 
 beforeEach(() => {
   onRequired.mockReset();
@@ -125,12 +116,12 @@ describe("unauthorized and update-required answers", () => {
       await service.control("POST", "revoke-token", {});
       await expect(clients.userAuth.me()).rejects.toMatchObject({ status: 401, message: "无效的访问令牌" });
       expect(handler).toHaveBeenCalledOnce();
-      token = null;
+      standIn.signOut();
       await expect(clients.publicAuth.login({ username: "demo", password: "x" })).rejects.toBeInstanceOf(ApiError);
       expect(handler).toHaveBeenCalledOnce();
     } finally {
       clients.setUnauthorizedHandler(null);
-      await signIn();
+      await standIn.signIn();
     }
   });
 

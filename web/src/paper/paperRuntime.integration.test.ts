@@ -1,61 +1,32 @@
 // @vitest-environment node
 // The paper store against the stand-in service over real HTTP: the real paper client, real jobs moving
 // stage by stage, faults injected through the control API.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { createServiceClients, type ServiceClients } from "../api/serviceClients";
 import { timerScheduler, type Scheduler } from "../runs/transport/timerScheduler";
-import { startStandInService, type StandInService } from "../test/standInService";
+import { signedInStandInPerFile } from "../test/standInClients";
+import { untilStore } from "../test/untilStore";
 import { createPaperRuntime, type PaperRuntime } from "./paperRuntime";
 
-let service: StandInService;
-let clients: ServiceClients;
-let token: string | null = null;
+const standIn = signedInStandInPerFile(["--event-delay-ms", "5"]);
 let runtime: PaperRuntime;
 let conversationId: number;
 
 /** Real timers, twenty times faster, so the retry waits stay short. */
 const quickTimers: Scheduler = { wait: (ms) => timerScheduler.wait(ms / 20) };
 
-beforeAll(async () => {
-  service = await startStandInService(["--event-delay-ms", "5"]);
-  clients = createServiceClients(service.url, { getToken: () => token }, (input, init) => fetch(input, init), {
-    version: "0.1.48",
-    onRequired: () => {},
-  });
-}, 20_000);
-
-afterAll(() => service?.stop());
-
 beforeEach(async () => {
-  await service.control("POST", "reset");
-  token = null;
-  const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as {
-    access_token: string;
+  const conversation = (await standIn.clients.conversation.createConversation("论文", "academic", null)) as {
+    id: number;
   };
-  token = answer.access_token;
-  const conversation = (await clients.conversation.createConversation("论文", "academic", null)) as { id: number };
   conversationId = conversation.id;
-  runtime = createPaperRuntime(clients.paper, { intervalMs: 50, scheduler: quickTimers });
+  runtime = createPaperRuntime(standIn.clients.paper, { intervalMs: 50, scheduler: quickTimers });
 });
 
 afterEach(() => runtime.deactivate());
 
-function until(condition: () => boolean, timeoutMs = 10_000): Promise<void> {
-  return new Promise((resolve, reject) => {
-    if (condition()) return resolve();
-    const timer = setTimeout(() => {
-      off();
-      reject(new Error(`condition not met in time: ${JSON.stringify(runtime.getSnapshot().issue)}`));
-    }, timeoutMs);
-    const off = runtime.subscribe(() => {
-      if (!condition()) return;
-      clearTimeout(timer);
-      off();
-      resolve();
-    });
-  });
-}
+const until = (condition: () => boolean, timeoutMs?: number) =>
+  untilStore(runtime, condition, timeoutMs, () => JSON.stringify(runtime.getSnapshot().issue));
 
 async function createPaper(): Promise<void> {
   await runtime.selectConversation(conversationId);
@@ -68,7 +39,7 @@ const job = () => runtime.getSnapshot().workspace?.latest_auto_draft_job;
 
 describe("paper store over HTTP", () => {
   it("follows a paper from creation to its Word file, through a run of failed reads", async () => {
-    await service.control("POST", "paper-script", { stepDelayMs: 60 });
+    await standIn.service.control("POST", "paper-script", { stepDelayMs: 60 });
     await createPaper();
     await until(() => job()?.stage === "drafting_body");
     const messages: string[] = [];
@@ -76,7 +47,7 @@ describe("paper store over HTTP", () => {
       const message = runtime.getSnapshot().issue?.message;
       if (message && messages.at(-1) !== message) messages.push(message);
     });
-    await service.control("POST", "faults", { method: "GET", path: "re:/workspace$", status: 503, count: 4 });
+    await standIn.service.control("POST", "faults", { method: "GET", path: "re:/workspace$", status: 503, count: 4 });
     await until(() => job()?.status === "succeeded", 20_000);
     off();
     expect(messages.slice(0, 3).map((m) => m.split("：")[0])).toEqual([
@@ -98,7 +69,7 @@ describe("paper store over HTTP", () => {
   }, 30_000);
 
   it("stops a job and continues it to the end", async () => {
-    await service.control("POST", "paper-script", { stepDelayMs: 150 });
+    await standIn.service.control("POST", "paper-script", { stepDelayMs: 150 });
     await createPaper();
     await until(() => job()?.status === "running");
     // The stand-in bumps the job's version on every step, so a stop sent with a version read a moment
@@ -115,7 +86,7 @@ describe("paper store over HTTP", () => {
   }, 30_000);
 
   it("writes chosen chapters and assembles a version from them", async () => {
-    await service.control("POST", "paper-script", { stepDelayMs: 5 });
+    await standIn.service.control("POST", "paper-script", { stepDelayMs: 5 });
     await createPaper();
     await until(() => job()?.status === "succeeded", 20_000);
     const project = runtime.getSnapshot().workspace!.project!;

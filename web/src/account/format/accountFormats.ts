@@ -40,28 +40,24 @@ const shanghai = new Intl.DateTimeFormat("en-GB", {
   hourCycle: "h23",
 });
 
-function shanghaiParts(time: number): Record<string, string> {
+/** The date-time laid out from its Asia/Shanghai parts; "-" when absent; a text that is not a date-time as it is. */
+function formatShanghaiTime(value: unknown, layout: (parts: Record<string, string>) => string): string {
+  if (value === null || value === undefined || value === "") return "-";
+  const time = parseDateTime(value);
+  if (time === null) return String(value);
   const parts: Record<string, string> = {};
   for (const part of shanghai.formatToParts(time)) parts[part.type] = part.value;
-  return parts;
+  return layout(parts);
 }
 
 /** "03/05 14:07" in Asia/Shanghai; "-" when absent; a text that is not a date-time as it is. */
 export function formatShortTime(value: unknown): string {
-  if (value === null || value === undefined || value === "") return "-";
-  const time = parseDateTime(value);
-  if (time === null) return String(value);
-  const p = shanghaiParts(time);
-  return `${p.month}/${p.day} ${p.hour}:${p.minute}`;
+  return formatShanghaiTime(value, (p) => `${p.month}/${p.day} ${p.hour}:${p.minute}`);
 }
 
 /** "2025/03/05 14:07" in Asia/Shanghai; "-" when absent; a text that is not a date-time as it is. */
 export function formatLongTime(value: unknown): string {
-  if (value === null || value === undefined || value === "") return "-";
-  const time = parseDateTime(value);
-  if (time === null) return String(value);
-  const p = shanghaiParts(time);
-  return `${p.year}/${p.month}/${p.day} ${p.hour}:${p.minute}`;
+  return formatShanghaiTime(value, (p) => `${p.year}/${p.month}/${p.day} ${p.hour}:${p.minute}`);
 }
 
 const grouped = new Intl.NumberFormat("en-US", { maximumFractionDigits: 0 });

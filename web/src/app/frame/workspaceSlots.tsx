@@ -1,63 +1,21 @@
 // The two workspace views the frame hosts: the chat workspace and the settings centre.
-import type { MutableRefObject } from "react";
-
-import { SettingsCentre } from "../../account/centre/SettingsCentre";
+import { SettingsCentre, type SettingsCentreProps } from "../../account/centre/SettingsCentre";
 import { AccountRuntime } from "../../account/store/accountRuntime";
 import { ChatWorkspace } from "../../workspace/chat/ChatWorkspace";
+import type { ChatWorkspaceProps } from "../../workspace/chat/chatWorkspaceProps";
 import type { SkillCatalogSource } from "../../workspace/composer/useSkillCatalog";
 
-import type { DesktopLayout } from "../preferences/layoutPreference";
-import type { Theme } from "../preferences/themePreference";
-import type { ChatRestoration, SettingsSection } from "./desktopUiReducer";
 import { WorkspacePane } from "./DesktopShell";
-import type {
-  AccountSnapshotView,
-  AccountStorePort,
-  ConversationListSnapshot,
-  ConversationStorePort,
-  PaperStorePort,
-} from "./storePorts";
+import type { AccountSnapshotView, AccountStorePort } from "./storePorts";
 
-export interface ChatWorkspaceSlotProps {
-  userId: number | string;
-  schoolId: number | null;
-  runtime: ConversationStorePort;
-  paperRuntime: PaperStorePort | null;
-  requestClient: unknown;
-  skillClient: unknown;
-  snapshot: ConversationListSnapshot;
-  theme: Theme;
-  visible: boolean;
-  restoration: ChatRestoration | null;
-  onScrollPositionChange: (scrollTop: number) => void;
-  onRestoreAccountTrigger: () => void;
-  onConsumeRestoration: () => void;
-  onToggleTheme: () => void;
-  onOpenRecharge: () => void;
-  tutorialBlocked: boolean;
-  skillLibraryOpen: boolean;
-  onSkillLibraryOpenChange: (open: boolean) => void;
-  layout: DesktopLayout;
-  layoutPreferenceIssue: string | null;
-  onDismissLayoutPreferenceIssue: () => void;
-  onLayoutChange: (layout: DesktopLayout, persist: boolean) => void;
-  sourcePanelOpen: boolean;
-  onSourcePanelOpenChange: (open: boolean) => void;
-}
+/** The chat workspace's props as the frame holds them: the skill client not yet known to be a catalogue. */
+export type ChatWorkspaceSlotProps = Omit<ChatWorkspaceProps, "skillClient"> & { skillClient: unknown };
 
-export interface SettingsCentreSlotProps {
+/** The settings centre's props as the frame holds them: the account store may be absent or another port. */
+export type SettingsCentreSlotProps = Omit<SettingsCentreProps, "runtime" | "snapshot"> & {
   runtime: AccountStorePort | null;
   snapshot: AccountSnapshotView | null;
-  visible: boolean;
-  section: SettingsSection;
-  theme: Theme;
-  themePreferenceIssue: string | null;
-  beforeOpenUpdateRef: MutableRefObject<(() => boolean) | null>;
-  onSelectSection: (section: SettingsSection) => void;
-  onReturn: () => void;
-  onToggleTheme: () => void;
-  onSetTheme: (theme: Theme) => void;
-}
+};
 
 const NO_SKILL_CATALOG: SkillCatalogSource = { list: () => Promise.reject(new Error("技能目录暂不可用")) };
 

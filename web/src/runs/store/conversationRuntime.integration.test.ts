@@ -1,48 +1,30 @@
 // @vitest-environment node
 // The conversation store against the stand-in service over real HTTP: the real service clients with
 // Node's fetch as the transport, real streams, real replay, faults injected through the control API.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { createServiceClients, type ServiceClients } from "../../api/serviceClients";
-import { startStandInService, type StandInService } from "../../test/standInService";
+import { signedInStandInPerFile } from "../../test/standInClients";
+import { untilStore } from "../../test/untilStore";
 import { createRunReplayFollower } from "../transport/runReplayFollower";
 import { createRunStreamClient } from "../transport/runStreamClient";
 import { timerScheduler, type Scheduler } from "../transport/timerScheduler";
 import { createConversationRuntime, type ConversationRuntime } from "./conversationRuntime";
 
-let service: StandInService;
-let clients: ServiceClients;
-let token: string | null = null;
+const standIn = signedInStandInPerFile(["--event-delay-ms", "5"]);
 let runtime: ConversationRuntime;
 
 /** Real timers, twenty times faster, so recovery waits stay short. */
 const quickTimers: Scheduler = { wait: (ms) => timerScheduler.wait(ms / 20) };
 
-beforeAll(async () => {
-  service = await startStandInService(["--event-delay-ms", "5"]);
-  clients = createServiceClients(service.url, { getToken: () => token }, (input, init) => fetch(input, init), {
-    version: "0.1.48",
-    onRequired: () => {},
-  });
-}, 20_000);
-
-afterAll(() => service?.stop());
-
 beforeEach(async () => {
-  await service.control("POST", "reset");
-  token = null;
-  const answer = (await clients.publicAuth.login({ username: "demo", password: "demo-pass" })) as {
-    access_token: string;
-  };
-  token = answer.access_token;
   runtime = createConversationRuntime({
     source: "academic",
     ports: {
-      conversation: clients.conversation,
-      artifact: clients.artifact,
-      run: clients.run,
-      stream: createRunStreamClient(clients.signedRequests),
-      background: createRunReplayFollower(clients.run, timerScheduler, 50),
+      conversation: standIn.clients.conversation,
+      artifact: standIn.clients.artifact,
+      run: standIn.clients.run,
+      stream: createRunStreamClient(standIn.clients.signedRequests),
+      background: createRunReplayFollower(standIn.clients.run, timerScheduler, 50),
       onAccountChanged: async () => {},
     },
     scheduler: quickTimers,
@@ -53,24 +35,10 @@ beforeEach(async () => {
 afterEach(() => runtime.dispose());
 
 /** Resolves once the snapshot meets the condition. */
-function until(condition: () => boolean, timeoutMs = 10_000): Promise<void> {
-  return new Promise((resolve, reject) => {
-    if (condition()) return resolve();
-    const timer = setTimeout(() => {
-      off();
-      reject(new Error("condition not met in time"));
-    }, timeoutMs);
-    const off = runtime.subscribe(() => {
-      if (!condition()) return;
-      clearTimeout(timer);
-      off();
-      resolve();
-    });
-  });
-}
+const until = (condition: () => boolean, timeoutMs?: number) => untilStore(runtime, condition, timeoutMs);
 
 async function reply(conversationId: number): Promise<{ mine: string; service: string }> {
-  const fromService = await clients.conversation.getConversation(conversationId);
+  const fromService = await standIn.clients.conversation.getConversation(conversationId);
   const held = runtime.getSnapshot().conversationDetails.get(conversationId)!;
   return { mine: held.messages.at(-1)!.content, service: fromService.messages.at(-1)!.content };
 }
@@ -106,7 +74,7 @@ describe("the conversation store against the stand-in service", () => {
 
   it("follows a background run by replay to its end", async () => {
     const id = await runtime.createConversation({ title: "后台" });
-    await service.control("POST", "run-script", { mode: "background", kind: "research" });
+    await standIn.service.control("POST", "run-script", { mode: "background", kind: "research" });
     let acceptedAt: string | null = null;
     await runtime.sendMessage({
       target: { type: "existing", conversationId: id },
@@ -124,7 +92,7 @@ describe("the conversation store against the stand-in service", () => {
 
   it("recovers a stream that breaks mid-reply by following the run by replay", async () => {
     const id = await runtime.createConversation({ title: "断流" });
-    await service.control("POST", "run-script", { breakAfterEvents: 4, kind: "research", eventDelayMs: 30 });
+    await standIn.service.control("POST", "run-script", { breakAfterEvents: 4, kind: "research", eventDelayMs: 30 });
     const phases = new Set<string>();
     runtime.subscribe(() => {
       const phase = runtime.getSnapshot().activityByConversationId.get(id)?.phase;
@@ -145,8 +113,8 @@ describe("the conversation store against the stand-in service", () => {
 
   it("rides out a burst of 503 answers on the replay", async () => {
     const id = await runtime.createConversation({ title: "重试" });
-    await service.control("POST", "run-script", { mode: "background" });
-    await service.control("POST", "faults", { path: "re:^/api/runs/[^/]+/events", status: 503, count: 3 });
+    await standIn.service.control("POST", "run-script", { mode: "background" });
+    await standIn.service.control("POST", "faults", { path: "re:^/api/runs/[^/]+/events", status: 503, count: 3 });
     await runtime.sendMessage({ target: { type: "existing", conversationId: id }, content: "你好" });
     await until(idle(id));
     expect(runtime.getSnapshot().issue).toBeNull();
@@ -156,7 +124,7 @@ describe("the conversation store against the stand-in service", () => {
 
   it("stops a run whose events break their sequence and says why, for that conversation", async () => {
     const id = await runtime.createConversation({ title: "乱序" });
-    await service.control("POST", "run-script", { mode: "background", badSequence: 3 });
+    await standIn.service.control("POST", "run-script", { mode: "background", badSequence: 3 });
     await runtime.sendMessage({ target: { type: "existing", conversationId: id }, content: "你好" });
     await until(idle(id));
     expect(runtime.getSnapshot().issue).toMatchObject({
@@ -169,7 +137,7 @@ describe("the conversation store against the stand-in service", () => {
 
   it("shows the balance issue when the wallet is empty", async () => {
     const id = await runtime.createConversation({ title: "余额" });
-    await service.control("POST", "wallet", { balance: 0 });
+    await standIn.service.control("POST", "wallet", { balance: 0 });
     await expect(
       runtime.sendMessage({ target: { type: "existing", conversationId: id }, content: "你好" }),
     ).rejects.toMatchObject({
