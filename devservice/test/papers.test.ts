@@ -448,6 +448,43 @@ describe("what the page must be able to show of a paper", () => {
     await settle(c, (w) => w.organization_job_active === false);
   });
 
+  it("research finished after the paper joins its research packages", async () => {
+    const c = await conversation();
+    await createPaper(c);
+    const before = await settle(c, done("succeeded"));
+    assert.equal(before.project.research_package_count, 1);
+    const sent = await h.json("POST", "/__control/send", {
+      body: { conversationId: c, content: "分析相关文献", script: { kind: "research", eventDelayMs: 1 } },
+    });
+    assert.equal(sent.status, 200);
+    const taskOf = async () =>
+      (await h.json("GET", `/api/conversations/${c}`, { token })).body.tasks.find(
+        (t: Json) => t.run_id === sent.body.runId,
+      );
+    const after = await settle(c, (w) => w.project.research_package_count === 2);
+    const task = await taskOf();
+    assert.equal(task.status, "succeeded");
+    assert.equal(after.project.research_packages[1].source_task_id, task.task_id);
+    assert.ok(after.project.state_version > before.project.state_version);
+  });
+
+  it("a scripted completion reply is posted into the conversation and named by the finished job", async () => {
+    await h.control("paper-script", { stepDelayMs: 20, completionMessage: true });
+    const c = await conversation();
+    await createPaper(c);
+    const ws = await settle(c, done("succeeded"));
+    const id = ws.latest_auto_draft_job.checkpoint.completion_message_id;
+    assert.equal(typeof id, "number");
+    const detail = (await h.json("GET", `/api/conversations/${c}`, { token })).body;
+    const message = detail.messages.find((m: Json) => m.id === id);
+    assert.equal(message.role, "assistant");
+    assert.ok(message.content.startsWith("论文已生成"));
+    // Without the script a job names none.
+    const other = await conversation();
+    await createPaper(other);
+    assert.equal((await settle(other, done("succeeded"))).latest_auto_draft_job.checkpoint.completion_message_id, null);
+  });
+
   it("an export refusal is a readiness answer of 200 injected with its body", async () => {
     const c = await conversation();
     await createPaper(c);

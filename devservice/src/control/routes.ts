@@ -125,7 +125,13 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
     const handoff = body.handoff ?? null;
     if (handoff !== null && handoff !== "pending" && handoff !== "failed")
       throw new HttpError(422, "handoff must be pending or failed");
-    const flags = ["referenceProgress", "incompleteBibliography", "commandPhase", "organizationTail"] as const;
+    const flags = [
+      "referenceProgress",
+      "incompleteBibliography",
+      "commandPhase",
+      "organizationTail",
+      "completionMessage",
+    ] as const;
     for (const flag of flags) {
       if (body[flag] !== undefined && typeof body[flag] !== "boolean")
         throw new HttpError(422, `${flag} must be a boolean`);
@@ -139,6 +145,7 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
       handoff: (handoff ?? undefined) as PaperScript["handoff"],
       commandPhase: body.commandPhase === true,
       organizationTail: body.organizationTail === true,
+      completionMessage: body.completionMessage === true,
     };
     return json({ ok: true, script: ctx.state.nextPaperScript });
   });

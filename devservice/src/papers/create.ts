@@ -5,6 +5,7 @@ import type { ServiceOptions } from "../http/router.js";
 import { PAPER_TEMPLATES } from "../state/seed.js";
 import type { ServiceState } from "../state/store.js";
 import type { Conversation, Json } from "../state/types.js";
+import { newAssistantMessage } from "../runs/records.js";
 import { PaperSpace, templateHash } from "./space.js";
 
 export interface NewPaper {
@@ -107,6 +108,16 @@ export function createPaper(
           amount: -amount,
           now: isoNow(),
         }),
+    },
+    {
+      postReply: (content) => {
+        const now = isoNow();
+        const message = newAssistantMessage({ id: state.nextId("message"), conversationId: conversation.id, now });
+        message.content = content;
+        conversation.messages.push(message);
+        conversation.updated_at = now;
+        return message.id as number;
+      },
     },
   );
   state.papers.set(conversation.id, space);

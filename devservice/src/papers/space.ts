@@ -31,7 +31,16 @@ export interface PaperScript {
   commandPhase?: boolean;
   /** A job stopped while organising materials keeps organising for two more steps. */
   organizationTail?: boolean;
+  /** The next job, on success, posts a closing reply into the conversation and names it in its checkpoint. */
+  completionMessage?: boolean;
 }
+
+/** Writes into the paper's conversation: answers the new message's id. */
+export interface PaperConversation {
+  postReply(content: string): number;
+}
+
+export const COMPLETION_TEXT = "论文已生成，可在右侧查看章节与内容，或打开论文阅读与导出。";
 
 export const HANDOFF_FAILED_TEXT = "章节写作交接失败：执行端暂时不可用，研究结果已保存。";
 const BLANK_REASONS: Record<string, string> = {
@@ -92,6 +101,7 @@ export class PaperSpace {
     readonly project: Json,
     private readonly stepDelayMs: () => number,
     private readonly billing: PaperBilling,
+    private readonly conversation: PaperConversation | null = null,
   ) {}
 
   get projectId(): string {
@@ -130,6 +140,15 @@ export class PaperSpace {
       chapter_handoff_error: this.handoffError,
       organization_job_active: this.organizing,
     });
+  }
+
+  /** Research finished in the paper's conversation becomes one of its research packages. */
+  addResearch(taskId: string): void {
+    const packages = this.project.research_packages as Json[];
+    if (packages.some((p) => p.source_task_id === taskId)) return;
+    packages.push({ source_task_id: taskId, narrative: { classification: "agent_verified" }, attachments: [] });
+    this.project.research_package_count = packages.length;
+    this.touchProject();
   }
 
   checkProjectVersion(expected: unknown): void {
@@ -393,6 +412,9 @@ export class PaperSpace {
       this.project.current_phase = "completed";
     } else if (job.operation_type === "process_references") {
       job.artifact_id = this.latestArtifact()?.artifact_id ?? null;
+    }
+    if (this.script?.completionMessage && this.conversation) {
+      (job.checkpoint as Json).completion_message_id = this.conversation.postReply(COMPLETION_TEXT);
     }
     job.status = "succeeded";
     job.stage = "succeeded";

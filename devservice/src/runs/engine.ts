@@ -277,6 +277,7 @@ export class RunExecution implements RunHandle {
     });
     if (this.planInput.kind !== "research") return;
     this.task.delivery_status = "released";
+    this.state.papers.get(this.conversation.id)?.addResearch(this.task.task_id as string);
     const report = new TextEncoder().encode(answerText(this.planInput));
     const file = this.state.keepFile("artifact", {
       ownerId: this.account.user.id,

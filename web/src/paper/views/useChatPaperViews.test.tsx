@@ -2,11 +2,14 @@ import { render, screen, waitFor, within } from "@testing-library/react";
 import { useState } from "react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
+import type { ConversationDetail } from "../../runs/protocol/records";
+import { createRunState } from "../../runs/protocol/runState";
 import { FakeScheduler } from "../../runs/testing/fakeScheduler";
+import { makeConversation, makeRun, makeTask } from "../testing/conversation";
 import { createPaperRuntime, type PaperRuntime } from "../paperRuntime";
 import type { PaperWorkspace } from "../paperTypes";
 import { fakePaperPorts } from "../testing/fakePaperPorts";
-import { makeJob, makeProject, makeWorkspace } from "../testing/fixtures";
+import { makeArtifact, makeJob, makeProject, makeWorkspace } from "../testing/fixtures";
 import { useChatPaperViews, type PaperEntryRequest } from "./useChatPaperViews";
 
 const TEMPLATES = {
@@ -28,17 +31,21 @@ function Workspace(props: {
   flow: ReturnType<typeof flowFake>;
   request?: PaperEntryRequest | null;
   onRevise?: (keys: string[], title: string) => void;
+  detail?: ConversationDetail;
+  busy?: boolean;
+  visible?: boolean;
+  reloadConversation?: (conversationId: number) => Promise<unknown>;
 }) {
   const [setupOpen, setSetupOpen] = useState(false);
   const paper = useChatPaperViews({
     paperRuntime: props.runtime,
-    readRunHistory: async () => ({ entries: [] }) as never,
+    readRunHistory: async (runId) => createRunState(runId),
     conversation: { id: 7, source: "academic" },
-    detail: withMessages,
+    detail: props.detail ?? withMessages,
     activity: null,
     fileCount: 0,
     onOpenFiles: () => {},
-    busy: false,
+    busy: props.busy ?? false,
     request: props.request ?? null,
     statusLineFree: true,
     flow: props.flow,
@@ -53,6 +60,8 @@ function Workspace(props: {
     sourcePanelOpen: false,
     onSourcePanelOpenChange: () => {},
     workspaceWidth: 1200,
+    visible: props.visible ?? true,
+    reloadConversation: props.reloadConversation ?? (async () => undefined),
   });
   return (
     <>
@@ -153,5 +162,79 @@ describe("the chat workspace's paper entry", () => {
     });
     await user.click(screen.getByRole("button", { name: "修改本章" }));
     expect(onRevise).toHaveBeenCalledWith(["intro"], "第1章");
+  });
+});
+
+describe("the chat workspace's paper follow-ups", () => {
+  const researching = makeConversation([makeTask({ task_id: "t2", run_id: "r2" })], [makeRun({ run_id: "r2" })]);
+  const researched = makeConversation(
+    [makeTask({ task_id: "t2", run_id: "r2" })],
+    [makeRun({ run_id: "r2", status: "completed" })],
+  );
+  const withPackage = makeWorkspace({
+    project: makeProject({
+      research_package_count: 2,
+      research_packages: [
+        { source_task_id: "t1", attachments: [] },
+        { source_task_id: "t2", attachments: [] },
+      ],
+    }),
+  });
+
+  it("research that finishes refreshes the paper and opens its chapters once the paper holds it", async () => {
+    const { runtime, ports, answer } = await runtimeOver(makeWorkspace());
+    const flow = flowFake();
+    const view = render(<Workspace runtime={runtime} flow={flow} detail={researching} visible={false} />);
+    await waitFor(() => expect(runtime.getSnapshot().loading).toBe(false));
+    const reads = ports.getPaperWorkspace.mock.calls.length;
+    answer(withPackage);
+    view.rerender(<Workspace runtime={runtime} flow={flow} detail={researched} visible={false} />);
+    await waitFor(() => expect(ports.getPaperWorkspace).toHaveBeenCalledTimes(reads + 1));
+    // Hidden behind the settings view it waits; shown again, the chapters open by themselves.
+    expect(screen.queryByRole("heading", { name: "论文章节" })).toBeNull();
+    view.rerender(<Workspace runtime={runtime} flow={flow} detail={researched} visible />);
+    expect(await screen.findByRole("heading", { name: "论文章节" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "查看章节" })).toHaveAttribute("aria-pressed", "true");
+
+    // Closed by the user, it stays closed: the finished task has been dealt with.
+    await userEvent.setup().click(screen.getByRole("button", { name: "关闭论文章节" }));
+    view.rerender(<Workspace runtime={runtime} flow={flow} detail={{ ...researched }} visible />);
+    await runtime.refresh();
+    expect(screen.queryByRole("heading", { name: "论文章节" })).toBeNull();
+  });
+
+  it("research already finished when the conversation is first shown opens nothing", async () => {
+    const { runtime, ports } = await runtimeOver(withPackage);
+    render(<Workspace runtime={runtime} flow={flowFake()} detail={researched} />);
+    await waitFor(() => expect(runtime.getSnapshot().loading).toBe(false));
+    await runtime.refresh();
+    expect(ports.getPaperWorkspace).toHaveBeenCalledTimes(3);
+    expect(screen.queryByRole("heading", { name: "论文章节" })).toBeNull();
+  });
+
+  it("reloads the conversation once for a completion message it lacks, and not while a request runs", async () => {
+    const finished = makeWorkspace({
+      latest_auto_draft_job: makeJob({
+        status: "succeeded",
+        stage: "succeeded",
+        completed_sections: 5,
+        artifact_id: "a1",
+        checkpoint: { materials_prepared: true, chapter_sources_prepared: true, completion_message_id: 9 },
+      }),
+      latest_artifact: makeArtifact(),
+    });
+    const { runtime } = await runtimeOver(finished);
+    const flow = flowFake();
+    const reload = vi.fn(async () => {
+      throw new Error("offline");
+    });
+    const detail = { ...makeConversation([], []), messages: [{ id: 1 }] } as never as ConversationDetail;
+    const view = render(<Workspace runtime={runtime} flow={flow} detail={detail} busy reloadConversation={reload} />);
+    expect(reload).not.toHaveBeenCalled();
+    view.rerender(<Workspace runtime={runtime} flow={flow} detail={detail} reloadConversation={reload} />);
+    await waitFor(() => expect(reload).toHaveBeenCalledWith(7));
+    view.rerender(<Workspace runtime={runtime} flow={flow} detail={{ ...detail }} reloadConversation={reload} />);
+    await runtime.refresh();
+    expect(reload).toHaveBeenCalledTimes(1);
   });
 });

@@ -13,6 +13,7 @@ import { buildTaskPanelModel } from "../taskPanel/taskPanelModel";
 import { PaperChaptersPanel } from "./PaperChaptersPanel";
 import { PaperContentView } from "./PaperContentView";
 import { PaperSetupDialog } from "./PaperSetupDialog";
+import { usePaperFollowUps } from "./usePaperFollowUps";
 import { usePaperSnapshot } from "./usePaperSnapshot";
 
 const idle = new PaperRuntime({} as never);
@@ -66,6 +67,10 @@ export interface ChatPaperViewsInput<Request extends PaperEntryRequest> {
   sourcePanelOpen: boolean;
   onSourcePanelOpenChange: (open: boolean) => void;
   workspaceWidth: number;
+  /** False while the settings view hides the workspace. */
+  visible: boolean;
+  /** Reads the conversation again (the conversation store's select). */
+  reloadConversation: (conversationId: number) => Promise<unknown>;
 }
 
 /**
@@ -99,6 +104,22 @@ export function useChatPaperViews<Request extends PaperEntryRequest>(input: Chat
   useEffect(() => {
     if (input.previewShown) setPanelOpen(false);
   }, [input.previewShown]);
+  usePaperFollowUps({
+    paperStore: runtime,
+    paperConversationId: snapshot.conversationId,
+    conversationId,
+    detail,
+    project,
+    latestAutoDraftJob: workspace?.latest_auto_draft_job,
+    activityRunning: activity !== null,
+    busy: input.busy,
+    visible: input.visible,
+    onResearchArrived: () => {
+      setView("chapters");
+      setPanelOpen(true);
+    },
+    reloadConversation: input.reloadConversation,
+  });
   const entry = paperEntryAction(snapshot);
   useEffect(() => {
     if (entry.kind !== "setup") setSetupOpen(false);

@@ -379,6 +379,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     sourcePanelOpen: props.sourcePanelOpen,
     onSourcePanelOpenChange: props.onSourcePanelOpenChange,
     workspaceWidth,
+    visible,
+    reloadConversation: (id) => runtime.selectConversation(id),
   });
   paperPanelOpener.current = paper.openRef;
   const paperSourceWidth = paper.sourceWidth;
