@@ -22,8 +22,10 @@ async function chips(browser: Browser): Promise<[string, string][]> {
 
 /** Chooses files in the composer's file picker, as "＋ 添加文件" lets a user do. */
 async function chooseFiles(browser: Browser, paths: string[]) {
-  const input = browser.$(".tsw-composer-actions input[type=file]");
-  await browser.elementSendKeys(await input.elementId, paths.join("\n"));
+  // Through the element, not its bare id: the composer is keyed by the active conversation and mounted anew
+  // when it changes, so an id found right after opening one can name an input that is gone (seen once: the
+  // choice was lost); the element is found again when its node went stale.
+  await browser.$(".tsw-composer-actions input[type=file]").addValue(paths.join("\n"));
 }
 
 describe("uploading attachments in the real program", () => {
