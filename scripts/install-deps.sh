@@ -9,7 +9,7 @@ packages=(
   libsecret-1-dev gnome-keyring libsecret-tools dbus dbus-x11
   libcurl4-openssl-dev libsodium-dev libbrotli-dev nlohmann-json3-dev libboost-dev libzip-dev libidn2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev openssl
-  xvfb xauth brotli xclip x11-utils python3-gi
+  xvfb xauth brotli xclip x11-utils python3-gi gir1.2-gtk-3.0 libxtst6
   clang libclang-rt-14-dev
   fonts-noto-cjk
   clang-format clang-tidy

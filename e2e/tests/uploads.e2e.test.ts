@@ -4,6 +4,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 
 import type { Browser } from "../harness/app";
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
+import { dropFiles } from "../harness/dragFiles";
 import { useApp } from "../harness/fixture";
 import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
@@ -103,5 +104,44 @@ describe("uploading attachments in the real program", () => {
     await browser.waitUntil(async () => (await listed()).length === 5, { timeout: 10_000 });
     expect(await listed()).toEqual(names);
     await saveShot(browser, "uploads-sent");
+  });
+
+  it("takes files dropped from a file manager and reports a dropped folder", async () => {
+    const from = join(app.current.dataHome, "file-manager");
+    const folder = join(from, "资料夹");
+    mkdirSync(folder, { recursive: true });
+    writeFileSync(join(folder, "里面.txt"), "folder content\n");
+    const file = join(from, "拖入.txt");
+    writeFileSync(file, "dropped content\n");
+    await sendAsDemo({ content: "拖放测试" }).then(({ runId }) => runEnded(runId));
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await openConversation(browser, "拖放测试");
+
+    // A folder, even together with a file, is refused as a whole.
+    expect(await dropFiles(browser, ".tsw-conversation-canvas", [folder, file])).toBe(true);
+    const report = await shown(browser, ".tsw-upload-errors");
+    await browser.waitUntil(async () => (await report.getText()).includes("暂不支持拖入文件夹，请选择其中的文件。"), {
+      timeout: 10_000,
+      timeoutMsg: "the folder reported",
+    });
+    expect(await report.getText()).toContain("新附件：暂不支持拖入文件夹，请选择其中的文件。");
+    expect(await chips(browser)).toEqual([]);
+    await saveShot(browser, "uploads-dropped-folder");
+
+    // A file becomes an attachment, uploaded with its own bytes.
+    expect(await dropFiles(browser, ".tsw-conversation-canvas", [file])).toBe(true);
+    await browser.waitUntil(
+      async () => JSON.stringify(await chips(browser)) === JSON.stringify([["拖入.txt", "uploaded"]]),
+      {
+        timeout: 20_000,
+        timeoutMsg: "the dropped file uploaded",
+      },
+    );
+    const uploads = (await receipts()).filter((r) => r.path === "/api/upload");
+    expect(uploads).toHaveLength(1);
+    expect(await browser.$(".tsw-drop-indicator").isExisting()).toBe(false);
+    await saveShot(browser, "uploads-dropped-file");
   });
 });

@@ -40,6 +40,7 @@ import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
 import { OnboardingTour, type HintObservation } from "../onboarding/OnboardingTour";
 import { tourReady } from "../onboarding/tourReadiness";
 import type { HintKind } from "../onboarding/onboardingRecord";
+import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
 import type { RequestClient } from "../../api/clients/requestClient";
 import { isPaperWorkActive } from "../../paper/progressRules";
@@ -477,6 +478,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
         aria-label="对话"
         {...attachments.drop.dragHandlers}
       >
+        <DropCatcher {...attachments.drop.catcher} />
         <DropIndicator
           active={attachments.drop.isDragOver}
           text={attachments.drop.indicatorText}

@@ -100,7 +100,9 @@ export function useWorkspaceAttachments({
       <div className="issue-banner tsw-upload-errors" role="alert">
         {uploads.errors.map((error) => (
           <p key={error.id}>
-            <strong>{error.filename}</strong>：{error.message}
+            <span>
+              <strong>{error.filename}</strong>：{error.message}
+            </span>
             <button
               type="button"
               aria-label={`关闭 ${error.filename} 的上传提示`}

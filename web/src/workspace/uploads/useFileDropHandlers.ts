@@ -1,11 +1,23 @@
-import { useCallback, useEffect, useRef, useState, type DragEvent } from "react";
+import { useCallback, useEffect, useRef, useState, type ChangeEvent, type DragEvent } from "react";
 
 const FOLDER_REFUSED = "暂不支持拖入文件夹，请选择其中的文件。";
 const NO_FILES = "没有读取到文件，请使用“添加文件”重新选择。";
 const DROP_HERE = "松开以添加图片或文件";
 
-function carriesFiles(transfer: DataTransfer | null): boolean {
-  return !!transfer && Array.from(transfer.types ?? []).includes("Files");
+/**
+ * "files": the drag carries files the drop event can read. "addresses": a list of addresses without
+ * files, which is how WebKitGTK hands the page a file manager's drag (the files stay unreadable to the
+ * page's own handlers). A file input under the pointer still receives such files through the engine's own
+ * file grant, so the drop area puts one there (`DropCatcher`) and leaves the drop to it.
+ */
+type DragKind = "files" | "addresses";
+
+function kindOf(transfer: DataTransfer | null, pageDragging: boolean): DragKind | null {
+  const types = Array.from(transfer?.types ?? []);
+  if (types.includes("Files")) return "files";
+  // A link dragged inside the page is no file.
+  if (types.includes("text/uri-list") && !pageDragging) return "addresses";
+  return null;
 }
 
 function holdsFolder(transfer: DataTransfer): boolean {
@@ -23,59 +35,109 @@ export interface FileDropOptions {
 
 /** Drag-and-drop of files onto the chat area; files dropped anywhere else never open in the page. */
 export function useFileDropHandlers({ disabledReason, resetKey, onFiles, onRejected }: FileDropOptions) {
-  const [isDragOver, setDragOver] = useState(false);
+  const [over, setOver] = useState<DragKind | null>(null);
+  // An address-list drop went to the catcher; its files arrive with the catcher's change event.
+  const [awaitingCatch, setAwaitingCatch] = useState(false);
+  // A used catcher is replaced: the engine keeps a file input's entries from its previous drop.
+  const [catches, setCatches] = useState(0);
   const depth = useRef(0);
+  const pageDragging = useRef(false);
   const reset = useCallback(() => {
     depth.current = 0;
-    setDragOver(false);
+    setOver(null);
+    setAwaitingCatch(false);
   }, []);
 
   useEffect(() => {
     const refuseFileDrop = (event: globalThis.DragEvent) => {
-      if (carriesFiles(event.dataTransfer)) event.preventDefault();
+      if (kindOf(event.dataTransfer, pageDragging.current) === "files") event.preventDefault();
     };
+    const pageDragStarted = () => (pageDragging.current = true);
+    const pageDragEnded = () => (pageDragging.current = false);
+    // Anything the user does after a drop means no files are coming: the catcher goes.
+    const giveUpCatch = () => setAwaitingCatch(false);
     window.addEventListener("dragover", refuseFileDrop);
     window.addEventListener("drop", refuseFileDrop);
+    window.addEventListener("dragstart", pageDragStarted);
+    window.addEventListener("dragend", pageDragEnded);
+    window.addEventListener("pointerdown", giveUpCatch);
+    window.addEventListener("keydown", giveUpCatch);
     window.addEventListener("blur", reset);
     return () => {
       window.removeEventListener("dragover", refuseFileDrop);
       window.removeEventListener("drop", refuseFileDrop);
+      window.removeEventListener("dragstart", pageDragStarted);
+      window.removeEventListener("dragend", pageDragEnded);
+      window.removeEventListener("pointerdown", giveUpCatch);
+      window.removeEventListener("keydown", giveUpCatch);
       window.removeEventListener("blur", reset);
     };
   }, [reset]);
   useEffect(reset, [resetKey, reset]);
 
+  const handOn = (files: File[], folder: boolean) => {
+    if (disabledReason) return onRejected(disabledReason);
+    if (folder) return onRejected(FOLDER_REFUSED);
+    if (files.length === 0) return onRejected(NO_FILES);
+    onFiles(files);
+  };
+  // The catcher's drop is left to the engine (a prevented default would keep the files from it); a
+  // refused drop is the page's to refuse, as with readable files.
+  const pageTakes = (kind: DragKind) => kind === "files" || disabledReason !== null;
+
   const dragHandlers = {
     onDragEnter(event: DragEvent) {
-      if (!carriesFiles(event.dataTransfer)) return;
-      event.preventDefault();
+      const kind = kindOf(event.dataTransfer, pageDragging.current);
+      if (!kind) return;
+      if (pageTakes(kind)) event.preventDefault();
       depth.current += 1;
-      setDragOver(true);
+      setOver(kind);
     },
     onDragOver(event: DragEvent) {
-      if (!carriesFiles(event.dataTransfer)) return;
-      event.preventDefault();
-      event.dataTransfer.dropEffect = disabledReason ? "none" : "copy";
-      setDragOver(true);
+      const kind = kindOf(event.dataTransfer, pageDragging.current);
+      if (!kind) return;
+      if (pageTakes(kind)) {
+        event.preventDefault();
+        event.dataTransfer.dropEffect = disabledReason ? "none" : "copy";
+      }
+      setOver(kind);
     },
     onDragLeave(event: DragEvent) {
-      if (!carriesFiles(event.dataTransfer)) return;
+      if (!kindOf(event.dataTransfer, pageDragging.current)) return;
       depth.current = Math.max(0, depth.current - 1);
-      if (depth.current === 0) setDragOver(false);
+      if (depth.current === 0) setOver(null);
     },
     onDrop(event: DragEvent) {
-      if (!carriesFiles(event.dataTransfer)) return;
+      const kind = kindOf(event.dataTransfer, pageDragging.current);
+      if (!kind) return;
+      if (!pageTakes(kind)) {
+        depth.current = 0;
+        setOver(null);
+        setAwaitingCatch(true);
+        return;
+      }
       event.preventDefault();
       event.stopPropagation();
       reset();
-      if (disabledReason) return onRejected(disabledReason);
-      if (holdsFolder(event.dataTransfer)) return onRejected(FOLDER_REFUSED);
-      const files = Array.from(event.dataTransfer.files ?? []);
-      if (files.length === 0) return onRejected(NO_FILES);
-      onFiles(files);
+      // Addresses come here only while refused.
+      if (kind === "addresses") return handOn([], false);
+      handOn(Array.from(event.dataTransfer.files ?? []), holdsFolder(event.dataTransfer));
     },
   };
-  return { isDragOver, indicatorText: disabledReason ?? DROP_HERE, dragHandlers };
+
+  const catcher = {
+    active: (over === "addresses" && disabledReason === null) || awaitingCatch,
+    generation: catches,
+    onChange(event: ChangeEvent<HTMLInputElement>) {
+      const input = event.currentTarget;
+      const files = Array.from(input.files ?? []);
+      const folder = Array.from(input.webkitEntries ?? []).some((entry) => entry.isDirectory);
+      setCatches((count) => count + 1);
+      reset();
+      handOn(files, folder);
+    },
+  };
+  return { isDragOver: over !== null, indicatorText: disabledReason ?? DROP_HERE, dragHandlers, catcher };
 }
 
 /** The name the workspace knows the hook by. */
