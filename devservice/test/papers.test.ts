@@ -281,6 +281,8 @@ describe("chapters, assembly and Word export", () => {
       body: { content: "研究效应量并撰写论文", attachments: [], skill_codes: [], request_key: "k-rtp" },
     });
     assert.deepEqual([prepared.body.status, prepared.body.decision.action], ["ready", "research_then_paper"]);
+    // No template was chosen: none is shown with the request (an "unrecorded" one reads as chosen).
+    assert.equal(prepared.body.selected_template, null);
     await (
       await h.call("POST", `/api/conversations/${c}/messages`, {
         token,

@@ -95,15 +95,23 @@ describe("uploading attachments in the real program", () => {
     await send.click();
     await browser.waitUntil(async () => (await chips(browser)).length === 0, { timeout: 20_000 });
     // The question carries the five files, in the order they were added.
-    const question = await shown(browser, 'section[aria-label="本次附件 5 个"]', 20_000);
-    await question.$("button=展开其余 1 个附件").click();
+    await shown(browser, 'section[aria-label="本次附件 5 个"]', 20_000);
     const listed = (): Promise<string[]> =>
       browser.execute(() =>
         Array.from(document.querySelectorAll('section[aria-label="本次附件 5 个"] li button[aria-label]'), (button) =>
           button.getAttribute("aria-label")!.replace(/^(预览|下载) /, ""),
         ),
       );
-    await browser.waitUntil(async () => (await listed()).length === 5, { timeout: 10_000 });
+    // The sent question is drawn anew when the service's messages replace the page's own: a list
+    // expanded before that folds again, so expand until all five stay listed.
+    await browser.waitUntil(
+      async () => {
+        const more = browser.$('section[aria-label="本次附件 5 个"]').$("button=展开其余 1 个附件");
+        if (await more.isExisting()) await more.click().catch(() => undefined);
+        return (await listed()).length === 5;
+      },
+      { timeout: 20_000, timeoutMsg: "the question's five files listed" },
+    );
     expect(await listed()).toEqual(names);
     await saveShot(browser, "uploads-sent");
   });
@@ -120,6 +128,9 @@ describe("uploading attachments in the real program", () => {
     await startSignedOut(browser);
     await signInWithSchool(browser);
     await openConversation(browser, "拖放测试");
+    // Files are refused while the conversation loads.
+    const canvas = await shown(browser, ".tsw-conversation-canvas");
+    await browser.waitUntil(async () => (await canvas.getText()).includes("本地服务的模拟回复"), { timeout: 20_000 });
 
     // A folder, even together with a file, is refused as a whole.
     expect(await dropFiles(browser, ".tsw-conversation-canvas", [folder, file])).toBe(true);
@@ -145,5 +156,34 @@ describe("uploading attachments in the real program", () => {
     expect(uploads).toHaveLength(1);
     expect(await browser.$(".tsw-drop-indicator").isExisting()).toBe(false);
     await saveShot(browser, "uploads-dropped-file");
+  });
+
+  it("refuses files dragged over while the conversation's task runs", async () => {
+    const file = join(app.current.dataHome, "拖入.txt");
+    writeFileSync(file, "dropped content\n");
+    await sendAsDemo({ content: "慢速研究：拖放", script: { kind: "research", eventDelayMs: 900 } });
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await openConversation(browser, "慢速研究");
+    await shown(browser, ".tsw-composer-wrap > section.task-panel");
+
+    // What the drop area shows while the files are over it, seen from the page during the drag.
+    await browser.execute(() => {
+      const seen = ((window as unknown as { __seen: string[] }).__seen = [] as string[]);
+      window.addEventListener("dragover", () => {
+        const indicator = document.querySelector(".tsw-drop-indicator");
+        const catcher = document.querySelector<HTMLInputElement>(".tsw-drop-catcher");
+        if (indicator)
+          seen.push(`${indicator.textContent}|${indicator.getAttribute("data-blocked")}|${catcher?.hidden}`);
+      });
+    });
+    // The engine delivers no drop where the page says "none": nothing takes it.
+    expect(await dropFiles(browser, ".tsw-conversation-canvas", [file])).toBe(false);
+    const seen: string[] = await browser.execute(() => (window as unknown as { __seen: string[] }).__seen);
+    expect(seen.at(-1)).toBe("当前任务仍在运行，请结束后再添加附件。|true|true");
+    expect(await browser.$(".tsw-drop-indicator").isExisting()).toBe(false);
+    expect(await chips(browser)).toEqual([]);
+    expect((await receipts()).filter((r) => r.path === "/api/upload")).toHaveLength(0);
   });
 });

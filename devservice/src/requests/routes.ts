@@ -102,8 +102,10 @@ function bump(record: Json, changes: Json): Json {
   return structuredClone(record);
 }
 
-function selectedTemplate(input: Json): Json {
+/** The template the request chose: none when it chose none, "unrecorded" when its name is not known. */
+function selectedTemplate(input: Json): Json | null {
   const id = input.template_id;
+  if (id === undefined || id === null) return null;
   const template = PAPER_TEMPLATES.find((t) => t.template_id === id);
   return template
     ? { status: "recorded", template_id: template.template_id, name: template.name, source: "request" }
