@@ -74,6 +74,11 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
   // any of them lands there.
   const workDir = mkdtempSync(join(tmpdir(), "tessary-e2e-launch-"));
   const driver = startChild("WebKitWebDriver", [`--port=${port}`], env, { cwd: workDir });
+  const removeWorkDir = () => {
+    if (existsSync(workDir) && !readdirSync(workDir).some((f) => f.startsWith("core"))) {
+      rmSync(workDir, { recursive: true, force: true });
+    }
+  };
   await waitFor("WebKitWebDriver", () =>
     fetch(`http://127.0.0.1:${port}/status`).then(
       (r) => r.ok,
@@ -98,6 +103,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
   } catch (error) {
     await stopChild(driver.child);
     await portal?.stop();
+    removeWorkDir();
     throw new Error(`could not start the program under WebDriver: ${String(error)}\n${driver.output()}`, {
       cause: error,
     });
@@ -136,8 +142,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
       await browser.deleteSession().catch(() => {});
       await stopChild(driver.child);
       await portal?.stop();
-      if (!existsSync(workDir)) return;
-      if (!readdirSync(workDir).some((f) => f.startsWith("core"))) rmSync(workDir, { recursive: true, force: true });
+      removeWorkDir();
     },
   };
 }
