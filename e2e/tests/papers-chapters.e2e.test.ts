@@ -72,10 +72,26 @@ describe("writing chapters and assembling a new version in the real program", ()
     const chapters = browser.$(CHAPTERS);
     const writeAvailable = chapters.$("button=撰写可用章节");
     await writeAvailable.waitForEnabled({ timeout: 30_000 });
-    await control("paper-script", { stepDelayMs: 1_500 });
+    // The spinner shows while the page's poll (every 2 s) finds the job writing this chapter: a writing step
+    // shorter than that (it was 1.5 s) was often never seen. The page notes when the spinner appears, as
+    // WebDriver's own polls on a loaded machine come far apart too.
+    await control("paper-script", { stepDelayMs: 6_000 });
+    await browser.execute((spinner: string) => {
+      const page = window as unknown as { spinnerSeen?: boolean };
+      page.spinnerSeen = false;
+      new MutationObserver((_, observer) => {
+        if (!document.querySelector(spinner)) return;
+        page.spinnerSeen = true;
+        observer.disconnect();
+      }).observe(document.body, { subtree: true, childList: true, attributes: true });
+    }, `${CHAPTERS} span.chapter-spinner[aria-label="正在写作"]`);
     await writeAvailable.click();
-    await chapters.$('span.chapter-spinner[aria-label="正在写作"]').waitForDisplayed({ timeout: 30_000 });
+    await browser.waitUntil(
+      () => browser.execute(() => (window as unknown as { spinnerSeen?: boolean }).spinnerSeen === true),
+      { timeout: 30_000, timeoutMsg: "the chapter's spinner while it is written" },
+    );
     await saveShot(browser, "paper-10-writing-chapter");
+    await control("paper-script", { stepDelayMs: 150 });
     await bodyShows(browser, "章节已保存", 60_000);
 
     const assemble = chapters.$(".paper-outline-footer").$("button=生成论文");
