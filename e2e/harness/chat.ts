@@ -79,6 +79,19 @@ export async function openConversation(browser: Browser, title: string) {
   await shown(browser, `h1*=${title}`);
 }
 
+/**
+ * Clicks an element of the conversation canvas. The canvas scrolls smoothly, so the driver's own scroll into
+ * view can still be under way when it checks that the element is in view; bring it there at once first.
+ */
+export async function clickInCanvas(browser: Browser, selector: string) {
+  const element = await shown(browser, selector);
+  await browser.execute(
+    (target: HTMLElement) => target.scrollIntoView({ block: "center", behavior: "instant" }),
+    element as unknown as HTMLElement,
+  );
+  await element.click();
+}
+
 export async function saveShot(browser: Browser, name: string) {
   mkdirSync(shotsDir, { recursive: true });
   // The driver's snapshot can lag the window by a frame or two: let the page paint first.

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
 import { invokeFromPage } from "../harness/app";
-import { openConversation, patchMessage, runEnded, saveShot, sendAsDemo } from "../harness/chat";
+import { clickInCanvas, openConversation, patchMessage, runEnded, saveShot, sendAsDemo } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
@@ -51,14 +51,14 @@ describe("chat replies in the real program", () => {
     await browser.execute(() => {
       (window as unknown as { __stay: number }).__stay = 42;
     });
-    await (await shown(browser, "a=来源")).click();
+    await clickInCanvas(browser, "a=来源");
     await browser.waitUntil(() => app.current.defaultBrowser.openedUrls().includes("https://example.org/a"), {
       timeout: 15_000,
     });
     expect(await browser.getUrl()).toMatch(/^tessary:\/\/localhost\//);
     expect(await browser.execute(() => (window as unknown as { __stay?: number }).__stay)).toBe(42);
 
-    await (await shown(browser, "button=做敏感性分析")).click();
+    await clickInCanvas(browser, "button=做敏感性分析");
     expect(await browser.$("textarea[data-onboarding-target=input]").getValue()).toBe(
       "请在排除缺失值后重复分析，作为敏感性分析。",
     );
