@@ -50,6 +50,16 @@ export function newDataHome(): string {
   return mkdtempSync(join(tmpdir(), "tessary-e2e-"));
 }
 
+/** A data home whose download folder is its own, so a save dialog's suggested folder is known. */
+export function newDataHomeWithDownloads(): { dataHome: string; downloads: string } {
+  const dataHome = newDataHome();
+  const downloads = join(dataHome, "下载");
+  mkdirSync(downloads, { recursive: true });
+  mkdirSync(join(dataHome, "config"), { recursive: true });
+  writeFileSync(join(dataHome, "config", "user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+  return { dataHome, downloads };
+}
+
 /**
  * Starts the real program under WebKitWebDriver (which starts it with --automation) and answers a
  * WebDriver session driving window "main".

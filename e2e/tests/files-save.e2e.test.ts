@@ -1,8 +1,8 @@
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { beforeEach, describe, expect, it } from "vitest";
 
-import { newDataHome, type Browser } from "../harness/app";
+import { newDataHomeWithDownloads, type Browser } from "../harness/app";
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
 import { clickFromPage } from "../harness/fakePortal";
 import { fixture, fixturesDir, openFileShelf, openPreview, seedFiles } from "../harness/conversationFiles";
@@ -28,12 +28,7 @@ function writeThroughShell(browser: Browser, path: string): Promise<string> {
 }
 
 describe("saving a conversation file where the user chooses", () => {
-  // The launch's own download folder, so the dialog's suggested folder is known.
-  const dataHome = newDataHome();
-  const downloads = join(dataHome, "下载");
-  mkdirSync(downloads, { recursive: true });
-  mkdirSync(join(dataHome, "config"), { recursive: true });
-  writeFileSync(join(dataHome, "config", "user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+  const { dataHome, downloads } = newDataHomeWithDownloads();
   const app = useApp({ dataHome, portal: true });
   beforeEach(() => control("reset"));
 

@@ -1,8 +1,8 @@
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, newDataHome, type Browser } from "../harness/app";
+import { invokeFromPage, newDataHomeWithDownloads, type Browser } from "../harness/app";
 import { saveShot } from "../harness/chat";
 import { clickFromPage } from "../harness/fakePortal";
 import { useApp } from "../harness/fixture";
@@ -18,11 +18,7 @@ async function readerShowsVersion(browser: Browser, label: string) {
 }
 
 describe("exporting a paper to Word where the user chooses", () => {
-  const dataHome = newDataHome();
-  const downloads = join(dataHome, "下载");
-  mkdirSync(downloads, { recursive: true });
-  mkdirSync(join(dataHome, "config"), { recursive: true });
-  writeFileSync(join(dataHome, "config", "user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+  const { dataHome, downloads } = newDataHomeWithDownloads();
   const app = useApp({ dataHome, portal: true });
   beforeEach(() => control("reset"));
   afterEach(async () => {
