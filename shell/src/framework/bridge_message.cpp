@@ -1,5 +1,7 @@
 #include "bridge_message.h"
 
+#include "plugin.h"
+
 #include <sodium.h>
 
 #include <cmath>
@@ -68,6 +70,10 @@ Result<std::map<std::string, std::string>> parse_body_headers(std::string_view t
     if (value.is_string()) headers.emplace(name, value.get<std::string>());
   }
   return headers;
+}
+
+std::string command_not_found_text(std::string_view command) {
+  return "Command " + std::string(command) + " not found";
 }
 
 }  // namespace tessary::framework

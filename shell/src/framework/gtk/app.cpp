@@ -245,10 +245,6 @@ int GtkApp::run() {
   return exit_status_;
 }
 
-std::string command_not_found_text(std::string_view command) {
-  return "Command " + std::string(command) + " not found";
-}
-
 std::string not_allowed_text(std::string_view command, std::string_view window_label) {
   return std::string(command) + " not allowed on window \"" + std::string(window_label) +
          "\": the capability grants no such command";
