@@ -44,6 +44,7 @@ import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
 import type { RequestClient } from "../../api/clients/requestClient";
 import { isPaperWorkActive } from "../../paper/progressRules";
+import { buildTaskPanelModel } from "../../paper/taskPanel/taskPanelModel";
 import type { PaperSnapshotSource } from "../../paper/views/usePaperSnapshot";
 import { ChapterSelectionCard } from "../requests/ChapterSelectionCard";
 import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
@@ -55,6 +56,7 @@ import { researchRequestContent } from "../requests/requestFlow";
 import { ChatHeader } from "./ChatHeader";
 import { NewConversationState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
+import { ConversationLoading } from "./ConversationLoading";
 import { useConversationFiles } from "./conversationFilesView";
 import { LiveStatusBar } from "./LiveStatusBar";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
@@ -156,6 +158,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     uploadsBlocked: () => uploadsBlocked.current(),
   });
   const hasProject = Boolean(paperState?.workspace?.project);
+  const taskPanelShown = useMemo(
+    () => (paperState ? buildTaskPanelModel(detail, activity, paperState, null, null) !== null : false),
+    [detail, activity, paperState],
+  );
   const requestView = deriveRequestView({
     flow: flowState,
     activeConversationId: conversationId,
@@ -163,8 +169,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     activity,
     hasProject,
     setupDialogOpen: paperSetupOpen,
-    // A followed run always has a task panel in the status slot.
-    taskPanelAvailable: activity !== null,
+    // A followed run has the live bar or its task panel in the status slot.
+    taskPanelAvailable: activity !== null || taskPanelShown,
   });
   const unconfirmedSend = conversationId !== null && flowState.unconfirmed.has(conversationId);
   const operationIssue = deriveOperationIssue({
@@ -307,7 +313,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       observed.preview = { key: panels.previewFileKey, selector: '[data-onboarding-target="preview"]' };
     return observed;
   }, [activity?.runId, lastQuestionWithFiles, lastFilesMessage, panels.previewFileKey]);
-  const home = !hasProject && !hasMessages && requestView.echo === null && requestView.decisionCard === null;
+  // A conversation being opened (or reopened at start) is not the home screen, whatever it holds.
+  const loadingConversation = resuming || (conversationId !== null && detail === null);
+  const home =
+    !loadingConversation &&
+    !hasProject &&
+    !hasMessages &&
+    requestView.echo === null &&
+    requestView.decisionCard === null;
 
   // 16. Coming back from the settings view: scroll position and focus as they were.
   useLayoutEffect(() => {
@@ -321,9 +334,11 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   }, [visible, restoration]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const messageCount = detail?.messages.length ?? 0;
+  // The end of a run (a stop, a failure) changes the last reply in place: bring its card into view too.
+  const runLive = activity !== null;
   useEffect(() => {
     if (visible) endRef.current?.scrollIntoView?.({ block: "end" });
-  }, [visible, conversationId, messageCount]);
+  }, [visible, conversationId, messageCount, runLive]);
 
   const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
   const toggleProgress = useCallback(
@@ -524,8 +539,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
             onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}
           >
             {detail === null ? (
-              conversationId === null && !requestView.echo ? (
+              conversationId === null && !requestView.echo && !resuming ? (
                 <WelcomeState />
+              ) : resuming || (loadingConversation && snapshot.loading) ? (
+                <ConversationLoading />
               ) : null
             ) : detail.messages.length === 0 ? (
               requestView.echo ? null : (
