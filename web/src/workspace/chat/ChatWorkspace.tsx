@@ -57,6 +57,7 @@ import { ChatHeader } from "./ChatHeader";
 import { NewConversationState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
 import { ConversationLoading } from "./ConversationLoading";
+import { withoutPendingRetryPair } from "./pendingRetryRows";
 import { useConversationFiles } from "./conversationFilesView";
 import { LiveStatusBar } from "./LiveStatusBar";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
@@ -424,6 +425,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     checkDelivery?: () => Promise<void>;
     cancelGeneration?: (jobId: string) => Promise<void>;
   } | null;
+  const regeneratingTaskId = requestView.regeneratingTaskId;
+  // A regenerated reply's row stands for the new question and reply until the service links them to it.
+  const listDetail = useMemo(
+    () => (detail ? withoutPendingRetryPair(detail, regeneratingTaskId) : null),
+    [detail, regeneratingTaskId],
+  );
   const retry = requestView.retryDecoration;
   const decorateTask = useCallback(
     (task: TaskRecord) =>
@@ -550,7 +557,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
               )
             ) : (
               <ChatMessageList
-                detail={detail}
+                detail={listDetail ?? detail}
                 activity={activity}
                 activeMessageId={activeMessageId}
                 progress={progress}
