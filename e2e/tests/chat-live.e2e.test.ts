@@ -124,12 +124,15 @@ describe("the chat while an agent works, in the real program", () => {
     const card = await shown(browser, `${REPLY} strong=生成已停止`);
     await browser.waitUntil(
       async () =>
-        browser.execute((element: HTMLElement) => {
-          const canvas = element.closest(".tsw-conversation-canvas")!;
-          const box = element.getBoundingClientRect();
-          const view = canvas.getBoundingClientRect();
-          return box.top >= view.top && box.bottom <= view.bottom;
-        }, card as unknown as HTMLElement),
+        browser.execute(
+          (element: HTMLElement) => {
+            const canvas = element.closest(".tsw-conversation-canvas")!;
+            const box = element.getBoundingClientRect();
+            const view = canvas.getBoundingClientRect();
+            return box.top >= view.top && box.bottom <= view.bottom;
+          },
+          card as unknown as HTMLElement,
+        ),
       { timeout: 10_000, timeoutMsg: "the stopped card is not in view" },
     );
     expect(await statusSlotText(browser)).not.toMatch(/正在整理最终回复|正在执行|正在分析/);
