@@ -30,6 +30,17 @@ async function count(browser: Browser, selector: string): Promise<number> {
   return browser.execute((s: string) => document.querySelectorAll(s).length, selector);
 }
 
+/** The status slot's "停止" button, once shown. */
+async function stopInSlot(browser: Browser, timeout: number) {
+  const stop = browser.$(STATUS_SLOT).$("button=停止");
+  await stop.waitForDisplayed({ timeout });
+  return stop;
+}
+
+async function stopOffered(browser: Browser): Promise<boolean> {
+  return browser.$(STATUS_SLOT).$("button=停止").isExisting();
+}
+
 async function statusSlotText(browser: Browser): Promise<string> {
   return browser.execute((s: string) => {
     const footer = document.querySelector(s);
@@ -103,11 +114,11 @@ describe("the chat while an agent works, in the real program", () => {
     await signInWithSchool(browser);
     await control("run-script", { kind: "research", stallAfterEvents: 8, eventDelayMs: 300 });
     await ask(browser, "一个会停住的研究");
-    await shown(browser, `${STATUS_SLOT} button=停止`, 30_000);
+    await stopInSlot(browser, 30_000);
 
     await openConversation(browser, "另一个对话");
     await openConversation(browser, "一个会停住的研究");
-    const stop = await shown(browser, `${STATUS_SLOT} button=停止`, 15_000);
+    const stop = await stopInSlot(browser, 15_000);
     const slot = await statusSlotText(browser);
     expect(slot).not.toContain("正在理解");
     await stillRunning();
@@ -117,11 +128,12 @@ describe("the chat while an agent works, in the real program", () => {
     await stop.click();
     await browser.waitUntil(async () => (await runStatuses()).at(-1) === "cancelled", { timeout: 20_000 });
     await textShown(browser, "生成已停止");
-    await browser.waitUntil(async () => !(await browser.$(`${STATUS_SLOT} button=停止`).isExisting()), {
+    await browser.waitUntil(async () => !(await stopOffered(browser)), {
       timeout: 15_000,
     });
     // The stopped card is in view, the finished panel shows no live step, and nothing reads as a failure.
-    const card = await shown(browser, `${REPLY} strong=生成已停止`);
+    const card = browser.$(".message-list").$("strong=生成已停止");
+    await card.waitForDisplayed({ timeout: 10_000 });
     await browser.waitUntil(
       async () =>
         browser.execute(
@@ -149,10 +161,10 @@ describe("the chat while an agent works, in the real program", () => {
     const question = "先停下再重新生成的研究";
     await control("run-script", { kind: "research", stallAfterEvents: 5, eventDelayMs: 100 });
     await ask(browser, question);
-    const stop = await shown(browser, `${STATUS_SLOT} button=停止`, 30_000);
+    const stop = await stopInSlot(browser, 30_000);
     await stop.click();
     await browser.waitUntil(async () => (await runStatuses()).at(-1) === "cancelled", { timeout: 20_000 });
-    const regenerate = await shown(browser, `${REPLY} button*=重新生成`, 20_000);
+    const regenerate = await shown(browser, "button*=重新生成", 20_000);
 
     await control("run-script", { kind: "research", eventDelayMs: 250 });
     await watchPage(browser, ["questionTwice", "finishedWithStop", "submitting"], { question });
@@ -165,7 +177,7 @@ describe("the chat while an agent works, in the real program", () => {
     await saveShot(browser, "live-05-regenerating");
     await browser.waitUntil(async () => (await runStatuses()).at(-1) === "completed", { timeout: 60_000 });
     await textShown(browser, "结论摘要");
-    await browser.waitUntil(async () => !(await browser.$(`${STATUS_SLOT} button=停止`).isExisting()), {
+    await browser.waitUntil(async () => !(await stopOffered(browser)), {
       timeout: 20_000,
     });
     // Let the end of the run settle in the page before reading what the watch caught.
@@ -232,6 +244,8 @@ describe("the chat while an agent works, in the real program", () => {
     browser = app.current.browser;
     await watchPage(browser, ["welcomeUnderConversation"]);
     await shown(browser, "h1.tsw-header-title=重启后恢复的对话", 30_000);
+    await browser.pause(1_000);
+    expect(await watchHits(browser)).toEqual({});
     await shown(browser, "p.tsw-conversation-loading", 10_000);
     await saveShot(browser, "live-09-restart-loading");
     await textShown(browser, "这里是本地服务的模拟回复", 30_000);
