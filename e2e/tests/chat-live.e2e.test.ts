@@ -117,7 +117,7 @@ describe("the chat while an agent works, in the real program", () => {
     await stopInSlot(browser, 30_000);
 
     await openConversation(browser, "另一个对话");
-    await openConversation(browser, "一个会停住的研究");
+    await openConversation(browser, "新对话");
     const stop = await stopInSlot(browser, 15_000);
     const slot = await statusSlotText(browser);
     expect(slot).not.toContain("正在理解");
@@ -170,6 +170,10 @@ describe("the chat while an agent works, in the real program", () => {
     await watchPage(browser, ["questionTwice", "finishedWithStop", "submitting"], { question });
     await regenerate.click();
     await browser.waitUntil(async () => (await runStatuses()).length === 2, { timeout: 20_000 });
+    // A few of the new run's events in: its question is still shown once.
+    await browser.pause(3_000);
+    await stillRunning();
+    expect((await watchHits(browser)).questionTwice).toBeUndefined();
     await browser.waitUntil(async () => (await count(browser, `${REPLY} .agent-progress-list > li`)) >= 1, {
       timeout: 20_000,
     });
