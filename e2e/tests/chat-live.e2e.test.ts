@@ -132,7 +132,7 @@ describe("the chat while an agent works, in the real program", () => {
       timeout: 15_000,
     });
     // The stopped card is in view, the finished panel shows no live step, and nothing reads as a failure.
-    const card = browser.$(".message-list").$("strong=生成已停止");
+    const card = await browser.$(".message-list").$("strong=生成已停止");
     await card.waitForDisplayed({ timeout: 10_000 });
     await browser.waitUntil(
       async () =>
@@ -174,11 +174,11 @@ describe("the chat while an agent works, in the real program", () => {
     await browser.pause(3_000);
     await stillRunning();
     expect((await watchHits(browser)).questionTwice).toBeUndefined();
+    await saveShot(browser, "live-05-regenerating");
     await browser.waitUntil(async () => (await count(browser, `${REPLY} .agent-progress-list > li`)) >= 1, {
       timeout: 20_000,
     });
     await stillRunning();
-    await saveShot(browser, "live-05-regenerating");
     await browser.waitUntil(async () => (await runStatuses()).at(-1) === "completed", { timeout: 60_000 });
     await textShown(browser, "结论摘要");
     await browser.waitUntil(async () => !(await stopOffered(browser)), {
@@ -203,8 +203,9 @@ describe("the chat while an agent works, in the real program", () => {
 
     await control("paper-script", { stepDelayMs: 600 });
     await startPaperFromDialog(browser, "肠道菌群与抑郁的队列研究");
-    await watchPage(browser, ["finishedInStatus"]);
     await headingShows(browser, /提纲中|整理材料|写作中|校对中|导出中/, 30_000);
+    // From the job's first stage to its end the slot is the paper's.
+    await watchPage(browser, ["finishedInStatus"]);
     await saveShot(browser, "live-07-paper-writing");
     const seen = new Set<string>();
     await browser.waitUntil(
@@ -248,10 +249,10 @@ describe("the chat while an agent works, in the real program", () => {
     browser = app.current.browser;
     await watchPage(browser, ["welcomeUnderConversation"]);
     await shown(browser, "h1.tsw-header-title=重启后恢复的对话", 30_000);
+    await saveShot(browser, "live-09-restart-loading");
     await browser.pause(1_000);
     expect(await watchHits(browser)).toEqual({});
     await shown(browser, "p.tsw-conversation-loading", 10_000);
-    await saveShot(browser, "live-09-restart-loading");
     await textShown(browser, "这里是本地服务的模拟回复", 30_000);
     expect(await (await shown(browser, "textarea[data-onboarding-target=input]")).getValue()).toBe("未发送的草稿");
     expect(await watchHits(browser)).toEqual({});
