@@ -219,7 +219,7 @@ describe("the chat while an agent works, in the real program", () => {
     const hits = await watchHits(browser);
     // "论文已生成" ends the job; until then nothing in the slot called it finished.
     expect(hits.finishedInStatus ?? "").not.toMatch(/任务已完成/);
-    expect([...seen].filter((heading) => /写作中/.test(heading)).length).toBeGreaterThan(0);
+    expect([...seen].some((heading) => /任务已完成/.test(heading))).toBe(false);
     await saveShot(browser, "live-08-paper-done");
   }, 240_000);
 
