@@ -19,13 +19,14 @@ async function shown(browser, selector) {
   return element;
 }
 
-// A new user meets the onboarding tour over the workspace: skipped as a user would, with "跳过".
+// A new user meets the onboarding tour's introduction over the workspace: skipped as a user would,
+// with "跳过". It comes once the workspace has settled, so it is waited for.
 async function skipTourIfShown(browser) {
-  const skip = browser.$('[role="dialog"][aria-modal="true"] button=跳过');
-  const shownInTime = await skip.waitForDisplayed({ timeout: 15_000 }).then(() => true, () => false);
-  if (!shownInTime) return;
-  await skip.click();
-  await skip.waitForDisplayed({ timeout: 30_000, reverse: true });
+  const intro = browser.$(".tsw-onboarding-overlay[role=dialog]");
+  const came = await intro.waitForDisplayed({ timeout: 30_000 }).then(() => true, () => false);
+  if (!came) return;
+  await intro.$("button=跳过").click();
+  await intro.waitForExist({ timeout: 30_000, reverse: true });
 }
 
 async function oneRun(remote, program, display) {

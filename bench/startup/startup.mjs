@@ -50,6 +50,11 @@ function pixel(x, y) {
 async function measure(command, args, env) {
   // A point inside the window, away from the centred card.
   const probe = { x: (SCREEN.width - WINDOW.width) / 2 + 40, y: (SCREEN.height - WINDOW.height) / 2 + 40 };
+  const isCard = (rgb) => rgb !== null && rgb.every((v, i) => Math.abs(v - CARD_SCREEN[i]) <= 2);
+  for (let waited = 0; isCard(pixel(probe.x, probe.y)); waited += 50) {
+    if (waited > 10_000) throw new Error(`before starting ${command}: the screen still shows the last run's card`);
+    await sleep(50);
+  }
   const execAt = performance.now();
   const child = spawn(command, args, { env: { ...env, DISPLAY: display }, stdio: "ignore" });
   let paintedMs = null;
@@ -57,8 +62,7 @@ async function measure(command, args, env) {
   try {
     // Generous: on a busy machine the first paint can take many seconds, and a figure beats no figure.
     while (performance.now() - execAt < 60_000) {
-      const rgb = pixel(probe.x, probe.y);
-      if (rgb && rgb.every((v, i) => Math.abs(v - CARD_SCREEN[i]) <= 2)) {
+      if (isCard(pixel(probe.x, probe.y))) {
         paintedMs = performance.now() - execAt;
         break;
       }
@@ -91,7 +95,9 @@ function serveDist() {
 // screen lives in a file the probe reads directly.
 async function startXvfb(fbdir) {
   const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${SCREEN.width}x${SCREEN.height}x24`, "-nolisten", "tcp",
-    "-fbdir", fbdir], { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+    // A black root window, painted again wherever a closed window was: without it the last run's
+    // card stays in the frame buffer and the next run reads as painted at once.
+    "-br", "-fbdir", fbdir], { stdio: ["ignore", "ignore", "ignore", "pipe"] });
   let text = "";
   await within(30_000, "Xvfb's start", (async () => {
     for await (const chunk of xvfb.stdio[3]) {
@@ -115,7 +121,6 @@ async function main() {
   const server = await serveDist();
   const url = `http://127.0.0.1:${server.address().port}/`;
   const results = { program: [], chromium: [] };
-  let signedIn = 0;
   try {
     for (let i = 0; i < runs; i++) {
       const home = mkdtempSync(join(tmpdir(), "tessary-bench-"));
@@ -125,19 +130,29 @@ async function main() {
         `--app=${url}`, `--user-data-dir=${join(home, "chromium")}`, "--no-sandbox", "--disable-gpu", "--no-first-run",
         // No "unsupported command-line flag" bar over the page (it hid the probed point).
         "--test-type",
-        "--disable-background-networking", "--disable-component-update", "--disable-sync",
+        "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-default-browser-check",
+        // Its own store for secrets: the bench runs beside a throw-away keyring Chromium has no use for.
+        "--password-store=basic",
         `--window-size=${WINDOW.width},${WINDOW.height}`,
         `--window-position=${(SCREEN.width - WINDOW.width) / 2},${(SCREEN.height - WINDOW.height) / 2}`,
       ], env));
       rmSync(home, { recursive: true, force: true, maxRetries: 5 });
     }
-    signedIn = await measureSignedIn({ program, display, repoRoot, runs: Math.min(runs, 3) });
+    printStartup(results);
+    const signedIn = await measureSignedIn({ program, display, repoRoot, runs: Math.min(runs, 3) });
+    console.log(`resident memory of the process tree signed in, school chosen, a conversation open (median of ${Math.min(runs, 3)}):`);
+    console.log(`${"Tessary Desktop (WebKitGTK)".padEnd(30)} ${signedIn.toFixed(0).padStart(15)} MiB`);
+    console.log(`${"Chromium --app, same dist/".padEnd(30)} ${"n/a".padStart(15)}      (the page signs in only through the shell's bridge)`);
   } finally {
     server.close();
     xvfb.kill();
     if (framebuffer !== null) closeSync(framebuffer);
     rmSync(fbdir, { recursive: true, force: true });
   }
+}
+
+// Start-up figures are printed as soon as they are known: a later failure does not lose them.
+function printStartup(results) {
   const row = (name, xs) => {
     const paint = median(xs.map((x) => x.paintMs));
     const rss = median(xs.map((x) => x.rssMiB));
@@ -149,9 +164,6 @@ async function main() {
   console.log(ours.line);
   console.log(chromium.line);
   console.log(`ours / Chromium: time ${(ours.paint / chromium.paint).toFixed(2)}, memory ${(ours.rss / chromium.rss).toFixed(2)}`);
-  console.log(`resident memory of the process tree signed in, school chosen, a conversation open (median of ${Math.min(runs, 3)}):`);
-  console.log(`${"Tessary Desktop (WebKitGTK)".padEnd(30)} ${signedIn.toFixed(0).padStart(15)} MiB`);
-  console.log(`${"Chromium --app, same dist/".padEnd(30)} ${"n/a".padStart(15)}      (the page signs in only through the shell's bridge)`);
 }
 
 main().catch((error) => {
