@@ -9,6 +9,8 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
 import { freePort, sleep, waitHttp } from "../lib/net.mjs";
+import { startServer } from "../lib/bounded.mjs";
+import { endTree } from "../startup/processTree.mjs";
 
 const require = createRequire(join(process.cwd(), "package.json"));
 const { remote } = await import(require.resolve("webdriverio"));
@@ -86,7 +88,7 @@ async function main() {
   if (await fetch(`${origin}/`, { signal: AbortSignal.timeout(5_000) }).then(() => true, () => false)) {
     throw new Error("port 18000 is taken (stop the stand-in service or make run first)");
   }
-  const server = spawn(join(buildDir, "bench/http/http_bench"), ["--serve", "18000"], { stdio: "ignore" });
+  const server = await startServer(join(buildDir, "bench/http/http_bench"), ["--serve", "18000"], `${origin}/bytes/1`);
   const home = mkdtempSync(join(tmpdir(), "tessary-bench-http-"));
   let xvfb = null;
   const env = { ...process.env, XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, "cache") };
@@ -138,9 +140,10 @@ async function main() {
         `${afterIdle.toFixed(0)} MB after ${IDLE_MS / 1000} s idle`,
     );
   } finally {
-    driver.kill();
-    server.kill();
-    if (xvfb) xvfb.kill();
+    // Everything started here is gone before the next bench needs port 18000 or the display.
+    await endTree(driver.pid);
+    await endTree(server.pid);
+    if (xvfb) await endTree(xvfb.pid);
     rmSync(home, { recursive: true, force: true });
   }
 }

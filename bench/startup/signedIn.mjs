@@ -7,7 +7,7 @@ import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-import { within } from "../lib/bounded.mjs";
+import { startServer, within } from "../lib/bounded.mjs";
 import { freePort, sleep, waitHttp } from "../lib/net.mjs";
 import { endTree, findDescendant, treeRssMiB } from "./processTree.mjs";
 
@@ -82,14 +82,14 @@ export async function measureSignedIn({ program, display, repoRoot, runs }) {
   }
   const require = createRequire(join(repoRoot, "e2e/package.json"));
   const { remote } = await import(require.resolve("webdriverio"));
-  const service = spawn(process.execPath, [join(repoRoot, "devservice/dist/main.js"), "--control"], { stdio: "ignore" });
+  const service = await startServer(process.execPath, [join(repoRoot, "devservice/dist/main.js"), "--control"],
+    `${origin}/api/desktop/update-policy`);
   try {
-    await waitHttp(`${origin}/api/desktop/update-policy`, 1200);
     const figures = [];
     // Every WebDriver step has its own bound; this one catches a step that has none.
     for (let i = 0; i < runs; i++) figures.push(await within(300_000, "the signed-in run", oneRun(remote, program, display)));
     return [...figures].sort((a, b) => a - b)[Math.floor(figures.length / 2)];
   } finally {
-    service.kill();
+    await endTree(service.pid);
   }
 }
