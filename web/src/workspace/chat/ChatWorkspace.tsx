@@ -27,6 +27,13 @@ import { ConversationCanvas, ActivityBar } from "../chrome/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
 import { hasDraftContent } from "../composer/composerDraft";
 import { isSendKey } from "../composer/composerKeys";
+import {
+  ChapterTag,
+  COMPOSER_SEND_HINT,
+  composerPlaceholder,
+  DraftIssueLine,
+  PaperTemplateInputs,
+} from "../composer/DraftHeaderParts";
 import { useComposerDraft } from "../composer/useComposerDraft";
 import { PaperTemplatePicker, type PaperTemplateSource } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
@@ -53,7 +60,7 @@ import type { FlowDraft } from "../requests/requestFlowTypes";
 import { useRequestFlow } from "../requests/useRequestFlow";
 import { researchRequestContent } from "../requests/requestFlow";
 import { ChatHeader } from "./ChatHeader";
-import { NewConversationState, WelcomeState } from "./ChatCanvas";
+import { NewConversationState, PaperCreatedState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
 import { useConversationFiles } from "./conversationFilesView";
 import { LiveStatusBar } from "./LiveStatusBar";
@@ -63,8 +70,6 @@ import { useReplyLocator } from "./useReplyLocator";
 import { initialWorkspacePanels, workspacePanelsReducer } from "./workspacePanelsReducer";
 
 export type { ChatWorkspaceProps } from "./chatWorkspaceProps";
-
-const SEND_HINT = "拖入图片或文件 · / 添加技能 · Enter 发送 · Shift + Enter 换行";
 
 /** An element's width, followed as it resizes. */
 function useElementWidth(ref: { current: HTMLElement | null }): number {
@@ -155,7 +160,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     openPaperPanel: () => paperPanelOpener.current?.current(),
     uploadsBlocked: () => uploadsBlocked.current(),
   });
-  const hasProject = Boolean(paperState?.workspace?.project);
+  const paperProject = paperState?.workspace?.project ?? null;
+  const hasProject = paperProject !== null;
   const requestView = deriveRequestView({
     flow: flowState,
     activeConversationId: conversationId,
@@ -321,9 +327,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   }, [visible, restoration]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const messageCount = detail?.messages.length ?? 0;
+  const chapterChoicePending = requestView.chapterChoicePending;
   useEffect(() => {
     if (visible) endRef.current?.scrollIntoView?.({ block: "end" });
-  }, [visible, conversationId, messageCount]);
+  }, [visible, conversationId, messageCount, chapterChoicePending]);
 
   const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
   const toggleProgress = useCallback(
@@ -435,11 +442,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   const inputHeader = (
     <>
-      {draft.issue && (
-        <p className="paper-composer-error" role="alert">
-          {draft.issue}
-        </p>
-      )}
+      <DraftIssueLine issue={draft.issue} />
+      <ChapterTag
+        chapter={draft.state.chapter}
+        disabled={requestView.busy}
+        onRemove={() => draft.dispatch({ type: "remove-chapter" })}
+      />
       {operationIssue && (
         <OperationIssueBlock
           issue={operationIssue}
@@ -451,6 +459,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           }}
         />
       )}
+      <PaperTemplateInputs
+        paper={draft.state.paper}
+        disabled={requestView.busy}
+        onRemove={() => draft.dispatch({ type: "remove-template" })}
+        onMaterialChange={(content) => draft.dispatch({ type: "set-paper-material", content })}
+      />
     </>
   );
 
@@ -528,7 +542,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 <WelcomeState />
               ) : null
             ) : detail.messages.length === 0 ? (
-              requestView.echo ? null : (
+              requestView.echo ? null : paperProject ? (
+                <PaperCreatedState topic={paperProject.topic} onOpenChapters={() => paper.openPaperView("chapters")} />
+              ) : (
                 <NewConversationState />
               )
             ) : (
@@ -588,12 +604,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           home={home}
           concealed={requestView.decisionCard !== null}
           paperTemplates={
-            templateSource ? (
+            templateSource && !hasProject ? (
               <PaperTemplatePicker
                 key={props.schoolId ?? "none"}
                 runtime={templateSource}
                 selectedId={draft.state.paper?.template.template_id ?? null}
-                disabled={false}
+                disabled={requestView.busy}
                 onSelect={(template) => {
                   draft.dispatch({ type: "select-template", template });
                   composerRef.current?.focus();
@@ -604,7 +620,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           hasPaperTemplate={draft.state.paper !== null || (draft.state.chapter ?? null) !== null}
           selectedTask={draft.state.taskIntent}
           onSelectTask={(intent) => draft.dispatch({ type: "select-task", intent })}
-          onOpenPaper={() => {}}
+          onOpenPaper={() => paper.openPaperView("chapters")}
           libraryOpen={visible && props.skillLibraryOpen}
           onLibraryOpenChange={props.onSkillLibraryOpenChange}
           skillClient={props.skillClient}
@@ -615,7 +631,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           }}
           onRemoveSkill={(code) => draft.dispatch({ type: "remove-skill", code })}
           value={draft.state.content}
-          placeholder={draft.state.paper ? "描述论文主题、范围与写作要求…" : "描述问题、研究目标或写作要求…"}
+          placeholder={composerPlaceholder(draft.state)}
           disabled={composerDisabled}
           attachments={attachments.chips}
           startAction={attachments.startAction}
@@ -643,7 +659,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
             )
           }
           inputHeader={inputHeader}
-          sendHint={SEND_HINT}
+          sendHint={COMPOSER_SEND_HINT}
           sendDisabled={sendDisabled}
           onChange={(content) => draft.dispatch({ type: "set-content", content })}
           onKeyDown={(event: KeyboardEvent<HTMLTextAreaElement>) => {

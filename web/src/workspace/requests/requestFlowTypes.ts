@@ -92,7 +92,8 @@ export type FlowDraftAction =
   | { type: "clear" }
   | { type: "restore-submission"; conversationId: number | null; expectedRevision: number; draft: FlowDraft }
   | { type: "bind-submission"; conversationId: number; expectedRevision: number }
-  | { type: "clear-submission"; conversationId: number; expectedRevision: number };
+  | { type: "clear-submission"; conversationId: number; expectedRevision: number }
+  | { type: "restore-question"; conversationId: number; draft: FlowDraft };
 
 /** The draft store of the mounted composer; read afresh at every step. */
 export interface FlowDraftPort {
