@@ -52,7 +52,7 @@ import { DropIndicator } from "../uploads/DropIndicator";
 import type { RequestClient } from "../../api/clients/requestClient";
 import { isPaperWorkActive } from "../../paper/progressRules";
 import type { PaperSnapshotSource } from "../../paper/views/usePaperSnapshot";
-import { ChapterSelectionCard } from "../requests/ChapterSelectionCard";
+import { ChapterSelectionCard, ChapterSelectionSummary } from "../requests/ChapterSelectionCard";
 import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
 import { RequestDecisionCard } from "../requests/RequestDecisionCard";
 import { OperationIssueBlock, RequestEchoRows } from "../requests/RequestViews";
@@ -427,6 +427,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     requestView.replyMessageId !== null && typeof summaryText === "string" && summaryText !== ""
       ? { messageId: requestView.replyMessageId, text: summaryText }
       : null;
+  const { recordedSelection, replyMessageId } = requestView;
+  const replyChapterSelection = useMemo(
+    () =>
+      recordedSelection && replyMessageId !== null
+        ? { messageId: replyMessageId, node: <ChapterSelectionSummary selection={recordedSelection} /> }
+        : null,
+    [recordedSelection, replyMessageId],
+  );
   const decisionCard = requestView.decisionCard ? (
     <RequestDecisionCard
       key={requestView.decisionCard.key}
@@ -568,6 +576,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 visible={visible}
                 decorateTask={decorateTask}
                 requestSummary={requestSummary}
+                chapterSelection={replyChapterSelection}
                 requestControls={
                   requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId
                     ? { taskId: requestView.regeneratingTaskId, node: decisionCard }
