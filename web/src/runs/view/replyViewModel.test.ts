@@ -129,12 +129,18 @@ describe("buildTaskView", () => {
   });
 
   it.each([
-    [{ status: "failed", terminal_reason: "user_cancelled" }, "terminal_reason=user_cancelled is invalid for a failed task"],
+    [
+      { status: "failed", terminal_reason: "user_cancelled" },
+      "terminal_reason=user_cancelled is invalid for a failed task",
+    ],
     [
       { status: "succeeded", terminal_reason: "model_error" },
       "terminal_reason=model_error is invalid for task status=succeeded",
     ],
-    [{ status: "running", terminal_reason: "completed" }, "terminal_reason=completed is invalid for task status=running"],
+    [
+      { status: "running", terminal_reason: "completed" },
+      "terminal_reason=completed is invalid for task status=running",
+    ],
   ] as const)("names the reason %j may not have", (overrides, text) => {
     expect(protocolError(() => buildTaskView(taskRecord(overrides as Partial<TaskRecord>))).message).toBe(text);
   });

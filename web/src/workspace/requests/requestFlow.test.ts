@@ -716,12 +716,7 @@ describe("a question the service accepted and then failed", () => {
   it.each([
     ["a template still offered", 7, [], "请求不存在"],
     ["a template no longer offered", 9, [], "请求不存在 原问题选择的论文模板已不可用，请重新选择。"],
-    [
-      "chapters",
-      null,
-      ["intro"],
-      "请求不存在 原问题选择的章节未能恢复，请在论文章节中重新选择。",
-    ],
+    ["chapters", null, ["intro"], "请求不存在 原问题选择的章节未能恢复，请在论文章节中重新选择。"],
   ])(
     "rebuilds a question found interpreting after a restart from the request, naming what is lost: %s",
     async (_name, templateId, sections, text) => {
