@@ -6,6 +6,9 @@ import { makeJob, makeWorkspace } from "../../paper/testing/fixtures";
 import type { PaperSnapshot } from "../../paper/paperRuntime";
 import { detail, message, runRecord, taskRecord } from "../../runs/testing/fixtures";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
+import { fakePorts } from "../../updates/testing/fakeUpdates";
+import { UpdateController } from "../../updates/updateController";
+import { UpdateInstallGate } from "../../updates/UpdateInstallGate";
 import { loadDraft, saveDraft } from "../composer/draftStorage";
 import { fullDraft } from "../composer/testing/draftFixtures";
 import { ChatUnderTest, chatStore } from "./testing/chatHarness";
@@ -163,6 +166,23 @@ describe("ChatWorkspace", () => {
     expect(screen.queryByRole("textbox", { name: "参考材料" })).not.toBeInTheDocument();
     expect(screen.getByRole("textbox")).toHaveAttribute("placeholder", "描述问题、研究目标或写作要求…");
     expect(loadDraft(localStorage, 3, 10)).toMatchObject({ paper: null, chapter: null, content: "比较两种疗法" });
+  });
+
+  it.each([
+    ["creating", { creating: true }, ["论文请求正在提交，请等待服务器确认"]],
+    ["continuing", { continuing: true }, ["论文请求正在提交，请等待服务器确认"]],
+    ["cancelling a job", { cancelling: true }, ["论文请求正在提交，请等待服务器确认"]],
+    ["idle", {}, []],
+  ])("holds off an update while the paper store is %s", (_name, flags, blockers) => {
+    const snapshot = { conversationId: 10, workspace: null, issue: null, ...flags } as unknown as PaperSnapshot;
+    const paper = { subscribe: () => () => {}, getSnapshot: () => snapshot };
+    const controller = new UpdateController(fakePorts());
+    render(
+      <UpdateInstallGate controller={controller}>
+        <ChatUnderTest store={chatStore(detail())} paperRuntime={paper} />
+      </UpdateInstallGate>,
+    );
+    expect(controller.getSnapshot().blockers).toEqual(blockers);
   });
 
   it("shows the store's issue over the composer with 关闭", async () => {
