@@ -553,6 +553,28 @@ describe("regenerating a reply", () => {
       "历史任务没有保存原选章记录，无法安全重新生成。请在论文章节中选择范围。",
     ],
     [
+      "a paper reply whose template is unrecorded and has no recorded request",
+      (h: ReturnType<typeof flowHarness>) => {
+        h.conversations.open(10, {
+          tasks: [failedTask],
+          messages: [{ ...userMessage, selected_template: { status: "unrecorded" } }],
+        });
+        h.requests.forTask.mockRejectedValue(new ApiError(404, "无", null));
+      },
+      "历史任务没有保存原选章记录，无法安全重新生成。请在论文章节中选择范围。",
+    ],
+    [
+      "a paper reply whose template is unavailable and has no recorded request",
+      (h: ReturnType<typeof flowHarness>) => {
+        h.conversations.open(10, {
+          tasks: [failedTask],
+          messages: [{ ...userMessage, selected_template: { status: "unavailable" } }],
+        });
+        h.requests.forTask.mockRejectedValue(new ApiError(404, "无", null));
+      },
+      "历史任务没有保存原选章记录，无法安全重新生成。请在论文章节中选择范围。",
+    ],
+    [
       "a templated request without sections",
       (h: ReturnType<typeof flowHarness>) =>
         h.requests.forTask.mockResolvedValue(

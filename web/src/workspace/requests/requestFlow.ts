@@ -942,7 +942,8 @@ export class RequestFlow {
       found = await this.ports.requests.forTask(conversation.id, task.task_id);
     } catch (error) {
       if (!(error instanceof ApiError && error.status === 404)) throw error;
-      if (message.selected_template?.status === "recorded")
+      // Any template, named or not, means chapters were chosen that nothing recorded.
+      if (message.selected_template !== null && message.selected_template !== undefined)
         throw new Error(REGENERATION_TEXTS.noRecordedChapters, { cause: error });
     }
     const input = found?.input;
