@@ -131,4 +131,50 @@ describe("the composer's tags and questions that come back", () => {
     });
     expect(await composerValue(browser)).toBe("");
   }, 120_000);
+
+  it("asks to turn finished research into a paper, asks for chapters, and keeps the choice on the reply", async () => {
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await control("request-script", { researchThenPaper: true, chapterSelection: true });
+    await control("run-script", { mode: "stream", eventDelayMs: 20, deltas: 10 });
+    await control("paper-script", { stepDelayMs: 150 });
+    await ask(browser, "研究效应量并撰写论文");
+    const card = await shown(browser, 'section[aria-label="需求确认"]');
+    await textShown(browser, "是否使用本次研究结果生成论文？", 60_000);
+    await saveShot(browser, "composer-paper-confirmation");
+    await (await card.$("button*=选择论文模板")).click();
+
+    const dialog = await shown(browser, "div.paper-setup-popover");
+    const select = dialog.$("select");
+    await browser.waitUntil(async () => (await select.$$("option").length) > 1, { timeout: 20_000 });
+    await select.selectByIndex(1);
+    await dialog.$("input").setValue("效应量研究");
+    const next = dialog.$("button=继续");
+    await next.waitForEnabled({ timeout: 20_000 });
+    await next.click();
+
+    const chapters = await shown(browser, 'section[aria-label="章节范围"]');
+    await textShown(browser, "这次先写哪些章节？");
+    const boxes = await chapters.$$(".chapter-selection-options input[type=checkbox]");
+    expect(boxes.length).toBeGreaterThan(1);
+    await boxes[1]!.click();
+    await saveShot(browser, "composer-chapter-selection");
+    await (await chapters.$("button.chapter-selection-submit")).click();
+
+    const summary = await shown(browser, '[data-side="assistant"] .chapter-selection-summary');
+    await browser.waitUntil(async () => (await summary.getText()).startsWith("✓ 已选章节："), { timeout: 20_000 });
+    // The summary stands on the research reply's own row, not on a row of its own.
+    const onReply = await browser.execute(
+      () =>
+        document
+          .querySelector(".chapter-selection-summary")
+          ?.closest("[data-message-id]")
+          ?.getAttribute("data-message-id") ?? null,
+    );
+    expect(onReply).not.toBeNull();
+    await saveShot(browser, "composer-chapters-on-reply");
+    const state = await serviceState();
+    expect(state.requests.map((request) => request.status)).toEqual(["completed"]);
+  }, 180_000);
 });
