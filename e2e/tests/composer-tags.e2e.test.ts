@@ -69,16 +69,19 @@ describe("the composer's tags and questions that come back", () => {
     await headingShows(browser, /论文已生成/, 90_000);
     const chapters = browser.$("section.paper-outline-panel");
     if (!(await chapters.isDisplayed())) await (await shown(browser, "button=查看章节")).click();
+    await chapters.$("button=修改本章").waitForEnabled({ timeout: 30_000 });
+    let title = "";
+    for (const article of await chapters.$$("article.paper-chapter")) {
+      if (!(await article.$("button=修改本章").isExisting())) continue;
+      title = (await article.$(".paper-chapter-title").getText()).replace("✓", "").trim();
+      break;
+    }
+    expect(title).not.toBe("");
     const revise = chapters.$("button=修改本章");
-    await revise.waitForEnabled({ timeout: 30_000 });
-    const title = await browser.execute(
-      (button: HTMLElement) => button.closest("article")?.querySelector(".paper-chapter-title")?.textContent ?? "",
-      revise as unknown as HTMLElement,
-    );
     await revise.click();
 
     const tag = await shown(browser, "span.selected-skill-tag*=· 修改");
-    expect(await tag.getText()).toContain(`${title.replace("✓", "").trim()} · 修改`);
+    expect(await tag.getText()).toContain(`${title} · 修改`);
     await saveShot(browser, "composer-chapter-tag");
     await (await tag.$('button[aria-label="取消章节选择"]')).click();
     await gone(browser, "span.selected-skill-tag*=· 修改");
