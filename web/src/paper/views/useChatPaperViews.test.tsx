@@ -11,7 +11,6 @@ import type { PaperWorkspace } from "../paperTypes";
 import { fakePaperPorts } from "../testing/fakePaperPorts";
 import { makeArtifact, makeJob, makeProject, makeWorkspace } from "../testing/fixtures";
 import { useChatPaperViews, type PaperEntryRequest } from "./useChatPaperViews";
-import type { TaskPanelRequest } from "../taskPanel/taskPanelModel";
 
 const TEMPLATES = {
   templates: [{ template_id: 2, name: "临床研究论著", paper_type: "article", degree: "none", sections: [] }],
@@ -36,7 +35,6 @@ function Workspace(props: {
   busy?: boolean;
   visible?: boolean;
   reloadConversation?: (conversationId: number) => Promise<unknown>;
-  taskPanelSubject?: { allowed: boolean; request: TaskPanelRequest | null; taskId: string | null };
 }) {
   const [setupOpen, setSetupOpen] = useState(false);
   const paper = useChatPaperViews({
@@ -50,7 +48,6 @@ function Workspace(props: {
     busy: props.busy ?? false,
     request: props.request ?? null,
     statusLineFree: true,
-    taskPanelSubject: props.taskPanelSubject ?? { allowed: true, request: null, taskId: null },
     flow: props.flow,
     draftSkills: [],
     schoolKey: "none",
@@ -128,21 +125,6 @@ describe("the chat workspace's paper entry", () => {
     await user.type(within(dialog).getByLabelText("论文主题"), "肠道菌群");
     await user.click(within(dialog).getByRole("button", { name: "继续" }));
     await waitFor(() => expect(flow.createPaperFromRequest).toHaveBeenCalledWith(request, 2, "肠道菌群"));
-  });
-
-  it.each([
-    ["shown when nothing holds it back", { allowed: true, request: null, taskId: null }, true],
-    ["hidden while a question is being understood", { allowed: false, request: null, taskId: null }, false],
-    [
-      "hidden while a new request waits for its task",
-      { allowed: true, request: { request_id: "r2", status: "waiting", task_id: null, decision: null }, taskId: null },
-      false,
-    ],
-  ])("the paper's task panel is %s", async (_name, subject, shown) => {
-    const running = makeWorkspace({ latest_auto_draft_job: makeJob({ status: "running", stage: "drafting_body" }) });
-    const { runtime } = await runtimeOver(running);
-    render(<Workspace runtime={runtime} flow={flowFake()} taskPanelSubject={subject} />);
-    expect(document.querySelector("section.task-panel") !== null).toBe(shown);
   });
 
   it("a stopped paper says so above the composer and its 继续生成论文 continues the job", async () => {

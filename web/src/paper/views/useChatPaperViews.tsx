@@ -9,7 +9,7 @@ import type { ReadRunHistory } from "../../workspace/chrome/useRunHistory";
 import { PaperRuntime } from "../paperRuntime";
 import { paperEntryAction, paperStatusSummary, selectPaperConversation } from "../paperViewModels";
 import { TaskPanel } from "../taskPanel/TaskPanel";
-import { buildTaskPanelModel, type TaskPanelRequest } from "../taskPanel/taskPanelModel";
+import { buildTaskPanelModel } from "../taskPanel/taskPanelModel";
 import { PaperChaptersPanel } from "./PaperChaptersPanel";
 import { PaperContentView } from "./PaperContentView";
 import { PaperSetupDialog } from "./PaperSetupDialog";
@@ -53,8 +53,6 @@ export interface ChatPaperViewsInput<Request extends PaperEntryRequest> {
   request: Request | null;
   /** Whether the status line may speak: no current request and no error text. */
   statusLineFree: boolean;
-  /** What the task panel follows: none while a question is being understood or failed unsent. */
-  taskPanelSubject: { allowed: boolean; request: TaskPanelRequest | null; taskId: string | null };
   flow: PaperRequestPaths<Request>;
   draftSkills: readonly { name: string }[];
   schoolKey: string;
@@ -156,10 +154,7 @@ export function useChatPaperViews<Request extends PaperEntryRequest>(input: Chat
     };
   }
 
-  const subject = input.taskPanelSubject;
-  const model = subject.allowed
-    ? buildTaskPanelModel(detail, activity, snapshot, subject.request, subject.taskId)
-    : null;
+  const model = buildTaskPanelModel(detail, activity, snapshot, null, null);
   const summary = paperStatusSummary(snapshot);
   const cancelJobId = model?.kind === "paper" ? model.cancelJobId : null;
   const cancelling = snapshot.cancelling || workspace?.latest_auto_draft_job?.status === "cancel_requested";

@@ -162,17 +162,16 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   });
   const paperProject = paperState?.workspace?.project ?? null;
   const hasProject = paperProject !== null;
-  const requestViewInput = {
+  const requestView = deriveRequestView({
     flow: flowState,
     activeConversationId: conversationId,
     conversation: detail,
     activity,
     hasProject,
     setupDialogOpen: paperSetupOpen,
-    // The task panel is built from this view; the status slot asks again once it is known.
-    taskPanelAvailable: false,
-  };
-  const requestView = deriveRequestView(requestViewInput);
+    // A followed run always has a task panel in the status slot.
+    taskPanelAvailable: activity !== null,
+  });
   const unconfirmedSend = conversationId !== null && flowState.unconfirmed.has(conversationId);
   const operationIssue = deriveOperationIssue({
     errorText: flowState.errorText,
@@ -370,11 +369,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     busy: requestView.busy,
     request: requestView.current,
     statusLineFree: requestView.current === null && flowState.errorText === null,
-    taskPanelSubject: {
-      allowed: requestView.taskPanelAllowed,
-      request: requestView.current,
-      taskId: requestView.currentTask?.task_id ?? null,
-    },
     flow: {
       submitDerivedRequest: (content, attachments, skills, extra) =>
         flow.submitDerivedRequest(content, attachments, skills, extra),
@@ -400,9 +394,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     reloadConversation: (id) => runtime.selectConversation(id),
   });
   paperPanelOpener.current = paper.openRef;
-  const statusIndicator = paper.taskPanel
-    ? deriveRequestView({ ...requestViewInput, taskPanelAvailable: true }).statusIndicator
-    : requestView.statusIndicator;
   const paperSourceWidth = paper.sourceWidth;
   const paperPanelBounds = paperSourceWidth > 0 ? contextPanelWidthBoundsBesideSource(workspaceWidth) : panelBounds;
   const paperPanelWidth = clampWidth(props.layout.contextPanelWidth, paperPanelBounds);
@@ -670,8 +661,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                   if (conversationId !== null) await runtime.selectConversation(conversationId);
                 }}
               />
-            ) : statusIndicator ? (
-              <ActivityBar label={statusIndicator.label} text={statusIndicator.text} />
+            ) : requestView.statusIndicator ? (
+              <ActivityBar label={requestView.statusIndicator.label} text={requestView.statusIndicator.text} />
             ) : paper.taskPanel ? (
               paper.taskPanel
             ) : activity ? (
