@@ -3,7 +3,6 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { invokeFromPage, type Browser } from "../harness/app";
 import { composerValue, saveShot } from "../harness/chat";
 import { useApp } from "../harness/fixture";
-import { headingShows, openChattedConversation, startPaperFromDialog } from "../harness/papers";
 import { ask, serviceState, textShown } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
