@@ -1,6 +1,7 @@
 // What the frame reads and calls on the long-lived stores. The real stores satisfy these shapes; the
 // account and paper stores join the composition later, so until then the frame receives null for them.
-import type { UploadRecord } from "../../api/clients/conversationClients";
+import type { BodyLimit } from "../../api/apiClient";
+import type { UploadProgress, UploadRecord } from "../../api/clients/conversationClients";
 import type { ConversationDetail, RunState } from "../../runs/protocol/records";
 import type { ConversationActivity, RuntimeIssue } from "../../runs/store/runtimeTypes";
 import type { SessionUser } from "../../session/sessionTypes";
@@ -39,9 +40,9 @@ export interface ConversationStorePort {
   /** Hands over a research result held back for points, then re-reads the conversation. */
   unlockResearchResult(conversationId: number, taskId: string): Promise<unknown>;
   readRunHistory(runId: string): Promise<RunState>;
-  previewConversationFile(path: string, signal?: AbortSignal, active?: boolean): Promise<Blob>;
+  previewConversationFile(path: string, signal?: AbortSignal, active?: boolean, limit?: BodyLimit): Promise<Blob>;
   downloadConversationFile(path: string): Promise<Blob>;
-  uploadFile(file: Blob): Promise<UploadRecord>;
+  uploadFile(file: Blob, onProgress?: UploadProgress): Promise<UploadRecord>;
   clearIssue(): void;
 }
 
