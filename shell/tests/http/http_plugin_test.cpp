@@ -10,8 +10,8 @@
 
 #include <thread>
 
-#include "http_harness.h"
 #include "framework/body_stream.h"
+#include "http_harness.h"
 #include "loopback_server.h"
 #include "plugins/http/cookie_jar.h"
 

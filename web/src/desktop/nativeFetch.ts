@@ -260,7 +260,7 @@ export async function nativeFetch(input: RequestInfo | URL, init?: NativeFetchIn
   } catch (error) {
     settle();
     // A file that went away between choice and upload is said so, not as the engine's text.
-    if (!signal?.aborted && isUnreadableBody(await bodySent)) throw new Error(UNREADABLE_UPLOAD_TEXT);
+    if (!signal?.aborted && isUnreadableBody(await bodySent)) throw new Error(UNREADABLE_UPLOAD_TEXT, { cause: error });
     throw error;
   } finally {
     aborted.dispose();

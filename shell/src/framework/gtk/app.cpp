@@ -142,10 +142,9 @@ Status GtkApp::create_main_window() {
 
   // window.close() from the page, or a WebDriver session closing its window: the program ends
   // rather than running on without a window.
-  g_signal_connect(web_view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
-                     static_cast<GtkApp*>(self)->exit_after_shutdown(0);
-                   }),
-                   this);
+  g_signal_connect(
+      web_view_, "close",
+      G_CALLBACK(+[](WebKitWebView*, gpointer self) { static_cast<GtkApp*>(self)->exit_after_shutdown(0); }), this);
   install_signal_handlers();
 
   load_app_page();

@@ -142,7 +142,8 @@ void GtkApp::on_body_message(JSCValue* message, Responder responder) {
   if (step == "open") {
     GObjectPtr<JSCValue> length(jsc_value_object_get_property(message, "l"));
     const double value = length && jsc_value_is_number(length.get()) ? jsc_value_to_double(length.get()) : -1;
-    if (!(value >= 0 && value <= 9007199254740991.0) || value != static_cast<double>(static_cast<std::uint64_t>(value))) {
+    if (!(value >= 0 && value <= 9007199254740991.0) ||
+        value != static_cast<double>(static_cast<std::uint64_t>(value))) {
       return responder.reject_text("invalid upload body: the length is not a whole number of bytes");
     }
     auto stream = BodyStream::open(static_cast<std::uint64_t>(value));

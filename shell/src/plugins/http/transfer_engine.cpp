@@ -346,8 +346,8 @@ bool TransferEngine::head_complete(Active& a) {
       a.failure = "redirect to `" + target->text + "` refused: the URL is outside the allowed scope";
       return false;
     }
-    const bool keeps_method = a.head.status == 307 || a.head.status == 308 ||
-                              (a.head.status != 303 && upper(a.method) != "POST");
+    const bool keeps_method =
+        a.head.status == 307 || a.head.status == 308 || (a.head.status != 303 && upper(a.method) != "POST");
     if (a.transfer->request().body_stream && a.send_body && keeps_method) {
       a.failure = "the upload was redirected, and its body cannot be sent a second time";
       return false;
