@@ -50,6 +50,10 @@ void BodyStream::put(Bytes piece, Responder responder) {
       failed_ = true;
       refusal = "the upload body is longer than announced";
       stop_locked(refusal, refused);
+      if (waiting_) {
+        waiting_ = false;
+        wake = on_data_;
+      }
     } else {
       received_ += piece.size();
       if (buffered_ >= kCapacity) {
