@@ -3,9 +3,14 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { makeJob, makeWorkspace } from "../../paper/testing/fixtures";
-import type { PaperSnapshot } from "../../paper/paperRuntime";
+import { FakePaperStore } from "../../paper/testing/fakePaperStore";
 import { detail, message, runRecord, taskRecord } from "../../runs/testing/fixtures";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
+import { fakePorts } from "../../updates/testing/fakeUpdates";
+import { UpdateController } from "../../updates/updateController";
+import { UpdateInstallGate } from "../../updates/UpdateInstallGate";
+import { loadDraft, saveDraft } from "../composer/draftStorage";
+import { fullDraft } from "../composer/testing/draftFixtures";
 import { ChatUnderTest, chatStore } from "./testing/chatHarness";
 
 const activity = (overrides: Partial<ConversationActivity> = {}): ConversationActivity => ({
@@ -44,6 +49,16 @@ describe("ChatWorkspace", () => {
     expect(screen.getByRole("heading", { name: "开始新任务" })).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "会话文件，共 0 个" })).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "发送" })).toBeDisabled();
+  });
+
+  it("shows a conversation being opened as loading under its title, never the home screen", () => {
+    const store = chatStore(detail({ title: "正在打开的对话", messages: [] }));
+    act(() => store.set({ activeConversation: null, loading: true }));
+    render(<ChatUnderTest store={store} />);
+    expect(screen.getByRole("heading", { name: "正在打开的对话" })).toBeInTheDocument();
+    expect(screen.getByRole("status")).toHaveTextContent("正在加载对话…");
+    expect(screen.queryByText("今天想探索什么？")).toBeNull();
+    expect(screen.queryByText("从一个问题开始")).toBeNull();
   });
 
   it("draws a finished reply: Markdown, the closed process with its duration, notices and actions that fill the draft", async () => {
@@ -134,15 +149,51 @@ describe("ChatWorkspace", () => {
         activity(),
       );
       render(<ChatUnderTest store={store} />);
-      expect(screen.getByRole("button", { name: /已运行 10秒/ })).toHaveAttribute("aria-expanded", "true");
-      expect(screen.getByText("读取资料")).toBeInTheDocument();
+      const process = screen.getByRole("button", { name: /已运行 10秒/ });
+      expect(process).toHaveAttribute("aria-expanded", "true");
+      expect(within(process.closest(".agent-activity")!).getByText("读取资料")).toBeInTheDocument();
       act(() => vi.advanceTimersByTime(2000));
       expect(screen.getByRole("button", { name: /已运行 12秒/ })).toBeInTheDocument();
-      const bar = screen.getByRole("status", { name: "" });
+      // With the paper store beside it, a research run's status slot is the task panel.
+      const bar = screen.getByRole("region", { name: "任务进度" });
       expect(bar).toHaveTextContent("研究进行中");
       act(() => within(bar).getByRole("button", { name: "停止" }).click());
       expect(store.stopConversation).toHaveBeenCalledWith(10);
     });
+  });
+
+  it("shows the chosen template with its material and the chosen chapter in the composer header, each removable", async () => {
+    const user = userEvent.setup();
+    saveDraft(localStorage, 3, { ...fullDraft(10), taskIntent: null });
+    render(<ChatUnderTest store={chatStore(detail())} />);
+    const header = screen.getByRole("textbox", { name: "参考材料" }).closest(".paper-composer-inputs")!;
+    expect(header).toHaveTextContent("▤ 综述模板");
+    expect(screen.getByRole("textbox", { name: "参考材料" })).toHaveValue("摘要");
+    expect(screen.getByText("引言 · 修改", { exact: false })).toBeInTheDocument();
+    expect(screen.getByRole("textbox", { name: "" })).toHaveAttribute("placeholder", "描述论文主题、范围与写作要求…");
+
+    await user.click(screen.getByRole("button", { name: "取消章节选择" }));
+    expect(screen.queryByText("引言 · 修改", { exact: false })).not.toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "移除论文模板" }));
+    expect(screen.queryByRole("textbox", { name: "参考材料" })).not.toBeInTheDocument();
+    expect(screen.getByRole("textbox")).toHaveAttribute("placeholder", "描述问题、研究目标或写作要求…");
+    expect(loadDraft(localStorage, 3, 10)).toMatchObject({ paper: null, chapter: null, content: "比较两种疗法" });
+  });
+
+  it.each([
+    ["creating", { creating: true }, ["论文请求正在提交，请等待服务器确认"]],
+    ["continuing", { continuing: true }, ["论文请求正在提交，请等待服务器确认"]],
+    ["cancelling a job", { cancelling: true }, ["论文请求正在提交，请等待服务器确认"]],
+    ["idle", {}, []],
+  ])("holds off an update while the paper store is %s", (_name, flags, blockers) => {
+    const paper = new FakePaperStore({ conversationId: 10, ...flags });
+    const controller = new UpdateController(fakePorts());
+    render(
+      <UpdateInstallGate controller={controller}>
+        <ChatUnderTest store={chatStore(detail())} paperRuntime={paper} />
+      </UpdateInstallGate>,
+    );
+    expect(controller.getSnapshot().blockers).toEqual(blockers);
   });
 
   it("shows the store's issue over the composer with 关闭", async () => {
@@ -181,17 +232,10 @@ describe("ChatWorkspace", () => {
     it("shows the paper job's paused delivery in the status slot: 继续生成 checks and reloads, 停止 cancels the job", async () => {
       const user = userEvent.setup();
       const job = makeJob({ status: "running", delivery_status: "paused_balance" });
-      const snapshot = {
+      const paper = new FakePaperStore({
         conversationId: 10,
         workspace: makeWorkspace({ latest_auto_draft_job: job }),
-        issue: null,
-      } as unknown as PaperSnapshot;
-      const paper = {
-        subscribe: () => () => {},
-        getSnapshot: () => snapshot,
-        checkDelivery: vi.fn(async () => {}),
-        cancelGeneration: vi.fn(async () => {}),
-      };
+      });
       const store = chatStore(detail({ messages: [message({ id: 101, role: "user" })] }));
       render(<ChatUnderTest store={store} paperRuntime={paper} />);
       const card = screen.getByText("余额不足，充值后继续生成。").closest("section")!;

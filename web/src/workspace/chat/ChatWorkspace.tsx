@@ -11,12 +11,12 @@ import {
   useReducer,
   useRef,
   useState,
-  useSyncExternalStore,
   type CSSProperties,
   type KeyboardEvent,
 } from "react";
 
-import { activityOf, type ChatWorkspaceProps } from "./chatWorkspaceProps";
+import type { ChatWorkspaceProps } from "./chatWorkspaceProps";
+import { activityOf } from "../../runs/store/conversationStorePort";
 import type { ConversationDetail, TaskRecord } from "../../runs/protocol/records";
 import { buildMessageSlots } from "../../runs/view/messageSlots";
 import type { ConversationFile, SuggestedAction } from "../../runs/view/types";
@@ -27,8 +27,15 @@ import { ConversationCanvas, ActivityBar } from "../chrome/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
 import { hasDraftContent } from "../composer/composerDraft";
 import { isSendKey } from "../composer/composerKeys";
+import {
+  ChapterTag,
+  COMPOSER_SEND_HINT,
+  composerPlaceholder,
+  DraftIssueLine,
+  PaperTemplateInputs,
+} from "../composer/DraftHeaderParts";
 import { useComposerDraft } from "../composer/useComposerDraft";
-import { PaperTemplatePicker, type PaperTemplateSource } from "../composer/PaperTemplatePicker";
+import { PaperTemplatePicker } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
 import { useChatPaperViews } from "../../paper/views/useChatPaperViews";
 import { ResizeHandle } from "../../app/frame/ResizeHandle";
@@ -42,19 +49,20 @@ import { tourReady } from "../onboarding/tourReadiness";
 import type { HintKind } from "../onboarding/onboardingRecord";
 import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
-import type { RequestClient } from "../../api/clients/requestClient";
 import { isPaperWorkActive } from "../../paper/progressRules";
-import type { PaperSnapshotSource } from "../../paper/views/usePaperSnapshot";
-import { ChapterSelectionCard } from "../requests/ChapterSelectionCard";
+import { buildTaskPanelModel } from "../../paper/taskPanel/taskPanelModel";
+import { usePaperSnapshot } from "../../paper/views/usePaperSnapshot";
+import { ChapterSelectionCard, ChapterSelectionSummary } from "../requests/ChapterSelectionCard";
 import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
 import { RequestDecisionCard } from "../requests/RequestDecisionCard";
 import { OperationIssueBlock, RequestEchoRows } from "../requests/RequestViews";
-import type { FlowDraft } from "../requests/requestFlowTypes";
 import { useRequestFlow } from "../requests/useRequestFlow";
 import { researchRequestContent } from "../requests/requestFlow";
 import { ChatHeader } from "./ChatHeader";
-import { NewConversationState, WelcomeState } from "./ChatCanvas";
+import { NewConversationState, PaperCreatedState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
+import { ConversationLoading } from "./ConversationLoading";
+import { withoutPendingRetryPair } from "./pendingRetryRows";
 import { useConversationFiles } from "./conversationFilesView";
 import { LiveStatusBar } from "./LiveStatusBar";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
@@ -63,8 +71,6 @@ import { useReplyLocator } from "./useReplyLocator";
 import { initialWorkspacePanels, workspacePanelsReducer } from "./workspacePanelsReducer";
 
 export type { ChatWorkspaceProps } from "./chatWorkspaceProps";
-
-const SEND_HINT = "拖入图片或文件 · / 添加技能 · Enter 发送 · Shift + Enter 换行";
 
 /** An element's width, followed as it resizes. */
 function useElementWidth(ref: { current: HTMLElement | null }): number {
@@ -87,29 +93,6 @@ function ignore(action: () => Promise<unknown>) {
   } catch {
     // The store has published the failure as its issue.
   }
-}
-
-const noSnapshot = () => null;
-const subscribeNowhere = () => () => {};
-
-/** The paper store's snapshot, or null while the app has none. */
-function usePaperState(paperRuntime: unknown) {
-  const source = paperRuntime as Partial<PaperSnapshotSource> | null;
-  const usable =
-    source && typeof source.subscribe === "function" && typeof source.getSnapshot === "function"
-      ? (source as PaperSnapshotSource)
-      : null;
-  return useSyncExternalStore(usable ? usable.subscribe : subscribeNowhere, usable ? usable.getSnapshot : noSnapshot);
-}
-
-function flowPaperActive(paperRuntime: unknown): boolean {
-  const snapshot = (paperRuntime as Partial<PaperSnapshotSource> | null)?.getSnapshot?.();
-  return snapshot ? isPaperWorkActive(snapshot.workspace) : false;
-}
-
-function templateSourceOf(paperRuntime: unknown): PaperTemplateSource | null {
-  const candidate = paperRuntime as Partial<PaperTemplateSource> | null;
-  return candidate && typeof candidate.listTemplates === "function" ? (candidate as PaperTemplateSource) : null;
 }
 
 /** The assistant message the followed run writes into: the run's, else the newest optimistic reply. */
@@ -140,22 +123,22 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const [paperSetupOpen, setPaperSetupOpen] = useState(false);
   const uploadsBlocked = useRef<() => boolean>(() => false);
   const paperPanelOpener = useRef<{ current: () => void } | null>(null);
-  const paperState = usePaperState(paperRuntime);
+  const paperState = usePaperSnapshot(paperRuntime);
   const { flow, state: flowState } = useRequestFlow({
-    requestClient: props.requestClient as RequestClient | null,
+    requestClient: props.requestClient,
     runtime,
     paperRuntime,
-    draft: draft as unknown as {
-      state: FlowDraft;
-      dispatch: (action: never) => void;
-      beginSubmission(): void;
-      endSubmission(accepted: boolean): void;
-    },
+    draft,
     setPaperSetupOpen,
     openPaperPanel: () => paperPanelOpener.current?.current(),
     uploadsBlocked: () => uploadsBlocked.current(),
   });
-  const hasProject = Boolean(paperState?.workspace?.project);
+  const paperProject = paperState.workspace?.project ?? null;
+  const hasProject = paperProject !== null;
+  const taskPanelShown = useMemo(
+    () => paperRuntime !== null && buildTaskPanelModel(detail, activity, paperState, null, null) !== null,
+    [paperRuntime, detail, activity, paperState],
+  );
   const requestView = deriveRequestView({
     flow: flowState,
     activeConversationId: conversationId,
@@ -163,8 +146,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     activity,
     hasProject,
     setupDialogOpen: paperSetupOpen,
-    // A followed run always has a task panel in the status slot.
-    taskPanelAvailable: activity !== null,
+    // A followed run has the live bar or its task panel in the status slot.
+    taskPanelAvailable: activity !== null || taskPanelShown,
   });
   const unconfirmedSend = conversationId !== null && flowState.unconfirmed.has(conversationId);
   const operationIssue = deriveOperationIssue({
@@ -172,7 +155,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     regenerating: requestView.regeneratingTaskId !== null,
     chapterChoicePending: requestView.chapterChoicePending,
     conversationIssue: snapshot.issue ?? null,
-    paperIssue: paperState?.issue ?? null,
+    paperIssue: paperState.issue ?? null,
     unconfirmedSend,
   });
   const canvasRef = useRef<HTMLElement>(null);
@@ -219,6 +202,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   }, [activeMessageId]);
 
   useUpdateBlocker(draft.issue !== null && hasDraftContent(draft.state) ? UPDATE_BLOCKER_TEXTS.draftNotStored : null);
+  const paperSubmitting = Boolean(paperState.creating || paperState.continuing || paperState.cancelling);
+  useUpdateBlocker(paperSubmitting ? UPDATE_BLOCKER_TEXTS.paperRequestSubmitting : null);
 
   const { files, protocolError } = useConversationFiles(detail);
 
@@ -249,14 +234,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     visible,
     installingUpdate,
     loading: snapshot.loading,
-    taskRunning: activity !== null || (paperState?.workspace ? flowPaperActive(paperRuntime) : false),
-    requestPending: requestView.busy || Boolean(paperState?.creating) || requestView.decisionCard !== null,
+    taskRunning: activity !== null || isPaperWorkActive(paperState.workspace),
+    requestPending: requestView.busy || Boolean(paperState.creating) || requestView.decisionCard !== null,
   });
   const attachments = useWorkspaceAttachments({
     conversationId,
     draft: draft.state,
     dispatch: draft.dispatch,
-    uploadFile: (file) => runtime.uploadFile(file),
+    uploadFile: (file, onProgress) => runtime.uploadFile(file, onProgress),
     refusal,
   });
   uploadsBlocked.current = attachments.uploads.isBlocked;
@@ -307,7 +292,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       observed.preview = { key: panels.previewFileKey, selector: '[data-onboarding-target="preview"]' };
     return observed;
   }, [activity?.runId, lastQuestionWithFiles, lastFilesMessage, panels.previewFileKey]);
-  const home = !hasProject && !hasMessages && requestView.echo === null && requestView.decisionCard === null;
+  // A conversation being opened (or reopened at start) is not the home screen, whatever it holds.
+  const loadingConversation = resuming || (conversationId !== null && detail === null);
+  const home =
+    !loadingConversation &&
+    !hasProject &&
+    !hasMessages &&
+    requestView.echo === null &&
+    requestView.decisionCard === null;
 
   // 16. Coming back from the settings view: scroll position and focus as they were.
   useLayoutEffect(() => {
@@ -321,9 +313,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   }, [visible, restoration]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const messageCount = detail?.messages.length ?? 0;
+  const chapterChoicePending = requestView.chapterChoicePending;
+  // The end of a run (a stop, a failure) changes the last reply in place: bring its card into view too.
+  const runLive = activity !== null;
   useEffect(() => {
     if (visible) endRef.current?.scrollIntoView?.({ block: "end" });
-  }, [visible, conversationId, messageCount]);
+  }, [visible, conversationId, messageCount, chapterChoicePending, runLive]);
 
   const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
   const toggleProgress = useCallback(
@@ -387,12 +382,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const paperPanelBounds = paperSourceWidth > 0 ? contextPanelWidthBoundsBesideSource(workspaceWidth) : panelBounds;
   const paperPanelWidth = clampWidth(props.layout.contextPanelWidth, paperPanelBounds);
 
-  const templateSource = templateSourceOf(paperRuntime);
-
   const currentStatus = requestView.current?.status;
-  const paperWorkActive = paperState?.workspace ? flowPaperActive(paperRuntime) : false;
+  const paperWorkActive = isPaperWorkActive(paperState.workspace);
   const composerDisabled =
-    Boolean(paperState?.creating) ||
+    Boolean(paperState.creating) ||
     requestView.busy ||
     currentStatus === "waiting" ||
     currentStatus === "ready" ||
@@ -405,10 +398,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [runtime],
   );
   const paperDelivery = paperDeliveryOf(paperState, conversationId);
-  const paperStore = paperRuntime as {
-    checkDelivery?: () => Promise<void>;
-    cancelGeneration?: (jobId: string) => Promise<void>;
-  } | null;
+  const regeneratingTaskId = requestView.regeneratingTaskId;
+  // A regenerated reply's row stands for the new question and reply until the service links them to it.
+  const listDetail = useMemo(
+    () => (detail ? withoutPendingRetryPair(detail, regeneratingTaskId) : null),
+    [detail, regeneratingTaskId],
+  );
   const retry = requestView.retryDecoration;
   const decorateTask = useCallback(
     (task: TaskRecord) =>
@@ -420,6 +415,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     requestView.replyMessageId !== null && typeof summaryText === "string" && summaryText !== ""
       ? { messageId: requestView.replyMessageId, text: summaryText }
       : null;
+  const { recordedSelection, replyMessageId } = requestView;
+  const replyChapterSelection = useMemo(
+    () =>
+      recordedSelection && replyMessageId !== null
+        ? { messageId: replyMessageId, node: <ChapterSelectionSummary selection={recordedSelection} /> }
+        : null,
+    [recordedSelection, replyMessageId],
+  );
   const decisionCard = requestView.decisionCard ? (
     <RequestDecisionCard
       key={requestView.decisionCard.key}
@@ -435,11 +438,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   const inputHeader = (
     <>
-      {draft.issue && (
-        <p className="paper-composer-error" role="alert">
-          {draft.issue}
-        </p>
-      )}
+      <DraftIssueLine issue={draft.issue} />
+      <ChapterTag
+        chapter={draft.state.chapter}
+        disabled={requestView.busy}
+        onRemove={() => draft.dispatch({ type: "remove-chapter" })}
+      />
       {operationIssue && (
         <OperationIssueBlock
           issue={operationIssue}
@@ -447,10 +451,16 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onClose={() => {
             flow.clearErrorText();
             runtime.clearIssue();
-            (paperRuntime as { clearIssue?: () => void } | null)?.clearIssue?.();
+            paperRuntime.clearIssue();
           }}
         />
       )}
+      <PaperTemplateInputs
+        paper={draft.state.paper}
+        disabled={requestView.busy}
+        onRemove={() => draft.dispatch({ type: "remove-template" })}
+        onMaterialChange={(content) => draft.dispatch({ type: "set-paper-material", content })}
+      />
     </>
   );
 
@@ -524,16 +534,20 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
             onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}
           >
             {detail === null ? (
-              conversationId === null && !requestView.echo ? (
+              conversationId === null && !requestView.echo && !resuming ? (
                 <WelcomeState />
+              ) : resuming || (loadingConversation && snapshot.loading) ? (
+                <ConversationLoading />
               ) : null
             ) : detail.messages.length === 0 ? (
-              requestView.echo ? null : (
+              requestView.echo ? null : paperProject ? (
+                <PaperCreatedState topic={paperProject.topic} onOpenChapters={() => paper.openPaperView("chapters")} />
+              ) : (
                 <NewConversationState />
               )
             ) : (
               <ChatMessageList
-                detail={detail}
+                detail={listDetail ?? detail}
                 activity={activity}
                 activeMessageId={activeMessageId}
                 progress={progress}
@@ -552,6 +566,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 visible={visible}
                 decorateTask={decorateTask}
                 requestSummary={requestSummary}
+                chapterSelection={replyChapterSelection}
                 requestControls={
                   requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId
                     ? { taskId: requestView.regeneratingTaskId, node: decisionCard }
@@ -588,23 +603,23 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           home={home}
           concealed={requestView.decisionCard !== null}
           paperTemplates={
-            templateSource ? (
+            hasProject ? undefined : (
               <PaperTemplatePicker
                 key={props.schoolId ?? "none"}
-                runtime={templateSource}
+                runtime={paperRuntime}
                 selectedId={draft.state.paper?.template.template_id ?? null}
-                disabled={false}
+                disabled={requestView.busy}
                 onSelect={(template) => {
                   draft.dispatch({ type: "select-template", template });
                   composerRef.current?.focus();
                 }}
               />
-            ) : undefined
+            )
           }
           hasPaperTemplate={draft.state.paper !== null || (draft.state.chapter ?? null) !== null}
           selectedTask={draft.state.taskIntent}
           onSelectTask={(intent) => draft.dispatch({ type: "select-task", intent })}
-          onOpenPaper={() => {}}
+          onOpenPaper={() => paper.openPaperView("chapters")}
           libraryOpen={visible && props.skillLibraryOpen}
           onLibraryOpenChange={props.onSkillLibraryOpenChange}
           skillClient={props.skillClient}
@@ -615,7 +630,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           }}
           onRemoveSkill={(code) => draft.dispatch({ type: "remove-skill", code })}
           value={draft.state.content}
-          placeholder={draft.state.paper ? "描述论文主题、范围与写作要求…" : "描述问题、研究目标或写作要求…"}
+          placeholder={composerPlaceholder(draft.state)}
           disabled={composerDisabled}
           attachments={attachments.chips}
           startAction={attachments.startAction}
@@ -626,9 +641,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 paused={paperDelivery.paused}
                 visible={visible}
                 onRecharge={props.onOpenRecharge}
-                onStop={() => void paperStore?.cancelGeneration?.(paperDelivery.jobId).catch(() => {})}
+                onStop={() => void paperRuntime.cancelGeneration(paperDelivery.jobId).catch(() => {})}
                 onCheck={async () => {
-                  await paperStore?.checkDelivery?.();
+                  await paperRuntime.checkDelivery();
                   if (conversationId !== null) await runtime.selectConversation(conversationId);
                 }}
               />
@@ -643,7 +658,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
             )
           }
           inputHeader={inputHeader}
-          sendHint={SEND_HINT}
+          sendHint={COMPOSER_SEND_HINT}
           sendDisabled={sendDisabled}
           onChange={(content) => draft.dispatch({ type: "set-content", content })}
           onKeyDown={(event: KeyboardEvent<HTMLTextAreaElement>) => {
