@@ -2,9 +2,9 @@ import "../../styles/account-centre.css";
 
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type MutableRefObject } from "react";
 
-import { WorkspacePane } from "../../app/frame/DesktopShell";
-import type { SettingsSection } from "../../app/frame/desktopUiReducer";
-import type { Theme } from "../../app/preferences/themePreference";
+import { WorkspacePane } from "../../ui/layout/DesktopShell";
+import type { SettingsSection } from "./settingsSections";
+import type { Theme } from "../../lib/preferences/themePreference";
 import { applicationVersionFailureText, readApplicationVersion } from "../../updates/readApplicationVersion";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker, useUpdater } from "../../updates/updateContext";

@@ -8,7 +8,8 @@ import {
   type HarnessOptions,
   type SessionHarness,
 } from "../../session/testing/sessionHarness";
-import { FakeConversationStore, frameStores } from "../testing/frameFakes";
+import { FakeConversationStore } from "../../runs/testing/fakeConversationStore";
+import { frameStores } from "../testing/frameFakes";
 import { SessionGate } from "./SessionGate";
 
 const SCHOOLS = { status: 200, body: [{ id: 3, name: "示例医学院" }] };

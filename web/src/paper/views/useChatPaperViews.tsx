@@ -1,11 +1,11 @@
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import type { ConversationDetail } from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
-import { sourcePanelWidth } from "../../app/frame/widthBounds";
-import { ActivityBar } from "../../workspace/chrome/framePieces";
+import { sourcePanelWidth } from "../../ui/layout/widthBounds";
+import { ActivityBar } from "../../ui/frame/framePieces";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdater } from "../../updates/updateContext";
-import type { ReadRunHistory } from "../../workspace/chrome/useRunHistory";
+import type { ReadRunHistory } from "../../ui/agent/useRunHistory";
 import type { PaperStorePort } from "../paperStorePort";
 import { paperEntryAction, paperStatusSummary, selectPaperConversation } from "../paperViewModels";
 import { TaskPanel } from "../taskPanel/TaskPanel";
