@@ -70,6 +70,12 @@ export function closesFence(line: string, fence: Fence): boolean {
   return run[0] === fence.char && run.length >= fence.length && BLANK.test(match[2]!);
 }
 
+function firstLine(text: string, offset: number): string {
+  const start = lineStartOf(text, offset);
+  const end = text.indexOf("\n", start);
+  return text.slice(start, end < 0 ? text.length : end);
+}
+
 function lineStartOf(text: string, offset: number): number {
   return text.lastIndexOf("\n", offset - 1) + 1;
 }
@@ -151,6 +157,28 @@ export function pastBounds(text: string): { start: number; end: number } | null 
     start = end + 1;
   }
   return null;
+}
+
+/** How many blocks back a later line may still reach. */
+const OPEN_CHAIN = 4;
+
+/**
+ * The first of the blocks that text still to come may change: the last block, and before it each
+ * block the parser had not left behind when the next began: a block on the line just before (a
+ * table's header line returns to the paragraph above if the rows do not fit) or indented code (the
+ * parser still holds it open across blank lines, and it changes how the next line starts).
+ */
+function openFrom(text: string, children: TopLevelNode[]): number {
+  let first = children.length - 1;
+  while (first > 0 && children.length - first < OPEN_CHAIN) {
+    const before = children[first - 1]!;
+    const next = children[first]!;
+    const adjacent = (before.position?.end.line ?? 0) + 1 >= (next.position?.start.line ?? 0);
+    const indentedCode = before.type === "code" && fenceOpening(firstLine(text, span(before).start)) === null;
+    if (!adjacent && !indentedCode) break;
+    first -= 1;
+  }
+  return Math.max(first, 0);
 }
 
 function root(children: TopLevelNode[]): MarkdownRoot {
@@ -284,11 +312,7 @@ export class IncrementalMarkdown {
       this.open = [];
       return true;
     }
-    // A table's header line stays a paragraph's line if the rows after it do not fit: a table keeps
-    // the paragraph before it open.
-    const tableAfterParagraph =
-      children.at(-1)?.type === "table" && children.length > 1 && children.at(-2)?.type === "paragraph";
-    const open = children.slice(tableAfterParagraph ? -2 : -1);
+    const open = children.slice(openFrom(window, children));
     if (open.length === 0) {
       this.open = [];
       return false;
