@@ -1,6 +1,7 @@
 import { Fragment, memo, useEffect, useRef, useState, type AnchorHTMLAttributes, type ImgHTMLAttributes } from "react";
 import ReactMarkdown, { type Components } from "react-markdown";
 
+import "./agentMarkdown.css";
 import { IncrementalMarkdown, type MarkdownBlock, type MarkdownRoot } from "./markdownBlocks";
 
 /** Only absolute web addresses leave the page (the shell opens them in the default browser). */
