@@ -14,8 +14,7 @@ type TopLevelNode = MarkdownRoot["children"][number];
 
 /** One piece of a reply: a parsed tree drawn as Markdown, or text shown as it stands. */
 export type MarkdownBlock =
-  | { kind: "markdown"; key: string; tree: MarkdownRoot }
-  | { kind: "flat"; key: string; text: string };
+  { kind: "markdown"; key: string; tree: MarkdownRoot } | { kind: "flat"; key: string; text: string };
 
 /** Past these a block is shown as plain text. */
 export const MARKDOWN_BOUNDS = {

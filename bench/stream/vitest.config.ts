@@ -1,0 +1,19 @@
+import { fileURLToPath } from "node:url";
+
+import { defineConfig } from "vitest/config";
+
+// The streaming benchmark drives the real program with the end-to-end harness (Xvfb, the stand-in
+// service, WebKitWebDriver); it runs from e2e/ so the harness's packages resolve.
+const e2e = fileURLToPath(new URL("../../e2e/", import.meta.url));
+
+export default defineConfig({
+  root: e2e,
+  test: {
+    include: ["../bench/stream/*.run.ts"],
+    environment: "node",
+    fileParallelism: false,
+    testTimeout: 1_800_000,
+    hookTimeout: 180_000,
+    globalSetup: ["./harness/globalSetup.ts"],
+  },
+});
