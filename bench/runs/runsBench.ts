@@ -8,11 +8,12 @@ import { InlineRunStreamParser } from "../../web/src/runs/transport/inlineRunStr
 import { StrictUtf8Decoder } from "../../web/src/runs/transport/strictUtf8Decoder";
 import { createConversationRuntime } from "../../web/src/runs/store/conversationRuntime";
 
-const STREAM_BYTES = (process.env.BENCH_QUICK === "1" ? 1 : 20) * 1024 * 1024;
+// Quick mode (`make test`): only that the bench still runs to the end.
+const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
+const STREAM_BYTES = (QUICK ? 1 : 20) * 1024 * 1024;
 const CHUNK_BYTES = 16 * 1024;
 // Enough turns that a few samples slowed by other work on a shared machine do not move the median.
-const QUICK = process.env.BENCH_QUICK === "1";
-const REPEATS = Number(process.env.REPEATS ?? (QUICK ? 1 : 15));
+const REPEATS = QUICK ? 1 : Number(process.env.REPEATS ?? 15);
 const AT = "2025-03-01T08:00:00.000Z";
 
 function median(values: number[]): number {
@@ -223,7 +224,7 @@ function perDoubling(small: number, large: number, smallMs: number, largeMs: num
 }
 
 async function deltaBenchmark(): Promise<void> {
-  const sizes = QUICK ? [1000, 2000] : [1000, 5000, 10000, 100000];
+  const sizes = QUICK ? [250, 500, 1000] : [1000, 5000, 10000, 100000];
   console.log(`content deltas applied to a conversation of 42 messages, median CPU time`);
   const merge: number[] = [];
   const store: number[] = [];
@@ -242,7 +243,7 @@ async function deltaBenchmark(): Promise<void> {
   console.log(
     `  per doubling ${sizes[first]!.toLocaleString("en")} -> ${sizes[last]!.toLocaleString("en")}   merge ${perDoubling(sizes[first]!, sizes[last]!, merge[first]!, merge[last]!)}  store ${perDoubling(sizes[first]!, sizes[last]!, store[first]!, store[last]!)}  (2.00 is linear; goal <= 2.2)`,
   );
-  if (!QUICK) {
+  if (sizes.includes(5000) && sizes.includes(10000)) {
     const [five, ten] = [sizes.indexOf(5000), sizes.indexOf(10000)];
     console.log(`  ratio 10,000 / 5,000        merge ${(merge[ten]! / merge[five]!).toFixed(2)}  store ${(store[ten]! / store[five]!).toFixed(2)}  (2.00 is linear)`);
   }

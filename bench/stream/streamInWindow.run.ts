@@ -10,9 +10,9 @@ import { control } from "../../e2e/harness/service";
 import { serviceOrigin } from "../../e2e/harness/paths";
 import { shown, signInWithSchool, startSignedOut } from "../../e2e/harness/signIn";
 
-const QUICK = process.env.BENCH_QUICK === "1";
-const SIZE = QUICK ? 4_000 : 34_000;
-const MANY_DELTAS = QUICK ? 2_000 : 100_000;
+const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
+const SIZE = QUICK ? 2_000 : 34_000;
+const MANY_DELTAS = QUICK ? 500 : 100_000;
 
 const PARAGRAPH =
   "## 结果\n\n效应量约为 **0.42**（95% CI 0.18–0.66），p = 0.003。The difference holds after `adjustment`.\n\n- 数据来源：病例表\n- 方法：Welch's t-test\n\n| 组 | n | 均值 |\n|---|---|---|\n| A | 120 | 3.2 |\n| B | 118 | 2.7 |\n\n";
