@@ -1,12 +1,11 @@
 import { fileURLToPath } from "node:url";
 
-import { defineConfig } from "vitest/config";
-
 // The streaming benchmark drives the real program with the end-to-end harness (Xvfb, the stand-in
-// service, WebKitWebDriver); it runs from e2e/ so the harness's packages resolve.
+// service, WebKitWebDriver); it runs from e2e/ so the harness's packages resolve. A plain object: this
+// file sits outside e2e/, where vitest itself does not resolve.
 const e2e = fileURLToPath(new URL("../../e2e/", import.meta.url));
 
-export default defineConfig({
+export default {
   root: e2e,
   test: {
     include: ["../bench/stream/*.run.ts"],
@@ -16,4 +15,4 @@ export default defineConfig({
     hookTimeout: 180_000,
     globalSetup: ["./harness/globalSetup.ts"],
   },
-});
+};

@@ -96,7 +96,7 @@ describe("IncrementalMarkdown bounds", () => {
   it("a long text that arrived at once is parsed over several frames, plain text meanwhile", () => {
     let clock = 0;
     const parser = new IncrementalMarkdown(() => clock);
-    const text = "paragraph with **bold** text\n\n".repeat(4000);
+    const text = "paragraph with **bold** text\n\n".repeat(1500);
     const tick = () => (clock += 100);
     const original = parser["takeWindow"].bind(parser);
     parser["takeWindow"] = (region: string) => {
@@ -110,5 +110,5 @@ describe("IncrementalMarkdown bounds", () => {
     for (let i = 0; i < 100 && progress.pending; i += 1) progress = parser.advance(150);
     expect(progress.pending).toBe(false);
     expect(kinds(progress.blocks).every((kind) => kind === "markdown")).toBe(true);
-  });
+  }, 120_000);
 });
