@@ -68,7 +68,7 @@ describe("a reply streaming into the window", () => {
     expect(await code.getText()).toContain("# 不是标题");
     expect(await browser.$("h1=不是标题").isExisting()).toBe(false);
     expect(await browser.$("h1=代码之后的标题").isExisting()).toBe(true);
-    expect(await browser.$$(".agent-markdown h2=分析结果").length).toBe(20);
+    expect(await browser.$$("h2=分析结果").length).toBe(20);
     await saveShot(browser, "stream-fenced-reply");
   });
 
