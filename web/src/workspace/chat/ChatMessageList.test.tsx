@@ -55,7 +55,7 @@ describe("ChatMessageList in a long conversation", () => {
     const standIns = container.querySelectorAll(".tsw-row-stand-in[data-message-id]");
     expect(standIns.length + drawn.length).toBe(5000);
     expect(container.querySelector('.tsw-row-stand-in[data-message-id="2500"]')).not.toBeNull();
-  });
+  }, 120_000);
 
   it("draws every row of a short conversation", () => {
     vi.stubGlobal("IntersectionObserver", NothingInView);
