@@ -27,6 +27,13 @@ import { ConversationCanvas, ActivityBar } from "../chrome/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
 import { hasDraftContent } from "../composer/composerDraft";
 import { isSendKey } from "../composer/composerKeys";
+import {
+  ChapterTag,
+  COMPOSER_SEND_HINT,
+  composerPlaceholder,
+  DraftIssueLine,
+  PaperTemplateInputs,
+} from "../composer/DraftHeaderParts";
 import { useComposerDraft } from "../composer/useComposerDraft";
 import { PaperTemplatePicker } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
@@ -43,16 +50,19 @@ import type { HintKind } from "../onboarding/onboardingRecord";
 import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
 import { isPaperWorkActive } from "../../paper/progressRules";
+import { buildTaskPanelModel } from "../../paper/taskPanel/taskPanelModel";
 import { usePaperSnapshot } from "../../paper/views/usePaperSnapshot";
-import { ChapterSelectionCard } from "../requests/ChapterSelectionCard";
+import { ChapterSelectionCard, ChapterSelectionSummary } from "../requests/ChapterSelectionCard";
 import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
 import { RequestDecisionCard } from "../requests/RequestDecisionCard";
 import { OperationIssueBlock, RequestEchoRows } from "../requests/RequestViews";
 import { useRequestFlow } from "../requests/useRequestFlow";
 import { researchRequestContent } from "../requests/requestFlow";
 import { ChatHeader } from "./ChatHeader";
-import { NewConversationState, WelcomeState } from "./ChatCanvas";
+import { NewConversationState, PaperCreatedState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
+import { ConversationLoading } from "./ConversationLoading";
+import { withoutPendingRetryPair } from "./pendingRetryRows";
 import { useConversationFiles } from "./conversationFilesView";
 import { LiveStatusBar } from "./LiveStatusBar";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
@@ -61,8 +71,6 @@ import { useReplyLocator } from "./useReplyLocator";
 import { initialWorkspacePanels, workspacePanelsReducer } from "./workspacePanelsReducer";
 
 export type { ChatWorkspaceProps } from "./chatWorkspaceProps";
-
-const SEND_HINT = "拖入图片或文件 · / 添加技能 · Enter 发送 · Shift + Enter 换行";
 
 /** An element's width, followed as it resizes. */
 function useElementWidth(ref: { current: HTMLElement | null }): number {
@@ -125,7 +133,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     openPaperPanel: () => paperPanelOpener.current?.current(),
     uploadsBlocked: () => uploadsBlocked.current(),
   });
-  const hasProject = Boolean(paperState.workspace?.project);
+  const paperProject = paperState.workspace?.project ?? null;
+  const hasProject = paperProject !== null;
+  const taskPanelShown = useMemo(
+    () => paperRuntime !== null && buildTaskPanelModel(detail, activity, paperState, null, null) !== null,
+    [paperRuntime, detail, activity, paperState],
+  );
   const requestView = deriveRequestView({
     flow: flowState,
     activeConversationId: conversationId,
@@ -133,8 +146,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     activity,
     hasProject,
     setupDialogOpen: paperSetupOpen,
-    // A followed run always has a task panel in the status slot.
-    taskPanelAvailable: activity !== null,
+    // A followed run has the live bar or its task panel in the status slot.
+    taskPanelAvailable: activity !== null || taskPanelShown,
   });
   const unconfirmedSend = conversationId !== null && flowState.unconfirmed.has(conversationId);
   const operationIssue = deriveOperationIssue({
@@ -189,6 +202,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   }, [activeMessageId]);
 
   useUpdateBlocker(draft.issue !== null && hasDraftContent(draft.state) ? UPDATE_BLOCKER_TEXTS.draftNotStored : null);
+  const paperSubmitting = Boolean(paperState.creating || paperState.continuing || paperState.cancelling);
+  useUpdateBlocker(paperSubmitting ? UPDATE_BLOCKER_TEXTS.paperRequestSubmitting : null);
 
   const { files, protocolError } = useConversationFiles(detail);
 
@@ -226,7 +241,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     conversationId,
     draft: draft.state,
     dispatch: draft.dispatch,
-    uploadFile: (file) => runtime.uploadFile(file),
+    uploadFile: (file, onProgress) => runtime.uploadFile(file, onProgress),
     refusal,
   });
   uploadsBlocked.current = attachments.uploads.isBlocked;
@@ -277,7 +292,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       observed.preview = { key: panels.previewFileKey, selector: '[data-onboarding-target="preview"]' };
     return observed;
   }, [activity?.runId, lastQuestionWithFiles, lastFilesMessage, panels.previewFileKey]);
-  const home = !hasProject && !hasMessages && requestView.echo === null && requestView.decisionCard === null;
+  // A conversation being opened (or reopened at start) is not the home screen, whatever it holds.
+  const loadingConversation = resuming || (conversationId !== null && detail === null);
+  const home =
+    !loadingConversation &&
+    !hasProject &&
+    !hasMessages &&
+    requestView.echo === null &&
+    requestView.decisionCard === null;
 
   // 16. Coming back from the settings view: scroll position and focus as they were.
   useLayoutEffect(() => {
@@ -291,9 +313,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   }, [visible, restoration]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const messageCount = detail?.messages.length ?? 0;
+  const chapterChoicePending = requestView.chapterChoicePending;
+  // The end of a run (a stop, a failure) changes the last reply in place: bring its card into view too.
+  const runLive = activity !== null;
   useEffect(() => {
     if (visible) endRef.current?.scrollIntoView?.({ block: "end" });
-  }, [visible, conversationId, messageCount]);
+  }, [visible, conversationId, messageCount, chapterChoicePending, runLive]);
 
   const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
   const toggleProgress = useCallback(
@@ -373,6 +398,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [runtime],
   );
   const paperDelivery = paperDeliveryOf(paperState, conversationId);
+  const regeneratingTaskId = requestView.regeneratingTaskId;
+  // A regenerated reply's row stands for the new question and reply until the service links them to it.
+  const listDetail = useMemo(
+    () => (detail ? withoutPendingRetryPair(detail, regeneratingTaskId) : null),
+    [detail, regeneratingTaskId],
+  );
   const retry = requestView.retryDecoration;
   const decorateTask = useCallback(
     (task: TaskRecord) =>
@@ -384,6 +415,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     requestView.replyMessageId !== null && typeof summaryText === "string" && summaryText !== ""
       ? { messageId: requestView.replyMessageId, text: summaryText }
       : null;
+  const { recordedSelection, replyMessageId } = requestView;
+  const replyChapterSelection = useMemo(
+    () =>
+      recordedSelection && replyMessageId !== null
+        ? { messageId: replyMessageId, node: <ChapterSelectionSummary selection={recordedSelection} /> }
+        : null,
+    [recordedSelection, replyMessageId],
+  );
   const decisionCard = requestView.decisionCard ? (
     <RequestDecisionCard
       key={requestView.decisionCard.key}
@@ -399,11 +438,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   const inputHeader = (
     <>
-      {draft.issue && (
-        <p className="paper-composer-error" role="alert">
-          {draft.issue}
-        </p>
-      )}
+      <DraftIssueLine issue={draft.issue} />
+      <ChapterTag
+        chapter={draft.state.chapter}
+        disabled={requestView.busy}
+        onRemove={() => draft.dispatch({ type: "remove-chapter" })}
+      />
       {operationIssue && (
         <OperationIssueBlock
           issue={operationIssue}
@@ -415,6 +455,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           }}
         />
       )}
+      <PaperTemplateInputs
+        paper={draft.state.paper}
+        disabled={requestView.busy}
+        onRemove={() => draft.dispatch({ type: "remove-template" })}
+        onMaterialChange={(content) => draft.dispatch({ type: "set-paper-material", content })}
+      />
     </>
   );
 
@@ -488,16 +534,20 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
             onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}
           >
             {detail === null ? (
-              conversationId === null && !requestView.echo ? (
+              conversationId === null && !requestView.echo && !resuming ? (
                 <WelcomeState />
+              ) : resuming || (loadingConversation && snapshot.loading) ? (
+                <ConversationLoading />
               ) : null
             ) : detail.messages.length === 0 ? (
-              requestView.echo ? null : (
+              requestView.echo ? null : paperProject ? (
+                <PaperCreatedState topic={paperProject.topic} onOpenChapters={() => paper.openPaperView("chapters")} />
+              ) : (
                 <NewConversationState />
               )
             ) : (
               <ChatMessageList
-                detail={detail}
+                detail={listDetail ?? detail}
                 activity={activity}
                 activeMessageId={activeMessageId}
                 progress={progress}
@@ -516,6 +566,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 visible={visible}
                 decorateTask={decorateTask}
                 requestSummary={requestSummary}
+                chapterSelection={replyChapterSelection}
                 requestControls={
                   requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId
                     ? { taskId: requestView.regeneratingTaskId, node: decisionCard }
@@ -552,21 +603,23 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           home={home}
           concealed={requestView.decisionCard !== null}
           paperTemplates={
-            <PaperTemplatePicker
-              key={props.schoolId ?? "none"}
-              runtime={paperRuntime}
-              selectedId={draft.state.paper?.template.template_id ?? null}
-              disabled={false}
-              onSelect={(template) => {
-                draft.dispatch({ type: "select-template", template });
-                composerRef.current?.focus();
-              }}
-            />
+            hasProject ? undefined : (
+              <PaperTemplatePicker
+                key={props.schoolId ?? "none"}
+                runtime={paperRuntime}
+                selectedId={draft.state.paper?.template.template_id ?? null}
+                disabled={requestView.busy}
+                onSelect={(template) => {
+                  draft.dispatch({ type: "select-template", template });
+                  composerRef.current?.focus();
+                }}
+              />
+            )
           }
           hasPaperTemplate={draft.state.paper !== null || (draft.state.chapter ?? null) !== null}
           selectedTask={draft.state.taskIntent}
           onSelectTask={(intent) => draft.dispatch({ type: "select-task", intent })}
-          onOpenPaper={() => {}}
+          onOpenPaper={() => paper.openPaperView("chapters")}
           libraryOpen={visible && props.skillLibraryOpen}
           onLibraryOpenChange={props.onSkillLibraryOpenChange}
           skillClient={props.skillClient}
@@ -577,7 +630,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           }}
           onRemoveSkill={(code) => draft.dispatch({ type: "remove-skill", code })}
           value={draft.state.content}
-          placeholder={draft.state.paper ? "描述论文主题、范围与写作要求…" : "描述问题、研究目标或写作要求…"}
+          placeholder={composerPlaceholder(draft.state)}
           disabled={composerDisabled}
           attachments={attachments.chips}
           startAction={attachments.startAction}
@@ -605,7 +658,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
             )
           }
           inputHeader={inputHeader}
-          sendHint={SEND_HINT}
+          sendHint={COMPOSER_SEND_HINT}
           sendDisabled={sendDisabled}
           onChange={(content) => draft.dispatch({ type: "set-content", content })}
           onKeyDown={(event: KeyboardEvent<HTMLTextAreaElement>) => {
