@@ -4,11 +4,10 @@ import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, inject, it } from "vitest";
 
 import { invokeFromPage, launchApp, newDataHome, type Browser, type RunningApp } from "../harness/app";
+import { saveShot, shotsDir } from "../harness/chat";
 import { serviceOrigin } from "../harness/paths";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
-
-const SHOTS = "/work/shots/account";
 
 /** A data home whose XDG download folder is a fresh folder of its own. */
 function homeWithDownloads(): { dataHome: string; downloads: string } {
@@ -32,9 +31,9 @@ async function demoState(): Promise<UserState> {
   return state.users.find((user) => user.username === "demo")!;
 }
 
+/** A look at the screen for people; the run's own shots folder, a failed shot fails nothing. */
 async function shot(browser: Browser, name: string) {
-  mkdirSync(SHOTS, { recursive: true });
-  await browser.saveScreenshot(join(SHOTS, `${name}.png`)).catch(() => undefined);
+  await saveShot(browser, `account-${name}`).catch(() => undefined);
 }
 
 /** A button of the settings navigation by its label. */
@@ -176,8 +175,8 @@ describe("account centre", () => {
       });
     }
     const saved = readdirSync(downloads).sort();
-    mkdirSync(SHOTS, { recursive: true });
-    copyFileSync(join(downloads, saved[1]), join(SHOTS, "share-image.png"));
+    mkdirSync(shotsDir, { recursive: true });
+    copyFileSync(join(downloads, saved[1]), join(shotsDir, "account-share-image.png"));
     expect(saved).toEqual(["Tessary-邀请-TESSDEMO (1).png", "Tessary-邀请-TESSDEMO.png"]);
     for (const name of saved) {
       const png = readFileSync(join(downloads, name));

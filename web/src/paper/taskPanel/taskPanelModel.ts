@@ -92,6 +92,11 @@ function operationState(status: string): { status: TaskState; stateLabel?: strin
   }
 }
 
+/** A sentence that another clause follows after "；": its own closing mark goes. */
+function clause(text: string): string {
+  return text.replace(/[。．.！!？?；;]+\s*$/u, "");
+}
+
 export function buildTaskPanelModel(
   conversation: ConversationDetail | null | undefined,
   activity: TaskPanelActivity | null | undefined,
@@ -381,6 +386,7 @@ function paperModel(
   }
 
   const failedJob = !running && job?.status === "failed";
+  const failedText = job?.last_error_message || "本次处理未完成";
   const summary = paperStatusSummary(snapshot);
   const label = stopping
     ? "论文正在停止"
@@ -397,7 +403,9 @@ function paperModel(
     : stopped
       ? `本次任务已停止${c > 0 ? `，已保存 ${c}/${t} 章` : ""}${hasPaper ? "；已保存的正文仍可查看" : "；研究记录和已保存结果保留"}`
       : failedJob
-        ? `${job?.last_error_message || "本次处理未完成"}${hasPaper ? "；已保存的正文仍可查看" : ""}`
+        ? hasPaper
+          ? `${clause(failedText)}；已保存的正文仍可查看`
+          : failedText
         : (summary?.text ??
           (hasPaper && bibliographyIncomplete
             ? "部分引用未完成，可查看已保存正文"

@@ -37,9 +37,9 @@ import { FilePreviewPanel } from "../../preview/FilePreviewPanel";
 import { attachmentRefusal } from "../files/attachmentRefusal";
 import { SaveFeedbackBanner, useShelfFileSave } from "../files/useShelfFileSave";
 import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
-import { OnboardingTour, type HintObservation } from "../onboarding/OnboardingTour";
+import { OnboardingTour } from "../onboarding/OnboardingTour";
+import { hintObservations } from "../onboarding/hintObservations";
 import { tourReady } from "../onboarding/tourReadiness";
-import type { HintKind } from "../onboarding/onboardingRecord";
 import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
 import type { RequestClient } from "../../api/clients/requestClient";
@@ -286,27 +286,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   const hasMessages = (detail?.messages.length ?? 0) > 0;
 
-  // What the tour's hints point at, each keyed by what it shows.
-  const lastFilesMessage = files?.generatedGroups.at(-1)?.messageId ?? null;
-  const lastQuestionWithFiles = detail
-    ? [...detail.messages]
-        .reverse()
-        .find((message) => message.role === "user" && (message.attachments?.length ?? 0) > 0)
-    : undefined;
-  const tourObservations = useMemo(() => {
-    const observed: Partial<Record<HintKind, HintObservation>> = {};
-    if (activity?.runId) observed.progress = { key: activity.runId, selector: '[data-onboarding-target="progress"]' };
-    if (lastQuestionWithFiles)
-      observed.attachments = {
-        key: String(lastQuestionWithFiles.id),
-        selector: '[data-onboarding-target="question-attachments"]',
-      };
-    if (lastFilesMessage !== null)
-      observed.files = { key: String(lastFilesMessage), selector: '[data-onboarding-target="reply-files"]' };
-    if (panels.previewFileKey)
-      observed.preview = { key: panels.previewFileKey, selector: '[data-onboarding-target="preview"]' };
-    return observed;
-  }, [activity?.runId, lastQuestionWithFiles, lastFilesMessage, panels.previewFileKey]);
+  const tourObservations = useMemo(
+    () => hintObservations({ runId: activity?.runId ?? null, detail, files, previewFileKey: panels.previewFileKey }),
+    [activity?.runId, detail, files, panels.previewFileKey],
+  );
   const home = !hasProject && !hasMessages && requestView.echo === null && requestView.decisionCard === null;
 
   // 16. Coming back from the settings view: scroll position and focus as they were.
