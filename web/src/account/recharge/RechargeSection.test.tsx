@@ -80,4 +80,26 @@ describe("RechargeSection", () => {
       expect(document.querySelector(".account-ui-inline-error")).toHaveTextContent("已有待支付充值订单"),
     );
   });
+
+  it("closes the whole message bar with 关闭: the screen's refusal and the store's issue", async () => {
+    const user = userEvent.setup();
+    const { props, rerender } = renderSection({
+      issue: "已有待支付充值订单",
+      onCreatePayment: vi.fn(async () => {
+        throw new Error("已有待支付充值订单");
+      }),
+    });
+    await user.click(screen.getByRole("button", { name: "微信购买 30.00 积分" }));
+    await screen.findByRole("alert");
+    await user.click(screen.getByRole("button", { name: "关闭" }));
+    expect(props.onClearIssue).toHaveBeenCalled();
+    rerender(<RechargeSection {...props} issue={null} />);
+    expect(screen.queryByRole("alert")).toBeNull();
+
+    // A refusal of the screen's own, with no issue in the store, can be closed too.
+    await user.click(screen.getByRole("button", { name: "微信购买 30.00 积分" }));
+    await screen.findByRole("alert");
+    await user.click(screen.getByRole("button", { name: "关闭" }));
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
 });

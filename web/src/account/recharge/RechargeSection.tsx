@@ -94,7 +94,16 @@ export function RechargeSection(props: RechargeSectionProps) {
         lead="选择平台当前开放的积分档位，通过微信或支付宝完成购买。"
         reload={{ loading, onReload: onRefresh }}
       />
-      {shownError && <InlineError text={shownError} onClose={issue ? onClearIssue : null} />}
+      {shownError && (
+        <InlineError
+          text={shownError}
+          onClose={() => {
+            // The bar goes as a whole: the screen's own copy of a failure and the store's.
+            setLocalError(null);
+            if (issue) onClearIssue();
+          }}
+        />
+      )}
       <div className="account-ui-recharge-grid">
         <section className="account-ui-card account-ui-purchase-card" aria-label="创建充值订单">
           <div className="account-ui-card-heading">
