@@ -103,7 +103,7 @@ describe("RechargeSection", () => {
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
-  it.each([
+  it.each<[object, string]>([
     [{}, "no QR text at all"],
     [{ display_qr_content: "", code_url: "", payment_url: "" }, "empty QR texts"],
     [{ code_url: 42 }, "a QR text that is not text"],
