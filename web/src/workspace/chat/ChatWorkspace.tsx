@@ -35,7 +35,7 @@ import { ResizeHandle } from "../../app/frame/ResizeHandle";
 import { clampWidth, contextPanelWidthBounds, contextPanelWidthBoundsBesideSource } from "../../app/frame/widthBounds";
 import { FilePreviewPanel } from "../../preview/FilePreviewPanel";
 import { attachmentRefusal } from "../files/attachmentRefusal";
-import { SaveFeedbackBanner, useShelfFileSave } from "../files/useShelfFileSave";
+import { useShelfFileSave } from "../files/useShelfFileSave";
 import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
 import { OnboardingTour } from "../onboarding/OnboardingTour";
 import { hintObservations } from "../onboarding/hintObservations";
@@ -56,6 +56,7 @@ import { ChatHeader } from "./ChatHeader";
 import { NewConversationState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
 import { useConversationFiles } from "./conversationFilesView";
+import { WorkspaceNotices } from "./WorkspaceNotices";
 import { LiveStatusBar } from "./LiveStatusBar";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
 import { paperDeliveryOf } from "./resultDelivery";
@@ -484,23 +485,13 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onDownload={downloadFile}
           paperActions={paper.header}
         />
-        {(attachments.errors || props.layoutPreferenceIssue || saveFeedback) && (
-          <div className="workspace-notices">
-            {attachments.errors}
-            {props.layoutPreferenceIssue ? (
-              <div className="issue-banner" role="alert">
-                <span>{props.layoutPreferenceIssue}</span>
-                <div className="issue-banner-actions">
-                  <button type="button" onClick={props.onDismissLayoutPreferenceIssue}>
-                    关闭
-                  </button>
-                </div>
-              </div>
-            ) : (
-              saveFeedback && <SaveFeedbackBanner feedback={saveFeedback} onClose={clearSaveFeedback} />
-            )}
-          </div>
-        )}
+        <WorkspaceNotices
+          uploadErrors={attachments.errors}
+          layoutPreferenceIssue={props.layoutPreferenceIssue ?? null}
+          onDismissLayoutPreferenceIssue={props.onDismissLayoutPreferenceIssue}
+          saveFeedback={saveFeedback}
+          onCloseSaveFeedback={clearSaveFeedback}
+        />
         {!home && (
           <ConversationCanvas
             ref={canvasRef}
