@@ -88,7 +88,17 @@ describe("the onboarding tour in the real program", () => {
     await control("run-script", { kind: "research", eventDelayMs: 5 });
     await typeIntoComposer(browser, "再补充最近三年的研究");
     await browser.keys("Enter");
-    const card = await shown(browser, ".tsw-onboarding-hint", 90_000);
+    // The new reply grows below the fold as it streams: bring its files button into view, as a reader does.
+    await browser.waitUntil(
+      () => browser.execute(() => document.querySelectorAll('[data-onboarding-target="reply-files"]').length === 2),
+      { timeout: 90_000, timeoutMsg: "the new reply's files never showed" },
+    );
+    await browser.execute(() =>
+      [...document.querySelectorAll('[data-onboarding-target="reply-files"]')]
+        .at(-1)!
+        .scrollIntoView({ block: "center" }),
+    );
+    const card = await shown(browser, ".tsw-onboarding-hint", 30_000);
     expect(await card.getText()).toContain("查看本次文件");
     const placed = await browser.execute(() => {
       const buttons = [...document.querySelectorAll('[data-onboarding-target="reply-files"]')];
