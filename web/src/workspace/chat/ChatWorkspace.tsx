@@ -235,7 +235,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     conversationId,
     draft: draft.state,
     dispatch: draft.dispatch,
-    uploadFile: (file) => runtime.uploadFile(file),
+    uploadFile: (file, onProgress) => runtime.uploadFile(file, onProgress),
     refusal,
   });
   uploadsBlocked.current = attachments.uploads.isBlocked;
