@@ -57,6 +57,8 @@ import { NewConversationState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
 import { useConversationFiles } from "./conversationFilesView";
 import { LiveStatusBar } from "./LiveStatusBar";
+import { AreaBoundary } from "../chrome/AreaBoundary";
+import { ConversationLoadFailure } from "./ConversationLoadFailure";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
 import { paperDeliveryOf } from "./resultDelivery";
 import { useReplyLocator } from "./useReplyLocator";
@@ -134,6 +136,20 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const activeTask = activity?.runId ? (detail?.tasks.find((task) => task.run_id === activity.runId) ?? null) : null;
 
   const draft = useComposerDraft(userId, conversationId);
+  // A conversation whose read failed shows its error in its place and is never reopened at start.
+  const issue = snapshot.issue ?? null;
+  const loadFailure =
+    detail === null &&
+    !snapshot.loading &&
+    issue?.action === "select" &&
+    issue.conversationId === conversationId &&
+    conversationId !== null
+      ? issue.message
+      : null;
+  const forgetResume = draft.forgetResume;
+  useEffect(() => {
+    if (loadFailure !== null && conversationId !== null) forgetResume(conversationId);
+  }, [loadFailure, conversationId, forgetResume]);
   const [panels, dispatchPanels] = useReducer(workspacePanelsReducer, initialWorkspacePanels);
   const [progress, dispatchProgress] = useReducer(progressOpenReducer, initialProgressOpenState);
   const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);
@@ -524,7 +540,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
             onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}
           >
             {detail === null ? (
-              conversationId === null && !requestView.echo ? (
+              loadFailure !== null && conversationId !== null ? (
+                <ConversationLoadFailure
+                  message={loadFailure}
+                  onRetry={() => ignore(() => runtime.selectConversation(conversationId))}
+                />
+              ) : conversationId === null && !requestView.echo ? (
                 <WelcomeState />
               ) : null
             ) : detail.messages.length === 0 ? (
@@ -532,32 +553,38 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 <NewConversationState />
               )
             ) : (
-              <ChatMessageList
-                detail={detail}
-                activity={activity}
-                activeMessageId={activeMessageId}
-                progress={progress}
-                onToggleProgress={toggleProgress}
-                readRunHistory={readRunHistory}
-                onSelectAction={selectAction}
-                files={files}
-                highlightedMessageId={locator.highlightedMessageId}
-                loadPreview={loadPreview}
-                onPreview={openPreview}
-                onDownload={downloadFile}
-                onOpenFiles={locator.viewFiles}
-                onRegenerate={regenerate}
-                onUnlockResult={unlockResult}
-                onRecharge={props.onOpenRecharge}
-                visible={visible}
-                decorateTask={decorateTask}
-                requestSummary={requestSummary}
-                requestControls={
-                  requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId
-                    ? { taskId: requestView.regeneratingTaskId, node: decisionCard }
-                    : null
-                }
-              />
+              <AreaBoundary
+                label="对话内容"
+                resetKey={conversationId}
+                onFault={() => conversationId !== null && forgetResume(conversationId)}
+              >
+                <ChatMessageList
+                  detail={detail}
+                  activity={activity}
+                  activeMessageId={activeMessageId}
+                  progress={progress}
+                  onToggleProgress={toggleProgress}
+                  readRunHistory={readRunHistory}
+                  onSelectAction={selectAction}
+                  files={files}
+                  highlightedMessageId={locator.highlightedMessageId}
+                  loadPreview={loadPreview}
+                  onPreview={openPreview}
+                  onDownload={downloadFile}
+                  onOpenFiles={locator.viewFiles}
+                  onRegenerate={regenerate}
+                  onUnlockResult={unlockResult}
+                  onRecharge={props.onOpenRecharge}
+                  visible={visible}
+                  decorateTask={decorateTask}
+                  requestSummary={requestSummary}
+                  requestControls={
+                    requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId
+                      ? { taskId: requestView.regeneratingTaskId, node: decisionCard }
+                      : null
+                  }
+                />
+              </AreaBoundary>
             )}
             {requestView.echo && (
               <RequestEchoRows
