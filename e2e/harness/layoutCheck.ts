@@ -126,6 +126,9 @@ function findFaults(): LayoutFault[] {
       }
     }
     if (!textRect) continue;
+    // Text for screen readers only is laid out in a box of one pixel on purpose.
+    const box = element.getBoundingClientRect();
+    if (box.width <= 1 || box.height <= 1) continue;
     const shown = shownPart(element, textRect);
     if (!shown) continue;
     textBoxes.push({ element, rect: shown });
@@ -138,7 +141,9 @@ function findFaults(): LayoutFault[] {
       const inline = style.display.startsWith("inline") && style.display !== "inline-block";
       if (!inline && node.scrollWidth > node.clientWidth + 1 && (clips || node.tagName === "BUTTON")) {
         const scrolls = style.overflowX === "auto" || style.overflowX === "scroll";
-        if (!scrolls) {
+        // An ellipsis is intended where the whole text stays at hand as the element's title.
+        const intended = style.textOverflow === "ellipsis" && node.closest("[title]") !== null;
+        if (!scrolls && !intended) {
           faults.push({ kind: "cut", text: label, where, detail: `${node.scrollWidth} > ${node.clientWidth}` });
         }
         break;

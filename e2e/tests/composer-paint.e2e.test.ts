@@ -26,7 +26,10 @@ describe("the composer's buttons on the screen", () => {
     await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
   });
 
-  it("paints 添加文件 and 功能与工具 after a clarification question was answered", async () => {
+  it.each([
+    ["chosen from the options", "option"],
+    ["typed and sent with Enter", "typed"],
+  ])("paints 添加文件 and 功能与工具 after a clarification question was answered: %s", async (_name, way) => {
     const { browser } = app.current;
     await startSignedOut(browser);
     await signInWithSchool(browser);
@@ -37,11 +40,17 @@ describe("the composer's buttons on the screen", () => {
     await ask(browser, "比较两组的差异");
     const card = await shown(browser, 'section[aria-label="需求确认"]');
     await textShown(browser, "选择哪种分析？");
-    await (await card.$("button*=B")).click();
-    await (await card.$("button=发送")).click();
+    if (way === "option") {
+      await (await card.$("button*=B")).click();
+      await (await card.$("button=发送")).click();
+    } else {
+      await (await card.$("input[aria-label=描述你的想法]")).click();
+      await browser.keys([..."两组都分析", "Enter"]);
+    }
 
-    // Every state the composer passes through on its way back: while the run streams and once it ended.
-    await shown(browser, "button.attach-button", 30_000);
+    // Every state the composer passes through on its way back: as soon as it is back, while the run
+    // streams, and once the run ended.
+    await browser.$("button.attach-button").waitForExist({ timeout: 30_000, interval: 50 });
     await expectButtonsPainted(app, "composer-paint-answered");
     await browser.waitUntil(async () => !(await browser.$("button=停止").isExisting()), { timeout: 60_000 });
     await expectButtonsPainted(app, "composer-paint-ended");

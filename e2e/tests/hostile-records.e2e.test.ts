@@ -49,7 +49,9 @@ async function expectWindowNotBlank(browser: Browser) {
 
 async function signOut(browser: Browser) {
   await (await shown(browser, ".account-trigger")).click();
-  await (await shown(browser, 'div[role="menu"] button*=退出登录')).click();
+  const item = browser.$('div[role="menu"]').$("button*=退出登录");
+  await item.waitForDisplayed();
+  await item.click();
   await shown(browser, "h1=登录本地工作台");
 }
 
@@ -154,7 +156,9 @@ describe("hostile records from the service", () => {
     await signInWithSchool(browser);
     await answerAlways(path, body);
     await (await shown(browser, ".account-trigger")).click();
-    await (await shown(browser, 'div[role="menu"] button=设置')).click();
+    const settings = browser.$('div[role="menu"]').$("button=设置");
+    await settings.waitForDisplayed();
+    await settings.click();
     await (await shown(browser, `nav[aria-label="设置分类"] button*=${section}`)).click();
     await browser.waitUntil(async () => /失败|无法识别|格式/.test(await browser.$(".settings-content").getText()), {
       timeout: 20_000,

@@ -1,7 +1,7 @@
 // The main screens at three window sizes: no text cut, no short label wrapped, nothing drawn over a text,
 // and every text readable on its own background (WCAG AA). Each screen's picture stays in
 // e2e/artifacts/screens/<size>/.
-import { mkdirSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
@@ -38,9 +38,10 @@ describe.each(SIZES)("the main screens at %i × %i", (width, height) => {
     async function check(screen: string) {
       await browser.saveScreenshot(join(dir, `${screen}.png`));
       for (const fault of await layoutFaults(browser)) found.push({ screen, ...fault });
+      writeFileSync(join(dir, "faults.json"), JSON.stringify(found, null, 2));
     }
 
-    const sent = await sendAsDemo({ content: "版面检查", script: { kind: "research", eventDelayMs: 1 } });
+    const sent = await sendAsDemo({ content: "版面检查", script: { kind: "assistant", eventDelayMs: 1 } });
     await runEnded(sent.runId);
     await seedFiles(sent.conversationId, [fixture("two-pages.pdf", "application/pdf")]);
     await control("paper-script", { stepDelayMs: 50 });
@@ -70,7 +71,9 @@ describe.each(SIZES)("the main screens at %i × %i", (width, height) => {
     await check("paper-reader");
 
     await (await shown(browser, ".account-trigger")).click();
-    await (await shown(browser, 'div[role="menu"] button=设置')).click();
+    const settings = browser.$('div[role="menu"]').$("button=设置");
+    await settings.waitForDisplayed();
+    await settings.click();
     for (const [index, label] of SETTINGS.entries()) {
       await (await shown(browser, `nav[aria-label="设置分类"] button*=${label}`)).click();
       await waitForSettledSection(browser);

@@ -33,8 +33,8 @@ type SnapshotChanges = Partial<Omit<ConversationRuntimeSnapshot, "activeConversa
 /** Said of a record the page refused; the refused member's path follows as the technical detail. */
 export const REFUSED_RECORD_TEXT = "服务返回的记录格式不正确，无法显示";
 
-function messageOf(error: unknown, fallback: string): string {
-  if (isProtocolViolation(error) || error instanceof TaskContractError) {
+function messageOf(error: unknown, fallback: string, reading: boolean): string {
+  if (reading && (isProtocolViolation(error) || error instanceof TaskContractError)) {
     const path = (error as { path?: unknown }).path;
     return `${fallback}：${REFUSED_RECORD_TEXT}${typeof path === "string" && path !== "" ? `（${path}）` : ""}`;
   }
@@ -105,7 +105,9 @@ export class RuntimeCore {
       return this.issue(action, "insufficient_balance", "积分不足，请购买积分", error);
     }
     const code: IssueCode = action === "follow" ? "runtime_failed" : "request_failed";
-    return this.issue(action, code, messageOf(error, fallback), error);
+    // A record refused on reading says so in Chinese; a run's own protocol faults keep their texts.
+    const reading = action === "select" || action === "refresh";
+    return this.issue(action, code, messageOf(error, fallback, reading), error);
   }
 
   /** Publishes the error's issue again, now naming the conversation, and answers the matching error. */
