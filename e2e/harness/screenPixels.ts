@@ -32,11 +32,12 @@ function readScreen(png: string, rects: Rect[]): PaintedRegion[] {
 }
 
 /**
- * The painted pixels of the elements matching each selector (their first match), after the page had two
- * frames to paint. The whole window is kept as `e2e/artifacts/<name>.png`.
+ * The painted pixels of the elements matching each selector (their first match), after the page had a
+ * moment to paint. The whole window is kept as `e2e/artifacts/<name>.png`.
  */
 export async function paintedElements(browser: Browser, name: string, selectors: string[]): Promise<PaintedRegion[]> {
-  await browser.executeAsync((done: () => void) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
+  // A pause rather than frames: a page starved of frames on a loaded machine must not fail the reading.
+  await browser.pause(400);
   const window = await browser.getWindowRect();
   const boxes = await browser.execute((wanted: string[]) => {
     return wanted.map((selector) => {

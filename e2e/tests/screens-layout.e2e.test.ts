@@ -66,6 +66,9 @@ describe.each(SIZES)("the main screens at %i × %i", (width, height) => {
     await startPaperFromDialog(browser, "版面检查论文");
     await headingShows(browser, /论文已生成/, 90_000);
     await check("paper-panel");
+    // The task panel holds the reader's button; a panel the page collapsed is opened first.
+    const toggle = browser.$(".task-panel-toggle");
+    if ((await toggle.isExisting()) && (await toggle.getAttribute("aria-expanded")) === "false") await toggle.click();
     await (await shown(browser, "button=查看论文与导出")).click();
     await browser.$('section[aria-label="论文内容"]').$("option=v1 · 当前版本").waitForExist({ timeout: 20_000 });
     await check("paper-reader");
@@ -75,7 +78,9 @@ describe.each(SIZES)("the main screens at %i × %i", (width, height) => {
     await settings.waitForDisplayed();
     await settings.click();
     for (const [index, label] of SETTINGS.entries()) {
-      await (await shown(browser, `nav[aria-label="设置分类"] button*=${label}`)).click();
+      const entry = browser.$('nav[aria-label="设置分类"]').$(`button*=${label}`);
+      await entry.waitForDisplayed();
+      await entry.click();
       await waitForSettledSection(browser);
       await check(`settings-${index + 1}`);
     }
