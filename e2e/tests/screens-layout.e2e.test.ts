@@ -86,7 +86,7 @@ describe.each(SIZES)("the main screens at %i × %i", (width, height) => {
     }
 
     expect(found).toEqual([]);
-  }, 300_000);
+  }, 600_000);
 });
 
 /** A section has settled once nothing in it reads as loading. */

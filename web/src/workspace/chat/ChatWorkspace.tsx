@@ -323,7 +323,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       observed.preview = { key: panels.previewFileKey, selector: '[data-onboarding-target="preview"]' };
     return observed;
   }, [activity?.runId, lastQuestionWithFiles, lastFilesMessage, panels.previewFileKey]);
-  const home = !hasProject && !hasMessages && requestView.echo === null && requestView.decisionCard === null;
+  const home =
+    !hasProject &&
+    !hasMessages &&
+    requestView.echo === null &&
+    requestView.decisionCard === null &&
+    loadFailure === null;
 
   // 16. Coming back from the settings view: scroll position and focus as they were.
   useLayoutEffect(() => {
