@@ -21,6 +21,8 @@ keyring=""
 [ -x "$here/scripts/with-test-keyring.sh" ] && keyring="$here/scripts/with-test-keyring.sh"
 [ -f "$here/e2e/package.json" ] && suite "end to end (real program)" \
   bash -c "cd '$here/e2e' && npm run --silent typecheck && TESSARY_BUILD_DIR='$build' $keyring npm test --silent"
+# Every benchmark once in quick mode: fails only if one no longer runs to the end (no figure is judged).
+suite "benchmarks still run (quick mode)" env TESSARY_BENCH_QUICK=1 "$here/scripts/bench-all.sh" "$build"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed suites: ${failed[*]}"

@@ -14,9 +14,11 @@ import { message as messageRecord } from "../../web/src/runs/testing/fixtures";
 import { fmt, mean, median } from "./figures";
 import { markdownOf } from "./markdownText";
 
-const REPLIES = 50;
-const DELTAS = 2000;
-const REPLY_CHARS = 40_000;
+// Quick mode (`make test`): only that the bench still runs to the end.
+const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
+const REPLIES = QUICK ? 5 : 50;
+const DELTAS = QUICK ? 50 : 2000;
+const REPLY_CHARS = QUICK ? 1_000 : 40_000;
 const OTHER_REPLY_CHARS = 4_000;
 
 const PARAGRAPH =

@@ -16,9 +16,11 @@ import { AT, message as messageRecord, runRecord } from "../../web/src/runs/test
 import { fmt, mean, median } from "./figures";
 import { markdownOf } from "./markdownText";
 
-const FINISHED = 300;
-const DELTAS = 2000;
-const REPLY_CHARS = 20_000;
+// Quick mode (`make test`): only that the bench still runs to the end.
+const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
+const FINISHED = QUICK ? 10 : 300;
+const DELTAS = QUICK ? 50 : 2000;
+const REPLY_CHARS = QUICK ? 1_000 : 20_000;
 const FINISHED_CHARS = 1_500;
 
 const PARAGRAPH =

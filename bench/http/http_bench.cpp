@@ -1,7 +1,9 @@
 // Throughput of the HTTP plugin's body path (fetch, fetch_send, fetch_read_body until the end flag)
 // beside raw libcurl on the same loopback transfers, in the same run.
 //
-//   http_bench [--mb 50] [--events 10000] [--runs 5]   measure and print the table
+//   http_bench [--mb 50] [--events 10000] [--runs 5] [--cycles 2000]
+//                                                       measure and print the table (request cycles:
+//                                                       whole GET and POST exchanges, one after another)
 //   http_bench --serve PORT                             only serve /bytes/<n> and /events/<n> on
 //                                                       127.0.0.1:PORT until stopped (for measuring
 //                                                       the page's side through the real program)
@@ -23,6 +25,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using tessary::Json;
 using tessary::testing::HttpHarness;
 using tessary::testing::LoopbackServer;
 
@@ -94,6 +97,50 @@ Figures through_plugin(HttpHarness& http, const std::string& url) {
   return {bytes, counter.events, std::chrono::duration<double>(Clock::now() - start).count()};
 }
 
+// Whole exchanges one after another (fetch, fetch_send, the body read to its end), as the page's
+// service calls are: cycles per second. A POST carries a small JSON body.
+double plugin_cycles(HttpHarness& http, const std::string& url, const std::string& method, int cycles) {
+  const std::string body = R"({"content":"问题","conversation_id":42})";
+  Json config = HttpHarness::get(url);
+  config["method"] = method;
+  if (method != "GET") {
+    config["headers"] = Json::array({Json::array({"Content-Type", "application/json"})});
+    config["data"] = Json::array();
+    for (unsigned char c : body) config["data"].push_back(c);
+  }
+  const auto start = Clock::now();
+  for (int i = 0; i < cycles; ++i) {
+    auto sent = http.send(config);
+    if (!sent.ok) {
+      std::fprintf(stderr, "plugin %s failed: %s\n", method.c_str(), sent.error.c_str());
+      return 0;
+    }
+    for (;;) {
+      auto piece = http.call_blocking("fetch_read_body", {{"rid", sent.response_rid()}});
+      if (!piece.ok || piece.bytes.empty()) return 0;
+      if (piece.bytes.back() == 1) break;
+    }
+  }
+  return cycles / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double raw_cycles(const std::string& url, bool post, int cycles) {
+  static CURL* const easy = curl_easy_init();
+  RawSink sink;
+  static const char kBody[] = R"({"content":"问题","conversation_id":42})";
+  curl_easy_reset(easy);
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, raw_write);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(easy, CURLOPT_PROXY, "");
+  if (post) curl_easy_setopt(easy, CURLOPT_POSTFIELDS, kBody);
+  const auto start = Clock::now();
+  for (int i = 0; i < cycles; ++i) {
+    if (curl_easy_perform(easy) != CURLE_OK) return 0;
+  }
+  return cycles / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 Figures best_of(int runs, const std::function<Figures()>& measure) {
   Figures best;
   for (int i = 0; i < runs; ++i) {
@@ -125,7 +172,7 @@ int serve(int port) {
 
 int main(int argc, char** argv) {
   std::size_t megabytes = 50, events = 10'000;
-  int runs = 5;
+  int runs = 5, cycles = 2000;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
@@ -136,8 +183,10 @@ int main(int argc, char** argv) {
       events = std::strtoull(argv[++i], nullptr, 10);
     else if (arg == "--runs" && has_value)
       runs = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--cycles" && has_value)
+      cycles = std::max(1, std::atoi(argv[++i]));
     else {
-      std::fprintf(stderr, "usage: %s [--mb N] [--events N] [--runs N] | --serve PORT\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--mb N] [--events N] [--runs N] [--cycles N] | --serve PORT\n", argv[0]);
       return 2;
     }
   }
@@ -164,7 +213,21 @@ int main(int argc, char** argv) {
               (std::to_string(events) + " events (text/event-stream)").c_str(), events_per_s(raw_events),
               events_per_s(plugin_events), events_per_s(plugin_events) / events_per_s(raw_events));
 
-  const bool complete = raw_body.bytes == megabytes * 1000 * 1000 && plugin_body.bytes == raw_body.bytes &&
+  const auto echo_url = server.url("/echo");
+  double raw_get = 0, raw_post = 0, plugin_get = 0, plugin_post = 0;
+  for (int i = 0; i < runs; ++i) {
+    raw_get = std::max(raw_get, raw_cycles(echo_url, false, cycles));
+    plugin_get = std::max(plugin_get, plugin_cycles(http, echo_url, "GET", cycles));
+    raw_post = std::max(raw_post, raw_cycles(echo_url, true, cycles));
+    plugin_post = std::max(plugin_post, plugin_cycles(http, echo_url, "POST", cycles));
+  }
+  std::printf("%-34s %8.0f /s     %8.0f /s     %8.2f\n", (std::to_string(cycles) + " GET cycles").c_str(), raw_get,
+              plugin_get, plugin_get / raw_get);
+  std::printf("%-34s %8.0f /s     %8.0f /s     %8.2f\n", (std::to_string(cycles) + " POST cycles (JSON body)").c_str(),
+              raw_post, plugin_post, plugin_post / raw_post);
+
+  const bool complete = plugin_get > 0 && plugin_post > 0 && raw_get > 0 && raw_post > 0 &&
+                        raw_body.bytes == megabytes * 1000 * 1000 && plugin_body.bytes == raw_body.bytes &&
                         raw_events.events == events && plugin_events.events == events;
   if (!complete) std::fprintf(stderr, "incomplete transfer: the figures above are not valid\n");
   return complete ? 0 : 1;

@@ -9,21 +9,28 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
 import { freePort, sleep, waitHttp } from "../lib/net.mjs";
+import { startServer } from "../lib/bounded.mjs";
+import { endTree } from "../startup/processTree.mjs";
 
 const require = createRequire(join(process.cwd(), "package.json"));
 const { remote } = await import(require.resolve("webdriverio"));
 
 const buildDir = resolve(process.argv[2] ?? "build");
-const runs = Number(process.argv[3] ?? 5);
-const BYTES = 50 * 1000 * 1000;
-const EVENTS = 10_000;
+// Quick mode (`make test`): one run of small sizes, only to show the bench still runs to the end.
+const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
+const runs = QUICK ? 1 : Number(process.argv[3] ?? 5);
+const BYTES = (QUICK ? 2 : 50) * 1000 * 1000;
+const EVENTS = QUICK ? 500 : 10_000;
+const READ_TOTAL = QUICK ? 4 * BYTES : 1e9;
+const IDLE_MS = QUICK ? 1000 : 30_000;
 const origin = "http://127.0.0.1:18000";
 const best = (xs) => Math.max(...xs);
 
 // Raw libcurl: seconds for one transfer, read by the curl tool itself.
 function curlSeconds(path) {
-  const out = spawnSync("curl", ["-s", "-o", "/dev/null", "-w", "%{time_total}", `${origin}${path}`]).stdout.toString();
-  return Number(out);
+  const result = spawnSync("curl", ["-s", "--max-time", "120", "-o", "/dev/null", "-w", "%{time_total}", `${origin}${path}`]);
+  if (result.status !== 0) throw new Error(`curl ${path} failed (exit ${result.status})`);
+  return Number(result.stdout.toString());
 }
 
 // In the page: fetch, fetch_send, then fetch_read_body until the end flag; counts bytes and, for an
@@ -78,10 +85,10 @@ function webProcessMegabytes(driverPid) {
 }
 
 async function main() {
-  if (await fetch(`${origin}/`).then(() => true, () => false)) {
+  if (await fetch(`${origin}/`, { signal: AbortSignal.timeout(5_000) }).then(() => true, () => false)) {
     throw new Error("port 18000 is taken (stop the stand-in service or make run first)");
   }
-  const server = spawn(join(buildDir, "bench/http/http_bench"), ["--serve", "18000"], { stdio: "ignore" });
+  const server = await startServer(join(buildDir, "bench/http/http_bench"), ["--serve", "18000"], `${origin}/bytes/1`);
   const home = mkdtempSync(join(tmpdir(), "tessary-bench-http-"));
   let xvfb = null;
   const env = { ...process.env, XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, "cache") };
@@ -115,27 +122,28 @@ async function main() {
     }
     // Memory: the web process after the page read 1 GB through byte answers, and after 30 s idle.
     const before = webProcessMegabytes(driver.pid);
-    for (let read = 0; read < 1e9; read += BYTES) {
+    for (let read = 0; read < READ_TOTAL; read += BYTES) {
       const body = await inPage(browser, `/bytes/${BYTES}`, false);
       if (body.failure || body.bytes !== BYTES) throw new Error(body.failure ?? "short read");
     }
     const afterReading = webProcessMegabytes(driver.pid);
-    await sleep(30_000);
+    await sleep(IDLE_MS);
     const afterIdle = webProcessMegabytes(driver.pid);
     await browser.deleteSession().catch(() => {});
     const line = (name, r, p, unit) =>
       `${name.padEnd(16)} raw libcurl ${best(r).toFixed(0).padStart(8)} ${unit}   in the page ${best(p).toFixed(0).padStart(8)} ${unit}   ratio ${(best(p) / best(r)).toFixed(2)}`;
     console.log(`best of ${runs} runs, through the real program's bridge into the page:`);
-    console.log(line("50 MB body", raw.body, page.body, "MB/s"));
-    console.log(line("10,000 events", raw.events, page.events, "events/s"));
+    console.log(line(`${BYTES / 1e6} MB body`, raw.body, page.body, "MB/s"));
+    console.log(line(`${EVENTS.toLocaleString("en")} events`, raw.events, page.events, "events/s"));
     console.log(
-      `web process memory: ${before.toFixed(0)} MB before, ${afterReading.toFixed(0)} MB after reading 1 GB in the page, ` +
-        `${afterIdle.toFixed(0)} MB after 30 s idle`,
+      `web process memory: ${before.toFixed(0)} MB before, ${afterReading.toFixed(0)} MB after reading ${READ_TOTAL / 1e9} GB in the page, ` +
+        `${afterIdle.toFixed(0)} MB after ${IDLE_MS / 1000} s idle`,
     );
   } finally {
-    driver.kill();
-    server.kill();
-    if (xvfb) xvfb.kill();
+    // Everything started here is gone before the next bench needs port 18000 or the display.
+    await endTree(driver.pid);
+    await endTree(server.pid);
+    if (xvfb) await endTree(xvfb.pid);
     rmSync(home, { recursive: true, force: true });
   }
 }

@@ -16,7 +16,7 @@ export const freePort = () =>
 /** Resolves once `url` answers at all; gives up after `tries` × 50 ms. */
 export async function waitHttp(url, tries = 200) {
   for (let i = 0; i < tries; i++) {
-    if (await fetch(url).then(() => true, () => false)) return;
+    if (await fetch(url, { signal: AbortSignal.timeout(5_000) }).then(() => true, () => false)) return;
     await sleep(50);
   }
   throw new Error(`no answer from ${url}`);

@@ -8,10 +8,12 @@ import { InlineRunStreamParser } from "../../web/src/runs/transport/inlineRunStr
 import { StrictUtf8Decoder } from "../../web/src/runs/transport/strictUtf8Decoder";
 import { createConversationRuntime } from "../../web/src/runs/store/conversationRuntime";
 
-const STREAM_BYTES = 20 * 1024 * 1024;
+// Quick mode (`make test`): only that the bench still runs to the end.
+const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
+const STREAM_BYTES = (QUICK ? 1 : 20) * 1024 * 1024;
 const CHUNK_BYTES = 16 * 1024;
 // Enough turns that a few samples slowed by other work on a shared machine do not move the median.
-const REPEATS = Number(process.env.REPEATS ?? 15);
+const REPEATS = QUICK ? 1 : Number(process.env.REPEATS ?? 15);
 const AT = "2025-03-01T08:00:00.000Z";
 
 function median(values: number[]): number {
@@ -216,7 +218,7 @@ async function timeAsync(run: () => Promise<unknown>): Promise<number> {
 
 async function deltaBenchmark(): Promise<void> {
   console.log(`content deltas applied to a conversation of 42 messages, median of ${REPEATS}`);
-  const sizes = [2500, 5000, 10000];
+  const sizes = QUICK ? [250, 500, 1000] : [2500, 5000, 10000];
   const merge: number[] = [];
   const store: number[] = [];
   for (const size of sizes) {
@@ -227,8 +229,8 @@ async function deltaBenchmark(): Promise<void> {
   sizes.forEach((size, i) => {
     console.log(`  ${String(size).padStart(6)} deltas  merge ${merge[i]!.toFixed(1).padStart(7)} ms  store ${store[i]!.toFixed(1).padStart(7)} ms  (${((store[i]! * 1000) / size).toFixed(1)} µs per delta)`);
   });
-  console.log(`  ratio 10,000 / 5,000       merge ${(merge[2]! / merge[1]!).toFixed(2)}  store ${(store[2]! / store[1]!).toFixed(2)}  (2.00 is linear)`);
-  console.log(`  ratio 10,000 / 2,500       merge ${(merge[2]! / merge[0]!).toFixed(2)}  store ${(store[2]! / store[0]!).toFixed(2)}  (4.00 is linear)`);
+  console.log(`  ratio ${sizes[2]!.toLocaleString("en")} / ${sizes[1]!.toLocaleString("en")}       merge ${(merge[2]! / merge[1]!).toFixed(2)}  store ${(store[2]! / store[1]!).toFixed(2)}  (2.00 is linear)`);
+  console.log(`  ratio ${sizes[2]!.toLocaleString("en")} / ${sizes[0]!.toLocaleString("en")}       merge ${(merge[2]! / merge[0]!).toFixed(2)}  store ${(store[2]! / store[0]!).toFixed(2)}  (4.00 is linear)`);
 }
 
 streamBenchmark();

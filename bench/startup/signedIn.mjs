@@ -7,6 +7,7 @@ import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
+import { startServer, within } from "../lib/bounded.mjs";
 import { freePort, sleep, waitHttp } from "../lib/net.mjs";
 import { endTree, findDescendant, treeRssMiB } from "./processTree.mjs";
 
@@ -18,8 +19,18 @@ async function shown(browser, selector) {
   return element;
 }
 
+// A new user meets the onboarding tour's introduction over the workspace: skipped as a user would,
+// with "跳过". It comes once the workspace has settled, so it is waited for.
+async function skipTourIfShown(browser) {
+  const intro = browser.$(".tsw-onboarding-overlay[role=dialog]");
+  const came = await intro.waitForDisplayed({ timeout: 30_000 }).then(() => true, () => false);
+  if (!came) return;
+  await intro.$("button=跳过").click();
+  await intro.waitForExist({ timeout: 30_000, reverse: true });
+}
+
 async function oneRun(remote, program, display) {
-  await fetch(`${origin}/__control/reset`, { method: "POST" });
+  await fetch(`${origin}/__control/reset`, { method: "POST", signal: AbortSignal.timeout(30_000) });
   const home = mkdtempSync(join(tmpdir(), "tessary-bench-signed-in-"));
   const env = { ...process.env, DISPLAY: display, XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, "cache"), XDG_CONFIG_HOME: join(home, "config") };
   const port = await freePort();
@@ -43,13 +54,14 @@ async function oneRun(remote, program, display) {
     await select.selectByIndex(2);
     await browser.$("button=进入工作台").click();
     await shown(browser, 'nav[aria-label="对话列表"]');
+    await skipTourIfShown(browser);
     await browser.$("button*=新建对话").click();
     await shown(browser, 'nav[aria-label="对话列表"] button.tsw-sidebar-select[aria-current="true"]');
     await sleep(3000); // settled, as the boot figure is
     if (programPid === null) throw new Error("the program's process was not found under WebKitWebDriver");
     const rssMiB = treeRssMiB(programPid);
     // The keyring outlives the run: leave it signed out for the next one.
-    await browser.executeAsync((done) => window.__TESSARY_IPC__.invoke("credential_clear").then(done, done));
+    await within(30_000, "signing out (credential_clear)", browser.executeAsync((done) => window.__TESSARY_IPC__.invoke("credential_clear").then(done, done)));
     return rssMiB;
   } catch (error) {
     if (process.env.BENCH_SHOT && browser) await browser.saveScreenshot(process.env.BENCH_SHOT).catch(() => {});
@@ -65,18 +77,19 @@ async function oneRun(remote, program, display) {
 
 /** Median resident memory (MiB) of the program's tree, signed in with a conversation open. */
 export async function measureSignedIn({ program, display, repoRoot, runs }) {
-  if (await fetch(`${origin}/`).then(() => true, () => false)) {
+  if (await fetch(`${origin}/`, { signal: AbortSignal.timeout(5_000) }).then(() => true, () => false)) {
     throw new Error("port 18000 is taken (stop the stand-in service or make run first)");
   }
   const require = createRequire(join(repoRoot, "e2e/package.json"));
   const { remote } = await import(require.resolve("webdriverio"));
-  const service = spawn(process.execPath, [join(repoRoot, "devservice/dist/main.js"), "--control"], { stdio: "ignore" });
+  const service = await startServer(process.execPath, [join(repoRoot, "devservice/dist/main.js"), "--control"],
+    `${origin}/api/desktop/update-policy`);
   try {
-    await waitHttp(`${origin}/api/desktop/update-policy`, 1200);
     const figures = [];
-    for (let i = 0; i < runs; i++) figures.push(await oneRun(remote, program, display));
+    // Every WebDriver step has its own bound; this one catches a step that has none.
+    for (let i = 0; i < runs; i++) figures.push(await within(300_000, "the signed-in run", oneRun(remote, program, display)));
     return [...figures].sort((a, b) => a - b)[Math.floor(figures.length / 2)];
   } finally {
-    service.kill();
+    await endTree(service.pid);
   }
 }

@@ -4,22 +4,26 @@
 // on a private X server. Then the program's memory signed in with a conversation open (signedIn.mjs),
 // which Chromium cannot reach: the page signs in only through the shell's bridge.
 // Usage: node startup.mjs <build dir> [runs]   (needs port 18000 and a Secret Service: see run.sh)
-import { spawn, spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { spawn } from "node:child_process";
+import { closeSync, existsSync, mkdtempSync, openSync, readFileSync, readSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { fileURLToPath } from "node:url";
 import { extname, join, resolve } from "node:path";
 
+import { within } from "../lib/bounded.mjs";
 import { endTree, treeRssMiB } from "./processTree.mjs";
 import { measureSignedIn } from "./signedIn.mjs";
 
 const buildDir = resolve(process.argv[2] ?? "build");
-const runs = Number(process.argv[3] ?? 7);
+// Quick mode (`make test`): one run of each, only to show the bench still runs to the end.
+const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
+const runs = QUICK ? 1 : Number(process.argv[3] ?? 7);
 const program = join(buildDir, "shell/tessary-desktop");
 const repoRoot = fileURLToPath(new URL("../..", import.meta.url));
 const dist = join(repoRoot, "dist");
 let display = null; // the private X server's, once startXvfb() has it
+let framebuffer = null; // its screen's frame buffer file, open for reading
 const SCREEN = { width: 1600, height: 1000 };
 const WINDOW = { width: 1280, height: 800 };
 // The boot card sits on a full-window screen of this colour (#f4f7f5); it is the first thing painted.
@@ -28,37 +32,48 @@ const CARD_SCREEN = [0xf4, 0xf7, 0xf5];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-// One pixel of the root window, from an XWD dump (Z format, least significant byte first).
+// One pixel of the screen, read from the frame buffer Xvfb keeps in a file (XWD, Z format, least
+// significant byte first). No X request: a client holding the server (a grab) cannot stall the probe.
 function pixel(x, y) {
-  const dump = spawnSync("xwd", ["-root", "-silent", "-display", display], { maxBuffer: 64 << 20 }).stdout;
-  if (!dump || dump.length < 100) return null;
-  const headerSize = dump.readUInt32BE(0);
-  const bitsPerPixel = dump.readUInt32BE(44);
-  const bytesPerLine = dump.readUInt32BE(48);
-  const colours = dump.readUInt32BE(76);
+  const header = Buffer.alloc(100);
+  if (readSync(framebuffer, header, 0, 100, 0) < 100) return null;
+  const headerSize = header.readUInt32BE(0);
+  const bitsPerPixel = header.readUInt32BE(44);
+  const bytesPerLine = header.readUInt32BE(48);
+  const colours = header.readUInt32BE(76);
   const offset = headerSize + colours * 12 + y * bytesPerLine + x * (bitsPerPixel / 8);
-  return [dump[offset + 2], dump[offset + 1], dump[offset]];
+  const bgr = Buffer.alloc(3);
+  if (readSync(framebuffer, bgr, 0, 3, offset) < 3) return null;
+  return [bgr[2], bgr[1], bgr[0]];
 }
 
 async function measure(command, args, env) {
   // A point inside the window, away from the centred card.
   const probe = { x: (SCREEN.width - WINDOW.width) / 2 + 40, y: (SCREEN.height - WINDOW.height) / 2 + 40 };
+  const isCard = (rgb) => rgb !== null && rgb.every((v, i) => Math.abs(v - CARD_SCREEN[i]) <= 2);
+  for (let waited = 0; isCard(pixel(probe.x, probe.y)); waited += 50) {
+    if (waited > 10_000) throw new Error(`before starting ${command}: the screen still shows the last run's card`);
+    await sleep(50);
+  }
   const execAt = performance.now();
   const child = spawn(command, args, { env: { ...env, DISPLAY: display }, stdio: "ignore" });
   let paintedMs = null;
-  // Generous: on a busy machine the first paint can take many seconds, and a figure beats no figure.
-  while (performance.now() - execAt < 60_000) {
-    const rgb = pixel(probe.x, probe.y);
-    if (rgb && rgb.every((v, i) => Math.abs(v - CARD_SCREEN[i]) <= 2)) {
-      paintedMs = performance.now() - execAt;
-      break;
+  let rss = 0;
+  try {
+    // Generous: on a busy machine the first paint can take many seconds, and a figure beats no figure.
+    while (performance.now() - execAt < 60_000) {
+      if (isCard(pixel(probe.x, probe.y))) {
+        paintedMs = performance.now() - execAt;
+        break;
+      }
+      await sleep(5);
     }
-    await sleep(5);
+    await sleep(2000); // booted and settled before reading memory
+    rss = treeRssMiB(child.pid);
+  } finally {
+    await endTree(child.pid);
   }
-  await sleep(2000); // booted and settled before reading memory
-  const rss = treeRssMiB(child.pid);
-  await endTree(child.pid);
-  if (paintedMs === null) throw new Error(`${command}: the boot card never appeared`);
+  if (paintedMs === null) throw new Error(`${command}: the boot card was not on screen within 60 s`);
   return { paintMs: paintedMs, rssMiB: rss };
 }
 
@@ -76,27 +91,36 @@ function serveDist() {
 }
 
 // A private X server on a display it picks itself, answered once it takes connections: a display
-// that is already in use is never shared, and nothing is measured before the server is up.
-async function startXvfb() {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${SCREEN.width}x${SCREEN.height}x24`, "-nolisten", "tcp"],
-    { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+// that is already in use is never shared, and nothing is measured before the server is up. Its
+// screen lives in a file the probe reads directly.
+async function startXvfb(fbdir) {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${SCREEN.width}x${SCREEN.height}x24`, "-nolisten", "tcp",
+    // A black root window, painted again wherever a closed window was: without it the last run's
+    // card stays in the frame buffer and the next run reads as painted at once.
+    "-br", "-fbdir", fbdir], { stdio: ["ignore", "ignore", "ignore", "pipe"] });
   let text = "";
-  for await (const chunk of xvfb.stdio[3]) {
-    text += chunk;
-    if (text.includes("\n")) break;
-  }
+  await within(30_000, "Xvfb's start", (async () => {
+    for await (const chunk of xvfb.stdio[3]) {
+      text += chunk;
+      if (text.includes("\n")) break;
+    }
+  })()).catch((error) => {
+    xvfb.kill();
+    throw error;
+  });
   if (!/^\d+\n/.test(text)) throw new Error("Xvfb did not start");
   display = `:${text.trim()}`;
+  framebuffer = openSync(join(fbdir, "Xvfb_screen0"), "r");
   return xvfb;
 }
 
 async function main() {
   if (!existsSync(program)) throw new Error(`build first: ${program}`);
-  const xvfb = await startXvfb();
+  const fbdir = mkdtempSync(join(existsSync("/dev/shm") ? "/dev/shm" : tmpdir(), "tessary-bench-fb-"));
+  const xvfb = await startXvfb(fbdir);
   const server = await serveDist();
   const url = `http://127.0.0.1:${server.address().port}/`;
   const results = { program: [], chromium: [] };
-  let signedIn = 0;
   try {
     for (let i = 0; i < runs; i++) {
       const home = mkdtempSync(join(tmpdir(), "tessary-bench-"));
@@ -106,17 +130,29 @@ async function main() {
         `--app=${url}`, `--user-data-dir=${join(home, "chromium")}`, "--no-sandbox", "--disable-gpu", "--no-first-run",
         // No "unsupported command-line flag" bar over the page (it hid the probed point).
         "--test-type",
-        "--disable-background-networking", "--disable-component-update", "--disable-sync",
+        "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-default-browser-check",
+        // Its own store for secrets: the bench runs beside a throw-away keyring Chromium has no use for.
+        "--password-store=basic",
         `--window-size=${WINDOW.width},${WINDOW.height}`,
         `--window-position=${(SCREEN.width - WINDOW.width) / 2},${(SCREEN.height - WINDOW.height) / 2}`,
       ], env));
       rmSync(home, { recursive: true, force: true, maxRetries: 5 });
     }
-    signedIn = await measureSignedIn({ program, display, repoRoot, runs: Math.min(runs, 3) });
+    printStartup(results);
+    const signedIn = await measureSignedIn({ program, display, repoRoot, runs: Math.min(runs, 3) });
+    console.log(`resident memory of the process tree signed in, school chosen, a conversation open (median of ${Math.min(runs, 3)}):`);
+    console.log(`${"Tessary Desktop (WebKitGTK)".padEnd(30)} ${signedIn.toFixed(0).padStart(15)} MiB`);
+    console.log(`${"Chromium --app, same dist/".padEnd(30)} ${"n/a".padStart(15)}      (the page signs in only through the shell's bridge)`);
   } finally {
     server.close();
     xvfb.kill();
+    if (framebuffer !== null) closeSync(framebuffer);
+    rmSync(fbdir, { recursive: true, force: true });
   }
+}
+
+// Start-up figures are printed as soon as they are known: a later failure does not lose them.
+function printStartup(results) {
   const row = (name, xs) => {
     const paint = median(xs.map((x) => x.paintMs));
     const rss = median(xs.map((x) => x.rssMiB));
@@ -128,9 +164,6 @@ async function main() {
   console.log(ours.line);
   console.log(chromium.line);
   console.log(`ours / Chromium: time ${(ours.paint / chromium.paint).toFixed(2)}, memory ${(ours.rss / chromium.rss).toFixed(2)}`);
-  console.log(`resident memory of the process tree signed in, school chosen, a conversation open (median of ${Math.min(runs, 3)}):`);
-  console.log(`${"Tessary Desktop (WebKitGTK)".padEnd(30)} ${signedIn.toFixed(0).padStart(15)} MiB`);
-  console.log(`${"Chromium --app, same dist/".padEnd(30)} ${"n/a".padStart(15)}      (the page signs in only through the shell's bridge)`);
 }
 
 main().catch((error) => {
