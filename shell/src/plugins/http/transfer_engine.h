@@ -54,6 +54,7 @@ class TransferEngine {
 
   static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user);
   static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user);
+  static std::size_t on_read(char* data, std::size_t size, std::size_t count, void* user);
 
   const EngineSettings settings_;
   CurlSharePtr share_;

@@ -16,6 +16,8 @@ import type {
   CreateConversationInput,
   IssueAction,
   SendMessageInput,
+  BodyLimit,
+  UploadProgress,
   UploadRecord,
 } from "./runtimeTypes";
 
@@ -226,11 +228,11 @@ export class ConversationRuntime {
 
   // ---- files -------------------------------------------------------------------------------------
 
-  async uploadFile(file: Blob): Promise<UploadRecord> {
+  async uploadFile(file: Blob, onProgress?: UploadProgress): Promise<UploadRecord> {
     const core = this.core;
     const lifecycle = core.requireActive("upload");
     try {
-      const record = await core.ports.artifact.uploadFile(file);
+      const record = await core.ports.artifact.uploadFile(file, onProgress);
       if (core.isCurrent(lifecycle)) core.clearIssue();
       return record;
     } catch (error) {
@@ -243,9 +245,9 @@ export class ConversationRuntime {
     return this.loadConversationFile(path, "download", undefined, true);
   }
 
-  async previewConversationFile(path: string, signal?: AbortSignal, active = true): Promise<Blob> {
+  async previewConversationFile(path: string, signal?: AbortSignal, active = true, limit?: BodyLimit): Promise<Blob> {
     const trimmed = this.requireFilePath(path, "preview");
-    return this.loadConversationFile(withPreviewQuery(trimmed, active), "preview", signal, active);
+    return this.loadConversationFile(withPreviewQuery(trimmed, active), "preview", signal, active, limit);
   }
 
   private requireFilePath(path: string, action: "preview" | "download"): string {
@@ -266,17 +268,19 @@ export class ConversationRuntime {
     action: "preview" | "download",
     signal: AbortSignal | undefined,
     report: boolean,
+    limit?: BodyLimit,
   ): Promise<Blob> {
     const core = this.core;
     const trimmed = this.requireFilePath(path, action);
     const lifecycle = core.lifecycle;
     try {
-      const blob = await core.ports.artifact.getFileBlob(trimmed, { signal, cache: "no-store" });
+      const blob = await core.ports.artifact.getFileBlob(trimmed, { signal, cache: "no-store" }, { limit });
       if (signal?.aborted) throw new DOMException("文件预览已取消", "AbortError");
       if (report && core.isCurrent(lifecycle)) core.clearIssue();
       return blob;
     } catch (error) {
-      if (signal?.aborted || !core.isCurrent(lifecycle) || !report) throw error;
+      // A preview refused for its size is the caller's own refusal, not a failure of the store.
+      if (signal?.aborted || !core.isCurrent(lifecycle) || !report || limit?.refuses(error)) throw error;
       throw core.failure(action, action === "preview" ? "预览文件失败" : "下载文件失败", error);
     }
   }

@@ -351,7 +351,11 @@ describe("files", () => {
   ])("previews %j with active %s", async (path, activeFlag, requested) => {
     await active();
     await h.runtime.previewConversationFile(path, undefined, activeFlag);
-    expect(h.ports.artifact.getFileBlob).toHaveBeenCalledWith(requested, { signal: undefined, cache: "no-store" });
+    expect(h.ports.artifact.getFileBlob).toHaveBeenCalledWith(
+      requested,
+      { signal: undefined, cache: "no-store" },
+      { limit: undefined },
+    );
   });
 
   it("downloads the trimmed path and clears the issue", async () => {
@@ -359,7 +363,11 @@ describe("files", () => {
     await h.runtime.selectConversation(0).catch(() => {});
     const blob = await h.runtime.downloadConversationFile(" /api/files/7 ");
     expect(blob.size).toBe(4);
-    expect(h.ports.artifact.getFileBlob).toHaveBeenCalledWith("/api/files/7", { signal: undefined, cache: "no-store" });
+    expect(h.ports.artifact.getFileBlob).toHaveBeenCalledWith(
+      "/api/files/7",
+      { signal: undefined, cache: "no-store" },
+      { limit: undefined },
+    );
     expect(h.snapshot().issue).toBeNull();
   });
 

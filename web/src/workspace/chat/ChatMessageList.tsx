@@ -32,6 +32,8 @@ export interface ChatMessageListProps {
   decorateTask?: (task: TaskRecord) => TaskRecord;
   /** The clarification request's interpretation, for the row of its reply. */
   requestSummary?: { messageId: number; text: string } | null;
+  /** The request's recorded chapter choice, for the row of its reply. */
+  chapterSelection?: { messageId: number; node: ReactNode } | null;
   /** Controls that replace the reply body of the row whose task is being regenerated. */
   requestControls?: { taskId: string; node: ReactNode } | null;
   /** A held-back result's check (hands it over once paid for) and the way to buy points. */
@@ -136,6 +138,7 @@ export function ChatMessageList(props: ChatMessageListProps) {
       task,
       onRegenerate: props.onRegenerate,
       requestSummary: props.requestSummary?.messageId === message.id ? props.requestSummary.text : null,
+      chapterSelection: props.chapterSelection?.messageId === message.id ? props.chapterSelection.node : undefined,
       requestControls: task && props.requestControls?.taskId === task.task_id ? props.requestControls.node : undefined,
       run: runsByAssistant.get(message.id) ?? null,
       activity: message.id === activeMessageId ? activity : null,

@@ -27,6 +27,13 @@ import { ConversationCanvas, ActivityBar } from "../chrome/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
 import { hasDraftContent } from "../composer/composerDraft";
 import { isSendKey } from "../composer/composerKeys";
+import {
+  ChapterTag,
+  COMPOSER_SEND_HINT,
+  composerPlaceholder,
+  DraftIssueLine,
+  PaperTemplateInputs,
+} from "../composer/DraftHeaderParts";
 import { useComposerDraft } from "../composer/useComposerDraft";
 import { PaperTemplatePicker } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
@@ -44,14 +51,14 @@ import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
 import { isPaperWorkActive } from "../../paper/progressRules";
 import { usePaperSnapshot } from "../../paper/views/usePaperSnapshot";
-import { ChapterSelectionCard } from "../requests/ChapterSelectionCard";
+import { ChapterSelectionCard, ChapterSelectionSummary } from "../requests/ChapterSelectionCard";
 import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
 import { RequestDecisionCard } from "../requests/RequestDecisionCard";
 import { OperationIssueBlock, RequestEchoRows } from "../requests/RequestViews";
 import { useRequestFlow } from "../requests/useRequestFlow";
 import { researchRequestContent } from "../requests/requestFlow";
 import { ChatHeader } from "./ChatHeader";
-import { NewConversationState, WelcomeState } from "./ChatCanvas";
+import { NewConversationState, PaperCreatedState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
 import { useConversationFiles } from "./conversationFilesView";
 import { LiveStatusBar } from "./LiveStatusBar";
@@ -63,8 +70,6 @@ import { useReplyLocator } from "./useReplyLocator";
 import { initialWorkspacePanels, workspacePanelsReducer } from "./workspacePanelsReducer";
 
 export type { ChatWorkspaceProps } from "./chatWorkspaceProps";
-
-const SEND_HINT = "拖入图片或文件 · / 添加技能 · Enter 发送 · Shift + Enter 换行";
 
 /** An element's width, followed as it resizes. */
 function useElementWidth(ref: { current: HTMLElement | null }): number {
@@ -141,7 +146,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     openPaperPanel: () => paperPanelOpener.current?.current(),
     uploadsBlocked: () => uploadsBlocked.current(),
   });
-  const hasProject = Boolean(paperState.workspace?.project);
+  const paperProject = paperState.workspace?.project ?? null;
+  const hasProject = paperProject !== null;
   const requestView = deriveRequestView({
     flow: flowState,
     activeConversationId: conversationId,
@@ -205,6 +211,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   }, [activeMessageId]);
 
   useUpdateBlocker(draft.issue !== null && hasDraftContent(draft.state) ? UPDATE_BLOCKER_TEXTS.draftNotStored : null);
+  const paperSubmitting = Boolean(paperState.creating || paperState.continuing || paperState.cancelling);
+  useUpdateBlocker(paperSubmitting ? UPDATE_BLOCKER_TEXTS.paperRequestSubmitting : null);
 
   const { files, protocolError } = useConversationFiles(detail);
 
@@ -242,7 +250,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     conversationId,
     draft: draft.state,
     dispatch: draft.dispatch,
-    uploadFile: (file) => runtime.uploadFile(file),
+    uploadFile: (file, onProgress) => runtime.uploadFile(file, onProgress),
     refusal,
   });
   uploadsBlocked.current = attachments.uploads.isBlocked;
@@ -312,9 +320,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   }, [visible, restoration]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const messageCount = detail?.messages.length ?? 0;
+  const chapterChoicePending = requestView.chapterChoicePending;
   useEffect(() => {
     if (visible) endRef.current?.scrollIntoView?.({ block: "end" });
-  }, [visible, conversationId, messageCount]);
+  }, [visible, conversationId, messageCount, chapterChoicePending]);
 
   const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
   const toggleProgress = useCallback(
@@ -405,6 +414,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     requestView.replyMessageId !== null && typeof summaryText === "string" && summaryText !== ""
       ? { messageId: requestView.replyMessageId, text: summaryText }
       : null;
+  const { recordedSelection, replyMessageId } = requestView;
+  const replyChapterSelection = useMemo(
+    () =>
+      recordedSelection && replyMessageId !== null
+        ? { messageId: replyMessageId, node: <ChapterSelectionSummary selection={recordedSelection} /> }
+        : null,
+    [recordedSelection, replyMessageId],
+  );
   const decisionCard = requestView.decisionCard ? (
     <RequestDecisionCard
       key={requestView.decisionCard.key}
@@ -420,11 +437,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   const inputHeader = (
     <>
-      {draft.issue && (
-        <p className="paper-composer-error" role="alert">
-          {draft.issue}
-        </p>
-      )}
+      <DraftIssueLine issue={draft.issue} />
+      <ChapterTag
+        chapter={draft.state.chapter}
+        disabled={requestView.busy}
+        onRemove={() => draft.dispatch({ type: "remove-chapter" })}
+      />
       {operationIssue && (
         <OperationIssueBlock
           issue={operationIssue}
@@ -436,6 +454,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           }}
         />
       )}
+      <PaperTemplateInputs
+        paper={draft.state.paper}
+        disabled={requestView.busy}
+        onRemove={() => draft.dispatch({ type: "remove-template" })}
+        onMaterialChange={(content) => draft.dispatch({ type: "set-paper-material", content })}
+      />
     </>
   );
 
@@ -518,7 +542,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 <WelcomeState />
               ) : null
             ) : detail.messages.length === 0 ? (
-              requestView.echo ? null : (
+              requestView.echo ? null : paperProject ? (
+                <PaperCreatedState topic={paperProject.topic} onOpenChapters={() => paper.openPaperView("chapters")} />
+              ) : (
                 <NewConversationState />
               )
             ) : (
@@ -547,6 +573,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                   visible={visible}
                   decorateTask={decorateTask}
                   requestSummary={requestSummary}
+                  chapterSelection={replyChapterSelection}
                   requestControls={
                     requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId
                       ? { taskId: requestView.regeneratingTaskId, node: decisionCard }
@@ -584,21 +611,23 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           home={home}
           concealed={requestView.decisionCard !== null}
           paperTemplates={
-            <PaperTemplatePicker
-              key={props.schoolId ?? "none"}
-              runtime={paperRuntime}
-              selectedId={draft.state.paper?.template.template_id ?? null}
-              disabled={false}
-              onSelect={(template) => {
-                draft.dispatch({ type: "select-template", template });
-                composerRef.current?.focus();
-              }}
-            />
+            hasProject ? undefined : (
+              <PaperTemplatePicker
+                key={props.schoolId ?? "none"}
+                runtime={paperRuntime}
+                selectedId={draft.state.paper?.template.template_id ?? null}
+                disabled={requestView.busy}
+                onSelect={(template) => {
+                  draft.dispatch({ type: "select-template", template });
+                  composerRef.current?.focus();
+                }}
+              />
+            )
           }
           hasPaperTemplate={draft.state.paper !== null || (draft.state.chapter ?? null) !== null}
           selectedTask={draft.state.taskIntent}
           onSelectTask={(intent) => draft.dispatch({ type: "select-task", intent })}
-          onOpenPaper={() => {}}
+          onOpenPaper={() => paper.openPaperView("chapters")}
           libraryOpen={visible && props.skillLibraryOpen}
           onLibraryOpenChange={props.onSkillLibraryOpenChange}
           skillClient={props.skillClient}
@@ -609,7 +638,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           }}
           onRemoveSkill={(code) => draft.dispatch({ type: "remove-skill", code })}
           value={draft.state.content}
-          placeholder={draft.state.paper ? "描述论文主题、范围与写作要求…" : "描述问题、研究目标或写作要求…"}
+          placeholder={composerPlaceholder(draft.state)}
           disabled={composerDisabled}
           attachments={attachments.chips}
           startAction={attachments.startAction}
@@ -637,7 +666,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
             )
           }
           inputHeader={inputHeader}
-          sendHint={SEND_HINT}
+          sendHint={COMPOSER_SEND_HINT}
           sendDisabled={sendDisabled}
           onChange={(content) => draft.dispatch({ type: "set-content", content })}
           onKeyDown={(event: KeyboardEvent<HTMLTextAreaElement>) => {

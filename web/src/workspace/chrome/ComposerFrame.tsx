@@ -9,6 +9,8 @@ export interface ComposerAttachmentChip {
   key: string;
   label: string;
   uploadState?: UploadState;
+  /** While uploading: how much has gone out, in whole percent. */
+  progress?: number;
   error?: string;
   removeLabel: string;
   onRemove: () => void;
@@ -90,7 +92,10 @@ export const ComposerFrame = forwardRef<HTMLTextAreaElement, ComposerFrameProps>
                 ▣ {chip.label}
               </span>
               {chip.uploadState !== undefined && (
-                <span className="tsw-composer-chip-state">{UPLOAD_STATE_TEXT[chip.uploadState]}</span>
+                <span className="tsw-composer-chip-state">
+                  {UPLOAD_STATE_TEXT[chip.uploadState]}
+                  {chip.uploadState === "uploading" && chip.progress !== undefined && ` ${chip.progress}%`}
+                </span>
               )}
               {chip.error !== undefined && (
                 <span className="tsw-composer-chip-error" title={chip.error}>
