@@ -51,6 +51,16 @@ describe("ChatWorkspace", () => {
     expect(screen.getByRole("button", { name: "发送" })).toBeDisabled();
   });
 
+  it("shows a conversation being opened as loading under its title, never the home screen", () => {
+    const store = chatStore(detail({ title: "正在打开的对话", messages: [] }));
+    act(() => store.set({ activeConversation: null, loading: true }));
+    render(<ChatUnderTest store={store} />);
+    expect(screen.getByRole("heading", { name: "正在打开的对话" })).toBeInTheDocument();
+    expect(screen.getByRole("status")).toHaveTextContent("正在加载对话…");
+    expect(screen.queryByText("今天想探索什么？")).toBeNull();
+    expect(screen.queryByText("从一个问题开始")).toBeNull();
+  });
+
   it("draws a finished reply: Markdown, the closed process with its duration, notices and actions that fill the draft", async () => {
     const user = userEvent.setup();
     const store = chatStore(

@@ -50,6 +50,7 @@ import type { HintKind } from "../onboarding/onboardingRecord";
 import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
 import { isPaperWorkActive } from "../../paper/progressRules";
+import { buildTaskPanelModel } from "../../paper/taskPanel/taskPanelModel";
 import { usePaperSnapshot } from "../../paper/views/usePaperSnapshot";
 import { ChapterSelectionCard, ChapterSelectionSummary } from "../requests/ChapterSelectionCard";
 import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
@@ -60,6 +61,8 @@ import { researchRequestContent } from "../requests/requestFlow";
 import { ChatHeader } from "./ChatHeader";
 import { NewConversationState, PaperCreatedState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
+import { ConversationLoading } from "./ConversationLoading";
+import { withoutPendingRetryPair } from "./pendingRetryRows";
 import { useConversationFiles } from "./conversationFilesView";
 import { LiveStatusBar } from "./LiveStatusBar";
 import { AreaBoundary } from "../chrome/AreaBoundary";
@@ -148,6 +151,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   });
   const paperProject = paperState.workspace?.project ?? null;
   const hasProject = paperProject !== null;
+  const taskPanelShown = useMemo(
+    () => paperRuntime !== null && buildTaskPanelModel(detail, activity, paperState, null, null) !== null,
+    [paperRuntime, detail, activity, paperState],
+  );
   const requestView = deriveRequestView({
     flow: flowState,
     activeConversationId: conversationId,
@@ -155,8 +162,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     activity,
     hasProject,
     setupDialogOpen: paperSetupOpen,
-    // A followed run always has a task panel in the status slot.
-    taskPanelAvailable: activity !== null,
+    // A followed run has the live bar or its task panel in the status slot.
+    taskPanelAvailable: activity !== null || taskPanelShown,
   });
   const unconfirmedSend = conversationId !== null && flowState.unconfirmed.has(conversationId);
   const operationIssue = deriveOperationIssue({
@@ -301,12 +308,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       observed.preview = { key: panels.previewFileKey, selector: '[data-onboarding-target="preview"]' };
     return observed;
   }, [activity?.runId, lastQuestionWithFiles, lastFilesMessage, panels.previewFileKey]);
+  // A conversation being opened (or reopened at start) is not the home screen, whatever it holds.
+  const loadingConversation = resuming || (conversationId !== null && detail === null);
   const home =
+    !loadingConversation &&
     !hasProject &&
     !hasMessages &&
     requestView.echo === null &&
-    requestView.decisionCard === null &&
-    loadFailure === null;
+    requestView.decisionCard === null;
 
   // 16. Coming back from the settings view: scroll position and focus as they were.
   useLayoutEffect(() => {
@@ -321,9 +330,11 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   const messageCount = detail?.messages.length ?? 0;
   const chapterChoicePending = requestView.chapterChoicePending;
+  // The end of a run (a stop, a failure) changes the last reply in place: bring its card into view too.
+  const runLive = activity !== null;
   useEffect(() => {
     if (visible) endRef.current?.scrollIntoView?.({ block: "end" });
-  }, [visible, conversationId, messageCount, chapterChoicePending]);
+  }, [visible, conversationId, messageCount, chapterChoicePending, runLive]);
 
   const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
   const toggleProgress = useCallback(
@@ -403,6 +414,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [runtime],
   );
   const paperDelivery = paperDeliveryOf(paperState, conversationId);
+  const regeneratingTaskId = requestView.regeneratingTaskId;
+  // A regenerated reply's row stands for the new question and reply until the service links them to it.
+  const listDetail = useMemo(
+    () => (detail ? withoutPendingRetryPair(detail, regeneratingTaskId) : null),
+    [detail, regeneratingTaskId],
+  );
   const retry = requestView.retryDecoration;
   const decorateTask = useCallback(
     (task: TaskRecord) =>
@@ -538,8 +555,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                   message={loadFailure}
                   onRetry={() => ignore(() => runtime.selectConversation(conversationId))}
                 />
-              ) : conversationId === null && !requestView.echo ? (
+              ) : conversationId === null && !requestView.echo && !resuming ? (
                 <WelcomeState />
+              ) : resuming || (loadingConversation && snapshot.loading) ? (
+                <ConversationLoading />
               ) : null
             ) : detail.messages.length === 0 ? (
               requestView.echo ? null : paperProject ? (
@@ -554,7 +573,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 onFault={() => conversationId !== null && forgetResume(conversationId)}
               >
                 <ChatMessageList
-                  detail={detail}
+                  detail={listDetail ?? detail}
                   activity={activity}
                   activeMessageId={activeMessageId}
                   progress={progress}

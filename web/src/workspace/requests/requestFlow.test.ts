@@ -57,6 +57,34 @@ describe("sending the draft", () => {
     expect(h.state().inFlight.size).toBe(0);
   });
 
+  it("shows the running send's request again after a switch away and back while its run streams", async () => {
+    const h = opened();
+    await settle();
+    h.drafts.type("问题");
+    const sent = deferred<number>();
+    h.conversations.sendMessage.mockImplementation((input) => {
+      input.onAccepted();
+      return sent.promise;
+    });
+    void h.flow.submitDraftRequest();
+    await settle();
+    expect(h.state().held).toMatchObject({ request_id: "key-1", conversation_id: 10 });
+
+    h.requests.latest.mockResolvedValueOnce(requestRecord({ request_id: "other", conversation_id: 11 }));
+    h.conversations.open(11);
+    await settle();
+    expect(h.state().held).toMatchObject({ request_id: "other" });
+    h.conversations.open(10);
+    await settle();
+    expect(h.state().held).toMatchObject({ request_id: "key-1", conversation_id: 10, status: "ready" });
+    expect(h.state().busyConversationId).toBe(10);
+
+    h.requests.get.mockResolvedValueOnce(requestRecord({ status: "completed", revision: 2, task_id: "t-1" }));
+    sent.resolve(10);
+    await settle();
+    expect(h.state().held).toMatchObject({ status: "completed" });
+  });
+
   it("creates a conversation first when none is active and binds the draft to it", async () => {
     const h = flowHarness();
     h.flow.start();

@@ -120,6 +120,8 @@ export class RequestFlow {
   private pollWait: ScheduledWait | null = null;
   private pollChain = 0;
   private pollRead: Promise<unknown> | null = null;
+  /** The request each running operation last adopted, to show again when the user comes back to it. */
+  private readonly operationRecords = new Map<number, ClarificationRequest>();
   /** Questions sent from the composer, by request id, until their request settles. */
   private readonly sentQuestions = new Map<string, FlowDraft>();
 
@@ -339,7 +341,10 @@ export class RequestFlow {
     } finally {
       release();
       const inFlight = new Set(this.state.inFlight);
-      for (const id of op.conversations) inFlight.delete(id);
+      for (const id of op.conversations) {
+        inFlight.delete(id);
+        if (id !== null) this.operationRecords.delete(id);
+      }
       this.publish({ inFlight, ...(this.state.generation === generation && { busyConversationId: undefined }) });
     }
   }
@@ -348,6 +353,8 @@ export class RequestFlow {
 
   private adoptRequest(record: ClarificationRequest | null): void {
     if (this.disposed) return;
+    if (record && this.state.inFlight.has(record.conversation_id))
+      this.operationRecords.set(record.conversation_id, record);
     const active = this.activeId();
     const tracked = this.state.tracked;
     if (record) {
@@ -428,7 +435,17 @@ export class RequestFlow {
     if (held && held.conversation_id !== conversationId) this.publish({ errorText: null, regenerationTarget: null });
     if (conversationId === null) return;
     // The running operation adopts its own results; a load answered after it ends would wipe them.
-    if (this.state.inFlight.has(conversationId)) return;
+    // Back in a conversation whose operation still runs (its run streams), show that operation's request.
+    if (this.state.inFlight.has(conversationId)) {
+      const own = this.operationRecords.get(conversationId);
+      if (own && this.state.held !== own)
+        this.publish({
+          held: own,
+          tracked: { conversationId, requestId: own.request_id },
+          requestLoadedConversationId: conversationId,
+        });
+      return;
+    }
 
     const tracked = this.state.tracked;
     const askedId = tracked && tracked.conversationId === conversationId ? tracked.requestId : null;
