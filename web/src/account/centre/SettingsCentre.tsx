@@ -109,6 +109,8 @@ export function SettingsCentre(props: SettingsCentreProps) {
       support: runtime.refreshFeedback,
     }[section as string];
     ignoreRejection(reload?.());
+    // Nobody watches the payment code once the section is left: entering it again reloads and polls.
+    return section === "recharge" ? runtime.pauseRechargePolling : undefined;
   }, [visible, section, runtime]);
 
   const supportShown = visible && section === "support";

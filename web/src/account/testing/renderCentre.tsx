@@ -12,7 +12,8 @@ import { fakeAccountPorts, fakeScheduler } from "./fakeAccountPorts";
 
 /** The account centre over a real store with fake ports, inside an update controller, as the frame shows it. */
 export async function renderCentre(initial: SettingsSection, ports = fakeAccountPorts()) {
-  const store = createAccountRuntime({ ports, scheduler: fakeScheduler() });
+  const scheduler = fakeScheduler();
+  const store = createAccountRuntime({ ports, scheduler });
   await store.activate();
   const updater = new UpdateController(fakePorts({ enabled: false }));
   const beforeOpenUpdateRef: { current: (() => boolean) | null } = { current: null };
@@ -43,5 +44,5 @@ export async function renderCentre(initial: SettingsSection, ports = fakeAccount
       <Host />
     </UpdateControllerContext.Provider>,
   );
-  return { view, store, ports, updater, beforeOpenUpdateRef };
+  return { view, store, ports, scheduler, updater, beforeOpenUpdateRef };
 }

@@ -42,11 +42,11 @@ import { ResizeHandle } from "../../app/frame/ResizeHandle";
 import { clampWidth, contextPanelWidthBounds, contextPanelWidthBoundsBesideSource } from "../../app/frame/widthBounds";
 import { FilePreviewPanel } from "../../preview/FilePreviewPanel";
 import { attachmentRefusal } from "../files/attachmentRefusal";
-import { SaveFeedbackBanner, useShelfFileSave } from "../files/useShelfFileSave";
+import { useShelfFileSave } from "../files/useShelfFileSave";
 import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
-import { OnboardingTour, type HintObservation } from "../onboarding/OnboardingTour";
+import { OnboardingTour } from "../onboarding/OnboardingTour";
+import { hintObservations } from "../onboarding/hintObservations";
 import { tourReady } from "../onboarding/tourReadiness";
-import type { HintKind } from "../onboarding/onboardingRecord";
 import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
 import { isPaperWorkActive } from "../../paper/progressRules";
@@ -64,6 +64,7 @@ import { ChatMessageList } from "./ChatMessageList";
 import { ConversationLoading } from "./ConversationLoading";
 import { withoutPendingRetryPair } from "./pendingRetryRows";
 import { useConversationFiles } from "./conversationFilesView";
+import { WorkspaceNotices } from "./WorkspaceNotices";
 import { LiveStatusBar } from "./LiveStatusBar";
 import { AreaBoundary } from "../chrome/AreaBoundary";
 import { ConversationLoadFailure } from "./ConversationLoadFailure";
@@ -287,27 +288,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   const hasMessages = (detail?.messages.length ?? 0) > 0;
 
-  // What the tour's hints point at, each keyed by what it shows.
-  const lastFilesMessage = files?.generatedGroups.at(-1)?.messageId ?? null;
-  const lastQuestionWithFiles = detail
-    ? [...detail.messages]
-        .reverse()
-        .find((message) => message.role === "user" && (message.attachments?.length ?? 0) > 0)
-    : undefined;
-  const tourObservations = useMemo(() => {
-    const observed: Partial<Record<HintKind, HintObservation>> = {};
-    if (activity?.runId) observed.progress = { key: activity.runId, selector: '[data-onboarding-target="progress"]' };
-    if (lastQuestionWithFiles)
-      observed.attachments = {
-        key: String(lastQuestionWithFiles.id),
-        selector: '[data-onboarding-target="question-attachments"]',
-      };
-    if (lastFilesMessage !== null)
-      observed.files = { key: String(lastFilesMessage), selector: '[data-onboarding-target="reply-files"]' };
-    if (panels.previewFileKey)
-      observed.preview = { key: panels.previewFileKey, selector: '[data-onboarding-target="preview"]' };
-    return observed;
-  }, [activity?.runId, lastQuestionWithFiles, lastFilesMessage, panels.previewFileKey]);
+  const tourObservations = useMemo(
+    () => hintObservations({ runId: activity?.runId ?? null, detail, files, previewFileKey: panels.previewFileKey }),
+    [activity?.runId, detail, files, panels.previewFileKey],
+  );
   // A conversation being opened (or reopened at start) is not the home screen, whatever it holds.
   const loadingConversation = resuming || (conversationId !== null && detail === null);
   const home =
@@ -527,23 +511,13 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onDownload={downloadFile}
           paperActions={paper.header}
         />
-        {(attachments.errors || props.layoutPreferenceIssue || saveFeedback) && (
-          <div className="workspace-notices">
-            {attachments.errors}
-            {props.layoutPreferenceIssue ? (
-              <div className="issue-banner" role="alert">
-                <span>{props.layoutPreferenceIssue}</span>
-                <div className="issue-banner-actions">
-                  <button type="button" onClick={props.onDismissLayoutPreferenceIssue}>
-                    关闭
-                  </button>
-                </div>
-              </div>
-            ) : (
-              saveFeedback && <SaveFeedbackBanner feedback={saveFeedback} onClose={clearSaveFeedback} />
-            )}
-          </div>
-        )}
+        <WorkspaceNotices
+          uploadErrors={attachments.errors}
+          layoutPreferenceIssue={props.layoutPreferenceIssue ?? null}
+          onDismissLayoutPreferenceIssue={props.onDismissLayoutPreferenceIssue}
+          saveFeedback={saveFeedback}
+          onCloseSaveFeedback={clearSaveFeedback}
+        />
         {!home && (
           <ConversationCanvas
             ref={canvasRef}
