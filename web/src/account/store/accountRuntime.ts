@@ -1,3 +1,4 @@
+import { readableErrorText, UNREADABLE_ANSWER_TEXT } from "../../lib/readableErrorText";
 import { ApiError } from "../../api/apiError";
 import { isTransientFailure } from "../../api/retry";
 import type { School, SessionUser } from "../../session/sessionTypes";
@@ -233,7 +234,10 @@ export class AccountRuntime {
   ): AccountRuntimeActionError {
     if (error instanceof AccountRuntimeActionError) return error;
     if (error instanceof InvalidAnswer) return this.issue(domain, action, "invalid_response", fallback, error);
-    const text = error instanceof Error && error.message !== "" ? error.message : fallback;
+    // An answer that is no JSON (a gateway's page) says so in Chinese, after what failed.
+    if (error instanceof SyntaxError)
+      return this.issue(domain, action, "invalid_response", `${fallback}：${UNREADABLE_ANSWER_TEXT}`, error);
+    const text = error instanceof Error && error.message !== "" ? readableErrorText(error, error.message) : fallback;
     return this.issue(domain, action, "request_failed", text, error);
   }
 

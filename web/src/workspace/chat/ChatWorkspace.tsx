@@ -66,6 +66,8 @@ import { withoutPendingRetryPair } from "./pendingRetryRows";
 import { useConversationFiles } from "./conversationFilesView";
 import { WorkspaceNotices } from "./WorkspaceNotices";
 import { LiveStatusBar } from "./LiveStatusBar";
+import { AreaBoundary } from "../chrome/AreaBoundary";
+import { ConversationLoadFailure } from "./ConversationLoadFailure";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
 import { paperDeliveryOf } from "./resultDelivery";
 import { useReplyLocator } from "./useReplyLocator";
@@ -118,6 +120,20 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const activeTask = activity?.runId ? (detail?.tasks.find((task) => task.run_id === activity.runId) ?? null) : null;
 
   const draft = useComposerDraft(userId, conversationId);
+  // A conversation whose read failed shows its error in its place and is never reopened at start.
+  const issue = snapshot.issue ?? null;
+  const loadFailure =
+    detail === null &&
+    !snapshot.loading &&
+    issue?.action === "select" &&
+    issue.conversationId === conversationId &&
+    conversationId !== null
+      ? issue.message
+      : null;
+  const forgetResume = draft.forgetResume;
+  useEffect(() => {
+    if (loadFailure !== null && conversationId !== null) forgetResume(conversationId);
+  }, [loadFailure, conversationId, forgetResume]);
   const [panels, dispatchPanels] = useReducer(workspacePanelsReducer, initialWorkspacePanels);
   const [progress, dispatchProgress] = useReducer(progressOpenReducer, initialProgressOpenState);
   const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);
@@ -508,7 +524,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
             onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}
           >
             {detail === null ? (
-              conversationId === null && !requestView.echo && !resuming ? (
+              loadFailure !== null && conversationId !== null ? (
+                <ConversationLoadFailure
+                  message={loadFailure}
+                  onRetry={() => ignore(() => runtime.selectConversation(conversationId))}
+                />
+              ) : conversationId === null && !requestView.echo && !resuming ? (
                 <WelcomeState />
               ) : resuming || (loadingConversation && snapshot.loading) ? (
                 <ConversationLoading />
@@ -520,33 +541,39 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 <NewConversationState />
               )
             ) : (
-              <ChatMessageList
-                detail={listDetail ?? detail}
-                activity={activity}
-                activeMessageId={activeMessageId}
-                progress={progress}
-                onToggleProgress={toggleProgress}
-                readRunHistory={readRunHistory}
-                onSelectAction={selectAction}
-                files={files}
-                highlightedMessageId={locator.highlightedMessageId}
-                loadPreview={loadPreview}
-                onPreview={openPreview}
-                onDownload={downloadFile}
-                onOpenFiles={locator.viewFiles}
-                onRegenerate={regenerate}
-                onUnlockResult={unlockResult}
-                onRecharge={props.onOpenRecharge}
-                visible={visible}
-                decorateTask={decorateTask}
-                requestSummary={requestSummary}
-                chapterSelection={replyChapterSelection}
-                requestControls={
-                  requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId
-                    ? { taskId: requestView.regeneratingTaskId, node: decisionCard }
-                    : null
-                }
-              />
+              <AreaBoundary
+                label="对话内容"
+                resetKey={conversationId}
+                onFault={() => conversationId !== null && forgetResume(conversationId)}
+              >
+                <ChatMessageList
+                  detail={listDetail ?? detail}
+                  activity={activity}
+                  activeMessageId={activeMessageId}
+                  progress={progress}
+                  onToggleProgress={toggleProgress}
+                  readRunHistory={readRunHistory}
+                  onSelectAction={selectAction}
+                  files={files}
+                  highlightedMessageId={locator.highlightedMessageId}
+                  loadPreview={loadPreview}
+                  onPreview={openPreview}
+                  onDownload={downloadFile}
+                  onOpenFiles={locator.viewFiles}
+                  onRegenerate={regenerate}
+                  onUnlockResult={unlockResult}
+                  onRecharge={props.onOpenRecharge}
+                  visible={visible}
+                  decorateTask={decorateTask}
+                  requestSummary={requestSummary}
+                  chapterSelection={replyChapterSelection}
+                  requestControls={
+                    requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId
+                      ? { taskId: requestView.regeneratingTaskId, node: decisionCard }
+                      : null
+                  }
+                />
+              </AreaBoundary>
             )}
             {requestView.echo && (
               <RequestEchoRows
