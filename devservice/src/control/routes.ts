@@ -237,6 +237,7 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
             transport: run.transport,
             status: run.status,
             last_event_seq: run.last_event_seq,
+            finished_at: run.finished_at,
           };
         }),
       requests: [...s.requests.values()].map((r) => ({

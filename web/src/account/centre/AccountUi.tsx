@@ -32,7 +32,7 @@ export function SectionHeading({ kicker, title, lead, reload }: SectionHeadingPr
   );
 }
 
-/** A bar with a message and, while the store holds an issue, "关闭" to clear it. */
+/** A bar with a message and, while there is a failure to dismiss, "关闭" to clear it. */
 export function InlineError({ text, onClose }: { text: string; onClose?: (() => void) | null }) {
   return (
     <div className="account-ui-inline-error" role="alert">

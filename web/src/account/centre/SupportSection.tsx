@@ -103,7 +103,20 @@ export function SupportSection(props: SupportSectionProps) {
           </p>
         )}
       </div>
-      {alertText && <InlineError text={alertText} onClose={issue ? onClearIssue : null} />}
+      {alertText && (
+        <InlineError
+          text={alertText}
+          onClose={
+            message?.kind === "error" || issue
+              ? () => {
+                  // The bar goes as a whole: the screen's own copy of a failure and the store's.
+                  setMessage(null);
+                  if (issue) onClearIssue();
+                }
+              : null
+          }
+        />
+      )}
       {message?.kind === "notice" && <Notice>{message.text}</Notice>}
       <form className="account-ui-card account-ui-form" onSubmit={(event) => void submit(event)}>
         <h3>提交留言</h3>

@@ -79,7 +79,20 @@ export function InviteRewardsSection(props: InviteRewardsSectionProps) {
         lead="分享平台提供的邀请链接，查看邀请奖励，并将邀请积分转入平台积分。"
         reload={{ loading, onReload: onRefresh }}
       />
-      {alertText && <InlineError text={alertText} onClose={issue ? onClearIssue : null} />}
+      {alertText && (
+        <InlineError
+          text={alertText}
+          onClose={
+            message?.kind === "error" || issue
+              ? () => {
+                  // The bar goes as a whole: the screen's own copy of a failure and the store's.
+                  setMessage(null);
+                  if (issue) onClearIssue();
+                }
+              : null
+          }
+        />
+      )}
       {message?.kind === "notice" && <Notice>{message.text}</Notice>}
       {!ready ? (
         <p className="account-ui-muted">

@@ -113,7 +113,20 @@ export function WithdrawSection(props: WithdrawSectionProps) {
         lead="绑定微信后，可将达到门槛的邀请积分申请提现。"
         reload={{ loading, onReload: onRefresh }}
       />
-      {alertText && <InlineError text={alertText} onClose={issue ? onClearIssue : null} />}
+      {alertText && (
+        <InlineError
+          text={alertText}
+          onClose={
+            message?.kind === "error" || issue
+              ? () => {
+                  // The bar goes as a whole: the screen's own copy of a failure and the store's.
+                  setMessage(null);
+                  if (issue) onClearIssue();
+                }
+              : null
+          }
+        />
+      )}
       {message?.kind === "notice" && <Notice>{message.text}</Notice>}
       {view.availability !== "ready" ? (
         <p className="account-ui-muted">

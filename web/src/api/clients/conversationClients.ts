@@ -1,3 +1,4 @@
+import { RunContractError, TaskContractError } from "../../runs/protocol/errors";
 import { parseConversationDetail } from "../../runs/protocol/parseConversationDetail";
 import type { ConversationDetail } from "../../runs/protocol/records";
 import type { ApiClient, BodyLimit } from "../apiClient";
@@ -53,8 +54,17 @@ export function createConversationClient(api: ApiClient): ConversationClient {
         "/api/conversations",
         jsonInit("POST", { title: title ?? null, source: source ?? null, school_name: schoolName ?? null }),
       ),
-    getConversation: async (conversationId) =>
-      parseConversationDetail(await api.request(`/api/conversations/${conversationId}`, { method: "GET" })),
+    getConversation: async (conversationId) => {
+      const answer = await api.request(`/api/conversations/${conversationId}`, { method: "GET" });
+      try {
+        return parseConversationDetail(answer);
+      } catch (error) {
+        // Every refusal is the record's fault, never a transport failure to retry.
+        if (error instanceof RunContractError || error instanceof TaskContractError) throw error;
+        const text = error instanceof Error ? error.message : String(error);
+        throw new RunContractError(text, /^[\w.[\]]+/.exec(text)?.[0] ?? "conversation", answer);
+      }
+    },
     renameConversation: (conversationId, body) =>
       api.request(`/api/conversations/${conversationId}`, jsonInit("PATCH", body)),
     deleteConversation: (conversationId) =>

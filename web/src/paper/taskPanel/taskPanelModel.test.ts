@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { PaperSnapshot } from "../paperRuntime";
 import { makeConversation, makeRun, makeTask } from "../testing/conversation";
-import { makeJob, makeWorkspace } from "../testing/fixtures";
+import { makeArtifact, makeJob, makeWorkspace } from "../testing/fixtures";
 import { snapshotOf } from "../testing/snapshots";
 import { buildTaskPanelModel, researchPlanSteps } from "./taskPanelModel";
 
@@ -117,6 +117,22 @@ describe("buildTaskPanelModel", () => {
     const drafting = model?.steps.find((step) => step.id === "drafting");
     expect(drafting).toMatchObject({ status: "cancelled", text: "已保存 2/5 章" });
     expect(drafting?.chapters).toHaveLength(5);
+  });
+
+  it.each([
+    ["本次更新未完成：引用核验超时。", "本次更新未完成：引用核验超时；已保存的正文仍可查看"],
+    ["服务中断", "服务中断；已保存的正文仍可查看"],
+    [null, "本次处理未完成；已保存的正文仍可查看"],
+  ])("joins a failed job's message %s to the saved-content note as one sentence", (message, text) => {
+    const job = makeJob({
+      status: "failed",
+      stage: "failed",
+      last_error_message: message,
+      completed_at: "2026-01-01T00:09:00.000Z",
+      checkpoint: { failed_stage: "verifying_citations", materials_prepared: true, chapter_sources_prepared: true },
+    });
+    const model = paper(snapshotOf(makeWorkspace({ latest_auto_draft_job: job, latest_artifact: makeArtifact() })));
+    expect(model).toMatchObject({ label: "本次论文更新未完成", text });
   });
 
   it("names the panel after the request or, without a job, the outline", () => {

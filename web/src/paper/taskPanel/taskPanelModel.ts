@@ -92,6 +92,11 @@ function operationState(status: string): { status: TaskState; stateLabel?: strin
   }
 }
 
+/** A sentence that another clause follows after "；": its own closing mark goes. */
+function clause(text: string): string {
+  return text.replace(/[。．.！!？?；;]+\s*$/u, "");
+}
+
 /** A finished task's plan step: still "running" means it never finished, not that it goes on. */
 function finishedOperationState(status: string, taskStatus: string): { status: TaskState; stateLabel?: string } {
   const state = operationState(status);
@@ -402,6 +407,7 @@ function paperModel(
   }
 
   const failedJob = !running && job?.status === "failed";
+  const failedText = job?.last_error_message || "本次处理未完成";
   const summary = paperStatusSummary(snapshot);
   const label = stopping
     ? "论文正在停止"
@@ -418,7 +424,9 @@ function paperModel(
     : stopped
       ? `本次任务已停止${c > 0 ? `，已保存 ${c}/${t} 章` : ""}${hasPaper ? "；已保存的正文仍可查看" : "；研究记录和已保存结果保留"}`
       : failedJob
-        ? `${job?.last_error_message || "本次处理未完成"}${hasPaper ? "；已保存的正文仍可查看" : ""}`
+        ? hasPaper
+          ? `${clause(failedText)}；已保存的正文仍可查看`
+          : failedText
         : (summary?.text ??
           (hasPaper && bibliographyIncomplete
             ? "部分引用未完成，可查看已保存正文"

@@ -5,7 +5,7 @@ import { applyRunEvent, createRunState } from "../protocol/runState";
 import { findActiveRun } from "../protocol/conversationMerge";
 import type { ConversationDetail, RunState } from "../protocol/records";
 import { timerScheduler } from "../transport/timerScheduler";
-import { isConversationId, isConversationSummary, upsertConversation } from "./conversationList";
+import { conversationSummaryOf, isConversationId, upsertConversation } from "./conversationList";
 import { isTransientLoadFailure } from "./failureKinds";
 import { RunExecutions, readConversationList } from "./runExecutions";
 import { RuntimeCore } from "./runtimeCore";
@@ -162,15 +162,15 @@ export class ConversationRuntime {
     }
     const source = input.source ?? this.source;
     const schoolName = input.schoolName === undefined ? this.schoolName : input.schoolName;
-    let record: unknown;
+    let record: ConversationSummary | null;
     try {
-      record = await core.ports.conversation.createConversation(title, source, schoolName);
-      if (!isConversationSummary(record)) throw new Error("创建会话失败");
+      record = conversationSummaryOf(await core.ports.conversation.createConversation(title, source, schoolName));
+      if (record === null) throw new Error("创建会话失败");
     } catch (error) {
       if (!core.isCurrent(lifecycle)) throw error;
       throw core.failure("create", "创建会话失败", error);
     }
-    const summary = record as ConversationSummary;
+    const summary = record;
     if (core.isCurrent(lifecycle)) {
       core.publish({ conversations: upsertConversation(core.snapshot.conversations, summary) });
       core.setDetail(summary.id, { ...summary, messages: [], tasks: [], runs: [] });
@@ -185,16 +185,18 @@ export class ConversationRuntime {
     this.requireConversationId("rename", conversationId);
     const trimmed = typeof title === "string" ? title.trim() : "";
     if (trimmed === "") throw core.issue("rename", "invalid_input", "会话标题不能为空");
-    let record: unknown;
+    let record: ConversationSummary | null;
     try {
-      record = await core.ports.conversation.renameConversation(conversationId, { title: trimmed });
-      if (!isConversationSummary(record)) throw new Error("重命名会话失败");
+      record = conversationSummaryOf(
+        await core.ports.conversation.renameConversation(conversationId, { title: trimmed }),
+      );
+      if (record === null) throw new Error("重命名会话失败");
     } catch (error) {
       if (!core.isCurrent(lifecycle)) throw error;
       throw core.failure("rename", "重命名会话失败", error);
     }
     if (!core.isCurrent(lifecycle)) return;
-    const summary = record as ConversationSummary;
+    const summary = record;
     core.publish({ conversations: upsertConversation(core.snapshot.conversations, summary) });
     const held = core.detail(conversationId);
     if (held) core.setDetail(conversationId, { ...held, title: summary.title, updated_at: summary.updated_at });

@@ -18,7 +18,7 @@ import {
   type RunRecord,
 } from "../protocol/records";
 import type { ConversationMessageBody, SendConversationMessageResult } from "../transport/runStreamClient";
-import { bumpConversation, isConversationId, isConversationSummary, sortConversations } from "./conversationList";
+import { bumpConversation, conversationSummaryOf, isConversationId, sortConversations } from "./conversationList";
 import { isAbortError } from "./failureKinds";
 import { placeholderMessages } from "./placeholderMessages";
 import { BackgroundFollow } from "./backgroundFollow";
@@ -405,7 +405,9 @@ export class RunExecutions {
 export async function readConversationList(core: RuntimeCore): Promise<ConversationSummary[]> {
   const answer = await core.ports.conversation.listConversations();
   if (!Array.isArray(answer)) throw new Error("加载会话失败");
-  return sortConversations(answer.filter(isConversationSummary));
+  return sortConversations(
+    answer.map(conversationSummaryOf).filter((entry): entry is ConversationSummary => entry !== null),
+  );
 }
 
 /** The run record an inline stream's "run.started" stands for, until the service's own is read. */

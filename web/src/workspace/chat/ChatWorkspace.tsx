@@ -22,8 +22,8 @@ import { buildMessageSlots } from "../../runs/view/messageSlots";
 import type { ConversationFile, SuggestedAction } from "../../runs/view/types";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker, useUpdateSelection } from "../../updates/updateContext";
-import { inertProps } from "../chrome/inertProps";
-import { ConversationCanvas, ActivityBar } from "../chrome/framePieces";
+import { inertProps } from "../../ui/inertProps";
+import { ConversationCanvas, ActivityBar } from "../../ui/frame/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
 import { hasDraftContent } from "../composer/composerDraft";
 import { isSendKey } from "../composer/composerKeys";
@@ -38,15 +38,15 @@ import { useComposerDraft } from "../composer/useComposerDraft";
 import { PaperTemplatePicker } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
 import { useChatPaperViews } from "../../paper/views/useChatPaperViews";
-import { ResizeHandle } from "../../app/frame/ResizeHandle";
-import { clampWidth, contextPanelWidthBounds, contextPanelWidthBoundsBesideSource } from "../../app/frame/widthBounds";
+import { ResizeHandle } from "../../ui/layout/ResizeHandle";
+import { clampWidth, contextPanelWidthBounds, contextPanelWidthBoundsBesideSource } from "../../ui/layout/widthBounds";
 import { FilePreviewPanel } from "../../preview/FilePreviewPanel";
 import { attachmentRefusal } from "../files/attachmentRefusal";
-import { SaveFeedbackBanner, useShelfFileSave } from "../files/useShelfFileSave";
+import { useShelfFileSave } from "../files/useShelfFileSave";
 import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
-import { OnboardingTour, type HintObservation } from "../onboarding/OnboardingTour";
+import { OnboardingTour } from "../onboarding/OnboardingTour";
+import { hintObservations } from "../onboarding/hintObservations";
 import { tourReady } from "../onboarding/tourReadiness";
-import type { HintKind } from "../onboarding/onboardingRecord";
 import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
 import { isPaperWorkActive } from "../../paper/progressRules";
@@ -64,7 +64,10 @@ import { ChatMessageList } from "./ChatMessageList";
 import { ConversationLoading } from "./ConversationLoading";
 import { withoutPendingRetryPair } from "./pendingRetryRows";
 import { useConversationFiles } from "./conversationFilesView";
+import { WorkspaceNotices } from "./WorkspaceNotices";
 import { LiveStatusBar } from "./LiveStatusBar";
+import { AreaBoundary } from "../chrome/AreaBoundary";
+import { ConversationLoadFailure } from "./ConversationLoadFailure";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
 import { paperDeliveryOf } from "./resultDelivery";
 import { useReplyLocator } from "./useReplyLocator";
@@ -117,6 +120,20 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const activeTask = activity?.runId ? (detail?.tasks.find((task) => task.run_id === activity.runId) ?? null) : null;
 
   const draft = useComposerDraft(userId, conversationId);
+  // A conversation whose read failed shows its error in its place and is never reopened at start.
+  const issue = snapshot.issue ?? null;
+  const loadFailure =
+    detail === null &&
+    !snapshot.loading &&
+    issue?.action === "select" &&
+    issue.conversationId === conversationId &&
+    conversationId !== null
+      ? issue.message
+      : null;
+  const forgetResume = draft.forgetResume;
+  useEffect(() => {
+    if (loadFailure !== null && conversationId !== null) forgetResume(conversationId);
+  }, [loadFailure, conversationId, forgetResume]);
   const [panels, dispatchPanels] = useReducer(workspacePanelsReducer, initialWorkspacePanels);
   const [progress, dispatchProgress] = useReducer(progressOpenReducer, initialProgressOpenState);
   const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);
@@ -271,27 +288,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   const hasMessages = (detail?.messages.length ?? 0) > 0;
 
-  // What the tour's hints point at, each keyed by what it shows.
-  const lastFilesMessage = files?.generatedGroups.at(-1)?.messageId ?? null;
-  const lastQuestionWithFiles = detail
-    ? [...detail.messages]
-        .reverse()
-        .find((message) => message.role === "user" && (message.attachments?.length ?? 0) > 0)
-    : undefined;
-  const tourObservations = useMemo(() => {
-    const observed: Partial<Record<HintKind, HintObservation>> = {};
-    if (activity?.runId) observed.progress = { key: activity.runId, selector: '[data-onboarding-target="progress"]' };
-    if (lastQuestionWithFiles)
-      observed.attachments = {
-        key: String(lastQuestionWithFiles.id),
-        selector: '[data-onboarding-target="question-attachments"]',
-      };
-    if (lastFilesMessage !== null)
-      observed.files = { key: String(lastFilesMessage), selector: '[data-onboarding-target="reply-files"]' };
-    if (panels.previewFileKey)
-      observed.preview = { key: panels.previewFileKey, selector: '[data-onboarding-target="preview"]' };
-    return observed;
-  }, [activity?.runId, lastQuestionWithFiles, lastFilesMessage, panels.previewFileKey]);
+  const tourObservations = useMemo(
+    () => hintObservations({ runId: activity?.runId ?? null, detail, files, previewFileKey: panels.previewFileKey }),
+    [activity?.runId, detail, files, panels.previewFileKey],
+  );
   // A conversation being opened (or reopened at start) is not the home screen, whatever it holds.
   const loadingConversation = resuming || (conversationId !== null && detail === null);
   const home =
@@ -511,30 +511,25 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onDownload={downloadFile}
           paperActions={paper.header}
         />
-        {(attachments.errors || props.layoutPreferenceIssue || saveFeedback) && (
-          <div className="workspace-notices">
-            {attachments.errors}
-            {props.layoutPreferenceIssue ? (
-              <div className="issue-banner" role="alert">
-                <span>{props.layoutPreferenceIssue}</span>
-                <div className="issue-banner-actions">
-                  <button type="button" onClick={props.onDismissLayoutPreferenceIssue}>
-                    关闭
-                  </button>
-                </div>
-              </div>
-            ) : (
-              saveFeedback && <SaveFeedbackBanner feedback={saveFeedback} onClose={clearSaveFeedback} />
-            )}
-          </div>
-        )}
+        <WorkspaceNotices
+          uploadErrors={attachments.errors}
+          layoutPreferenceIssue={props.layoutPreferenceIssue ?? null}
+          onDismissLayoutPreferenceIssue={props.onDismissLayoutPreferenceIssue}
+          saveFeedback={saveFeedback}
+          onCloseSaveFeedback={clearSaveFeedback}
+        />
         {!home && (
           <ConversationCanvas
             ref={canvasRef}
             onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}
           >
             {detail === null ? (
-              conversationId === null && !requestView.echo && !resuming ? (
+              loadFailure !== null && conversationId !== null ? (
+                <ConversationLoadFailure
+                  message={loadFailure}
+                  onRetry={() => ignore(() => runtime.selectConversation(conversationId))}
+                />
+              ) : conversationId === null && !requestView.echo && !resuming ? (
                 <WelcomeState />
               ) : resuming || (loadingConversation && snapshot.loading) ? (
                 <ConversationLoading />
@@ -546,33 +541,39 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 <NewConversationState />
               )
             ) : (
-              <ChatMessageList
-                detail={listDetail ?? detail}
-                activity={activity}
-                activeMessageId={activeMessageId}
-                progress={progress}
-                onToggleProgress={toggleProgress}
-                readRunHistory={readRunHistory}
-                onSelectAction={selectAction}
-                files={files}
-                highlightedMessageId={locator.highlightedMessageId}
-                loadPreview={loadPreview}
-                onPreview={openPreview}
-                onDownload={downloadFile}
-                onOpenFiles={locator.viewFiles}
-                onRegenerate={regenerate}
-                onUnlockResult={unlockResult}
-                onRecharge={props.onOpenRecharge}
-                visible={visible}
-                decorateTask={decorateTask}
-                requestSummary={requestSummary}
-                chapterSelection={replyChapterSelection}
-                requestControls={
-                  requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId
-                    ? { taskId: requestView.regeneratingTaskId, node: decisionCard }
-                    : null
-                }
-              />
+              <AreaBoundary
+                label="对话内容"
+                resetKey={conversationId}
+                onFault={() => conversationId !== null && forgetResume(conversationId)}
+              >
+                <ChatMessageList
+                  detail={listDetail ?? detail}
+                  activity={activity}
+                  activeMessageId={activeMessageId}
+                  progress={progress}
+                  onToggleProgress={toggleProgress}
+                  readRunHistory={readRunHistory}
+                  onSelectAction={selectAction}
+                  files={files}
+                  highlightedMessageId={locator.highlightedMessageId}
+                  loadPreview={loadPreview}
+                  onPreview={openPreview}
+                  onDownload={downloadFile}
+                  onOpenFiles={locator.viewFiles}
+                  onRegenerate={regenerate}
+                  onUnlockResult={unlockResult}
+                  onRecharge={props.onOpenRecharge}
+                  visible={visible}
+                  decorateTask={decorateTask}
+                  requestSummary={requestSummary}
+                  chapterSelection={replyChapterSelection}
+                  requestControls={
+                    requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId
+                      ? { taskId: requestView.regeneratingTaskId, node: decisionCard }
+                      : null
+                  }
+                />
+              </AreaBoundary>
             )}
             {requestView.echo && (
               <RequestEchoRows

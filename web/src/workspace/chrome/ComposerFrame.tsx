@@ -130,7 +130,12 @@ export const ComposerFrame = forwardRef<HTMLTextAreaElement, ComposerFrameProps>
         />
         <div className="tsw-composer-actions">
           {startAction}
-          {sendHint !== undefined && <span className="tsw-send-hint">{sendHint}</span>}
+          {sendHint !== undefined && (
+            // The hint gives way in a narrow column; its whole text stays on hover.
+            <span className="tsw-send-hint" title={typeof sendHint === "string" ? sendHint : undefined}>
+              {sendHint}
+            </span>
+          )}
           <button
             type="button"
             className="tsw-send-button"
