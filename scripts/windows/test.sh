@@ -17,8 +17,7 @@ cmake --build "$build" -j "$(nproc)"
 run_tests() {
   set -euo pipefail
   ip link set lo up
-  local scratch
-  scratch=$(mktemp -d /tmp/tessary-wine.XXXXXX)
+  scratch=$(mktemp -d /tmp/tessary-wine.XXXXXX)  # global: the exit trap reads it
   trap 'WINEPREFIX="$scratch/prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
   export HOME="$scratch/home" WINEPREFIX="$scratch/prefix" WINEARCH=win64 WINEDEBUG=-all
   # No browser or .NET runtime for the prefix: nothing here needs them, and their installers would ask.
