@@ -8,7 +8,7 @@ import { invokeFromPage, launchApp, type Browser } from "../harness/app";
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { headingShows, panelHeading, startPaperFromDialog } from "../harness/papers";
-import { ask, serviceState, textShown } from "../harness/requests";
+import { ask, researchReportShown, serviceState, textShown } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 import { watchHits, watchPage } from "../harness/watch";
@@ -180,7 +180,7 @@ describe("the chat while an agent works, in the real program", () => {
     });
     await stillRunning();
     await browser.waitUntil(async () => (await runStatuses()).at(-1) === "completed", { timeout: 60_000 });
-    await textShown(browser, "结论摘要");
+    await researchReportShown(browser);
     await browser.waitUntil(async () => !(await stopOffered(browser)), {
       timeout: 20_000,
     });
