@@ -1,5 +1,6 @@
-import { useCallback, useEffect, useReducer, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "react";
 
+import { FrameThrottledStore } from "../../lib/frameThrottledStore";
 import type { AuthSession, SessionUser } from "../../session/sessionTypes";
 import { UpdateNotice } from "../../updates/UpdateNotice";
 import { updateMenuLabel } from "../../updates/updateSnapshot";
@@ -95,7 +96,9 @@ export function DesktopFrame({
   const layoutRef = useRef(ui.layout);
   layoutRef.current = ui.layout;
 
-  const conversations = useStoreSnapshot(runtime);
+  // A streaming reply changes the store per event; the frame draws it at most once a frame.
+  const drawnRuntime = useMemo(() => new FrameThrottledStore(runtime), [runtime]);
+  const conversations = useStoreSnapshot(drawnRuntime);
   const account = useStoreSnapshot(accountRuntime);
   // Only the menu label: download progress must not re-render the frame.
   const updateLabel = useUpdateSelection(updateMenuLabel);
