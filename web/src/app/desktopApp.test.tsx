@@ -6,6 +6,9 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from
 import { startStandInService, type StandInService } from "../test/standInService";
 import { bootDesktopApp } from "./bootDesktopApp";
 import { installShellOverStandIn } from "./testing/shellOverStandIn";
+// The program fetches the signed-in frame while the gate waits; loaded here up front likewise, so
+// its first compile under the test runner does not count against a wait for the screen.
+import "./frame/DesktopFrame";
 
 let service: StandInService;
 let shell: ReturnType<typeof installShellOverStandIn> | undefined;

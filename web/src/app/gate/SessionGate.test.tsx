@@ -10,6 +10,9 @@ import {
 } from "../../session/testing/sessionHarness";
 import { FakeConversationStore } from "../testing/frameFakes";
 import { SessionGate } from "./SessionGate";
+// The program fetches the signed-in frame while the gate waits; loaded here up front likewise, so
+// its first compile under the test runner does not count against a wait for the screen.
+import "../frame/DesktopFrame";
 
 const SCHOOLS = { status: 200, body: [{ id: 3, name: "示例医学院" }] };
 const UNCONFIRMED = { ...DEMO_USER, school_id: null, school_name: null, school_selection_confirmed: false };

@@ -1,10 +1,22 @@
-import { useEffect, useRef, useSyncExternalStore } from "react";
+import { lazy, Suspense, useEffect, useRef, useSyncExternalStore } from "react";
 
 import { SchoolSelectionScreen } from "../../account/school/SchoolSelectionScreen";
 import { LoginScreen } from "../../session/LoginScreen";
 import type { AuthSession } from "../../session/sessionTypes";
-import { DesktopFrame, type DesktopFrameProps } from "../frame/DesktopFrame";
+import type { DesktopFrameProps } from "../frame/DesktopFrame";
 import { SessionErrorScreen, StatusScreen } from "./SessionScreens";
+
+// The signed-in frame (workspace, Markdown, settings centre, paper reader, tour, QR codes) is a
+// script of its own: a signed-out start never parses it. Fetched as soon as the gate mounts, so it is
+// ready by the time a session is restored or a sign-in completes.
+const loadDesktopFrame = () => import("../frame/DesktopFrame").then((module) => ({ default: module.DesktopFrame }));
+let desktopFrameLoad: ReturnType<typeof loadDesktopFrame> | null = null;
+const preloadDesktopFrame = () =>
+  (desktopFrameLoad ??= loadDesktopFrame().catch((error: unknown) => {
+    desktopFrameLoad = null; // the next need tries again
+    throw error;
+  }));
+const DesktopFrame = lazy(preloadDesktopFrame);
 
 /** The frame's props without the user, which the gate takes from the session. */
 export type SessionGateProps = Omit<DesktopFrameProps, "user">;
@@ -15,6 +27,7 @@ export function SessionGate({ session, ...stores }: SessionGateProps) {
   // Once per session object: a later boot hands a new session to the same mounted gate.
   const restoredSession = useRef<AuthSession | null>(null);
   useEffect(() => {
+    void preloadDesktopFrame().catch(() => undefined); // a failed fetch shows when the frame is needed
     if (restoredSession.current === session) return;
     restoredSession.current = session;
     void session.bootstrap();
@@ -33,7 +46,11 @@ export function SessionGate({ session, ...stores }: SessionGateProps) {
       );
     case "authenticated":
       if (snapshot.user?.school_selection_confirmed === true) {
-        return <DesktopFrame session={session} user={snapshot.user} {...stores} />;
+        return (
+          <Suspense fallback={<StatusScreen label="正在恢复安全会话…" />}>
+            <DesktopFrame session={session} user={snapshot.user} {...stores} />
+          </Suspense>
+        );
       }
       return (
         <SchoolSelectionScreen
