@@ -1,6 +1,6 @@
 import { useRef, type ReactNode } from "react";
 
-import { AgentMarkdown } from "../workspace/chrome/AgentMarkdown";
+import { AgentMarkdown } from "../ui/markdown/AgentMarkdown";
 import { usePreviewZoom } from "./usePreviewZoom";
 import { ZoomControls } from "./ZoomControls";
 

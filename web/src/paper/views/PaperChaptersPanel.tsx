@@ -2,7 +2,7 @@ import "../paper.css";
 import { useId, useState } from "react";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker } from "../../updates/updateContext";
-import { AgentMarkdown } from "../../workspace/chrome/AgentMarkdown";
+import { AgentMarkdown } from "../../ui/markdown/AgentMarkdown";
 import { PaperAssemblyReviewRequired } from "../paperErrors";
 import type { PaperRuntime } from "../paperRuntime";
 import type { ChapterCitation, PaperProject, PaperSection } from "../paperTypes";

@@ -2,7 +2,7 @@ import "../paper.css";
 import { useEffect, useId, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent } from "react";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdater } from "../../updates/updateContext";
-import { AgentMarkdown } from "../../workspace/chrome/AgentMarkdown";
+import { AgentMarkdown } from "../../ui/markdown/AgentMarkdown";
 import { buildPaperContentModel, paperWordFileName, type PaperContentModel } from "../contentModel";
 import type { PaperRuntime } from "../paperRuntime";
 import type { PaperArtifact, PaperProject } from "../paperTypes";

@@ -3,7 +3,7 @@ import type { ReactNode } from "react";
 import type { ResearchPlan, ToolActivity } from "../../runs/protocol/records";
 import type { ReplyViewModel, SuggestedAction } from "../../runs/view/types";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
-import { AgentMarkdown } from "./AgentMarkdown";
+import { AgentMarkdown } from "../../ui/markdown/AgentMarkdown";
 import {
   AgentActivitySection,
   AgentErrorCard,

@@ -2,6 +2,7 @@ import { memo, useMemo, type AnchorHTMLAttributes, type ImgHTMLAttributes } from
 import ReactMarkdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
 
+import "./agentMarkdown.css";
 import { splitMarkdownBlocks } from "./markdownBlocks";
 
 /** Only absolute web addresses leave the page (the shell opens them in the default browser). */
