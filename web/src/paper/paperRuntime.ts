@@ -58,7 +58,8 @@ export interface PaperRuntimeOptions {
   scheduler?: Scheduler;
 }
 
-const INITIAL: PaperSnapshot = {
+/** What the store shows before it follows a conversation. */
+export const INITIAL_PAPER_SNAPSHOT: PaperSnapshot = {
   conversationId: null,
   workspace: null,
   progress: null,
@@ -127,7 +128,7 @@ export function selectPreferredWordExport(workspace: PaperWorkspace | null): Pap
 /** The paper workspace of the shown conversation, its live progress and the paper mutations. */
 export class PaperRuntime {
   private readonly listeners = new Set<() => void>();
-  private snapshot: PaperSnapshot = INITIAL;
+  private snapshot: PaperSnapshot = INITIAL_PAPER_SNAPSHOT;
   private generation = 0;
   private refreshRequest = 0;
   private controller: AbortController | null = null;
@@ -291,14 +292,14 @@ export class PaperRuntime {
   async selectConversation(conversationId: number | null, _source?: unknown): Promise<void> {
     this.cancelPending();
     if (conversationId === null) {
-      this.snapshot = INITIAL;
+      this.snapshot = INITIAL_PAPER_SNAPSHOT;
       this.emit();
       return;
     }
     this.snapshot =
       conversationId === this.snapshot.conversationId
         ? { ...this.snapshot, loading: true, cancelling: false, issue: null }
-        : { ...INITIAL, conversationId, loading: true };
+        : { ...INITIAL_PAPER_SNAPSHOT, conversationId, loading: true };
     this.emit();
     await this.refreshOrNull("select");
   }
@@ -310,7 +311,7 @@ export class PaperRuntime {
   deactivate(): void {
     this.cancelPending();
     this.assemblyRequests.clear();
-    this.snapshot = INITIAL;
+    this.snapshot = INITIAL_PAPER_SNAPSHOT;
     this.emit();
   }
 

@@ -135,7 +135,7 @@ export function SettingsCentre(props: SettingsCentreProps) {
     section === "profile" ? snapshot.profile.issue : section === "usage" ? snapshot.usage.issue : null;
 
   return (
-    <WorkspacePane className="settings-workspace" hidden={!visible} aria-label="设置">
+    <WorkspacePane className="settings-workspace" hidden={!visible} aria-label="设置" data-section={section}>
       <header className="workspace-header settings-header-bar">
         <button ref={backButton} type="button" className="settings-back" onClick={onReturn}>
           <span aria-hidden="true">←</span> 返回对话

@@ -10,8 +10,11 @@ import { fakePorts, fakeUpdate, REQUIRED } from "../../updates/testing/fakeUpdat
 import { LAYOUT_STORAGE_KEY } from "../preferences/layoutPreference";
 import { THEME_STORAGE_KEY } from "../preferences/themePreference";
 import { DesktopFrame } from "./DesktopFrame";
-import { FakeConversationStore, resizeWindow } from "../testing/frameFakes";
-import type { AccountStorePort, PaperStorePort } from "./storePorts";
+import type { AccountRuntime } from "../../account/store/accountRuntime";
+import { createAccountRuntime } from "../../account/store/accountRuntime";
+import { fakeAccountPorts } from "../../account/testing/fakeAccountPorts";
+import { FakePaperStore } from "../../paper/testing/fakePaperStore";
+import { FakeConversationStore, frameStores, resizeWindow } from "../testing/frameFakes";
 
 const CONVERSATIONS = [
   { id: 12, title: "肺癌筛查文献综述", updated_at: "2025-03-05T06:07:00.000Z" },
@@ -33,20 +36,20 @@ afterEach(() => harness.uninstall());
 function renderFrame(
   options: {
     store?: FakeConversationStore;
-    account?: AccountStorePort | null;
-    paper?: PaperStorePort | null;
+    account?: AccountRuntime;
+    paper?: FakePaperStore;
     wrap?: (node: ReactNode) => ReactNode;
   } = {},
 ) {
   const store = options.store ?? new FakeConversationStore(CONVERSATIONS, { activeId: 12, activity: [9] });
+  const stores = frameStores();
   const frame = (
     <DesktopFrame
       session={harness.session}
+      {...stores}
       runtime={store}
-      accountRuntime={options.account ?? null}
-      paperRuntime={options.paper ?? null}
-      requestClient={null}
-      skillClient={null}
+      accountRuntime={options.account ?? stores.accountRuntime}
+      paperRuntime={options.paper ?? stores.paperRuntime}
       user={DEMO_USER}
     />
   );
@@ -148,14 +151,11 @@ describe("DesktopFrame layout", { timeout: 15_000 }, () => {
 describe("DesktopFrame stores", { timeout: 15_000 }, () => {
   it("activates the stores at mount and deactivates conversation, account and paper stores in order", () => {
     const order: string[] = [];
-    const empty = {};
-    const account: AccountStorePort = {
-      subscribe: () => () => {},
-      getSnapshot: () => empty,
-      activate: vi.fn(async () => void order.push("account.activate")),
-      deactivate: () => void order.push("account.deactivate"),
-    };
-    const paper: PaperStorePort = { deactivate: () => void order.push("paper.deactivate") };
+    const account = frameStores().accountRuntime;
+    vi.spyOn(account, "activate").mockImplementation(async () => void order.push("account.activate"));
+    vi.spyOn(account, "deactivate").mockImplementation(() => void order.push("account.deactivate"));
+    const paper = new FakePaperStore();
+    paper.deactivate.mockImplementation(() => void order.push("paper.deactivate"));
     const store = new FakeConversationStore();
     store.activate.mockImplementation(async () => void order.push("runtime.activate"));
     store.deactivate.mockImplementation(() => void order.push("runtime.deactivate"));
@@ -173,17 +173,12 @@ describe("DesktopFrame stores", { timeout: 15_000 }, () => {
     expect(screen.getByRole("navigation", { name: "对话列表" })).toBeInTheDocument();
   });
 
-  it("shows the account store's user when it has one", () => {
-    const snapshot = {
-      profile: { data: { user: { ...DEMO_USER, username: "zoe", school_name: null } } },
-      usage: { data: { walletOverview: { platform_balance: { balance: 12.5 } } } },
-    };
-    const account: AccountStorePort = {
-      subscribe: () => () => {},
-      getSnapshot: () => snapshot,
-      activate: async () => {},
-      deactivate: () => {},
-    };
+  it("shows the account store's user when it has one", async () => {
+    const ports = fakeAccountPorts();
+    ports.userAuth.me.mockResolvedValue({ ...DEMO_USER, username: "zoe", school_name: null });
+    ports.wallet.getWallet.mockResolvedValue({ platform_balance: { balance: 12.5 } });
+    const account = createAccountRuntime({ ports });
+    await account.activate();
     renderFrame({ account });
     const trigger = screen.getByRole("button", { name: /zoe/ });
     expect(trigger).toHaveTextContent("Zzoe");

@@ -19,7 +19,11 @@ import { DesktopSidebar } from "../sidebar/DesktopSidebar";
 import { DesktopShell, WorkspaceStack } from "./DesktopShell";
 import { desktopUiReducer, initialDesktopUiState, type FocusTarget, type SettingsSection } from "./desktopUiReducer";
 import { ResizeHandle } from "./ResizeHandle";
-import type { AccountStorePort, ConversationStorePort, PaperStorePort } from "./storePorts";
+import type { AccountRuntime } from "../../account/store/accountRuntime";
+import type { RequestClient } from "../../api/clients/requestClient";
+import type { PaperStorePort } from "../../paper/paperStorePort";
+import type { ConversationStorePort } from "../../runs/store/conversationStorePort";
+import type { SkillCatalogSource } from "../../workspace/composer/useSkillCatalog";
 import { useStoreSnapshot } from "./useStoreSnapshot";
 import { clampWidth, sidebarWidthBounds } from "./widthBounds";
 import { ChatWorkspaceSlot, SettingsCentreSlot } from "./workspaceSlots";
@@ -27,10 +31,10 @@ import { ChatWorkspaceSlot, SettingsCentreSlot } from "./workspaceSlots";
 export interface DesktopFrameProps {
   session: AuthSession;
   runtime: ConversationStorePort;
-  accountRuntime: AccountStorePort | null;
-  paperRuntime: PaperStorePort | null;
-  requestClient: unknown;
-  skillClient: unknown;
+  accountRuntime: AccountRuntime;
+  paperRuntime: PaperStorePort;
+  requestClient: RequestClient;
+  skillClient: SkillCatalogSource;
   /** The signed-in user the gate passed in. */
   user: SessionUser;
 }
@@ -81,7 +85,7 @@ export function DesktopFrame({
   const account = useStoreSnapshot(accountRuntime);
   // Only the menu label: download progress must not re-render the frame.
   const updateLabel = useUpdateSelection(updateMenuLabel);
-  const shownUser = account?.profile?.data?.user ?? user;
+  const shownUser = account.profile.data?.user ?? user;
 
   useEffect(() => {
     const follow = () => setWindowWidth(window.innerWidth);
@@ -91,11 +95,11 @@ export function DesktopFrame({
 
   useEffect(() => {
     ignoreFailure(() => runtime.activate());
-    ignoreFailure(() => accountRuntime?.activate());
+    ignoreFailure(() => accountRuntime.activate());
     return () => {
       runtime.deactivate();
-      accountRuntime?.deactivate();
-      paperRuntime?.deactivate();
+      accountRuntime.deactivate();
+      paperRuntime.deactivate();
     };
   }, [runtime, accountRuntime, paperRuntime]);
 
@@ -160,7 +164,7 @@ export function DesktopFrame({
   const footer = (
     <AccountArea
       user={shownUser}
-      balanceText={platformBalanceText(account?.usage?.data?.walletOverview)}
+      balanceText={platformBalanceText(account.usage.data?.walletOverview)}
       updateLabel={updateLabel}
       open={ui.accountMenuOpen}
       triggerRef={accountTrigger}

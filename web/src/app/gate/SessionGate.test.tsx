@@ -8,7 +8,7 @@ import {
   type HarnessOptions,
   type SessionHarness,
 } from "../../session/testing/sessionHarness";
-import { FakeConversationStore } from "../testing/frameFakes";
+import { FakeConversationStore, frameStores } from "../testing/frameFakes";
 import { SessionGate } from "./SessionGate";
 // The program fetches the signed-in frame while the gate waits; loaded here up front likewise, so
 // its first compile under the test runner does not count against a wait for the screen.
@@ -25,16 +25,7 @@ function renderGate(options: HarnessOptions, beforeRender: () => void = () => {}
   harness = createSessionHarness({ ...options, routes: { "GET /api/academic/schools": SCHOOLS, ...options.routes } });
   beforeRender();
   const store = new FakeConversationStore([{ id: 1, title: "第一个对话", updated_at: "2025-01-01T00:00:00.000Z" }]);
-  render(
-    <SessionGate
-      session={harness.session}
-      runtime={store}
-      accountRuntime={null}
-      paperRuntime={null}
-      requestClient={null}
-      skillClient={null}
-    />,
-  );
+  render(<SessionGate session={harness.session} runtime={store} {...frameStores()} />);
   return { h: harness, store };
 }
 

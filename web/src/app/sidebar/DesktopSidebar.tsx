@@ -4,14 +4,18 @@ import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker, useUpdater } from "../../updates/updateContext";
 import { ConversationSidebar, type SidebarConversationEntry } from "../../workspace/chrome/ConversationSidebar";
 import { ProductLogo } from "../../workspace/chrome/ProductLogo";
-import { hasActivity, type ConversationListSnapshot, type ConversationStorePort } from "../frame/storePorts";
+import { hasActivity, type ConversationStorePort } from "../../runs/store/conversationStorePort";
+import type { ConversationRuntimeSnapshot } from "../../runs/store/runtimeTypes";
 import { formatConversationDate } from "../../workspace/chrome/formatters";
 import { InlineDeleteConfirmation } from "./InlineDeleteConfirmation";
 import { InlineRenameForm } from "./InlineRenameForm";
 
 export interface DesktopSidebarProps {
-  runtime: ConversationStorePort;
-  snapshot: ConversationListSnapshot;
+  runtime: Pick<
+    ConversationStorePort,
+    "renameConversation" | "deleteConversation" | "createConversation" | "selectConversation"
+  >;
+  snapshot: ConversationRuntimeSnapshot;
   collapsed: boolean;
   collapseButtonRef: Ref<HTMLButtonElement>;
   onCollapse: () => void;

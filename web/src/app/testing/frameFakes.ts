@@ -2,11 +2,23 @@
 // rename, delete and create answers the test can hold or fail.
 import { vi } from "vitest";
 
+import { createAccountRuntime, type AccountRuntime } from "../../account/store/accountRuntime";
+import { fakeAccountPorts } from "../../account/testing/fakeAccountPorts";
+import { FakePaperStore } from "../../paper/testing/fakePaperStore";
 import type { RunState } from "../../runs/protocol/records";
-import type { ConversationListSnapshot, ConversationStorePort, ConversationSummary } from "../frame/storePorts";
+import type { ConversationStorePort } from "../../runs/store/conversationStorePort";
+import { INITIAL_SNAPSHOT } from "../../runs/store/runtimeCore";
+import type {
+  ConversationActivity,
+  ConversationRuntimeSnapshot,
+  ConversationSummary,
+  SendMessageInput,
+} from "../../runs/store/runtimeTypes";
+import { IdleRequestClient } from "../../test/idleRequestClient";
+import type { SkillCatalogSource } from "../../workspace/composer/useSkillCatalog";
 
 export class FakeConversationStore implements ConversationStorePort {
-  private snapshot: ConversationListSnapshot;
+  private snapshot: ConversationRuntimeSnapshot;
   private readonly listeners = new Set<() => void>();
   /** Set to make the next call of that action reject. */
   failNext: Partial<Record<"rename" | "delete" | "create", Error>> = {};
@@ -19,9 +31,11 @@ export class FakeConversationStore implements ConversationStorePort {
     options: { loading?: boolean; activeId?: number | null; activity?: number[] } = {},
   ) {
     this.snapshot = {
+      ...INITIAL_SNAPSHOT,
+      active: true,
       conversations,
       activeConversationId: options.activeId ?? null,
-      activityByConversationId: new Map((options.activity ?? []).map((id) => [id, {}])),
+      activityByConversationId: new Map((options.activity ?? []).map((id) => [id, liveActivity()])),
       loading: options.loading ?? false,
     };
   }
@@ -32,7 +46,7 @@ export class FakeConversationStore implements ConversationStorePort {
   };
   getSnapshot = () => this.snapshot;
 
-  set(changes: Partial<ConversationListSnapshot>) {
+  set(changes: Partial<ConversationRuntimeSnapshot>) {
     this.snapshot = { ...this.snapshot, ...changes };
     for (const listener of [...this.listeners]) listener();
   }
@@ -67,11 +81,16 @@ export class FakeConversationStore implements ConversationStorePort {
     });
   });
   stopConversation = vi.fn(async (_id: number) => {});
-  unlockResearchResult = vi.fn(async (_conversationId: number, _taskId: string): Promise<unknown> => undefined);
+  sendMessage = vi.fn(async (_input: SendMessageInput): Promise<number> => {
+    throw new Error("the fake store sends nothing");
+  });
+  unlockResearchResult = vi.fn(async (_conversationId: number, _taskId: string) => {});
   readRunHistory = vi.fn(async (runId: string): Promise<RunState> => {
     throw new Error(`no history for ${runId}`);
   });
-  previewConversationFile = vi.fn(async (_path: string): Promise<Blob> => new Blob());
+  previewConversationFile = vi.fn(
+    async (_path: string, _signal?: AbortSignal, _active?: boolean): Promise<Blob> => new Blob(),
+  );
   downloadConversationFile = vi.fn(async (_path: string): Promise<Blob> => new Blob());
   uploadFile = vi.fn(async (file: Blob) => ({
     stored_path: `uploads/test/${(file as File).name ?? "file"}`,
@@ -93,4 +112,40 @@ export class FakeConversationStore implements ConversationStorePort {
 export function resizeWindow(width: number) {
   Object.defineProperty(window, "innerWidth", { configurable: true, writable: true, value: width });
   window.dispatchEvent(new Event("resize"));
+}
+
+/** A run's activity as the store shows it while the run is followed. */
+function liveActivity(): ConversationActivity {
+  return {
+    runId: null,
+    phase: "following",
+    stage: null,
+    statusText: null,
+    progressEntries: [],
+    tools: [],
+    researchPlan: null,
+    researchPlanIssue: null,
+    planChanges: [],
+  };
+}
+
+/** A real account store whose service never answers: it shows no account data, as before it has loaded. */
+export function silentAccountStore(): AccountRuntime {
+  const ports = fakeAccountPorts();
+  for (const group of Object.values(ports)) {
+    for (const call of Object.values(group)) call.mockImplementation(() => new Promise(() => {}));
+  }
+  return createAccountRuntime({ ports });
+}
+
+export const unavailableSkills: SkillCatalogSource = { list: () => Promise.reject(new Error("技能目录暂不可用")) };
+
+/** The stores and clients the frame receives beside the conversation store, none of them answering. */
+export function frameStores() {
+  return {
+    accountRuntime: silentAccountStore(),
+    paperRuntime: new FakePaperStore(),
+    requestClient: new IdleRequestClient(),
+    skillClient: unavailableSkills,
+  };
 }

@@ -6,7 +6,7 @@ import { ActivityBar } from "../../workspace/chrome/framePieces";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdater } from "../../updates/updateContext";
 import type { ReadRunHistory } from "../../workspace/chrome/useRunHistory";
-import { PaperRuntime } from "../paperRuntime";
+import type { PaperStorePort } from "../paperStorePort";
 import { paperEntryAction, paperStatusSummary, selectPaperConversation } from "../paperViewModels";
 import { TaskPanel } from "../taskPanel/TaskPanel";
 import { buildTaskPanelModel } from "../taskPanel/taskPanelModel";
@@ -15,8 +15,6 @@ import { PaperContentView } from "./PaperContentView";
 import { PaperSetupDialog } from "./PaperSetupDialog";
 import { usePaperFollowUps } from "./usePaperFollowUps";
 import { usePaperSnapshot } from "./usePaperSnapshot";
-
-const idle = new PaperRuntime({} as never);
 
 /** The request being clarified, as far as the paper entry reads it. */
 export interface PaperEntryRequest {
@@ -27,11 +25,11 @@ export interface PaperEntryRequest {
 }
 
 /** The request flow's paper paths. */
-export interface PaperRequestPaths<Request> {
+export interface PaperRequestPaths<Request, Skill> {
   submitDerivedRequest(
     content: string,
     attachments: [],
-    skills: never[],
+    skills: Skill[],
     extra: { template_id?: number; reference_material?: string; section_keys?: string[]; chapter_action?: "research" },
   ): Promise<void>;
   createPaperFromRequest(request: Request, templateId?: number, topic?: string): Promise<void>;
@@ -39,9 +37,9 @@ export interface PaperRequestPaths<Request> {
   researchContent(topic: string, title: string): string;
 }
 
-export interface ChatPaperViewsInput<Request extends PaperEntryRequest> {
-  /** The composition's paper store; anything else shows no paper views. */
-  paperRuntime: unknown;
+export interface ChatPaperViewsInput<Request extends PaperEntryRequest, Skill extends { name: string }> {
+  /** The composition's paper store. */
+  paperRuntime: PaperStorePort;
   readRunHistory: ReadRunHistory;
   conversation: { id: number; source?: unknown } | null;
   detail: ConversationDetail | null;
@@ -53,8 +51,8 @@ export interface ChatPaperViewsInput<Request extends PaperEntryRequest> {
   request: Request | null;
   /** Whether the status line may speak: no current request and no error text. */
   statusLineFree: boolean;
-  flow: PaperRequestPaths<Request>;
-  draftSkills: readonly { name: string }[];
+  flow: PaperRequestPaths<Request, Skill>;
+  draftSkills: readonly Skill[];
   schoolKey: string;
   /** The setup dialog's open flag lives with the workspace: the request flow opens and closes it too. */
   setupOpen: boolean;
@@ -78,10 +76,12 @@ export interface ChatPaperViewsInput<Request extends PaperEntryRequest> {
  * paper entry with its setup dialog; the task panel and the status line above the composer; the chapters
  * panel or the content reader in the context panel.
  */
-export function useChatPaperViews<Request extends PaperEntryRequest>(input: ChatPaperViewsInput<Request>) {
+export function useChatPaperViews<Request extends PaperEntryRequest, Skill extends { name: string }>(
+  input: ChatPaperViewsInput<Request, Skill>,
+) {
   const { paperRuntime, conversation, detail, activity, request, flow } = input;
-  const runtime = paperRuntime instanceof PaperRuntime ? paperRuntime : null;
-  const snapshot = usePaperSnapshot(runtime ?? idle);
+  const runtime = paperRuntime;
+  const snapshot = usePaperSnapshot(runtime);
   const updater = useUpdater();
   const [panelOpen, setPanelOpen] = useState(false);
   const [view, setView] = useState<"chapters" | "content">("chapters");
@@ -94,7 +94,7 @@ export function useChatPaperViews<Request extends PaperEntryRequest>(input: Chat
     setPanelOpen(false);
     setSetupOpen(false);
     onSourcePanelOpenChange(false);
-    if (runtime) void selectPaperConversation(runtime, conversationId === null ? null : { id: conversationId, source });
+    void selectPaperConversation(runtime, conversationId === null ? null : { id: conversationId, source });
   }, [runtime, conversationId, source]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const workspace = snapshot.conversationId === conversationId ? snapshot.workspace : null;
@@ -140,19 +140,6 @@ export function useChatPaperViews<Request extends PaperEntryRequest>(input: Chat
     setSetupOpen(false);
     setPanelOpen(true);
   };
-
-  if (!runtime) {
-    return {
-      header: null as ReactNode,
-      taskPanel: null as ReactNode,
-      statusLine: null as ReactNode,
-      contextPanel: null as ReactNode,
-      sourceWidth: 0,
-      openPanel: () => {},
-      openPaperView: (_view: "chapters" | "content") => {},
-      openRef,
-    };
-  }
 
   const model = buildTaskPanelModel(detail, activity, snapshot, null, null);
   const summary = paperStatusSummary(snapshot);
@@ -217,7 +204,7 @@ export function useChatPaperViews<Request extends PaperEntryRequest>(input: Chat
           onSubmit={(topic, templateId, material) =>
             prepared && request
               ? flow.createPaperFromRequest(request, templateId, topic)
-              : flow.submitDerivedRequest(topic, [], input.draftSkills as never[], {
+              : flow.submitDerivedRequest(topic, [], [...input.draftSkills], {
                   template_id: templateId,
                   reference_material: material,
                 })

@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { makeJob, makeWorkspace } from "../../paper/testing/fixtures";
-import type { PaperSnapshot } from "../../paper/paperRuntime";
+import { FakePaperStore } from "../../paper/testing/fakePaperStore";
 import { detail, message, runRecord, taskRecord } from "../../runs/testing/fixtures";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import { ChatUnderTest, chatStore } from "./testing/chatHarness";
@@ -134,11 +134,13 @@ describe("ChatWorkspace", () => {
         activity(),
       );
       render(<ChatUnderTest store={store} />);
-      expect(screen.getByRole("button", { name: /已运行 10秒/ })).toHaveAttribute("aria-expanded", "true");
-      expect(screen.getByText("读取资料")).toBeInTheDocument();
+      const process = screen.getByRole("button", { name: /已运行 10秒/ });
+      expect(process).toHaveAttribute("aria-expanded", "true");
+      expect(within(process.closest(".agent-activity")!).getByText("读取资料")).toBeInTheDocument();
       act(() => vi.advanceTimersByTime(2000));
       expect(screen.getByRole("button", { name: /已运行 12秒/ })).toBeInTheDocument();
-      const bar = screen.getByRole("status", { name: "" });
+      // With the paper store beside it, a research run's status slot is the task panel.
+      const bar = screen.getByRole("region", { name: "任务进度" });
       expect(bar).toHaveTextContent("研究进行中");
       act(() => within(bar).getByRole("button", { name: "停止" }).click());
       expect(store.stopConversation).toHaveBeenCalledWith(10);
@@ -181,17 +183,10 @@ describe("ChatWorkspace", () => {
     it("shows the paper job's paused delivery in the status slot: 继续生成 checks and reloads, 停止 cancels the job", async () => {
       const user = userEvent.setup();
       const job = makeJob({ status: "running", delivery_status: "paused_balance" });
-      const snapshot = {
+      const paper = new FakePaperStore({
         conversationId: 10,
         workspace: makeWorkspace({ latest_auto_draft_job: job }),
-        issue: null,
-      } as unknown as PaperSnapshot;
-      const paper = {
-        subscribe: () => () => {},
-        getSnapshot: () => snapshot,
-        checkDelivery: vi.fn(async () => {}),
-        cancelGeneration: vi.fn(async () => {}),
-      };
+      });
       const store = chatStore(detail({ messages: [message({ id: 101, role: "user" })] }));
       render(<ChatUnderTest store={store} paperRuntime={paper} />);
       const card = screen.getByText("余额不足，充值后继续生成。").closest("section")!;

@@ -11,12 +11,12 @@ import {
   useReducer,
   useRef,
   useState,
-  useSyncExternalStore,
   type CSSProperties,
   type KeyboardEvent,
 } from "react";
 
-import { activityOf, type ChatWorkspaceProps } from "./chatWorkspaceProps";
+import type { ChatWorkspaceProps } from "./chatWorkspaceProps";
+import { activityOf } from "../../runs/store/conversationStorePort";
 import type { ConversationDetail, TaskRecord } from "../../runs/protocol/records";
 import { buildMessageSlots } from "../../runs/view/messageSlots";
 import type { ConversationFile, SuggestedAction } from "../../runs/view/types";
@@ -28,7 +28,7 @@ import { initialProgressOpenState, progressOpenReducer } from "../chrome/progres
 import { hasDraftContent } from "../composer/composerDraft";
 import { isSendKey } from "../composer/composerKeys";
 import { useComposerDraft } from "../composer/useComposerDraft";
-import { PaperTemplatePicker, type PaperTemplateSource } from "../composer/PaperTemplatePicker";
+import { PaperTemplatePicker } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
 import { useChatPaperViews } from "../../paper/views/useChatPaperViews";
 import { ResizeHandle } from "../../app/frame/ResizeHandle";
@@ -42,14 +42,12 @@ import { tourReady } from "../onboarding/tourReadiness";
 import type { HintKind } from "../onboarding/onboardingRecord";
 import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
-import type { RequestClient } from "../../api/clients/requestClient";
 import { isPaperWorkActive } from "../../paper/progressRules";
-import type { PaperSnapshotSource } from "../../paper/views/usePaperSnapshot";
+import { usePaperSnapshot } from "../../paper/views/usePaperSnapshot";
 import { ChapterSelectionCard } from "../requests/ChapterSelectionCard";
 import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
 import { RequestDecisionCard } from "../requests/RequestDecisionCard";
 import { OperationIssueBlock, RequestEchoRows } from "../requests/RequestViews";
-import type { FlowDraft } from "../requests/requestFlowTypes";
 import { useRequestFlow } from "../requests/useRequestFlow";
 import { researchRequestContent } from "../requests/requestFlow";
 import { ChatHeader } from "./ChatHeader";
@@ -89,29 +87,6 @@ function ignore(action: () => Promise<unknown>) {
   }
 }
 
-const noSnapshot = () => null;
-const subscribeNowhere = () => () => {};
-
-/** The paper store's snapshot, or null while the app has none. */
-function usePaperState(paperRuntime: unknown) {
-  const source = paperRuntime as Partial<PaperSnapshotSource> | null;
-  const usable =
-    source && typeof source.subscribe === "function" && typeof source.getSnapshot === "function"
-      ? (source as PaperSnapshotSource)
-      : null;
-  return useSyncExternalStore(usable ? usable.subscribe : subscribeNowhere, usable ? usable.getSnapshot : noSnapshot);
-}
-
-function flowPaperActive(paperRuntime: unknown): boolean {
-  const snapshot = (paperRuntime as Partial<PaperSnapshotSource> | null)?.getSnapshot?.();
-  return snapshot ? isPaperWorkActive(snapshot.workspace) : false;
-}
-
-function templateSourceOf(paperRuntime: unknown): PaperTemplateSource | null {
-  const candidate = paperRuntime as Partial<PaperTemplateSource> | null;
-  return candidate && typeof candidate.listTemplates === "function" ? (candidate as PaperTemplateSource) : null;
-}
-
 /** The assistant message the followed run writes into: the run's, else the newest optimistic reply. */
 function activeMessageIdOf(detail: ConversationDetail | null, runId: string | null | undefined): number | null {
   if (!detail) return null;
@@ -140,22 +115,17 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const [paperSetupOpen, setPaperSetupOpen] = useState(false);
   const uploadsBlocked = useRef<() => boolean>(() => false);
   const paperPanelOpener = useRef<{ current: () => void } | null>(null);
-  const paperState = usePaperState(paperRuntime);
+  const paperState = usePaperSnapshot(paperRuntime);
   const { flow, state: flowState } = useRequestFlow({
-    requestClient: props.requestClient as RequestClient | null,
+    requestClient: props.requestClient,
     runtime,
     paperRuntime,
-    draft: draft as unknown as {
-      state: FlowDraft;
-      dispatch: (action: never) => void;
-      beginSubmission(): void;
-      endSubmission(accepted: boolean): void;
-    },
+    draft,
     setPaperSetupOpen,
     openPaperPanel: () => paperPanelOpener.current?.current(),
     uploadsBlocked: () => uploadsBlocked.current(),
   });
-  const hasProject = Boolean(paperState?.workspace?.project);
+  const hasProject = Boolean(paperState.workspace?.project);
   const requestView = deriveRequestView({
     flow: flowState,
     activeConversationId: conversationId,
@@ -172,7 +142,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     regenerating: requestView.regeneratingTaskId !== null,
     chapterChoicePending: requestView.chapterChoicePending,
     conversationIssue: snapshot.issue ?? null,
-    paperIssue: paperState?.issue ?? null,
+    paperIssue: paperState.issue ?? null,
     unconfirmedSend,
   });
   const canvasRef = useRef<HTMLElement>(null);
@@ -249,8 +219,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     visible,
     installingUpdate,
     loading: snapshot.loading,
-    taskRunning: activity !== null || (paperState?.workspace ? flowPaperActive(paperRuntime) : false),
-    requestPending: requestView.busy || Boolean(paperState?.creating) || requestView.decisionCard !== null,
+    taskRunning: activity !== null || isPaperWorkActive(paperState.workspace),
+    requestPending: requestView.busy || Boolean(paperState.creating) || requestView.decisionCard !== null,
   });
   const attachments = useWorkspaceAttachments({
     conversationId,
@@ -387,12 +357,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const paperPanelBounds = paperSourceWidth > 0 ? contextPanelWidthBoundsBesideSource(workspaceWidth) : panelBounds;
   const paperPanelWidth = clampWidth(props.layout.contextPanelWidth, paperPanelBounds);
 
-  const templateSource = templateSourceOf(paperRuntime);
-
   const currentStatus = requestView.current?.status;
-  const paperWorkActive = paperState?.workspace ? flowPaperActive(paperRuntime) : false;
+  const paperWorkActive = isPaperWorkActive(paperState.workspace);
   const composerDisabled =
-    Boolean(paperState?.creating) ||
+    Boolean(paperState.creating) ||
     requestView.busy ||
     currentStatus === "waiting" ||
     currentStatus === "ready" ||
@@ -405,10 +373,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [runtime],
   );
   const paperDelivery = paperDeliveryOf(paperState, conversationId);
-  const paperStore = paperRuntime as {
-    checkDelivery?: () => Promise<void>;
-    cancelGeneration?: (jobId: string) => Promise<void>;
-  } | null;
   const retry = requestView.retryDecoration;
   const decorateTask = useCallback(
     (task: TaskRecord) =>
@@ -447,7 +411,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onClose={() => {
             flow.clearErrorText();
             runtime.clearIssue();
-            (paperRuntime as { clearIssue?: () => void } | null)?.clearIssue?.();
+            paperRuntime.clearIssue();
           }}
         />
       )}
@@ -588,18 +552,16 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           home={home}
           concealed={requestView.decisionCard !== null}
           paperTemplates={
-            templateSource ? (
-              <PaperTemplatePicker
-                key={props.schoolId ?? "none"}
-                runtime={templateSource}
-                selectedId={draft.state.paper?.template.template_id ?? null}
-                disabled={false}
-                onSelect={(template) => {
-                  draft.dispatch({ type: "select-template", template });
-                  composerRef.current?.focus();
-                }}
-              />
-            ) : undefined
+            <PaperTemplatePicker
+              key={props.schoolId ?? "none"}
+              runtime={paperRuntime}
+              selectedId={draft.state.paper?.template.template_id ?? null}
+              disabled={false}
+              onSelect={(template) => {
+                draft.dispatch({ type: "select-template", template });
+                composerRef.current?.focus();
+              }}
+            />
           }
           hasPaperTemplate={draft.state.paper !== null || (draft.state.chapter ?? null) !== null}
           selectedTask={draft.state.taskIntent}
@@ -626,9 +588,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 paused={paperDelivery.paused}
                 visible={visible}
                 onRecharge={props.onOpenRecharge}
-                onStop={() => void paperStore?.cancelGeneration?.(paperDelivery.jobId).catch(() => {})}
+                onStop={() => void paperRuntime.cancelGeneration(paperDelivery.jobId).catch(() => {})}
                 onCheck={async () => {
-                  await paperStore?.checkDelivery?.();
+                  await paperRuntime.checkDelivery();
                   if (conversationId !== null) await runtime.selectConversation(conversationId);
                 }}
               />

@@ -1,19 +1,20 @@
 import type { ChatRestoration } from "../../app/frame/desktopUiReducer";
-import type { ConversationListSnapshot, ConversationStorePort, PaperStorePort } from "../../app/frame/storePorts";
 import type { DesktopLayout } from "../../app/preferences/layoutPreference";
+import type { RequestClient } from "../../api/clients/requestClient";
+import type { PaperStorePort } from "../../paper/paperStorePort";
+import type { ConversationStorePort } from "../../runs/store/conversationStorePort";
+import type { ConversationRuntimeSnapshot } from "../../runs/store/runtimeTypes";
 import type { SkillCatalogSource } from "../composer/useSkillCatalog";
-
-export { activityOf } from "../../app/frame/storePorts";
 
 /** What the frame hands the chat workspace. */
 export interface ChatWorkspaceProps {
   userId: number | string;
   schoolId: number | null;
   runtime: ConversationStorePort;
-  paperRuntime: PaperStorePort | null;
-  requestClient: unknown;
+  paperRuntime: PaperStorePort;
+  requestClient: RequestClient;
   skillClient: SkillCatalogSource;
-  snapshot: ConversationListSnapshot;
+  snapshot: ConversationRuntimeSnapshot;
   theme: "light" | "dark";
   visible: boolean;
   restoration: ChatRestoration | null;

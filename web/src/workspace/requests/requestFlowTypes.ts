@@ -45,19 +45,16 @@ export interface FlowConversationPort {
 
 export interface FlowPaperJob {
   job_id: string;
-  [field: string]: unknown;
 }
 
 export interface FlowPaperWorkspace {
-  project: { project_id: string; [field: string]: unknown } | null;
+  project: { project_id: string } | null;
   latest_auto_draft_job: FlowPaperJob | null;
-  [field: string]: unknown;
 }
 
 export interface FlowPaperTemplate {
   template_id: number;
   name: string;
-  [field: string]: unknown;
 }
 
 export interface FlowPaperSnapshot {
@@ -88,16 +85,17 @@ export interface FlowDraft {
   taskIntent?: string | null;
 }
 
-export type FlowDraftAction =
+/** What the flow dispatches to the composer's draft; a restored draft is the one it read from that store. */
+export type FlowDraftAction<Draft extends FlowDraft = FlowDraft> =
   | { type: "clear" }
-  | { type: "restore-submission"; conversationId: number | null; expectedRevision: number; draft: FlowDraft }
+  | { type: "restore-submission"; conversationId: number | null; expectedRevision: number; draft: Draft }
   | { type: "bind-submission"; conversationId: number; expectedRevision: number }
   | { type: "clear-submission"; conversationId: number; expectedRevision: number };
 
 /** The draft store of the mounted composer; read afresh at every step. */
-export interface FlowDraftPort {
-  current(): FlowDraft;
-  dispatch(action: FlowDraftAction): void;
+export interface FlowDraftPort<Draft extends FlowDraft = FlowDraft> {
+  current(): Draft;
+  dispatch(action: FlowDraftAction<Draft>): void;
   beginSubmission(): void;
   endSubmission(succeeded: boolean): void;
 }

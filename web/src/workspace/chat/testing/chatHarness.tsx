@@ -1,10 +1,13 @@
 // A chat workspace over the frame's in-memory store, with a conversation detail the test sets.
+import { useState } from "react";
 import { vi } from "vitest";
 
 import { FakeConversationStore } from "../../../app/testing/frameFakes";
 import { useStoreSnapshot } from "../../../app/frame/useStoreSnapshot";
 import type { ConversationDetail } from "../../../runs/protocol/records";
 import type { ConversationActivity } from "../../../runs/store/runtimeTypes";
+import { FakePaperStore } from "../../../paper/testing/fakePaperStore";
+import { IdleRequestClient } from "../../../test/idleRequestClient";
 import type { SkillCatalogSource } from "../../composer/useSkillCatalog";
 import { ChatWorkspace } from "../ChatWorkspace";
 
@@ -27,22 +30,24 @@ export function chatStore(detail: ConversationDetail | null, activity?: Conversa
 export function ChatUnderTest({
   store,
   userId = 3,
-  paperRuntime = null,
+  paperRuntime,
   onOpenRecharge = () => {},
 }: {
   store: FakeConversationStore;
   userId?: number;
-  paperRuntime?: unknown;
+  paperRuntime?: FakePaperStore;
   onOpenRecharge?: () => void;
 }) {
   const snapshot = useStoreSnapshot(store);
+  const [paper] = useState(() => paperRuntime ?? new FakePaperStore());
+  const [requests] = useState(() => new IdleRequestClient());
   return (
     <ChatWorkspace
       userId={userId}
       schoolId={null}
       runtime={store}
-      paperRuntime={paperRuntime as never}
-      requestClient={null}
+      paperRuntime={paper}
+      requestClient={requests}
       skillClient={emptyCatalog}
       snapshot={snapshot}
       theme="light"
