@@ -205,32 +205,48 @@ async function storeRun(events: RunEvent[]): Promise<number> {
   return publishes;
 }
 
-async function timeAsync(run: () => Promise<unknown>): Promise<number> {
+/** CPU time of an asynchronous run (median of the repeats): GC and waits for a core on a shared machine stay out. */
+async function timeAsync(run: () => Promise<unknown>, repeats = REPEATS): Promise<number> {
   await run();
   const samples: number[] = [];
-  for (let i = 0; i < REPEATS; i += 1) {
-    const start = performance.now();
+  for (let i = 0; i < repeats; i += 1) {
+    const start = process.cpuUsage();
     await run();
-    samples.push(performance.now() - start);
+    const used = process.cpuUsage(start);
+    samples.push((used.user + used.system) / 1000);
   }
   return median(samples);
 }
 
+/** The growth per doubling between two sizes: 2.00 is linear. */
+function perDoubling(small: number, large: number, smallMs: number, largeMs: number): string {
+  return Math.pow(largeMs / smallMs, 1 / Math.log2(large / small)).toFixed(2);
+}
+
 async function deltaBenchmark(): Promise<void> {
-  console.log(`content deltas applied to a conversation of 42 messages, median of ${REPEATS}`);
-  const sizes = QUICK ? [250, 500, 1000] : [2500, 5000, 10000];
+  const sizes = QUICK ? [250, 500, 1000] : [1000, 5000, 10000, 100000];
+  console.log(`content deltas applied to a conversation of 42 messages, median CPU time`);
   const merge: number[] = [];
   const store: number[] = [];
   for (const size of sizes) {
     const events = deltaEvents(size);
+    // Fewer turns for the longest stream: it alone takes seconds.
+    const repeats = size >= 100000 ? Math.min(REPEATS, 3) : REPEATS;
     merge.push(measure(() => mergeRun(events)));
-    store.push(await timeAsync(() => storeRun(events)));
+    store.push(await timeAsync(() => storeRun(events), repeats));
   }
   sizes.forEach((size, i) => {
     console.log(`  ${String(size).padStart(6)} deltas  merge ${merge[i]!.toFixed(1).padStart(7)} ms  store ${store[i]!.toFixed(1).padStart(7)} ms  (${((store[i]! * 1000) / size).toFixed(1)} µs per delta)`);
   });
-  console.log(`  ratio ${sizes[2]!.toLocaleString("en")} / ${sizes[1]!.toLocaleString("en")}       merge ${(merge[2]! / merge[1]!).toFixed(2)}  store ${(store[2]! / store[1]!).toFixed(2)}  (2.00 is linear)`);
-  console.log(`  ratio ${sizes[2]!.toLocaleString("en")} / ${sizes[0]!.toLocaleString("en")}       merge ${(merge[2]! / merge[0]!).toFixed(2)}  store ${(store[2]! / store[0]!).toFixed(2)}  (4.00 is linear)`);
+  const first = 0;
+  const last = sizes.length - 1;
+  console.log(
+    `  per doubling ${sizes[first]!.toLocaleString("en")} -> ${sizes[last]!.toLocaleString("en")}   merge ${perDoubling(sizes[first]!, sizes[last]!, merge[first]!, merge[last]!)}  store ${perDoubling(sizes[first]!, sizes[last]!, store[first]!, store[last]!)}  (2.00 is linear; goal <= 2.2)`,
+  );
+  if (sizes.includes(5000) && sizes.includes(10000)) {
+    const [five, ten] = [sizes.indexOf(5000), sizes.indexOf(10000)];
+    console.log(`  ratio 10,000 / 5,000        merge ${(merge[ten]! / merge[five]!).toFixed(2)}  store ${(store[ten]! / store[five]!).toFixed(2)}  (2.00 is linear)`);
+  }
 }
 
 streamBenchmark();

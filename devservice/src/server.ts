@@ -52,6 +52,8 @@ export class DevService {
       void this.handle(req, res);
     });
     this.server.keepAliveTimeout = 5_000;
+    // A large upload on a slow machine may take longer than Node's default five minutes per request.
+    this.server.requestTimeout = 0;
   }
 
   static async start(options: StartOptions = {}): Promise<DevService> {

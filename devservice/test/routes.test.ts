@@ -156,6 +156,29 @@ describe("clarification requests", () => {
     assert.equal(latest.body.request_id, key);
   });
 
+  it("a stopped run ends its request cancelled, without an error", async () => {
+    await h.control("run-script", { stallAfterEvents: 3 });
+    const c = conversationId;
+    const key = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+    await h.json("POST", `/api/conversations/${c}/requests`, {
+      token,
+      body: { content: "会停住的问题", attachments: [], skill_codes: [], request_key: key },
+    });
+    const res = await h.call("POST", `/api/conversations/${c}/messages`, {
+      token,
+      body: { content: "会停住的问题", attachments: [], skill_codes: [], request_id: key },
+    });
+    const streamed = res.text();
+    const running = await h.json("GET", `/api/conversations/${c}/requests/${key}`, { token });
+    const runId = (await h.json("GET", `/api/conversations/${c}`, { token })).body.runs.find(
+      (run: { task_id: string }) => run.task_id === running.body.task_id,
+    ).run_id;
+    assert.equal((await h.json("POST", `/api/runs/${runId}/cancel`, { token })).status, 200);
+    await streamed;
+    const read = await h.json("GET", `/api/conversations/${c}/requests/${key}`, { token });
+    assert.deepEqual([read.body.status, read.body.error ?? null], ["cancelled", null]);
+  });
+
   it("refusals carry the rejected acceptance with the request key", async () => {
     const res = await h.json("POST", `/api/conversations/${conversationId}/requests`, {
       token,

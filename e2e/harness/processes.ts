@@ -81,7 +81,7 @@ export async function startVirtualDisplay() {
     const release = () => rmSync(lock, { force: true });
     const child = spawn(
       "Xvfb",
-      [`:${n}`, "-nolock", "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+      [`:${n}`, "-nolock", "-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
       {
         stdio: ["ignore", "pipe", "pipe", "pipe"],
       },

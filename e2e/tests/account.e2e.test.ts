@@ -4,11 +4,10 @@ import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, inject, it } from "vitest";
 
 import { invokeFromPage, launchApp, newDataHome, type Browser, type RunningApp } from "../harness/app";
+import { saveShot, shotsDir } from "../harness/chat";
 import { serviceOrigin } from "../harness/paths";
-import { control } from "../harness/service";
+import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
-
-const SHOTS = "/work/shots/account";
 
 /** A data home whose XDG download folder is a fresh folder of its own. */
 function homeWithDownloads(): { dataHome: string; downloads: string } {
@@ -32,9 +31,9 @@ async function demoState(): Promise<UserState> {
   return state.users.find((user) => user.username === "demo")!;
 }
 
+/** A look at the screen for people; the run's own shots folder, a failed shot fails nothing. */
 async function shot(browser: Browser, name: string) {
-  mkdirSync(SHOTS, { recursive: true });
-  await browser.saveScreenshot(join(SHOTS, `${name}.png`)).catch(() => undefined);
+  await saveShot(browser, `account-${name}`).catch(() => undefined);
 }
 
 /** A button of the settings navigation by its label. */
@@ -155,6 +154,57 @@ describe("account centre", () => {
     expect(await browser.$(".account-ui-order-table").getText()).toContain("已支付");
   });
 
+  it("sees a payment made after a failed status read without 刷新, and polls only while the section is shown", async () => {
+    const { browser } = app;
+    await control("recharge", { paidAfterReads: null });
+    await openSettings(browser, "充值与订单");
+    const thirty = browser.$(".account-ui-amount-grid").$("button*=30.00");
+    await thirty.waitForDisplayed();
+    await thirty.click();
+    await browser.$("button=微信购买 30.00 积分").click();
+    await shown(browser, 'img[alt="微信支付二维码"]');
+
+    // Away from the section nobody reads the order's status; back in it, the reads go on.
+    const statusReads = async () =>
+      (await receipts()).filter(
+        (call) => call.method === "GET" && /^\/api\/wallet\/recharge-orders\/TS/.test(call.path),
+      ).length;
+    await section(browser, "积分与使用").click();
+    await textShown(browser, "新用户赠送积分");
+    const away = await statusReads();
+    await browser.pause(4_500);
+    expect(await statusReads()).toBe(away);
+    await section(browser, "充值与订单").click();
+    await browser.waitUntil(async () => (await statusReads()) > away, { timeout: 6_000, timeoutMsg: "no status read" });
+
+    // One failed read: the code stays and the reading goes on by itself.
+    await control("faults", { method: "GET", path: "re:^/api/wallet/recharge-orders/TS", status: 503, count: 1 });
+    await textShown(browser, "支付状态查询中断，正在重试（1/3）", 6_000);
+    expect(await browser.$('img[alt="微信支付二维码"]').isDisplayed()).toBe(true);
+    await shot(browser, "recharge-poll-retrying");
+
+    // A refused second order and the retry's note share the bar; 关闭 closes it.
+    await browser.$("button=微信购买 30.00 积分").click();
+    await textShown(browser, "已有待支付充值订单");
+    await browser.$(".account-ui-inline-error").$("button=关闭").click();
+    await browser.waitUntil(async () => !(await browser.$(".account-ui-inline-error").isExisting()), {
+      timeout: 3_000,
+      timeoutMsg: "the message bar stayed after 关闭",
+    });
+
+    await control("recharge-order", { status: "paid" });
+    await browser.waitUntil(
+      async () =>
+        (await browser
+          .$(".account-ui-payment-result")
+          .getText()
+          .catch(() => "")) === "已支付",
+      { timeout: 6_000, timeoutMsg: "the payment was not noticed" },
+    );
+    await browser.waitUntil(async () => (await menuBalance(browser)) === "平台积分 130.00", { timeout: 5_000 });
+    await shot(browser, "recharge-paid-after-failed-read");
+  });
+
   it("copies the invitation code, saves two share images side by side and converts the invitation points", async () => {
     const { browser } = app;
     await openSettings(browser, "邀请与奖励");
@@ -176,8 +226,8 @@ describe("account centre", () => {
       });
     }
     const saved = readdirSync(downloads).sort();
-    mkdirSync(SHOTS, { recursive: true });
-    copyFileSync(join(downloads, saved[1]), join(SHOTS, "share-image.png"));
+    mkdirSync(shotsDir, { recursive: true });
+    copyFileSync(join(downloads, saved[1]), join(shotsDir, "account-share-image.png"));
     expect(saved).toEqual(["Tessary-邀请-TESSDEMO (1).png", "Tessary-邀请-TESSDEMO.png"]);
     for (const name of saved) {
       const png = readFileSync(join(downloads, name));

@@ -118,6 +118,45 @@ describe("a hostile page script cannot break the program", () => {
     expect(await bridgeAnswers(browser)).toBe(true);
   });
 
+  it("refuses 100 MB strings in a method, a header name or a command name at once, naming them without echoing", async () => {
+    const { browser } = app.current;
+    const outcomes = await browser.executeAsync((origin: string, done: (value: unknown) => void) => {
+      const ipc = (window as unknown as { __TESSARY_IPC__: Ipc }).__TESSARY_IPC__;
+      const huge = "A".repeat(100 * 1024 * 1024);
+      const config = (changes: Record<string, unknown>) => ({
+        clientConfig: { method: "GET", url: `${origin}/api/skills`, headers: [], data: null, ...changes },
+      });
+      const attempts: [string, () => Promise<unknown>][] = [
+        ["method", () => ipc.invoke("plugin:http|fetch", config({ method: huge }))],
+        ["header name", () => ipc.invoke("plugin:http|fetch", config({ headers: [[huge, "x"]] }))],
+        ["command name", () => ipc.invoke(huge, {})],
+      ];
+      void (async () => {
+        const results: { field: string; ms: number; text: string }[] = [];
+        for (const [field, attempt] of attempts) {
+          const started = performance.now();
+          const text = await attempt().then(
+            () => "answered",
+            (rejection: unknown) => String(rejection),
+          );
+          results.push({ field, ms: performance.now() - started, text });
+        }
+        return results;
+      })().then(done);
+    }, serviceOrigin);
+    for (const outcome of outcomes as { field: string; ms: number; text: string }[]) {
+      expect(outcome.text, outcome.field).not.toBe("answered");
+      expect(outcome.text.length, outcome.field).toBeLessThan(200);
+      expect(outcome.text, outcome.field).not.toContain("AAAA");
+    }
+    expect((outcomes as { text: string }[]).map((o) => o.text)).toEqual([
+      "invalid args: the command's arguments are larger than 8388608 characters",
+      "invalid args: the command's arguments are larger than 8388608 characters",
+      "command refused: the command name is longer than 128 characters",
+    ]);
+    expect(await bridgeAnswers(browser)).toBe(true);
+  });
+
   it("refuses a handle number beyond the table instead of acting on a smaller one", async () => {
     const { browser } = app.current;
     const fetched = await invokeFromPage(browser, "plugin:http|fetch", { clientConfig: getConfig("/api/skills") });

@@ -7,7 +7,7 @@ import { saveShot } from "../harness/chat";
 import { clickFromPage } from "../harness/fakePortal";
 import { useApp } from "../harness/fixture";
 import { bodyShows, headingShows, inPanel, openChattedConversation, startPaperFromDialog } from "../harness/papers";
-import { control } from "../harness/service";
+import { control, receipts } from "../harness/service";
 import { shown } from "../harness/signIn";
 
 const READER = 'section[aria-label="论文内容"]';
@@ -56,6 +56,34 @@ describe("writing chapters and assembling a new version in the real program", ()
   afterEach(async () => {
     await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
   });
+
+  it("assembles the first version from saved chapters with one click and opens it by itself", async () => {
+    const { browser } = app.current;
+    // The whole-paper job saves every chapter, then stops before a version exists.
+    await control("paper-script", { stepDelayMs: 150, failAtStage: "drafting_summary" });
+    await openChattedConversation(browser, "首版论文讨论");
+    await startPaperFromDialog(browser, "首版编排的队列研究");
+    await headingShows(browser, /本次论文更新未完成/, 90_000);
+    await (await shown(browser, "button.paper-entry-button=查看章节")).click();
+    const chapters = browser.$(CHAPTERS);
+    await chapters.waitForDisplayed({ timeout: 30_000 });
+    expect(await chapters.$("button=查看已生成版本").isExisting()).toBe(false);
+    const assemble = chapters.$(".paper-outline-footer").$("button=生成论文");
+    await assemble.waitForEnabled({ timeout: 30_000 });
+    await assemble.click();
+    await readerShowsVersion(browser, "v1 · 当前版本");
+    await saveShot(browser, "paper-14-first-version-opened");
+    expect(await chapters.isExisting()).toBe(false);
+    // Nothing assembles again behind the reader, and there is one version only.
+    await browser.pause(2_500);
+    const assembled = (await receipts()).filter((call) => call.method === "POST" && /\/assemble$/.test(call.path));
+    expect(assembled).toHaveLength(1);
+    const versions = await browser
+      .$(READER)
+      .$$("option")
+      .map((option) => option.getText());
+    expect(versions).toEqual(["v1 · 当前版本"]);
+  }, 240_000);
 
   it("writes the available chapters, assembles v2 and asks for a review when the paper moved on", async () => {
     const { browser } = app.current;

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 
 import type { Browser } from "../harness/app";
-import { saveShot, typeIntoComposer, composerValue } from "../harness/chat";
+import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { serviceOrigin } from "../harness/paths";
 import { control } from "../harness/service";
@@ -66,4 +66,62 @@ describe("the onboarding tour in the real program", () => {
     // The broken record is left as it was: nothing is overwritten on a guess.
     expect(await storedRecord(browser, key)).toBe('{"version":1,"intro":');
   });
+
+  it("points 查看本次文件 at the files of the newest reply, below an earlier reply's files", async () => {
+    await control("reset");
+    const key = `tessary:onboarding:v1:desktop:${await demoUserId()}`;
+    const first = await sendAsDemo({ content: "菌群与情绪综述", script: { kind: "research", eventDelayMs: 1 } });
+    await runEnded(first.runId);
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    // Only the files hint is left to show.
+    const record = { version: 1, intro: "completed", seen: ["progress", "attachments", "preview"] };
+    await browser.execute(
+      (name: string, value: string) => window.localStorage.setItem(name, value),
+      key,
+      JSON.stringify(record),
+    );
+    await signInWithSchool(browser);
+    await openConversation(browser, "菌群与情绪综述");
+    await shown(browser, '[data-onboarding-target="reply-files"]');
+
+    await control("run-script", { kind: "research", eventDelayMs: 5 });
+    await typeIntoComposer(browser, "再补充最近三年的研究");
+    await browser.keys("Enter");
+    // The new reply grows below the fold as it streams: bring its files button into view, as a reader does.
+    await browser.waitUntil(
+      () => browser.execute(() => document.querySelectorAll('[data-onboarding-target="reply-files"]').length === 2),
+      { timeout: 90_000, timeoutMsg: "the new reply's files never showed" },
+    );
+    await browser.execute(() =>
+      [...document.querySelectorAll('[data-onboarding-target="reply-files"]')]
+        .at(-1)!
+        .scrollIntoView({ block: "center" }),
+    );
+    const card = await shown(browser, ".tsw-onboarding-hint", 30_000);
+    expect(await card.getText()).toContain("查看本次文件");
+    const placed = await browser.execute(() => {
+      const buttons = [...document.querySelectorAll('[data-onboarding-target="reply-files"]')];
+      const frame = document.querySelector(".tsw-onboarding-hint-highlight")?.getBoundingClientRect();
+      const centre = (box: DOMRect) => [box.left + box.width / 2, box.top + box.height / 2];
+      return {
+        buttons: buttons.length,
+        frame: frame ? centre(frame) : null,
+        newest: centre(buttons.at(-1)!.getBoundingClientRect()),
+      };
+    });
+    expect(placed.buttons).toBe(2);
+    expect(placed.frame).not.toBeNull();
+    expect(Math.abs(placed.frame![0]! - placed.newest[0]!)).toBeLessThan(2);
+    expect(Math.abs(placed.frame![1]! - placed.newest[1]!)).toBeLessThan(2);
+    await saveShot(browser, "tour-files-hint-newest");
+    await card.$("button=知道了").click();
+    await browser.waitUntil(
+      async () => JSON.parse((await storedRecord(browser, key)) ?? "{}").seen?.includes("files"),
+      {
+        timeout: 10_000,
+        timeoutMsg: "the files hint was not remembered",
+      },
+    );
+  }, 180_000);
 });

@@ -1,3 +1,5 @@
+import { createHash } from "node:crypto";
+
 import { HttpError } from "../http/errors.js";
 import { readJsonObject } from "../http/body.js";
 import { json } from "../http/reply.js";
@@ -33,6 +35,19 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
   });
 
   router.public("GET", "/__control/receipts", (ctx) => json({ receipts: ctx.state.receipts }));
+
+  // Counts a request body of any size without keeping it: for measuring what an upload costs the
+  // program, where the service's own upload limit would stop a larger file.
+  router.public("POST", "/__control/sink", async (ctx) => {
+    const hash = createHash("sha256");
+    let bytes = 0;
+    for await (const chunk of ctx.req) {
+      const piece = chunk as Buffer;
+      bytes += piece.length;
+      hash.update(piece);
+    }
+    return json({ bytes, sha256: hash.digest("hex") });
+  });
 
   router.public("POST", "/__control/seed-files", async (ctx) =>
     json(seedFiles(ctx.state, await readJsonObject(ctx.req, SEED_BODY_LIMIT))),
@@ -222,6 +237,7 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
             transport: run.transport,
             status: run.status,
             last_event_seq: run.last_event_seq,
+            finished_at: run.finished_at,
           };
         }),
       requests: [...s.requests.values()].map((r) => ({

@@ -257,9 +257,13 @@ export class RunExecution implements RunHandle {
       if (request) {
         const decision = request.record.decision as Json | null;
         const offerPaper = status === "completed" && decision?.action === "research_then_paper";
-        request.record.status = offerPaper ? "paper_confirmation" : status === "completed" ? "completed" : "failed";
-        if (status !== "completed")
-          request.record.error = { message: status === "cancelled" ? "任务已取消" : "任务执行失败" };
+        // A stop the user asked for ends the request cancelled, as the service does; only a failure carries an error.
+        request.record.status = offerPaper
+          ? "paper_confirmation"
+          : status === "completed" || status === "cancelled"
+            ? status
+            : "failed";
+        if (status === "failed") request.record.error = { message: "任务执行失败" };
         request.record.revision = (request.record.revision as number) + 1;
         request.record.updated_at = now;
       }

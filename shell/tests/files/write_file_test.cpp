@@ -100,6 +100,29 @@ TEST_F(WriteFile, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(read_all(path), "old");
 }
 
+TEST_F(WriteFile, AFailureSaysInChineseWhatTheUserCanDoAndKeepsTheSystemTextAsDetail) {
+  const auto folder = dir_ + "/已有文件夹";
+  ASSERT_EQ(g_mkdir(folder.c_str(), 0700), 0);
+  const struct {
+    std::string path;
+    std::string lead;
+  } cases[] = {
+      {dir_ + "/" + std::string(300, 'y') + ".docx", "名称太长，请换一个较短的名称。（"},
+      {folder, "这个名称已是一个文件夹，请换一个名称。（"},
+      {dir_ + "/不存在/a.txt", "保存位置已不存在，请重新选择位置。（"},
+  };
+  for (const auto& c : cases) {
+    chosen_->allow(c.path);
+    const auto outcome = write(encode(c.path), "body");
+    ASSERT_TRUE(outcome.reply.has_value());
+    EXPECT_FALSE(outcome.reply->ok);
+    const auto text = Json::parse(outcome.reply->json).get<std::string>();
+    EXPECT_TRUE(text.starts_with(c.lead)) << text;
+    EXPECT_TRUE(text.ends_with("）")) << text;
+  }
+  EXPECT_TRUE(g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR));
+}
+
 TEST_F(WriteFile, RefusesJsonArgumentsAndAMissingPath) {
   auto json = testing::run_command([this](auto& request, auto& responder,
                                           auto& app) { return plugin_->invoke("write_file", request, responder, app); },

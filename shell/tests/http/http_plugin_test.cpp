@@ -10,6 +10,7 @@
 
 #include <thread>
 
+#include "framework/body_stream.h"
 #include "http_harness.h"
 #include "loopback_server.h"
 #include "plugins/http/cookie_jar.h"
@@ -71,6 +72,79 @@ TEST_F(HttpPluginTest, LargeBodiesArriveIntactInBothDirections) {
   EXPECT_EQ(answer["body_size"], upload.size());
   EXPECT_EQ(answer["body_sha256"], sha256_hex(upload.data(), upload.size()));
   EXPECT_TRUE(http.settles_to(0)) << "every rid is freed once the bodies were read to the end";
+}
+
+// The page's side of a body sent in pieces: what the bridge does for each piece of a file.
+struct PutOutcome {
+  std::shared_ptr<std::optional<framework::Reply>> reply = std::make_shared<std::optional<framework::Reply>>();
+  bool done() const { return reply->has_value(); }
+};
+PutOutcome put_piece(framework::BodyStream& stream, Bytes piece) {
+  PutOutcome out;
+  stream.put(std::move(piece), framework::Responder(std::make_shared<framework::FunctionSink>(
+                                   [slot = out.reply](framework::Reply r) { *slot = std::move(r); })));
+  return out;
+}
+
+TEST_F(HttpPluginTest, ABodySentInPiecesGoesOutWhileThePageStillSendsAndHoldsTheNextPieceWhenFull) {
+  constexpr std::size_t kPiece = 512 * 1024;
+  constexpr std::size_t kPieces = 40;  // 20 MiB: five times what the stream may hold
+  const auto whole = LoopbackServer::pattern_bytes(kPiece * kPieces);
+  auto stream = framework::BodyStream::open(whole.size());
+  const auto body_rid = http.app().resources().add(stream);
+
+  auto config = request("POST", server.url("/echo"), Json::array({{"Content-Type", "application/octet-stream"}}));
+  config["bodyStream"] = body_rid;
+  auto fetched = http.call("fetch", {{"clientConfig", config}});
+  ASSERT_TRUE(fetched.ok) << HttpHarness::error_text(fetched);
+  auto head = http.start("fetch_send", {{"rid", Json::parse(fetched.json)}});
+
+  std::size_t held = 0;
+  for (std::size_t i = 0; i < kPieces; ++i) {
+    auto put = put_piece(*stream, Bytes(whole.begin() + i * kPiece, whole.begin() + (i + 1) * kPiece));
+    if (!put.done()) held++;
+    ASSERT_TRUE(pump_until([&] { return put.done(); }, std::chrono::seconds(20))) << "piece " << i;
+    ASSERT_TRUE((*put.reply)->ok) << (*put.reply)->json;
+  }
+  EXPECT_GT(held, 0u) << "a piece beyond the stream's room waits for the transfer to take what it holds";
+
+  auto answer_head = http.await(head);
+  ASSERT_TRUE(answer_head.ok) << HttpHarness::error_text(answer_head);
+  auto answer = Json::parse(http.read_all(Json::parse(answer_head.json)["rid"].get<std::uint32_t>()).text());
+  EXPECT_EQ(answer["body_size"], whole.size());
+  EXPECT_EQ(answer["body_sha256"], sha256_hex(whole.data(), whole.size()));
+  EXPECT_TRUE(http.settles_to(0)) << "the body's rid is freed with its request";
+
+  // One body for one request.
+  auto again = http.call("fetch", {{"clientConfig", config}});
+  EXPECT_FALSE(again.ok);
+}
+
+TEST_F(HttpPluginTest, ABodyThePageCannotReadFailsItsRequestAndAnOverlongOneIsRefused) {
+  for (const bool overlong : {false, true}) {
+    auto stream = framework::BodyStream::open(10);
+    const auto body_rid = http.app().resources().add(stream);
+    auto config = request("POST", server.url("/echo"));
+    config["bodyStream"] = body_rid;
+    auto fetched = http.call("fetch", {{"clientConfig", config}});
+    ASSERT_TRUE(fetched.ok) << HttpHarness::error_text(fetched);
+    auto head = http.start("fetch_send", {{"rid", Json::parse(fetched.json)}});
+    auto first = put_piece(*stream, Bytes(4, 'a'));
+    ASSERT_TRUE(pump_until([&] { return first.done(); }));
+    EXPECT_TRUE((*first.reply)->ok);
+    if (overlong) {
+      auto second = put_piece(*stream, Bytes(7, 'b'));
+      ASSERT_TRUE(pump_until([&] { return second.done(); }));
+      EXPECT_EQ(HttpHarness::error_text(**second.reply), "the upload body is longer than announced");
+    } else {
+      stream->fail("the file to upload could not be read");
+    }
+    auto answer = http.await(head);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_THAT(HttpHarness::error_text(answer),
+                HasSubstr(overlong ? "longer than announced" : "the file to upload could not be read"));
+  }
+  EXPECT_TRUE(http.settles_to(0));
 }
 
 TEST_F(HttpPluginTest, APieceIsAnsweredWhileTheServerStillHoldsTheRest) {

@@ -130,6 +130,40 @@ describe("createApiClient answers", () => {
     expect([...new Uint8Array(await readBlob(blob))]).toEqual([1, 2, 3]);
   });
 
+  it("stops reading an answer at the caller's limit for its type, and cancels the rest", async () => {
+    let pulled = 0;
+    let cancelled = false;
+    const endless = () =>
+      new Response(
+        new ReadableStream<Uint8Array>({
+          pull(controller) {
+            pulled += 1;
+            controller.enqueue(new Uint8Array(64 * 1024));
+          },
+          cancel() {
+            cancelled = true;
+          },
+        }),
+        { headers: { "Content-Type": "text/plain; charset=utf-8" } },
+      );
+    const refusal = new Error("too large");
+    const limit = {
+      bytesFor: (type: string) => (type.startsWith("text/plain") ? 1024 * 1024 : null),
+      refusal: () => refusal,
+      refuses: (error: unknown) => error === refusal,
+    };
+    await expect(client({ fetch: vi.fn(async () => endless()) }).requestBlob("/f", undefined, limit)).rejects.toBe(
+      refusal,
+    );
+    expect(cancelled).toBe(true);
+    expect(pulled).toBeLessThanOrEqual(18);
+
+    const pdf = () => new Response(new Uint8Array(2 * 1024 * 1024), { headers: { "Content-Type": "application/pdf" } });
+    expect((await client({ fetch: vi.fn(async () => pdf()) }).requestBlob("/f", undefined, limit)).size).toBe(
+      2 * 1024 * 1024,
+    );
+  });
+
   it("answers an untyped blob when the Content-Type is absent", async () => {
     const { fetch } = recordingFetch(() => {
       const response = new Response(new Uint8Array([9]));

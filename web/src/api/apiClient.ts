@@ -1,7 +1,10 @@
 import { ApiError, isUnauthorizedError, readApiError } from "./apiError";
 
+/** A request's init, plus how much of its body went out so far (uploads sent in pieces). */
+export type ServiceRequestInit = RequestInit & { onUploadProgress?: (sent: number, total: number) => void };
+
 /** A fetch-compatible function: the service fetch in the program, a recording fake in tests. */
-export type FetchLike = (input: RequestInfo | URL, init?: RequestInit) => Promise<Response>;
+export type FetchLike = (input: RequestInfo | URL, init?: ServiceRequestInit) => Promise<Response>;
 
 /** Where the client reads the access token; null when signed out. */
 export interface TokenReader {
@@ -58,8 +61,24 @@ function idleDeadline(ms: number, outer: AbortSignal | null | undefined) {
   };
 }
 
+/**
+ * The most bytes a caller takes of an answer with the given Content-Type (null: no limit), and the
+ * error it fails with beyond that. Reading stops there: the rest is never fetched.
+ */
+export interface BodyLimit {
+  bytesFor(contentType: string): number | null;
+  refusal(): Error;
+  /** Whether an error is this limit's refusal. */
+  refuses(error: unknown): boolean;
+}
+
 /** The whole body, each piece keeping the deadline alive. */
-async function readBody(response: Response, touch: () => void): Promise<Uint8Array<ArrayBuffer>> {
+async function readBody(
+  response: Response,
+  touch: () => void,
+  limit: number | null = null,
+  refusal?: () => Error,
+): Promise<Uint8Array<ArrayBuffer>> {
   if (!response.body) return new Uint8Array(new ArrayBuffer(0));
   const reader = response.body.getReader();
   const pieces: Uint8Array[] = [];
@@ -70,6 +89,10 @@ async function readBody(response: Response, touch: () => void): Promise<Uint8Arr
     touch();
     pieces.push(value);
     size += value.length;
+    if (limit !== null && size > limit) {
+      await reader.cancel().catch(() => {});
+      throw refusal ? refusal() : new Error("answer too large");
+    }
   }
   const bytes = new Uint8Array(new ArrayBuffer(size));
   let offset = 0;
@@ -82,9 +105,9 @@ async function readBody(response: Response, touch: () => void): Promise<Uint8Arr
 
 export interface ApiClient {
   /** Resolves to the parsed JSON answer, or to undefined for HTTP 204. */
-  request<T = unknown>(path: string, init?: RequestInit): Promise<T>;
-  /** Resolves to the answer's bytes, typed with its Content-Type. */
-  requestBlob(path: string, init?: RequestInit): Promise<Blob>;
+  request<T = unknown>(path: string, init?: ServiceRequestInit): Promise<T>;
+  /** Resolves to the answer's bytes, typed with its Content-Type; `limit` stops reading early. */
+  requestBlob(path: string, init?: RequestInit, limit?: BodyLimit): Promise<Blob>;
 }
 
 const ERROR_PREFIX = "请求失败";
@@ -100,7 +123,7 @@ function isMultipart(body: RequestInit["body"]): boolean {
 export async function sendServiceRequest(
   options: ApiClientOptions,
   path: string,
-  init: RequestInit | undefined,
+  init: ServiceRequestInit | undefined,
   json: boolean,
   errorPrefix = ERROR_PREFIX,
 ): Promise<Response> {
@@ -127,15 +150,32 @@ export function createApiClient(options: ApiClientOptions): ApiClient {
   // with a clear text instead of waiting for ever. (Event streams, idle by design, do not come here.)
   async function exchange<T>(
     path: string,
-    init: RequestInit | undefined,
+    init: ServiceRequestInit | undefined,
     json: boolean,
-    read: (response: Response, bytes: () => Promise<Uint8Array<ArrayBuffer>>) => Promise<T>,
+    read: (response: Response, bytes: (limit?: BodyLimit) => Promise<Uint8Array<ArrayBuffer>>) => Promise<T>,
   ): Promise<T> {
     const deadline = idleDeadline(timeoutMs, init?.signal);
     const work = (async () => {
-      const response = await sendServiceRequest(options, path, { ...init, signal: deadline.signal }, json);
+      // A body that is still going out counts as the exchange being alive.
+      const onUploadProgress = (sent: number, total: number) => {
+        deadline.touch();
+        init?.onUploadProgress?.(sent, total);
+      };
+      const response = await sendServiceRequest(
+        options,
+        path,
+        { ...init, signal: deadline.signal, onUploadProgress },
+        json,
+      );
       deadline.touch();
-      return read(response, () => readBody(response, deadline.touch));
+      return read(response, (limit) =>
+        readBody(
+          response,
+          deadline.touch,
+          limit?.bytesFor(response.headers.get("Content-Type") ?? "") ?? null,
+          limit?.refusal,
+        ),
+      );
     })();
     try {
       return await Promise.race([work, deadline.expired]);
@@ -145,15 +185,15 @@ export function createApiClient(options: ApiClientOptions): ApiClient {
   }
 
   return {
-    request<T>(path: string, init?: RequestInit): Promise<T> {
+    request<T>(path: string, init?: ServiceRequestInit): Promise<T> {
       return exchange(path, init, true, async (response, bytes) => {
         if (response.status === 204) return undefined as T;
         return JSON.parse(new TextDecoder().decode(await bytes())) as T;
       });
     },
-    requestBlob(path: string, init?: RequestInit): Promise<Blob> {
+    requestBlob(path: string, init?: RequestInit, limit?: BodyLimit): Promise<Blob> {
       return exchange(path, init, false, async (response, bytes) => {
-        return new Blob([await bytes()], { type: response.headers.get("Content-Type") ?? "" });
+        return new Blob([await bytes(limit)], { type: response.headers.get("Content-Type") ?? "" });
       });
     },
   };

@@ -390,6 +390,13 @@ const catalogue: Row[] = [
     undefined,
   ],
   [
+    "payment.getRechargeOrder of an order number with separators",
+    (c) => c.payment.getRechargeOrder("R/1?x#2 %"),
+    "GET",
+    "/api/wallet/recharge-orders/R%2F1%3Fx%232%20%25",
+    undefined,
+  ],
+  [
     "payment.createRechargeOrder",
     (c) => c.payment.createRechargeOrder({ amount: 50, channel: "alipay" }),
     "POST",
@@ -471,6 +478,13 @@ describe("service endpoint catalogue", () => {
     }
     const isPublic = _name.startsWith("publicAuth.");
     expect(sent.headers.get("Authorization")).toBe(isPublic ? null : "Bearer tok");
+  });
+
+  it.each([".", ".."])("refuses the order number %j before sending anything", async (orderNo) => {
+    const h = harness();
+    await expect(h.clients.payment.getRechargeOrder(orderNo)).rejects.toBeInstanceOf(TypeError);
+    await expect(h.clients.payment.startWeChatPay(orderNo)).rejects.toBeInstanceOf(TypeError);
+    expect(h.calls).toHaveLength(0);
   });
 
   it("covers every operation of every group", () => {

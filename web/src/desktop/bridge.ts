@@ -7,8 +7,15 @@ export interface InvokeOptions {
   headers?: Record<string, string>;
 }
 
+/** Reports how much of a body has gone to the shell. */
+export type BodyProgress = (sent: number, total: number) => void;
+
 export interface DesktopIpc {
   invoke(cmd: string, payload?: InvokePayload, options?: InvokeOptions): Promise<unknown>;
+  /** Opens a request body of the blob's size in the shell; answers the id a request names it by. */
+  openBody(blob: Blob): Promise<number>;
+  /** Hands the blob over in pieces; rejects with {unreadable: true} when the blob cannot be read. */
+  sendBody(id: number, blob: Blob, onProgress?: BodyProgress): Promise<void>;
   channel(callback: (message: unknown) => void): number;
   unchannel(id: number): void;
 }
@@ -36,6 +43,24 @@ export function invoke<T = unknown>(cmd: string, payload?: InvokePayload, option
   const bridge = ipc();
   if (!bridge) return Promise.reject("Tessary Desktop bridge is not available");
   return bridge.invoke(cmd, payload, options) as Promise<T>;
+}
+
+/** A request body that goes to the shell in bounded pieces while the request is sent (uploads). */
+export function openBody(blob: Blob): Promise<number> {
+  const bridge = ipc();
+  if (!bridge) return Promise.reject("Tessary Desktop bridge is not available");
+  return bridge.openBody(blob);
+}
+
+export function sendBody(id: number, blob: Blob, onProgress?: BodyProgress): Promise<void> {
+  const bridge = ipc();
+  if (!bridge) return Promise.reject("Tessary Desktop bridge is not available");
+  return bridge.sendBody(id, blob, onProgress);
+}
+
+/** True for the rejection of `sendBody` whose source (a chosen file) could not be read. */
+export function isUnreadableBody(error: unknown): boolean {
+  return typeof error === "object" && error !== null && (error as { unreadable?: unknown }).unreadable === true;
 }
 
 /** A channel the shell pushes an operation's messages on, in order. Pass it inside a command's arguments. */

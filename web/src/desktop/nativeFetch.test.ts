@@ -101,17 +101,56 @@ describe("nativeFetch request", () => {
       body: form,
       headers: { Authorization: "Bearer t" },
     });
-    const config = (payloadOf(bridge, "fetch") as { clientConfig: { headers: [string, string][]; data: number[] } })
-      .clientConfig;
+    const config = (
+      payloadOf(bridge, "fetch") as {
+        clientConfig: { headers: [string, string][]; data: unknown; bodyStream: number };
+      }
+    ).clientConfig;
     const headers = new Map(config.headers);
     expect(headers.get("authorization")).toBe("Bearer t");
     const type = headers.get("content-type")!;
     expect(type).toMatch(/^multipart\/form-data; boundary=/);
     const boundary = type.split("boundary=")[1]!;
-    const text = new TextDecoder().decode(Uint8Array.from(config.data));
-    expect(text).toContain(`--${boundary}`);
-    expect(text).toContain('name="file"');
-    expect(text).toContain("abc");
+    // The form goes in pieces beside the command, never as byte values inside its arguments.
+    expect(config.data).toBeNull();
+    const text = new TextDecoder().decode(await bridge.bodies.get(config.bodyStream));
+    expect(text).toBe(
+      `--${boundary}\r\nContent-Disposition: form-data; name="file"; filename="a.txt"\r\n` +
+        `Content-Type: application/octet-stream\r\n\r\nabc\r\n--${boundary}--\r\n`,
+    );
+  });
+
+  it("sends a larger body in pieces and reports how much went out", async () => {
+    bridge = bridgeWith();
+    const progress: [number, number][] = [];
+    const body = "x".repeat(70 * 1024);
+    await nativeFetch("http://127.0.0.1:18000/p", {
+      method: "POST",
+      body,
+      onUploadProgress: (sent, total) => progress.push([sent, total]),
+    });
+    const config = (payloadOf(bridge, "fetch") as { clientConfig: { data: unknown; bodyStream: number } }).clientConfig;
+    expect(config.data).toBeNull();
+    expect(new TextDecoder().decode(await bridge.bodies.get(config.bodyStream))).toBe(body);
+    await flush();
+    expect(progress.at(-1)).toEqual([body.length, body.length]);
+  });
+
+  it("says the file is gone when the body's file can no longer be read", async () => {
+    bridge = installFakeBridge(
+      {
+        "plugin:http|fetch": () => REQUEST_RID,
+        "plugin:http|fetch_send": () => {
+          throw "error sending request: the file to upload could not be read";
+        },
+      },
+      { unreadable: true },
+    );
+    const form = new FormData();
+    form.append("file", new Blob(["abc"]), "a.txt");
+    await expect(nativeFetch("http://127.0.0.1:18000/api/upload", { method: "POST", body: form })).rejects.toThrow(
+      "文件已不存在或无法读取，请重新选择该文件。",
+    );
   });
 
   it.each(["fetch", "fetch_send"])("rejects with the plugin's error text when %s fails", async (cmd) => {

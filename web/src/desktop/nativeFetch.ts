@@ -1,4 +1,4 @@
-import { invoke } from "./bridge";
+import { type BodyProgress, invoke, isUnreadableBody, openBody, sendBody } from "./bridge";
 
 /** The HTTP plugin's own options; they go to the plugin and never into the standard request. */
 export interface NativeFetchOptions {
@@ -7,6 +7,8 @@ export interface NativeFetchOptions {
   connectTimeout?: number;
   proxy?: unknown;
   danger?: unknown;
+  /** Called as the request body goes out (bodies sent in pieces: files and larger bodies). */
+  onUploadProgress?: BodyProgress;
 }
 
 export type NativeFetchInit = RequestInit & NativeFetchOptions;
@@ -20,6 +22,10 @@ interface FetchSendAnswer {
 }
 
 const CANCELLED = "Request cancelled";
+/** The text of an upload whose file was deleted or moved after it was chosen. */
+export const UNREADABLE_UPLOAD_TEXT = "文件已不存在或无法读取，请重新选择该文件。";
+// Bodies above this go to the shell in pieces rather than inside the command's arguments.
+const INLINE_BODY_LIMIT = 64 * 1024;
 const BODYLESS_STATUSES = new Set([101, 103, 204, 205, 304]);
 
 function cancelled(): Error {
@@ -140,6 +146,41 @@ function buildResponse(
   return dressResponse(response, answer.url, answer.status, answer.statusText);
 }
 
+/** Form-data names and file names escaped as browsers send them. */
+function formName(text: string): string {
+  return text.replace(/\r/g, "%0D").replace(/\n/g, "%0A").replace(/"/g, "%22");
+}
+
+function randomBoundary(): string {
+  const bytes = new Uint8Array(12);
+  crypto.getRandomValues(bytes);
+  return `----TessaryFormBoundary${Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("")}`;
+}
+
+/**
+ * Multipart form data as one blob whose file parts stay references to the files: nothing is read
+ * until the pieces are sent, so an upload never holds the file in memory.
+ */
+export function multipartBody(form: FormData): { blob: Blob; contentType: string } {
+  const boundary = randomBoundary();
+  const parts: BlobPart[] = [];
+  form.forEach((value, name) => {
+    if (typeof value === "string") {
+      const text = value.replace(/\r\n|\r|\n/g, "\r\n");
+      parts.push(`--${boundary}\r\nContent-Disposition: form-data; name="${formName(name)}"\r\n\r\n${text}\r\n`);
+      return;
+    }
+    parts.push(
+      `--${boundary}\r\nContent-Disposition: form-data; name="${formName(name)}"; filename="${formName(value.name)}"\r\n` +
+        `Content-Type: ${value.type || "application/octet-stream"}\r\n\r\n`,
+      value,
+      "\r\n",
+    );
+  });
+  parts.push(`--${boundary}--\r\n`);
+  return { blob: new Blob(parts), contentType: `multipart/form-data; boundary=${boundary}` };
+}
+
 function abortPromise(signal: AbortSignal | null | undefined): { promise: Promise<never>; dispose: () => void } {
   if (!signal) return { promise: new Promise<never>(() => {}), dispose: () => {} };
   let onAbort: () => void = () => {};
@@ -155,16 +196,27 @@ export async function nativeFetch(input: RequestInfo | URL, init?: NativeFetchIn
   const signal = init?.signal;
   if (signal?.aborted) throw cancelled();
 
-  const { maxRedirections, connectTimeout, proxy, danger, ...requestInit } = init ?? {};
+  const { maxRedirections, connectTimeout, proxy, danger, onUploadProgress, ...requestInit } = init ?? {};
   // The signal stays with this function; the built request only serves to normalise method, URL and body.
+  // Forms and blobs are not given to it: reading them there would hold the whole file in memory.
   const { signal: _signal, ...buildInit } = requestInit;
-  const request = new Request(input, buildInit);
-  const buffer = await request.arrayBuffer();
-  const data = buffer.byteLength > 0 ? Array.from(new Uint8Array(buffer)) : null;
+  const formBody = buildInit.body instanceof FormData ? multipartBody(buildInit.body) : null;
+  let piecesBody: Blob | null = formBody ? formBody.blob : buildInit.body instanceof Blob ? buildInit.body : null;
+  const request = new Request(input, piecesBody ? { ...buildInit, body: undefined } : buildInit);
   const headers = new Headers(requestInit.headers);
   request.headers.forEach((value, name) => {
     if (!headers.has(name)) headers.set(name, value);
   });
+  let data: number[] | null = null;
+  if (piecesBody) {
+    if (formBody && !headers.has("Content-Type")) headers.set("Content-Type", formBody.contentType);
+    if (!formBody && piecesBody.type !== "" && !headers.has("Content-Type"))
+      headers.set("Content-Type", piecesBody.type);
+  } else {
+    const buffer = await request.arrayBuffer();
+    if (buffer.byteLength > INLINE_BODY_LIMIT) piecesBody = new Blob([buffer]);
+    else if (buffer.byteLength > 0) data = Array.from(new Uint8Array(buffer));
+  }
 
   const clientConfig: Record<string, unknown> = {
     method: request.method,
@@ -172,6 +224,8 @@ export async function nativeFetch(input: RequestInfo | URL, init?: NativeFetchIn
     headers: [...headers],
     data,
   };
+  if (signal?.aborted) throw cancelled();
+  if (piecesBody) clientConfig.bodyStream = await openBody(piecesBody);
   for (const [key, value] of Object.entries({ maxRedirections, connectTimeout, proxy, danger })) {
     if (value !== undefined) clientConfig[key] = value;
   }
@@ -182,6 +236,15 @@ export async function nativeFetch(input: RequestInfo | URL, init?: NativeFetchIn
     sendQuietly("plugin:http|fetch_cancel", requestRid);
     throw cancelled();
   }
+
+  // The body goes out while the request is sent; its outcome matters only when the send fails.
+  const bodySent: Promise<unknown> =
+    piecesBody && typeof clientConfig.bodyStream === "number"
+      ? sendBody(clientConfig.bodyStream, piecesBody, onUploadProgress).then(
+          () => null,
+          (error: unknown) => error,
+        )
+      : Promise.resolve(null);
 
   // Until the answer is done with, an abort also cancels the native request itself.
   const cancelRequest = () => sendQuietly("plugin:http|fetch_cancel", requestRid);
@@ -196,6 +259,8 @@ export async function nativeFetch(input: RequestInfo | URL, init?: NativeFetchIn
     ]);
   } catch (error) {
     settle();
+    // A file that went away between choice and upload is said so, not as the engine's text.
+    if (!signal?.aborted && isUnreadableBody(await bodySent)) throw new Error(UNREADABLE_UPLOAD_TEXT, { cause: error });
     throw error;
   } finally {
     aborted.dispose();

@@ -37,7 +37,8 @@ export function toPaperIssue(action: PaperIssueAction, error: unknown): PaperIss
       ? "conflict"
       : error instanceof AgentProtocolError
         ? "protocol_error"
-        : error instanceof PaperInputError
+        : // A request that could not even be formed (the fetch layer's type error) is refused input too.
+          error instanceof PaperInputError || error instanceof TypeError
           ? "invalid_input"
           : "request_failed";
   let message = FALLBACK_MESSAGE;

@@ -414,6 +414,7 @@ describe("toPaperIssue", () => {
     [new ApiError(409, "冲突"), { code: "conflict", status: 409, message: "冲突" }],
     [new AgentProtocolError("INVALID_PAPER_PROGRESS", "bad", "p", 1), { code: "protocol_error", status: null }],
     [new PaperInputError("不行"), { code: "invalid_input", message: "不行" }],
+    [new TypeError("Invalid URL"), { code: "invalid_input", status: null, message: "Invalid URL" }],
     ["  ", { code: "request_failed", message: "论文工作区请求失败。" }],
     [" plugin text ", { code: "request_failed", message: " plugin text " }],
     [new Error(""), { message: "论文工作区请求失败。" }],

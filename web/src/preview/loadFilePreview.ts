@@ -1,6 +1,8 @@
 // Fetches a conversation file's preview and turns it into what one of the readers shows. Whatever the
 // preview allocates (an image's object URL) is freed by its `dispose`.
 
+import type { BodyLimit } from "../api/apiClient";
+
 export type FilePreview =
   | { kind: "pdf"; data: Uint8Array; dispose(): void }
   | { kind: "text"; text: string; dispose(): void }
@@ -39,8 +41,23 @@ export interface PreviewableFile {
 }
 
 export interface FilePreviewSource {
-  previewConversationFile(path: string, signal?: AbortSignal): Promise<Blob>;
+  previewConversationFile(path: string, signal?: AbortSignal, active?: boolean, limit?: BodyLimit): Promise<Blob>;
 }
+
+function baseType(contentType: string): string {
+  return (contentType.split(";")[0] ?? "").trim().toLowerCase();
+}
+
+function tooLarge(): ConversationFilePreviewError {
+  return new ConversationFilePreviewError("too_large", "文件超过 1 MiB 预览上限，请下载完整文件。");
+}
+
+/** Text is read only up to the preview limit: a larger file is refused without reading the rest. */
+export const previewBodyLimit: BodyLimit = {
+  bytesFor: (contentType) => (TEXT_TYPES.has(baseType(contentType)) ? TEXT_PREVIEW_MAX_BYTES : null),
+  refusal: tooLarge,
+  refuses: (error) => error instanceof ConversationFilePreviewError && error.code === "too_large",
+};
 
 export interface ObjectUrls {
   createObjectUrl(blob: Blob): string;
@@ -67,9 +84,9 @@ export async function loadFilePreview(
   if (!file.isPreviewable) throw new ConversationFilePreviewError("not_previewable", "该文件不支持预览。");
   if (!file.previewUrl) throw new ConversationFilePreviewError("invalid_preview_contract", "文件预览地址缺失。");
 
-  const body = await store.previewConversationFile(file.previewUrl, signal);
+  const body = await store.previewConversationFile(file.previewUrl, signal, true, previewBodyLimit);
   if (signal.aborted) throw cancelled();
-  const type = (body.type.split(";")[0] ?? "").trim().toLowerCase();
+  const type = baseType(body.type);
 
   if (type === "application/pdf") {
     const data = new Uint8Array(await body.arrayBuffer());
@@ -77,9 +94,7 @@ export async function loadFilePreview(
     return { kind: "pdf", data, dispose: nothingToFree };
   }
   if (TEXT_TYPES.has(type)) {
-    if (body.size > TEXT_PREVIEW_MAX_BYTES) {
-      throw new ConversationFilePreviewError("too_large", "文件超过 1 MiB 预览上限，请下载完整文件。");
-    }
+    if (body.size > TEXT_PREVIEW_MAX_BYTES) throw tooLarge();
     const bytes = await body.arrayBuffer();
     if (signal.aborted) throw cancelled();
     let text: string;

@@ -6,8 +6,11 @@ export type FakeHandler = (payload: InvokePayload | undefined) => unknown | Prom
  * Installs a fake shell bridge on window for a test. Handlers answer by command name; a thrown value
  * (or a rejected promise) becomes the command's rejection, as the real bridge does.
  */
-export function installFakeBridge(handlers: Record<string, FakeHandler>) {
+export function installFakeBridge(handlers: Record<string, FakeHandler>, bodyOptions: { unreadable?: boolean } = {}) {
   const calls: { cmd: string; payload: InvokePayload | undefined; options?: InvokeOptions }[] = [];
+  // Bodies sent in pieces, by the id openBody answered.
+  const bodies = new Map<number, Promise<Uint8Array>>();
+  let nextBody = 100;
   const channels = new Map<number, (message: unknown) => void>();
   let nextChannel = 1;
   const ipc: DesktopIpc = {
@@ -25,10 +28,27 @@ export function installFakeBridge(handlers: Record<string, FakeHandler>) {
     unchannel(id) {
       channels.delete(id);
     },
+    async openBody() {
+      const id = nextBody++;
+      return id;
+    },
+    async sendBody(id, blob, onProgress) {
+      if (bodyOptions.unreadable) throw { unreadable: true, detail: "NotReadableError" };
+      const read = new Promise<Uint8Array>((resolve, reject) => {
+        const reader = new FileReader();
+        reader.onload = () => resolve(new Uint8Array(reader.result as ArrayBuffer));
+        reader.onerror = () => reject(reader.error);
+        reader.readAsArrayBuffer(blob);
+      });
+      bodies.set(id, read);
+      const bytes = await read;
+      onProgress?.(bytes.length, bytes.length);
+    },
   };
   window.__TESSARY_IPC__ = ipc;
   return {
     calls,
+    bodies,
     push(channelId: number, message: unknown) {
       channels.get(channelId)?.(message);
     },

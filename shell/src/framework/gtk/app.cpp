@@ -1,7 +1,10 @@
 #include "framework/app.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <map>
@@ -55,6 +58,7 @@ GtkApp::GtkApp(ApplicationContext context, AppOptions options, std::vector<std::
 }
 
 GtkApp::~GtkApp() {
+  for (const guint source : signal_sources_) g_source_remove(source);
   if (window_) gtk_widget_destroy(window_);
 }
 
@@ -136,6 +140,13 @@ Status GtkApp::create_main_window() {
                    }),
                    this);
 
+  // window.close() from the page, or a WebDriver session closing its window: the program ends
+  // rather than running on without a window.
+  g_signal_connect(
+      web_view_, "close",
+      G_CALLBACK(+[](WebKitWebView*, gpointer self) { static_cast<GtkApp*>(self)->exit_after_shutdown(0); }), this);
+  install_signal_handlers();
+
   load_app_page();
   gtk_widget_show_all(window_);
   gtk_window_present(GTK_WINDOW(window_));
@@ -198,6 +209,20 @@ void GtkApp::show_repeated_termination_message() {
   gtk_widget_show_all(termination_message_);
 }
 
+// A logout, `kill` or Ctrl+C ends the program the way closing its window does: the main loop
+// stops, the web view's processes write out their storage and the cookies are saved.
+void GtkApp::install_signal_handlers() {
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    signal_sources_.push_back(g_unix_signal_add(
+        signal_number,
+        +[](gpointer self) -> gboolean {
+          static_cast<GtkApp*>(self)->exit_after_shutdown(0);
+          return G_SOURCE_CONTINUE;
+        },
+        this));
+  }
+}
+
 void GtkApp::set_window_icon() {
   const auto& icon = context_.icon;
   if (icon.rgba.empty() || icon.width <= 0 || icon.height <= 0) return;
@@ -224,10 +249,13 @@ void GtkApp::on_automation_started(WebKitWebContext*, WebKitAutomationSession* s
 void GtkApp::on_window_destroyed() {
   window_ = nullptr;
   web_view_ = nullptr;
+  quitting_ = true;
   gtk_main_quit();
 }
 
 void GtkApp::exit_after_shutdown(int status) {
+  if (quitting_) return;  // a second signal or close while shutting down changes nothing
+  quitting_ = true;
   exit_status_ = status;
   if (window_) {
     gtk_widget_destroy(window_);  // ends the main loop once the view is gone
@@ -243,15 +271,6 @@ int GtkApp::run() {
   web_context_.reset();
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
   return exit_status_;
-}
-
-std::string command_not_found_text(std::string_view command) {
-  return "Command " + std::string(command) + " not found";
-}
-
-std::string not_allowed_text(std::string_view command, std::string_view window_label) {
-  return std::string(command) + " not allowed on window \"" + std::string(window_label) +
-         "\": the capability grants no such command";
 }
 
 }  // namespace tessary::framework

@@ -44,6 +44,7 @@ class GtkApp final : public App, public AppHandle {
  private:
   static std::string random_token();
   void set_window_icon();
+  void install_signal_handlers();
   void register_app_scheme();
   void install_bridge();
   void install_navigation_guard();
@@ -59,6 +60,7 @@ class GtkApp final : public App, public AppHandle {
   void on_web_process_terminated(WebKitWebProcessTerminationReason reason);
   void show_repeated_termination_message();
 
+  void on_body_message(JSCValue* message, Responder responder);
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                     gpointer self);
@@ -82,8 +84,10 @@ class GtkApp final : public App, public AppHandle {
   GtkWidget* window_ = nullptr;        // owned by GTK once shown
   WebKitWebView* web_view_ = nullptr;  // owned by the window
   int exit_status_ = 0;
+  bool quitting_ = false;
   std::deque<gint64> terminations_;  // monotonic times of recent web-process deaths
   GtkWidget* termination_message_ = nullptr;
+  std::vector<guint> signal_sources_;
   std::map<WebKitDownload*, std::string> reserved_downloads_;  // running downloads' paths, main thread only
 };
 

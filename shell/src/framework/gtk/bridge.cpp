@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app_internal.h"
+#include "framework/body_stream.h"
 #include "framework/bridge_message.h"
 
 namespace tessary::framework {
@@ -120,6 +121,11 @@ gboolean GtkApp::on_script_message(WebKitUserContentManager*, JSCValue* message,
     return TRUE;
   }
 
+  if (has_property(message, "s")) {
+    app->on_body_message(message, std::move(responder));
+    return TRUE;
+  }
+
   auto request = read_request(message, app->options_.text_argument_commands);
   if (!request) {
     responder.reject_text(request.error());
@@ -127,6 +133,42 @@ gboolean GtkApp::on_script_message(WebKitUserContentManager*, JSCValue* message,
   }
   app->route(std::move(request).value(), std::move(responder));
   return TRUE;
+}
+
+// Request bodies sent in pieces: "open" answers a rid for a body of the given length, "put" hands
+// over the next piece (answered once it fits), "fail" says the page could not read its source.
+void GtkApp::on_body_message(JSCValue* message, Responder responder) {
+  const auto step = string_property(message, "s");
+  if (step == "open") {
+    GObjectPtr<JSCValue> length(jsc_value_object_get_property(message, "l"));
+    const double value = length && jsc_value_is_number(length.get()) ? jsc_value_to_double(length.get()) : -1;
+    if (!(value >= 0 && value <= 9007199254740991.0) ||
+        value != static_cast<double>(static_cast<std::uint64_t>(value))) {
+      return responder.reject_text("invalid upload body: the length is not a whole number of bytes");
+    }
+    auto stream = BodyStream::open(static_cast<std::uint64_t>(value));
+    if (!stream) return responder.reject_text("too many upload bodies are open");
+    return responder.resolve(OrderedJson(resources_.add(std::move(stream))));
+  }
+  GObjectPtr<JSCValue> id(jsc_value_object_get_property(message, "u"));
+  const double rid = id && jsc_value_is_number(id.get()) ? jsc_value_to_double(id.get()) : 0;
+  auto stream = rid >= 1 && rid <= 4294967295.0 ? resources_.get<BodyStream>(static_cast<Rid>(rid)) : nullptr;
+  if (!stream) return responder.reject_text("the upload was stopped");
+  if (step == "put") {
+    const auto text = string_property(message, "b");
+    if (text.size() > BodyStream::kMaxPiece / 3 * 4 + 4) {
+      return responder.reject_text("an upload body piece is larger than " + std::to_string(BodyStream::kMaxPiece) +
+                                   " bytes");
+    }
+    auto bytes = decode_base64_body(text);
+    if (!bytes) return responder.reject_text(bytes.error());
+    return stream->put(std::move(bytes).value(), std::move(responder));
+  }
+  if (step == "fail") {
+    stream->fail("the file to upload could not be read");
+    return responder.resolve_null();
+  }
+  responder.reject_text("invalid upload body step");
 }
 
 std::string GtkApp::stash_binary_reply(Bytes bytes) {

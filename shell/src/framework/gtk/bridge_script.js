@@ -16,6 +16,10 @@
   const arrayBufferOf = uncurry(Response.prototype.arrayBuffer);
   const responseOk = uncurry(Object.getOwnPropertyDescriptor(Response.prototype, "ok").get);
   const toBase64 = uncurry(Uint8Array.prototype.toBase64);
+  const blobSlice = uncurry(Blob.prototype.slice);
+  const blobArrayBuffer = uncurry(Blob.prototype.arrayBuffer);
+  const blobSize = uncurry(Object.getOwnPropertyDescriptor(Blob.prototype, "size").get);
+  const min = Math.min;
   const stringify = JSON.stringify;
   const parse = JSON.parse;
   const toText = String;
@@ -31,6 +35,14 @@
   const mapDelete = uncurry(Map.prototype.delete);
   const logError = console.error;
   const token = "@BRIDGE_TOKEN@";
+
+  // Sizes refused before anything is sent: a message is copied several times on its way, so an
+  // oversized one costs far more than itself. Only the Word document travels as long argument text.
+  const maxCommand = 128;
+  const maxArguments = 8 * 1024 * 1024;
+  const maxDocumentArguments = 256 * 1024 * 1024;
+  const maxRawBody = 64 * 1024 * 1024;
+  const bodyPiece = 512 * 1024;
 
   // Objects without a prototype: no inherited setter or getter runs while they are built or read
   // (nor an iterator: they are filled member by member).
@@ -51,19 +63,70 @@
     const message = bare();
     message.n = token;
     message.c = toText(cmd);
+    if (message.c.length > maxCommand) throw `command refused: the command name is longer than ${maxCommand} characters`;
     if (payload instanceof ArrayBufferType || isView(payload)) {
       const bytes = payload instanceof ArrayBufferType
         ? new Bytes(payload)
         : new Bytes(payload.buffer, payload.byteOffset, payload.byteLength);
+      if (bytes.length > maxRawBody) throw `invalid byte body: the body is larger than ${maxRawBody} bytes`;
       message.b = toBase64(bytes);
       message.h = stringify((options && options.headers) || {});
+      if (message.h.length > maxArguments) throw `invalid byte body: the headers are larger than ${maxArguments} bytes`;
     } else {
       message.a = stringify(payload === undefined ? {} : payload);
+      const limit = message.c === "open_paper_word_document" ? maxDocumentArguments : maxArguments;
+      if (typeof message.a === "string" && message.a.length > limit) {
+        throw `invalid args: the command's arguments are larger than ${limit} characters`;
+      }
     }
     const reply = await post(message);
     const bin = own(reply, "bin");
     if (own(reply, "ok") === true) return bin !== undefined ? fetchAnswer(bin) : parse(own(reply, "json"));
     throw parse(own(reply, "json"));
+  };
+
+  // A request body in pieces (for uploads): the shell holds a piece's answer until it has room, so
+  // neither side ever holds more than a few pieces, whatever the size of the file.
+  const bodyStep = async (step, id, extra) => {
+    const message = bare();
+    message.n = token;
+    message.s = step;
+    message.u = id;
+    if (extra !== undefined) message.b = extra;
+    const reply = await post(message);
+    if (own(reply, "ok") !== true) throw parse(own(reply, "json"));
+  };
+  const openBody = async (blob) => {
+    const message = bare();
+    message.n = token;
+    message.s = "open";
+    message.l = blobSize(blob);
+    const reply = await post(message);
+    if (own(reply, "ok") !== true) throw parse(own(reply, "json"));
+    return parse(own(reply, "json"));
+  };
+  // Rejects with {unreadable: true} when the blob (a chosen file) can no longer be read.
+  const sendBody = async (id, blob, onProgress) => {
+    const size = blobSize(blob);
+    let offset = 0;
+    while (offset < size) {
+      const end = min(offset + bodyPiece, size);
+      let bytes;
+      try {
+        bytes = new Bytes(await blobArrayBuffer(blobSlice(blob, offset, end)));
+      } catch (error) {
+        await bodyStep("fail", id).catch(() => {});
+        const failure = bare();
+        failure.unreadable = true;
+        failure.detail = toText(error);
+        throw failure;
+      }
+      await bodyStep("put", id, toBase64(bytes));
+      offset = end;
+      if (typeof onProgress === "function") {
+        try { onProgress(offset, size); } catch (error) { logError(error); }
+      }
+    }
   };
 
   // Channels: the shell pushes messages for one operation; delivered to the callback in send order.
@@ -92,7 +155,7 @@
   };
 
   Object.defineProperty(window, "__TESSARY_IPC__", {
-    value: Object.freeze({ invoke, channel, unchannel, deliver }),
+    value: Object.freeze({ invoke, channel, unchannel, deliver, openBody, sendBody }),
     writable: false,
     configurable: false,
     enumerable: false,

@@ -10,6 +10,26 @@
 namespace tessary {
 namespace {
 
+// What the user can do about a failed write comes first; the system's own text follows as detail.
+std::string write_failure_text(const GError* error) {
+  const std::string detail = error ? error->message : "the file could not be written";
+  const char* lead = "文件未能写入，请换一个位置或名称后重试。";
+  if (error && error->domain == G_FILE_ERROR) {
+    switch (error->code) {
+      case G_FILE_ERROR_NAMETOOLONG: lead = "名称太长，请换一个较短的名称。"; break;
+      case G_FILE_ERROR_ISDIR: lead = "这个名称已是一个文件夹，请换一个名称。"; break;
+      case G_FILE_ERROR_ACCES:
+      case G_FILE_ERROR_PERM: lead = "没有写入这个位置的权限，请换一个位置。"; break;
+      case G_FILE_ERROR_ROFS: lead = "这个位置是只读的，请换一个位置。"; break;
+      case G_FILE_ERROR_NOSPC: lead = "磁盘空间不足，请清理空间或换一个位置。"; break;
+      case G_FILE_ERROR_NOENT:
+      case G_FILE_ERROR_NOTDIR: lead = "保存位置已不存在，请重新选择位置。"; break;
+      default: break;
+    }
+  }
+  return std::string(lead) + "（" + detail + "）";
+}
+
 // GLib writes a temporary file beside the target, flushes it and renames it over the target: a failed
 // write leaves the old file as it was, and a link at the target is replaced rather than followed.
 Status write_whole_file(const std::string& path, const Bytes& bytes) {
@@ -19,7 +39,7 @@ Status write_whole_file(const std::string& path, const Bytes& bytes) {
           static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0666,
           &raw_error)) {
     GErrorPtr error(raw_error);
-    return fail(error ? std::string(error->message) : std::string("the file could not be written"));
+    return fail(write_failure_text(error.get()));
   }
   return {};
 }

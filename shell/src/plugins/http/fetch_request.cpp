@@ -1,5 +1,7 @@
 #include "fetch_request.h"
 
+#include <limits>
+
 #include "framework/args.h"
 
 namespace tessary::http {
@@ -174,6 +176,15 @@ Result<FetchRequest> read_fetch_request(const framework::InvokeRequest& request)
   auto body = reader.body();
   if (!body) return fail(body.error());
   out.body = std::move(*body);
+
+  auto stream = reader.optional_count("bodyStream");
+  if (!stream) return fail(stream.error());
+  if (*stream) {
+    if (out.body) return fail(reader.error("`data` and `bodyStream` cannot both be given"));
+    if (**stream == 0 || **stream > std::numeric_limits<framework::Rid>::max())
+      return fail(reader.error("`bodyStream` is not an upload body"));
+    out.body_stream_rid = static_cast<framework::Rid>(**stream);
+  }
 
   auto redirects = reader.optional_count("maxRedirections");
   if (!redirects) return fail(redirects.error());

@@ -8,6 +8,7 @@
 
 #include "base/bytes.h"
 #include "base/result.h"
+#include "framework/body_stream.h"
 #include "framework/ipc.h"
 
 namespace tessary::http {
@@ -19,6 +20,9 @@ struct FetchRequest {
   std::string url;
   HeaderList headers;
   std::optional<Bytes> body;
+  // A body the page sends in pieces while the request runs (uploads); the rid it was opened under.
+  framework::Rid body_stream_rid = 0;
+  std::shared_ptr<framework::BodyStream> body_stream;
   std::optional<std::uint64_t> max_redirections;
   std::optional<std::uint64_t> connect_timeout_ms;
 };

@@ -29,6 +29,7 @@ class Handle final : public framework::Resource {
   Handle(std::shared_ptr<Transfer> transfer, std::weak_ptr<TransferEngine> engine)
       : transfer(std::move(transfer)), engine(std::move(engine)) {}
   void close() override {
+    if (const auto& body = transfer->request().body_stream) body->close();
     transfer->cancel();
     if (auto running = engine.lock()) running->cancel(transfer);
   }
@@ -83,6 +84,11 @@ class HttpState : public std::enable_shared_from_this<HttpState> {
       return responder.reject_text("url not allowed on the configured scope: " + config->url);
     }
     config->url = url->text;
+    if (config->body_stream_rid) {
+      config->body_stream = app_->resources().get<framework::BodyStream>(config->body_stream_rid);
+      if (!config->body_stream || !config->body_stream->claim())
+        return responder.reject_text("the upload body is unknown or was already used");
+    }
 
     auto transfer = std::make_shared<Transfer>(std::move(*config), settled_callback());
     const Rid rid = app_->resources().add(std::make_shared<RequestHandle>(transfer, engine_));
@@ -156,6 +162,10 @@ class HttpState : public std::enable_shared_from_this<HttpState> {
 
   void retire(Settlement how, Rid request_rid, Rid response_rid) {
     auto& table = app_->resources();
+    if (auto request = table.get<RequestHandle>(request_rid)) {
+      // The body went with the request; its rid is freed with it.
+      if (const auto body = request->transfer->request().body_stream_rid) table.close(body);
+    }
     if (request_rid && table.get<RequestHandle>(request_rid)) table.take(request_rid);
     if (response_rid && table.get<ResponseHandle>(response_rid)) table.take(response_rid);
     retired_.remember(request_rid, how);

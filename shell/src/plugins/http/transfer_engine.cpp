@@ -241,8 +241,19 @@ void TransferEngine::configure(Active& a) {
 
   // The method and body, without libcurl's own additions to what the page asked for.
   const std::string verb = upper(a.method);
-  const bool with_body = a.send_body && request.body.has_value();
-  if (verb == "HEAD") {
+  const bool streamed = a.send_body && request.body_stream != nullptr;
+  const bool with_body = streamed || (a.send_body && request.body.has_value());
+  if (streamed) {
+    // The page sends the body in pieces while it goes out; the length is known up front.
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body_stream->length()));
+    curl_easy_setopt(easy, CURLOPT_READFUNCTION, &TransferEngine::on_read_stream);
+    curl_easy_setopt(easy, CURLOPT_READDATA, &a);
+    if (a.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, a.method.c_str());
+    request.body_stream->set_on_data([this, weak = std::weak_ptr<Transfer>(a.transfer)] {
+      if (auto transfer = weak.lock()) resume(std::move(transfer));
+    });
+  } else if (verb == "HEAD") {
     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     if (a.method != "HEAD") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, a.method.c_str());
   } else if (with_body || verb == "POST" || verb == "PUT" || verb == "PATCH") {
@@ -270,12 +281,11 @@ void TransferEngine::configure(Active& a) {
     if (a.method != "GET") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, a.method.c_str());
   }
   // libcurl sends a request again, on a new connection, when a reused connection dies before any
-  // answer. That is right for an idempotent request without a body. A request with a body cannot be
-  // resent once any of it was written (above); one that is complete without a body (an empty POST)
-  // would be, so it gets a connection of its own, where libcurl never resends.
-  if (!may_resend(verb, with_body) && !(with_body && !request.body->empty())) {
-    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-  }
+  // answer. That is right for an idempotent request without a body. A body held in memory cannot be
+  // resent once any of it was written (above); anything else that must not be repeated (an empty
+  // POST, an upload streamed in pieces) gets a connection of its own, where libcurl never resends.
+  const bool held_body = !streamed && with_body && !request.body->empty();
+  if (!may_resend(verb, with_body) && !held_body) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
 
   curl_slist* list = nullptr;
   for (const auto& [name, value] : request.headers) {
@@ -352,6 +362,12 @@ bool TransferEngine::head_complete(Active& a) {
       a.failure = "redirect to `" + target->text + "` refused: the URL is outside the allowed scope";
       return false;
     }
+    const bool keeps_method =
+        a.head.status == 307 || a.head.status == 308 || (a.head.status != 303 && upper(a.method) != "POST");
+    if (a.transfer->request().body_stream && a.send_body && keeps_method) {
+      a.failure = "the upload was redirected, and its body cannot be sent a second time";
+      return false;
+    }
     if (a.redirects >= max) {
       a.failure = "too many redirects (at most " + std::to_string(max) + " are followed)";
       return false;
@@ -390,6 +406,20 @@ std::size_t TransferEngine::on_read_body(char* buffer, std::size_t size, std::si
 }
 
 int TransferEngine::on_seek_body(void*, curl_off_t, int) { return CURL_SEEKFUNC_CANTSEEK; }
+
+std::size_t TransferEngine::on_read_stream(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& a = *static_cast<Active*>(user);
+  const auto& stream = a.transfer->request().body_stream;
+  const auto read = stream->read(data, size * count);
+  switch (read.state) {
+    case framework::BodyStream::State::Data: return read.size;
+    case framework::BodyStream::State::End: return 0;
+    case framework::BodyStream::State::Wait: return CURL_READFUNC_PAUSE;
+    case framework::BodyStream::State::Failed: break;
+  }
+  a.failure = stream->failure();
+  return CURL_READFUNC_ABORT;
+}
 
 void TransferEngine::follow_redirect(Active& a) {
   curl_multi_remove_handle(multi_.get(), a.easy.get());
@@ -456,6 +486,7 @@ void TransferEngine::complete(CURL* easy, CURLcode result) {
 void TransferEngine::remove(const Transfer* transfer) {
   auto it = active_.find(transfer);
   if (it == active_.end()) return;
+  if (const auto& body = it->second->transfer->request().body_stream) body->abandon();
   curl_multi_remove_handle(multi_.get(), it->second->easy.get());
   active_.erase(it);
 }

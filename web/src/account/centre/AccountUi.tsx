@@ -32,7 +32,7 @@ export function SectionHeading({ kicker, title, lead, reload }: SectionHeadingPr
   );
 }
 
-/** A bar with a message and, while the store holds an issue, "关闭" to clear it. */
+/** A bar with a message and, while there is a failure to dismiss, "关闭" to clear it. */
 export function InlineError({ text, onClose }: { text: string; onClose?: (() => void) | null }) {
   return (
     <div className="account-ui-inline-error" role="alert">
@@ -44,6 +44,23 @@ export function InlineError({ text, onClose }: { text: string; onClose?: (() => 
       )}
     </div>
   );
+}
+
+/**
+ * "关闭" for a section's bar while it shows a failure. The bar goes as a whole: the screen's own copy of a
+ * failure and the store's issue are cleared together.
+ */
+export function closeSectionAlert(
+  message: { kind: "notice" | "error" } | null,
+  issue: string | null | undefined,
+  setMessage: (message: null) => void,
+  onClearIssue: () => void,
+): (() => void) | null {
+  if (message?.kind !== "error" && !issue) return null;
+  return () => {
+    setMessage(null);
+    if (issue) onClearIssue();
+  };
 }
 
 export function Notice({ children }: { children: ReactNode }) {

@@ -104,4 +104,19 @@ describe("SettingsCentre", () => {
     expect(screen.getByLabelText("留言内容")).toHaveValue("");
     expect(screen.getByLabelText("留言类型")).toHaveValue("bug");
   });
+
+  it("stops polling a pending payment when the recharge section is left, and polls again on return", async () => {
+    const user = userEvent.setup();
+    const { scheduler, ports } = await renderCentre("recharge");
+    // The section loads its configuration first; a loaded machine can take a while.
+    await user.click(await screen.findByRole("button", { name: /微信购买/ }, { timeout: 15_000 }));
+    await waitFor(() => expect(scheduler.pending()).toEqual([2000]));
+    await user.click(screen.getByRole("button", { name: /积分与使用/ }));
+    expect(scheduler.pending()).toEqual([]);
+    await user.click(screen.getByRole("button", { name: /充值与订单/ }));
+    await waitFor(() => expect(scheduler.pending()).toEqual([2000]));
+    expect(ports.payment.getRechargeOrder).not.toHaveBeenCalled();
+    act(() => scheduler.advance(2000));
+    await waitFor(() => expect(ports.payment.getRechargeOrder).toHaveBeenCalledTimes(1));
+  }, 40_000);
 });

@@ -15,6 +15,11 @@ describe("account formats", () => {
     [undefined, "—"],
     ["", "—"],
     ["abc", "—"],
+    [1e12, "1000000000000.00"],
+    [1e308, "—"],
+    ["1e308", "—"],
+    [-1e308, "—"],
+    [Infinity, "—"],
   ])("points %j read %s", (value, text) => {
     expect(formatPoints(value)).toBe(text);
   });

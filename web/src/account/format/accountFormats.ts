@@ -2,13 +2,13 @@ import { parseDateTime } from "../../lib/dateTime";
 
 export const ABSENT_AMOUNT = "—";
 
+// Beyond this no amount is counted to the cent: such a number is a broken record, not a balance.
+const LARGEST_AMOUNT = Number.MAX_SAFE_INTEGER / 100;
+
 function toNumber(value: unknown): number | null {
-  if (typeof value === "number") return Number.isFinite(value) ? value : null;
-  if (typeof value === "string" && value.trim() !== "") {
-    const parsed = Number(value);
-    return Number.isFinite(parsed) ? parsed : null;
-  }
-  return null;
+  const parsed =
+    typeof value === "number" ? value : typeof value === "string" && value.trim() !== "" ? Number(value) : NaN;
+  return Number.isFinite(parsed) && Math.abs(parsed) <= LARGEST_AMOUNT ? parsed : null;
 }
 
 /**

@@ -1,6 +1,6 @@
 import { useMemo, useState } from "react";
 
-import { EmptyState, InlineError, Metric, Notice, SectionHeading } from "../centre/AccountUi";
+import { EmptyState, InlineError, Metric, Notice, SectionHeading, closeSectionAlert } from "../centre/AccountUi";
 import { failureText } from "../centre/settingsSections";
 import { formatLongTime, formatPoints } from "../format/accountFormats";
 import { useQrImage } from "../qr/qrImage";
@@ -79,7 +79,9 @@ export function InviteRewardsSection(props: InviteRewardsSectionProps) {
         lead="分享平台提供的邀请链接，查看邀请奖励，并将邀请积分转入平台积分。"
         reload={{ loading, onReload: onRefresh }}
       />
-      {alertText && <InlineError text={alertText} onClose={issue ? onClearIssue : null} />}
+      {alertText && (
+        <InlineError text={alertText} onClose={closeSectionAlert(message, issue, setMessage, onClearIssue)} />
+      )}
       {message?.kind === "notice" && <Notice>{message.text}</Notice>}
       {!ready ? (
         <p className="account-ui-muted">

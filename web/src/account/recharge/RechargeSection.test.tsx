@@ -1,4 +1,4 @@
-import { render, screen, waitFor } from "@testing-library/react";
+import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 
@@ -79,5 +79,39 @@ describe("RechargeSection", () => {
     await waitFor(() =>
       expect(document.querySelector(".account-ui-inline-error")).toHaveTextContent("已有待支付充值订单"),
     );
+  });
+
+  it("closes the whole message bar with 关闭: the screen's refusal and the store's issue", async () => {
+    const user = userEvent.setup();
+    const { props, rerender } = renderSection({
+      issue: "已有待支付充值订单",
+      onCreatePayment: vi.fn(async () => {
+        throw new Error("已有待支付充值订单");
+      }),
+    });
+    await user.click(screen.getByRole("button", { name: "微信购买 30.00 积分" }));
+    await screen.findByRole("alert");
+    await user.click(screen.getByRole("button", { name: "关闭" }));
+    expect(props.onClearIssue).toHaveBeenCalled();
+    rerender(<RechargeSection {...props} issue={null} />);
+    expect(screen.queryByRole("alert")).toBeNull();
+
+    // A refusal of the screen's own, with no issue in the store, can be closed too.
+    await user.click(screen.getByRole("button", { name: "微信购买 30.00 积分" }));
+    await screen.findByRole("alert");
+    await user.click(screen.getByRole("button", { name: "关闭" }));
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it.each<[object, string]>([
+    [{}, "no QR text at all"],
+    [{ display_qr_content: "", code_url: "", payment_url: "" }, "empty QR texts"],
+    [{ code_url: 42 }, "a QR text that is not text"],
+  ])("a pending checkout with %j (%s) says the code is missing instead of waiting for it", (view) => {
+    renderSection({ checkout: { order: { ...pendingOrder("R2"), expired_at: undefined }, ...view } as never });
+    const card = screen.getByRole("region", { name: "当前支付订单" });
+    expect(within(card).getByRole("alert")).toHaveTextContent("支付服务没有返回支付二维码，请关闭后重新下单。");
+    expect(card).not.toHaveTextContent("正在生成支付二维码…");
+    expect(card).not.toHaveTextContent("前完成支付");
   });
 });

@@ -34,6 +34,8 @@ function offeredAmounts(config: ServiceRecord | null): number[] {
     : [];
 }
 
+const NO_QR_TEXT = "支付服务没有返回支付二维码，请关闭后重新下单。";
+
 function qrContent(checkout: CheckoutView | null): string | null {
   if (!checkout) return null;
   for (const candidate of [checkout.display_qr_content, checkout.code_url, checkout.payment_url]) {
@@ -54,7 +56,10 @@ export function RechargeSection(props: RechargeSectionProps) {
   const [channel, setChannel] = useState<RechargeChannel>("wechat");
   const [creating, setCreating] = useState(false);
   const [localError, setLocalError] = useState<string | null>(null);
-  const qr = useQrImage(qrContent(checkout), 220, "支付二维码生成失败");
+  const content = qrContent(checkout);
+  const qr = useQrImage(content, 220, "支付二维码生成失败");
+  // An answer with nothing to encode would otherwise wait for a code that never comes.
+  const qrError = checkout && content === null ? NO_QR_TEXT : qr.error;
   const now = Date.now();
 
   // Keyed by value, so a reload offering the same amounts keeps the choice.
@@ -94,7 +99,16 @@ export function RechargeSection(props: RechargeSectionProps) {
         lead="选择平台当前开放的积分档位，通过微信或支付宝完成购买。"
         reload={{ loading, onReload: onRefresh }}
       />
-      {shownError && <InlineError text={shownError} onClose={issue ? onClearIssue : null} />}
+      {shownError && (
+        <InlineError
+          text={shownError}
+          onClose={() => {
+            // The bar goes as a whole: the screen's own copy of a failure and the store's.
+            setLocalError(null);
+            if (issue) onClearIssue();
+          }}
+        />
+      )}
       <div className="account-ui-recharge-grid">
         <section className="account-ui-card account-ui-purchase-card" aria-label="创建充值订单">
           <div className="account-ui-card-heading">
@@ -170,18 +184,17 @@ export function RechargeSection(props: RechargeSectionProps) {
                 <span>
                   {checkoutChannel} · {text(checkout.order.order_no)}
                 </span>
-                <span>请在 {formatShortTime(checkout.order.expired_at)} 前完成支付</span>
+                {checkout.order.expired_at != null && checkout.order.expired_at !== "" && (
+                  <span>请在 {formatShortTime(checkout.order.expired_at)} 前完成支付</span>
+                )}
                 <small>关闭仅结束当前展示，不会取消已经创建的订单。</small>
               </div>
               {status === "pending" ? (
                 qr.image ? (
                   <img className="account-ui-payment-qr" src={qr.image} alt={`${checkoutChannel}支付二维码`} />
                 ) : (
-                  <p
-                    className={qr.error ? "account-ui-error" : "account-ui-muted"}
-                    role={qr.error ? "alert" : undefined}
-                  >
-                    {qr.error ?? "正在生成支付二维码…"}
+                  <p className={qrError ? "account-ui-error" : "account-ui-muted"} role={qrError ? "alert" : undefined}>
+                    {qrError ?? "正在生成支付二维码…"}
                   </p>
                 )
               ) : (

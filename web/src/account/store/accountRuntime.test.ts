@@ -166,9 +166,79 @@ describe("account store: recharge checkout", () => {
     expect(ports.payment.getRechargeOrder).not.toHaveBeenCalled();
   });
 
-  it("shows a failed status read as poll_failed, and a reload re-reads the order and resumes polling", async () => {
+  it("reads a failed status again after the interval, so a payment made meanwhile is seen", async () => {
     const { store, ports, scheduler } = await checkoutStore();
     await store.createRechargePayment(100, "wechat");
+    ports.payment.getRechargeOrder.mockRejectedValueOnce("connection reset");
+    scheduler.advance(2000);
+    await flush();
+    expect(store.getSnapshot().recharge.data.checkout?.status).toBe("pending");
+    expect(store.getSnapshot().recharge.issue?.message).toBe("支付状态查询中断，正在重试（1/3）：connection reset");
+    expect(scheduler.pending()).toEqual([2000]);
+
+    ports.payment.getRechargeOrder.mockResolvedValueOnce(pendingOrder("R1", "paid"));
+    ports.wallet.getWallet.mockResolvedValue({ platform_balance: { balance: 200 } });
+    scheduler.advance(2000);
+    await flush();
+    expect(store.getSnapshot().recharge.data.checkout?.status).toBe("paid");
+    expect(store.getSnapshot().recharge.issue).toBeNull();
+    expect(store.getSnapshot().usage.data.walletOverview).toEqual({ platform_balance: { balance: 200 } });
+  });
+
+  it("does not retry a status read the service refused", async () => {
+    const { store, ports, scheduler } = await checkoutStore();
+    await store.createRechargePayment(100, "wechat");
+    ports.payment.getRechargeOrder.mockRejectedValueOnce(new ApiError(404, "订单不存在"));
+    scheduler.advance(2000);
+    await flush();
+    expect(store.getSnapshot().recharge.data.checkout?.status).toBe("poll_failed");
+    expect(store.getSnapshot().recharge.issue).toMatchObject({ message: "订单不存在", status: 404 });
+    expect(scheduler.pending()).toEqual([]);
+  });
+
+  it("stops watching an order without expiry after a quarter of an hour; a reload watches it again", async () => {
+    const { store, ports, scheduler } = await checkoutStore();
+    await store.createRechargePayment(100, "wechat");
+    ports.payment.getRechargeOrder.mockResolvedValue(pendingOrder("R1", "pending"));
+    let reads = 0;
+    while (scheduler.pending().length > 0 && reads < 1000) {
+      scheduler.advance(2000);
+      await flush();
+      reads += 1;
+    }
+    expect(reads).toBe(450);
+    expect(ports.payment.getRechargeOrder).toHaveBeenCalledTimes(449);
+    expect(store.getSnapshot().recharge.data.checkout?.status).toBe("poll_failed");
+    expect(store.getSnapshot().recharge.issue?.message).toBe(
+      "支付状态长时间未更新，已停止自动查询；完成支付后请点击“刷新”。",
+    );
+    await store.refreshRecharge();
+    expect(store.getSnapshot().recharge.data.checkout?.status).toBe("pending");
+    expect(scheduler.pending()).toEqual([2000]);
+  });
+
+  it("pauses polling while the section is away and polls again after the reload on return", async () => {
+    const { store, ports, scheduler } = await checkoutStore();
+    await store.createRechargePayment(100, "wechat");
+    store.pauseRechargePolling();
+    expect(scheduler.pending()).toEqual([]);
+    scheduler.advance(60_000);
+    await flush();
+    expect(ports.payment.getRechargeOrder).not.toHaveBeenCalled();
+    expect(store.getSnapshot().recharge.data.checkout?.status).toBe("pending");
+    await store.refreshRecharge();
+    expect(scheduler.pending()).toEqual([2000]);
+  });
+
+  it("shows a status read that failed four times as poll_failed, and a reload re-reads the order and resumes polling", async () => {
+    const { store, ports, scheduler } = await checkoutStore();
+    await store.createRechargePayment(100, "wechat");
+    for (let attempt = 1; attempt <= 3; attempt += 1) {
+      ports.payment.getRechargeOrder.mockRejectedValueOnce(new ApiError(503, "服务暂不可用"));
+      scheduler.advance(2000);
+      await flush();
+      expect(store.getSnapshot().recharge.data.checkout?.status).toBe("pending");
+    }
     ports.payment.getRechargeOrder.mockRejectedValueOnce(new ApiError(503, "服务暂不可用"));
     scheduler.advance(2000);
     await flush();

@@ -1,4 +1,6 @@
+import { readableErrorText, UNREADABLE_ANSWER_TEXT } from "../../lib/readableErrorText";
 import { ApiError } from "../../api/apiError";
+import { isTransientFailure } from "../../api/retry";
 import type { School, SessionUser } from "../../session/sessionTypes";
 import { AccountRuntimeActionError } from "./accountRuntimeActionError";
 import type {
@@ -98,6 +100,18 @@ export function initialAccountSnapshot(): AccountSnapshot {
 interface Running<T> {
   lifecycle: number;
   promise: Promise<T>;
+}
+
+/** A passing fault in a status read is tried again this many times, one poll interval apart. */
+const RECHARGE_POLL_RETRIES = 3;
+/** An order that names no expiry is not watched for ever: after this long a reload has to ask again. */
+const RECHARGE_POLL_LIMIT_MS = 15 * 60_000;
+const RECHARGE_POLL_GAVE_UP = "支付状态长时间未更新，已停止自动查询；完成支付后请点击“刷新”。";
+
+/** One run of polls: when it began and how many status reads in a row have just failed. */
+interface PollChain {
+  since: number;
+  failures: number;
 }
 
 interface RefreshOptions {
@@ -220,7 +234,10 @@ export class AccountRuntime {
   ): AccountRuntimeActionError {
     if (error instanceof AccountRuntimeActionError) return error;
     if (error instanceof InvalidAnswer) return this.issue(domain, action, "invalid_response", fallback, error);
-    const text = error instanceof Error && error.message !== "" ? error.message : fallback;
+    // An answer that is no JSON (a gateway's page) says so in Chinese, after what failed.
+    if (error instanceof SyntaxError)
+      return this.issue(domain, action, "invalid_response", `${fallback}：${UNREADABLE_ANSWER_TEXT}`, error);
+    const text = error instanceof Error && error.message !== "" ? readableErrorText(error, error.message) : fallback;
     return this.issue(domain, action, "request_failed", text, error);
   }
 
@@ -592,15 +609,35 @@ export class AccountRuntime {
     }
   }
 
-  private scheduleRechargePoll(token: number, orderNo: string): void {
+  private scheduleRechargePoll(
+    token: number,
+    orderNo: string,
+    chain: PollChain = { since: this.scheduler.now(), failures: 0 },
+  ): void {
     this.stopRechargePolling();
     const generation = this.rechargePollGeneration;
     const armed: { handle: unknown } = { handle: null };
     armed.handle = this.scheduler.setTimeout(() => {
       if (this.rechargePollHandle === armed) this.rechargePollHandle = null;
-      void this.pollRechargeOrder(token, generation, orderNo);
+      void this.pollRechargeOrder(token, generation, orderNo, chain);
     }, this.pollIntervalMs);
     this.rechargePollHandle = armed;
+  }
+
+  /**
+   * The recharge section was left: no status reads while nobody looks. The checkout stays as it is;
+   * entering the section reloads the domain, which polls a pending checkout again.
+   */
+  readonly pauseRechargePolling = (): void => {
+    this.stopRechargePolling();
+  };
+
+  private publishPollFailure(issue: AccountIssue): void {
+    const current = this.data("recharge");
+    this.publishDomain("recharge", {
+      issue,
+      data: { ...current, checkout: { ...current.checkout!, status: "poll_failed", lastCheckedAt: this.nowText() } },
+    });
   }
 
   private pollIsCurrent(token: number, generation: number): boolean {
@@ -612,12 +649,21 @@ export class AccountRuntime {
     return checkout && checkout.order.order_no === orderNo && checkout.status === "pending" ? checkout : null;
   }
 
-  private async pollRechargeOrder(token: number, generation: number, orderNo: string): Promise<void> {
+  private async pollRechargeOrder(token: number, generation: number, orderNo: string, chain: PollChain): Promise<void> {
     if (!this.pollIsCurrent(token, generation)) return;
     const checkout = this.pendingCheckoutOf(orderNo);
     if (!checkout) return;
     if (orderHasExpired(checkout.order, this.now())) {
       this.publishCheckoutStatus(checkout.order, "expired");
+      return;
+    }
+    if (this.scheduler.now() - chain.since >= RECHARGE_POLL_LIMIT_MS) {
+      this.publishPollFailure({
+        action: "recharge_poll",
+        code: "request_failed",
+        message: RECHARGE_POLL_GAVE_UP,
+        status: null,
+      });
       return;
     }
     let order: RechargeOrder;
@@ -626,14 +672,26 @@ export class AccountRuntime {
     } catch (error) {
       if (!this.pollIsCurrent(token, generation) || !this.pendingCheckoutOf(orderNo)) return;
       const message =
-        error instanceof Error && error.message !== "" && !(error instanceof InvalidAnswer)
-          ? error.message
-          : "充值订单状态查询失败";
-      const current = this.data("recharge");
-      this.publishDomain("recharge", {
-        issue: { action: "recharge_poll", code: "request_failed", message, status: statusOf(error) },
-        data: { ...current, checkout: { ...current.checkout!, status: "poll_failed", lastCheckedAt: this.nowText() } },
-      });
+        typeof error === "string" && error.trim() !== ""
+          ? error
+          : error instanceof Error && error.message !== "" && !(error instanceof InvalidAnswer)
+            ? error.message
+            : "充值订单状态查询失败";
+      const issue: AccountIssue = { action: "recharge_poll", code: "request_failed", message, status: statusOf(error) };
+      const passing = isTransientFailure(error) || typeof error === "string";
+      if (passing && chain.failures < RECHARGE_POLL_RETRIES) {
+        // A payment made meanwhile must still be seen: keep the code on show and read again shortly.
+        const failures = chain.failures + 1;
+        this.publishDomain("recharge", {
+          issue: {
+            ...issue,
+            message: `支付状态查询中断，正在重试（${failures}/${RECHARGE_POLL_RETRIES}）：${message}`,
+          },
+        });
+        this.scheduleRechargePoll(token, orderNo, { since: chain.since, failures });
+        return;
+      }
+      this.publishPollFailure(issue);
       return;
     }
     if (!this.pollIsCurrent(token, generation)) return;
@@ -642,7 +700,7 @@ export class AccountRuntime {
     if (resolved === null) {
       this.issue("recharge", "recharge_poll", "invalid_response", unknownStatusText(order));
     } else if (resolved === "pending") {
-      this.scheduleRechargePoll(token, orderNo);
+      this.scheduleRechargePoll(token, orderNo, { since: chain.since, failures: 0 });
     } else if (resolved === "paid") {
       await this.refreshAfterRechargePaid(token);
     }

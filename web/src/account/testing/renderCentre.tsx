@@ -2,7 +2,7 @@ import { render } from "@testing-library/react";
 import { useState, useSyncExternalStore } from "react";
 import { vi } from "vitest";
 
-import type { SettingsSection } from "../../app/frame/desktopUiReducer";
+import type { SettingsSection } from "../centre/settingsSections";
 import { UpdateControllerContext } from "../../updates/updateContext";
 import { UpdateController } from "../../updates/updateController";
 import { fakePorts } from "../../updates/testing/fakeUpdates";
@@ -12,7 +12,8 @@ import { fakeAccountPorts, fakeScheduler } from "./fakeAccountPorts";
 
 /** The account centre over a real store with fake ports, inside an update controller, as the frame shows it. */
 export async function renderCentre(initial: SettingsSection, ports = fakeAccountPorts()) {
-  const store = createAccountRuntime({ ports, scheduler: fakeScheduler() });
+  const scheduler = fakeScheduler();
+  const store = createAccountRuntime({ ports, scheduler });
   await store.activate();
   const updater = new UpdateController(fakePorts({ enabled: false }));
   const beforeOpenUpdateRef: { current: (() => boolean) | null } = { current: null };
@@ -43,5 +44,5 @@ export async function renderCentre(initial: SettingsSection, ports = fakeAccount
       <Host />
     </UpdateControllerContext.Provider>,
   );
-  return { view, store, ports, updater, beforeOpenUpdateRef };
+  return { view, store, ports, scheduler, updater, beforeOpenUpdateRef };
 }

@@ -1,7 +1,15 @@
 import { useEffect, useId, useRef, useState } from "react";
 
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
-import { EmptyState, ignoreRejection, InlineError, Metric, Notice, SectionHeading } from "../centre/AccountUi";
+import {
+  EmptyState,
+  ignoreRejection,
+  InlineError,
+  Metric,
+  Notice,
+  SectionHeading,
+  closeSectionAlert,
+} from "../centre/AccountUi";
 import { failureText, type UnsavedCheckSlot } from "../centre/settingsSections";
 import { useUnsavedCheck } from "../centre/useUnsavedCheck";
 import { formatLongTime, formatPoints } from "../format/accountFormats";
@@ -113,7 +121,9 @@ export function WithdrawSection(props: WithdrawSectionProps) {
         lead="绑定微信后，可将达到门槛的邀请积分申请提现。"
         reload={{ loading, onReload: onRefresh }}
       />
-      {alertText && <InlineError text={alertText} onClose={issue ? onClearIssue : null} />}
+      {alertText && (
+        <InlineError text={alertText} onClose={closeSectionAlert(message, issue, setMessage, onClearIssue)} />
+      )}
       {message?.kind === "notice" && <Notice>{message.text}</Notice>}
       {view.availability !== "ready" ? (
         <p className="account-ui-muted">

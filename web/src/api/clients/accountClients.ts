@@ -3,6 +3,13 @@ import { jsonInit } from "./operations";
 
 // The account store checks these answers itself; here they pass through as received.
 
+/** One path segment from the service's own identifiers: separators encoded, dot segments refused. */
+function segment(value: string | number): string {
+  const text = String(value);
+  if (text === "." || text === "..") throw new TypeError(`path segment ${JSON.stringify(text)} is not an identifier`);
+  return encodeURIComponent(text);
+}
+
 export interface WalletClient {
   getWallet(): Promise<unknown>;
   transferCashWalletToBalance(body: { amount: number | string }): Promise<unknown>;
@@ -58,10 +65,12 @@ export function createPaymentClient(api: ApiClient): PaymentClient {
   return {
     getRechargeConfig: () => api.request("/api/wallet/recharge-config", GET),
     listRechargeOrders: (limit = 20) => api.request(`/api/wallet/recharge-orders?limit=${limit}`, GET),
-    getRechargeOrder: (orderNo) => api.request(`/api/wallet/recharge-orders/${orderNo}`, GET),
+    getRechargeOrder: async (orderNo) => api.request(`/api/wallet/recharge-orders/${segment(orderNo)}`, GET),
     createRechargeOrder: (body) => api.request("/api/wallet/recharge-orders", jsonInit("POST", body)),
-    startWeChatPay: (orderNo) => api.request(`/api/wallet/recharge-orders/${orderNo}/wechat-pay`, { method: "POST" }),
-    startAlipayPay: (orderNo) => api.request(`/api/wallet/recharge-orders/${orderNo}/alipay-pay`, { method: "POST" }),
+    startWeChatPay: async (orderNo) =>
+      api.request(`/api/wallet/recharge-orders/${segment(orderNo)}/wechat-pay`, { method: "POST" }),
+    startAlipayPay: async (orderNo) =>
+      api.request(`/api/wallet/recharge-orders/${segment(orderNo)}/alipay-pay`, { method: "POST" }),
   };
 }
 
@@ -76,9 +85,10 @@ export function createWithdrawClient(api: ApiClient): WithdrawClient {
     getWithdrawRules: () => api.request("/api/wallet/withdraw-rules", GET),
     listWithdrawRequests: (limit = 20) => api.request(`/api/wallet/withdraw-requests?limit=${limit}`, GET),
     createWithdrawRequest: (body) => api.request("/api/wallet/withdraw-requests", jsonInit("POST", body)),
-    createWithdrawWechatConfirmUrl: (id) =>
-      api.request(`/api/wallet/withdraw-requests/${id}/wechat-confirm-url`, { method: "POST" }),
-    getWithdrawWechatConfirm: (id) => api.request(`/api/wallet/withdraw-requests/${id}/wechat-confirm`, GET),
+    createWithdrawWechatConfirmUrl: async (id) =>
+      api.request(`/api/wallet/withdraw-requests/${segment(id)}/wechat-confirm-url`, { method: "POST" }),
+    getWithdrawWechatConfirm: async (id) =>
+      api.request(`/api/wallet/withdraw-requests/${segment(id)}/wechat-confirm`, GET),
   };
 }
 

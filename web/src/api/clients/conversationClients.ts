@@ -1,6 +1,7 @@
+import { RunContractError, TaskContractError } from "../../runs/protocol/errors";
 import { parseConversationDetail } from "../../runs/protocol/parseConversationDetail";
 import type { ConversationDetail } from "../../runs/protocol/records";
-import type { ApiClient } from "../apiClient";
+import type { ApiClient, BodyLimit } from "../apiClient";
 import { jsonInit, segment, sendIgnoringAnswer } from "./operations";
 
 /** What the upload endpoint answers for a stored file. */
@@ -11,6 +12,13 @@ export interface UploadRecord {
   size_bytes: number | null;
   [field: string]: unknown;
 }
+
+/** The service's largest upload; a larger file is refused before a byte of it is read. */
+export const UPLOAD_SIZE_LIMIT = 50 * 1024 * 1024;
+export const UPLOAD_TOO_LARGE_TEXT = "文件超过 50 MB 上限，无法上传。";
+
+/** How much of an upload went out, as bytes sent of the whole request body. */
+export type UploadProgress = (sent: number, total: number) => void;
 
 export interface ConversationClient {
   listConversations(): Promise<unknown>;
@@ -24,10 +32,12 @@ export interface ConversationClient {
 export interface FileBlobOptions {
   /** Set for previews: appends the `active` query member (false keeps a thumbnail from renewing the file). */
   active?: boolean;
+  /** Stops reading an answer larger than a preview can show. */
+  limit?: BodyLimit;
 }
 
 export interface ArtifactClient {
-  uploadFile(file: Blob): Promise<UploadRecord>;
+  uploadFile(file: Blob, onProgress?: UploadProgress): Promise<UploadRecord>;
   getFileBlob(path: string, init?: RequestInit, options?: FileBlobOptions): Promise<Blob>;
 }
 
@@ -44,8 +54,17 @@ export function createConversationClient(api: ApiClient): ConversationClient {
         "/api/conversations",
         jsonInit("POST", { title: title ?? null, source: source ?? null, school_name: schoolName ?? null }),
       ),
-    getConversation: async (conversationId) =>
-      parseConversationDetail(await api.request(`/api/conversations/${conversationId}`, { method: "GET" })),
+    getConversation: async (conversationId) => {
+      const answer = await api.request(`/api/conversations/${conversationId}`, { method: "GET" });
+      try {
+        return parseConversationDetail(answer);
+      } catch (error) {
+        // Every refusal is the record's fault, never a transport failure to retry.
+        if (error instanceof RunContractError || error instanceof TaskContractError) throw error;
+        const text = error instanceof Error ? error.message : String(error);
+        throw new RunContractError(text, /^[\w.[\]]+/.exec(text)?.[0] ?? "conversation", answer);
+      }
+    },
     renameConversation: (conversationId, body) =>
       api.request(`/api/conversations/${conversationId}`, jsonInit("PATCH", body)),
     deleteConversation: (conversationId) =>
@@ -59,15 +78,16 @@ export function createConversationClient(api: ApiClient): ConversationClient {
 
 export function createArtifactClient(api: ApiClient): ArtifactClient {
   return {
-    uploadFile: (file) => {
+    uploadFile: async (file, onProgress) => {
+      if (file.size > UPLOAD_SIZE_LIMIT) throw new Error(UPLOAD_TOO_LARGE_TEXT);
       const form = new FormData();
       form.append("file", file);
-      return api.request<UploadRecord>("/api/upload", { method: "POST", body: form });
+      return api.request<UploadRecord>("/api/upload", { method: "POST", body: form, onUploadProgress: onProgress });
     },
     getFileBlob: (path, init, options) => {
       const trimmed = path.trim();
       const target = options?.active === undefined ? trimmed : withPreviewQuery(trimmed, options.active);
-      return api.requestBlob(target, { ...init, method: "GET", cache: "no-store" });
+      return api.requestBlob(target, { ...init, method: "GET", cache: "no-store" }, options?.limit);
     },
   };
 }

@@ -4,28 +4,32 @@ import type { AuthSession, SessionUser } from "../../session/sessionTypes";
 import { UpdateNotice } from "../../updates/UpdateNotice";
 import { updateMenuLabel } from "../../updates/updateSnapshot";
 import { useUpdateSelection } from "../../updates/updateContext";
+import { AreaBoundary } from "../../workspace/chrome/AreaBoundary";
 import { SidebarExpandButton } from "../../workspace/chrome/SidebarExpandButton";
+import { forgetResumeTarget } from "../../workspace/composer/draftStorage";
 import { AccountArea } from "../account/AccountArea";
 import { platformBalanceText } from "../account/accountLabels";
-import { saveLayoutPreference, readLayoutPreference, type DesktopLayout } from "../preferences/layoutPreference";
-import { browserStorage } from "../preferences/storageAccess";
+import { saveLayoutPreference, readLayoutPreference, type DesktopLayout } from "../../lib/preferences/layoutPreference";
+import { browserStorage } from "../../lib/preferences/storageAccess";
 import {
   readThemePreference,
   saveThemePreference,
   systemPrefersDark,
   type Theme,
-} from "../preferences/themePreference";
+} from "../../lib/preferences/themePreference";
 import { DesktopSidebar } from "../sidebar/DesktopSidebar";
-import { DesktopShell, WorkspaceStack } from "./DesktopShell";
-import { desktopUiReducer, initialDesktopUiState, type FocusTarget, type SettingsSection } from "./desktopUiReducer";
-import { ResizeHandle } from "./ResizeHandle";
+import { DesktopShell, WorkspaceStack } from "../../ui/layout/DesktopShell";
+import type { SettingsSection } from "../../account/centre/settingsSections";
+import type { FocusTarget } from "../../workspace/chat/chatWorkspaceProps";
+import { desktopUiReducer, initialDesktopUiState } from "./desktopUiReducer";
+import { ResizeHandle } from "../../ui/layout/ResizeHandle";
 import type { AccountRuntime } from "../../account/store/accountRuntime";
 import type { RequestClient } from "../../api/clients/requestClient";
 import type { PaperStorePort } from "../../paper/paperStorePort";
 import type { ConversationStorePort } from "../../runs/store/conversationStorePort";
 import type { SkillCatalogSource } from "../../workspace/composer/useSkillCatalog";
-import { useStoreSnapshot } from "./useStoreSnapshot";
-import { clampWidth, sidebarWidthBounds } from "./widthBounds";
+import { useStoreSnapshot } from "../../ui/useStoreSnapshot";
+import { clampWidth, sidebarWidthBounds } from "../../ui/layout/widthBounds";
 import { ChatWorkspaceSlot, SettingsCentreSlot } from "./workspaceSlots";
 
 export interface DesktopFrameProps {
@@ -47,6 +51,16 @@ function ignoreFailure(action: () => Promise<unknown> | undefined) {
     void action()?.catch(() => {});
   } catch {
     // A store that refuses at once shows its own issue.
+  }
+}
+
+/** A conversation whose view failed is not reopened at the next start. */
+function forgetResumeOf(userId: SessionUser["id"], conversationId: number | null) {
+  if (conversationId === null) return;
+  try {
+    forgetResumeTarget(browserStorage, userId, conversationId);
+  } catch {
+    // Storage that cannot be written reopens nothing either.
   }
 }
 
@@ -185,15 +199,26 @@ export function DesktopFrame({
       sidebarWidth={shownWidth}
       collapsed={collapsed}
       sidebar={
-        <DesktopSidebar
-          runtime={runtime}
-          snapshot={conversations}
-          collapsed={collapsed}
-          collapseButtonRef={collapseButton}
-          onCollapse={collapse}
-          onReturnToChat={returnToChat}
-          footer={footer}
-        />
+        <AreaBoundary
+          label="会话列表"
+          className="tsw-sidebar"
+          resetKey={conversations.conversations}
+          extra={
+            <button type="button" onClick={() => void session.logout()}>
+              退出登录
+            </button>
+          }
+        >
+          <DesktopSidebar
+            runtime={runtime}
+            snapshot={conversations}
+            collapsed={collapsed}
+            collapseButtonRef={collapseButton}
+            onCollapse={collapse}
+            onReturnToChat={returnToChat}
+            footer={footer}
+          />
+        </AreaBoundary>
       }
       resizeHandle={
         <ResizeHandle
@@ -208,48 +233,63 @@ export function DesktopFrame({
     >
       <WorkspaceStack collapsed={collapsed}>
         {collapsed && <SidebarExpandButton ref={expandButton} onExpand={expand} />}
-        <ChatWorkspaceSlot
-          key={String(shownUser.id)}
-          userId={shownUser.id}
-          schoolId={typeof shownUser.school_id === "number" ? shownUser.school_id : null}
-          runtime={runtime}
-          paperRuntime={paperRuntime}
-          requestClient={requestClient}
-          skillClient={skillClient}
-          snapshot={conversations}
-          theme={ui.theme}
-          visible={ui.view === "chat"}
-          restoration={ui.chatRestoration}
-          onScrollPositionChange={(scrollTop) => {
-            lastChatScroll.current = scrollTop;
-          }}
-          onRestoreAccountTrigger={() => accountTrigger.current?.focus()}
-          onConsumeRestoration={() => dispatch({ type: "consume-chat-restoration" })}
-          onToggleTheme={toggleTheme}
-          onOpenRecharge={() => openSettings("recharge")}
-          tutorialBlocked={ui.accountMenuOpen}
-          skillLibraryOpen={skillLibraryOpen}
-          onSkillLibraryOpenChange={setSkillLibraryOpen}
-          layout={ui.layout}
-          layoutPreferenceIssue={layoutIssue}
-          onDismissLayoutPreferenceIssue={() => setLayoutIssue(null)}
-          onLayoutChange={applyLayout}
-          sourcePanelOpen={sourcePanelOpen}
-          onSourcePanelOpenChange={setSourcePanelOpen}
-        />
-        <SettingsCentreSlot
-          runtime={accountRuntime}
-          snapshot={account}
-          visible={ui.view === "settings"}
-          section={ui.settingsSection}
-          theme={ui.theme}
-          themePreferenceIssue={themeIssue ?? layoutIssue}
-          beforeOpenUpdateRef={beforeOpenUpdate}
-          onSelectSection={(section) => dispatch({ type: "select-settings-section", section })}
-          onReturn={() => dispatch({ type: "return-to-chat" })}
-          onToggleTheme={toggleTheme}
-          onSetTheme={setTheme}
-        />
+        <AreaBoundary
+          label="对话区域"
+          className="tsw-workspace"
+          hidden={ui.view !== "chat"}
+          resetKey={conversations.activeConversationId}
+          onFault={() => forgetResumeOf(shownUser.id, conversations.activeConversationId)}
+        >
+          <ChatWorkspaceSlot
+            key={String(shownUser.id)}
+            userId={shownUser.id}
+            schoolId={typeof shownUser.school_id === "number" ? shownUser.school_id : null}
+            runtime={runtime}
+            paperRuntime={paperRuntime}
+            requestClient={requestClient}
+            skillClient={skillClient}
+            snapshot={conversations}
+            theme={ui.theme}
+            visible={ui.view === "chat"}
+            restoration={ui.chatRestoration}
+            onScrollPositionChange={(scrollTop) => {
+              lastChatScroll.current = scrollTop;
+            }}
+            onRestoreAccountTrigger={() => accountTrigger.current?.focus()}
+            onConsumeRestoration={() => dispatch({ type: "consume-chat-restoration" })}
+            onToggleTheme={toggleTheme}
+            onOpenRecharge={() => openSettings("recharge")}
+            tutorialBlocked={ui.accountMenuOpen}
+            skillLibraryOpen={skillLibraryOpen}
+            onSkillLibraryOpenChange={setSkillLibraryOpen}
+            layout={ui.layout}
+            layoutPreferenceIssue={layoutIssue}
+            onDismissLayoutPreferenceIssue={() => setLayoutIssue(null)}
+            onLayoutChange={applyLayout}
+            sourcePanelOpen={sourcePanelOpen}
+            onSourcePanelOpenChange={setSourcePanelOpen}
+          />
+        </AreaBoundary>
+        <AreaBoundary
+          label="设置"
+          className="tsw-workspace"
+          hidden={ui.view !== "settings"}
+          resetKey={ui.settingsSection}
+        >
+          <SettingsCentreSlot
+            runtime={accountRuntime}
+            snapshot={account}
+            visible={ui.view === "settings"}
+            section={ui.settingsSection}
+            theme={ui.theme}
+            themePreferenceIssue={themeIssue ?? layoutIssue}
+            beforeOpenUpdateRef={beforeOpenUpdate}
+            onSelectSection={(section) => dispatch({ type: "select-settings-section", section })}
+            onReturn={() => dispatch({ type: "return-to-chat" })}
+            onToggleTheme={toggleTheme}
+            onSetTheme={setTheme}
+          />
+        </AreaBoundary>
         <UpdateNotice onOpen={() => openSettings("application")} />
       </WorkspaceStack>
     </DesktopShell>

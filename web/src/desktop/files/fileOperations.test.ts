@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 
 import { installFakeBridge } from "../../test/fakeBridge";
+import { WORD_PARTS, zipBytes } from "../../test/zipBytes";
 import {
   ConversationFileSaveError,
   paperWordPort,
@@ -28,9 +29,11 @@ function blob(bytes: number[]): Blob {
   return { size: bytes.length, arrayBuffer: async () => new Uint8Array(bytes).buffer } as unknown as Blob;
 }
 
+const WORD = Array.from(zipBytes(WORD_PARTS));
+
 function sizedBlob(size: number): Blob {
   // Only `size` and the bytes that are written matter; a real 50 MB blob is not needed for the limit.
-  return { size, arrayBuffer: async () => new ArrayBuffer(4) } as unknown as Blob;
+  return { size, arrayBuffer: async () => new Uint8Array(WORD).buffer } as unknown as Blob;
 }
 
 describe("saving a conversation file", () => {
@@ -116,7 +119,7 @@ describe("saving a Word export", () => {
     ],
   ] as const)("accepts only a .docx destination (%s)", async (path, error, result) => {
     const chosen = port(async () => path);
-    const outcome = savePaperWordDocument(blob([120]), "a.docx", chosen);
+    const outcome = savePaperWordDocument(blob(WORD), "a.docx", chosen);
     if (error) {
       await expect(outcome).rejects.toMatchObject(error);
       expect(chosen.write).not.toHaveBeenCalled();
@@ -125,12 +128,34 @@ describe("saving a Word export", () => {
     }
   });
 
+  it.each([
+    ["an error page", Array.from(new TextEncoder().encode("<html>502 Bad Gateway</html>")), "下载的内容不是 Word 文档"],
+    ["an empty body", [], "下载的内容为空"],
+    [
+      "an archive without Word parts",
+      Array.from(zipBytes(["readme.txt"])),
+      "下载的内容不是 Word 文档（缺少 [Content_Types].xml）",
+    ],
+    [
+      "an archive without the document",
+      Array.from(zipBytes(WORD_PARTS.slice(0, 2))),
+      "下载的内容不是 Word 文档（缺少 word/document.xml）",
+    ],
+  ])("saves nothing and reports it when the download is %s", async (_, bytes, detail) => {
+    const chosen = port(async () => "/a.docx");
+    const error = await savePaperWordDocument(blob(bytes), "a.docx", chosen).catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(PaperWordDocumentError);
+    expect(error).toMatchObject({ code: "invalid_docx", message: `Word 文件未保存：${detail}，请重新导出。` });
+    expect(chosen.chooseDestination).not.toHaveBeenCalled();
+    expect(chosen.write).not.toHaveBeenCalled();
+  });
+
   it("carries the shell's code and trimmed message on a failed write", async () => {
     const failing = port(
       async () => "/a.docx",
       vi.fn(async () => Promise.reject({ code: "io_error", message: "  no space  " })),
     );
-    const error = await savePaperWordDocument(blob([120]), "a.docx", failing).catch((e: unknown) => e);
+    const error = await savePaperWordDocument(blob(WORD), "a.docx", failing).catch((e: unknown) => e);
     expect(error).toBeInstanceOf(PaperWordDocumentError);
     expect(error).toMatchObject({ action: "download", code: "io_error", message: "Word 下载失败：no space" });
   });
@@ -141,14 +166,14 @@ describe("saving a Word export", () => {
       "plugin:fs|write_file": () => null,
       open_paper_word_document: () => ({ path: "/copy.docx" }),
     });
-    await savePaperWordDocument(blob([1, 2]), "论文 #1.docx");
+    await savePaperWordDocument(blob(WORD), "论文 #1.docx");
     expect(bridge.calls[0]!.payload).toEqual({
       options: { defaultPath: "论文 #1.docx", filters: [{ name: "Word 文档 (*.docx)", extensions: ["docx"] }] },
     });
     expect(bridge.calls[1]!.options).toEqual({
       headers: { path: encodeURIComponent("/home/u/论文 #1.docx"), options: "{}" },
     });
-    expect(Array.from(bridge.calls[1]!.payload as Uint8Array)).toEqual([1, 2]);
+    expect(Array.from(bridge.calls[1]!.payload as Uint8Array)).toEqual(WORD);
 
     await paperWordPort.openCopy({
       projectId: "p",

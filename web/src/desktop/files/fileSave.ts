@@ -2,6 +2,7 @@
 // the file-writing plugin. A closed dialog is a result, never an error.
 import { invoke } from "../bridge";
 import { describeSaveError, normalizeCommandError } from "./commandErrors";
+import { wordPackageProblem } from "./wordPackage";
 
 export type SaveResult = { status: "cancelled" } | { status: "saved"; path: string };
 
@@ -118,6 +119,10 @@ export async function savePaperWordDocument(
   port: PaperWordPort | FileSavePort = paperWordPort,
 ): Promise<SaveResult> {
   checkWordSize(blob.size);
+  // Whatever the download answered (an error page, nothing, another archive) is never saved as Word.
+  const bytes = new Uint8Array(await blob.arrayBuffer());
+  const problem = wordPackageProblem(bytes);
+  if (problem !== null) throw new PaperWordDocumentError("invalid_docx", `Word 文件未保存：${problem}，请重新导出。`);
   let path: string | null;
   try {
     path = await port.chooseDestination(fileName);
@@ -133,7 +138,7 @@ export async function savePaperWordDocument(
     );
   }
   try {
-    await port.writeDestination(path, new Uint8Array(await blob.arrayBuffer()));
+    await port.writeDestination(path, bytes);
   } catch (error) {
     const normalized = normalizeCommandError(error);
     throw new PaperWordDocumentError(normalized.code, `Word 下载失败：${normalized.message}`, error);

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { PaperSnapshot } from "../paperRuntime";
 import { makeConversation, makeRun, makeTask } from "../testing/conversation";
-import { makeJob, makeWorkspace } from "../testing/fixtures";
+import { makeArtifact, makeJob, makeWorkspace } from "../testing/fixtures";
 import { snapshotOf } from "../testing/snapshots";
 import { buildTaskPanelModel, researchPlanSteps } from "./taskPanelModel";
 
@@ -26,6 +26,63 @@ describe("buildTaskPanelModel", () => {
       status: "queued",
       queuedAt: "2026-01-01T00:00:04.000Z",
       running: true,
+    });
+  });
+
+  describe("a research run with plan steps", () => {
+    const steps = [
+      { number: 1, summary: "读取资料", status: "succeeded" as const },
+      { number: 2, summary: "运行分析", status: "running" as const },
+    ];
+    const sending = { runId: null, stage: null, statusText: "正在发送请求" };
+
+    it("gives way to a paper job that runs after it, and stands again once the paper is quiet", () => {
+      const conversation = makeConversation(
+        [makeTask({ status: "succeeded", terminal_reason: "completed", plan_steps: steps })],
+        [makeRun({ status: "completed" })],
+      );
+      const writing = snapshotOf(makeWorkspace({ latest_auto_draft_job: makeJob({ status: "running" }) }));
+      expect(buildTaskPanelModel(conversation, null, writing, null, null)).toMatchObject({
+        kind: "paper",
+        running: true,
+      });
+      expect(buildTaskPanelModel(conversation, null, noPaper, null, null)).toMatchObject({
+        kind: "operations",
+        label: "任务已完成",
+      });
+    });
+
+    it.each([
+      ["failed", "任务执行失败", "incomplete", null],
+      ["failed", "模型出错", "incomplete", "模型出错"],
+      ["cancelled", "本次生成已手动结束", "cancelled", null],
+    ] as const)("ended %s, reads %s with no step still going on", (status, text, stepState, error) => {
+      const conversation = makeConversation(
+        [makeTask({ status, error_message: error, latest_status_text: "正在整理最终回复", plan_steps: steps })],
+        [makeRun({ status: status === "failed" ? "failed" : "cancelled" })],
+      );
+      const model = buildTaskPanelModel(conversation, null, noPaper, null, null);
+      expect(model).toMatchObject({ label: "本次任务未完成", text, running: false });
+      expect(model?.steps.map((step) => step.status)).toEqual(["completed", stepState]);
+    });
+
+    it("keeps the live status text and the running step while the task runs", () => {
+      const conversation = makeConversation(
+        [makeTask({ status: "running", latest_status_text: "正在整理最终回复", plan_steps: steps })],
+        [makeRun({ status: "running" })],
+      );
+      const model = buildTaskPanelModel(conversation, null, noPaper, null, null);
+      expect(model).toMatchObject({ label: "正在处理任务", text: "正在整理最终回复", running: true });
+      expect(model?.steps.map((step) => step.status)).toEqual(["completed", "active"]);
+    });
+
+    it("has no panel while the next run is being sent: the finished one must not stand in for it", () => {
+      const conversation = makeConversation(
+        [makeTask({ status: "succeeded", terminal_reason: "completed", plan_steps: steps })],
+        [makeRun({ status: "completed" })],
+      );
+      expect(buildTaskPanelModel(conversation, sending, noPaper, null, null)).toBeNull();
+      expect(buildTaskPanelModel(paperConversation, sending, snapshotOf(makeWorkspace()), null, null)).toBeNull();
     });
   });
 
@@ -60,6 +117,22 @@ describe("buildTaskPanelModel", () => {
     const drafting = model?.steps.find((step) => step.id === "drafting");
     expect(drafting).toMatchObject({ status: "cancelled", text: "已保存 2/5 章" });
     expect(drafting?.chapters).toHaveLength(5);
+  });
+
+  it.each([
+    ["本次更新未完成：引用核验超时。", "本次更新未完成：引用核验超时；已保存的正文仍可查看"],
+    ["服务中断", "服务中断；已保存的正文仍可查看"],
+    [null, "本次处理未完成；已保存的正文仍可查看"],
+  ])("joins a failed job's message %s to the saved-content note as one sentence", (message, text) => {
+    const job = makeJob({
+      status: "failed",
+      stage: "failed",
+      last_error_message: message,
+      completed_at: "2026-01-01T00:09:00.000Z",
+      checkpoint: { failed_stage: "verifying_citations", materials_prepared: true, chapter_sources_prepared: true },
+    });
+    const model = paper(snapshotOf(makeWorkspace({ latest_auto_draft_job: job, latest_artifact: makeArtifact() })));
+    expect(model).toMatchObject({ label: "本次论文更新未完成", text });
   });
 
   it("names the panel after the request or, without a job, the outline", () => {

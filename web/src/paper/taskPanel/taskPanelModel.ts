@@ -92,6 +92,26 @@ function operationState(status: string): { status: TaskState; stateLabel?: strin
   }
 }
 
+/** A sentence that another clause follows after "；": its own closing mark goes. */
+function clause(text: string): string {
+  return text.replace(/[。．.！!？?；;]+\s*$/u, "");
+}
+
+/** A finished task's plan step: still "running" means it never finished, not that it goes on. */
+function finishedOperationState(status: string, taskStatus: string): { status: TaskState; stateLabel?: string } {
+  const state = operationState(status);
+  if (state.status !== "active") return state;
+  return { status: taskStatus === "cancelled" ? "cancelled" : "incomplete" };
+}
+
+/** The summary of a finished task: its live status text would read as if it were still working. */
+function finishedOperationsText(task: TaskRecord): string {
+  if (task.status === "succeeded") return "";
+  if (task.status === "cancelled") return "本次生成已手动结束";
+  const error = typeof task.error_message === "string" ? task.error_message.trim() : "";
+  return error === "" ? "任务执行失败" : error;
+}
+
 export function buildTaskPanelModel(
   conversation: ConversationDetail | null | undefined,
   activity: TaskPanelActivity | null | undefined,
@@ -107,6 +127,8 @@ export function buildTaskPanelModel(
   const finishedPaperRequest =
     request?.status === "completed" && (action === "paper_create" || action === "paper_continue");
   if (request && !interest && !finishedPaperRequest) return null;
+  // A run being sent is not known yet: the previous run's panel must not stand in for it.
+  if (!request && activity && !activity.runId) return null;
 
   let run: RunRecord | null = null;
   if (request) run = interest ? (conversation.runs.find((item) => item.run_id === interest.run_id) ?? null) : null;
@@ -122,13 +144,14 @@ export function buildTaskPanelModel(
   const job = workspace?.latest_auto_draft_job ?? null;
   const hasPaper = !!workspace?.latest_artifact;
 
+  let operations: TaskPanelModel | null = null;
   if (run && runTask?.plan_steps && runTask.plan_steps.length > 0) {
     const livePlan = !TERMINAL_TASK.has(runTask.status);
-    return {
+    operations = {
       id: `run:${run.run_id}`,
       kind: "operations",
       label: livePlan ? "正在处理任务" : runTask.status === "succeeded" ? "任务已完成" : "本次任务未完成",
-      text: runTask.latest_status_text ?? "",
+      text: livePlan ? (runTask.latest_status_text ?? "") : finishedOperationsText(runTask),
       status: livePlan
         ? "active"
         : runTask.status === "succeeded"
@@ -140,7 +163,7 @@ export function buildTaskPanelModel(
         id: `operation-${step.number}`,
         label: step.summary,
         text: "",
-        ...operationState(step.status),
+        ...(livePlan ? operationState(step.status) : finishedOperationState(step.status, runTask.status)),
       })),
       startedAt: runTask.started_at ?? run.started_at,
       finishedAt: runTask.finished_at,
@@ -150,6 +173,8 @@ export function buildTaskPanelModel(
       hasPaper,
       cancelJobId: null,
     };
+    // A live operation owns the panel; a finished one yields to paper work that came after it.
+    if (livePlan) return operations;
   }
 
   const ownTask = !!request && !!interest && !!runTask && interest.task_id === runTask.task_id;
@@ -186,6 +211,7 @@ export function buildTaskPanelModel(
         (!!workspace.chapter_handoff_error && !live));
     if (build) return paperModel(paperSnapshot, run, runTask, ownTask, paperRequest, !!live);
   }
+  if (operations) return operations;
 
   if (run && runTask?.task_kind === "image_generation") {
     const queued = run.status === "queued";
@@ -381,6 +407,7 @@ function paperModel(
   }
 
   const failedJob = !running && job?.status === "failed";
+  const failedText = job?.last_error_message || "本次处理未完成";
   const summary = paperStatusSummary(snapshot);
   const label = stopping
     ? "论文正在停止"
@@ -397,7 +424,9 @@ function paperModel(
     : stopped
       ? `本次任务已停止${c > 0 ? `，已保存 ${c}/${t} 章` : ""}${hasPaper ? "；已保存的正文仍可查看" : "；研究记录和已保存结果保留"}`
       : failedJob
-        ? `${job?.last_error_message || "本次处理未完成"}${hasPaper ? "；已保存的正文仍可查看" : ""}`
+        ? hasPaper
+          ? `${clause(failedText)}；已保存的正文仍可查看`
+          : failedText
         : (summary?.text ??
           (hasPaper && bibliographyIncomplete
             ? "部分引用未完成，可查看已保存正文"

@@ -1,11 +1,11 @@
 import "../paper.css";
-import { useId, useState } from "react";
+import { useId, useRef, useState } from "react";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker } from "../../updates/updateContext";
 import { AgentMarkdown } from "../../ui/markdown/AgentMarkdown";
 import { PaperAssemblyReviewRequired } from "../paperErrors";
 import type { PaperRuntime } from "../paperRuntime";
-import type { ChapterCitation, PaperProject, PaperSection } from "../paperTypes";
+import type { ChapterCitation, PaperArtifact, PaperProject, PaperSection } from "../paperTypes";
 import { buildChapterPlan } from "../paperViewModels";
 import { PaperActionSlot } from "./PaperActionSlot";
 import { usePaperSnapshot } from "./usePaperSnapshot";
@@ -17,7 +17,8 @@ export interface PaperChaptersPanelProps {
   runtime: Pick<PaperRuntime, "subscribe" | "getSnapshot" | "assemble">;
   onClose: () => void;
   onSelect: (sectionKeys: string[], title: string, mode: ChapterMode) => unknown;
-  onPaper: () => void;
+  /** Opens the reader; after an assembly it gets the version just made, before any re-read shows it. */
+  onPaper: (assembled?: PaperArtifact) => void;
   researchRunning: boolean;
   onResumeHandoff?: (requestId: string | number) => Promise<unknown>;
 }
@@ -46,6 +47,8 @@ export function PaperChaptersPanel({
 }: PaperChaptersPanelProps) {
   const snapshot = usePaperSnapshot(runtime);
   const [busy, setBusy] = useState(false);
+  // The disabled state lands a render late: a second click in between must not start a second operation.
+  const running = useRef(false);
   const [error, setError] = useState<string | null>(null);
   const [notice, setNotice] = useState<string | null>(null);
   const titleId = useId();
@@ -57,8 +60,19 @@ export function PaperChaptersPanel({
   const closing =
     workspace?.organization_job_active === true && workspace.latest_auto_draft_job?.status === "cancelled";
 
-  const write = async (keys: string[], title: string) => {
+  const begin = (): boolean => {
+    if (running.current) return false;
+    running.current = true;
     setBusy(true);
+    return true;
+  };
+  const end = () => {
+    running.current = false;
+    setBusy(false);
+  };
+
+  const write = async (keys: string[], title: string) => {
+    if (!begin()) return;
     setError(null);
     setNotice(null);
     try {
@@ -68,12 +82,12 @@ export function PaperChaptersPanel({
       if (message.includes("仍在运行或结束中")) setNotice(message);
       else setError(message);
     } finally {
-      setBusy(false);
+      end();
     }
   };
 
   const research = async (keys: string[], title: string, mode: ChapterMode) => {
-    setBusy(true);
+    if (!begin()) return;
     setError(null);
     setNotice(null);
     try {
@@ -81,35 +95,33 @@ export function PaperChaptersPanel({
     } catch (failure) {
       setError(messageOf(failure, "章节写作未能开始，请重试。"));
     } finally {
-      setBusy(false);
+      end();
     }
   };
 
   const assemble = async () => {
-    setBusy(true);
+    if (!begin()) return;
     setError(null);
     setNotice(null);
     try {
-      await runtime.assemble(project);
-      onPaper();
+      onPaper(await runtime.assemble(project));
     } catch (failure) {
       if (failure instanceof PaperAssemblyReviewRequired) setNotice(failure.message);
       else setError(messageOf(failure, "生成论文失败，请重试"));
     } finally {
-      setBusy(false);
+      end();
     }
   };
 
   const resume = async () => {
-    if (!handoffError || !onResumeHandoff) return;
-    setBusy(true);
+    if (!handoffError || !onResumeHandoff || !begin()) return;
     setError(null);
     try {
       await onResumeHandoff(handoffError.request_id);
     } catch (failure) {
       setError(messageOf(failure, "章节交接仍未完成，请稍后重试。"));
     } finally {
-      setBusy(false);
+      end();
     }
   };
 
@@ -207,7 +219,7 @@ export function PaperChaptersPanel({
           </button>
         </PaperActionSlot>
         {workspace?.latest_artifact && (
-          <button type="button" disabled={busy} onClick={onPaper}>
+          <button type="button" disabled={busy} onClick={() => onPaper()}>
             查看已生成版本
           </button>
         )}

@@ -2,6 +2,7 @@ import { render, screen, waitFor, within } from "@testing-library/react";
 import { useState } from "react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
+import { ApiError } from "../../api/apiError";
 import type { ConversationDetail } from "../../runs/protocol/records";
 import { createRunState } from "../../runs/protocol/runState";
 import { FakeScheduler } from "../../runs/testing/fakeScheduler";
@@ -9,6 +10,7 @@ import { makeConversation, makeRun, makeTask } from "../testing/conversation";
 import { createPaperRuntime, type PaperRuntime } from "../paperRuntime";
 import type { PaperWorkspace } from "../paperTypes";
 import { fakePaperPorts } from "../testing/fakePaperPorts";
+import { makeContentVersion } from "../testing/contentVersion";
 import { makeArtifact, makeJob, makeProject, makeWorkspace } from "../testing/fixtures";
 import { useChatPaperViews, type PaperEntryRequest } from "./useChatPaperViews";
 
@@ -162,6 +164,63 @@ describe("the chat workspace's paper entry", () => {
     });
     await user.click(screen.getByRole("button", { name: "修改本章" }));
     expect(onRevise).toHaveBeenCalledWith(["intro"], "第1章");
+  });
+});
+
+describe("assembling the first version from the chapters panel", () => {
+  const saved = { section_key: "intro", content_markdown: "已写", version_number: 1, citations: [] };
+  const chaptersOnly = makeWorkspace({ chapter_contents: [saved] as never });
+  const version = makeContentVersion();
+
+  async function assembling() {
+    const fake = await runtimeOver(chaptersOnly);
+    fake.ports.assemblePaper.mockResolvedValue(version);
+    fake.ports.listPaperArtifacts.mockResolvedValue([version]);
+    // The read before assembling sees the same chapters; the one after it, the new version.
+    fake.answer(chaptersOnly, { ...chaptersOnly, latest_artifact: version });
+    render(<Workspace runtime={fake.runtime} flow={flowFake()} />);
+    await userEvent.setup().click(screen.getByRole("button", { name: "查看章节" }));
+    const footer = (await screen.findByRole("heading", { name: "论文章节" })).closest("section")!;
+    return { ...fake, footer };
+  }
+
+  it("opens the reader on v1 by itself after one click on 生成论文", async () => {
+    const { ports, footer } = await assembling();
+    await userEvent.setup().click(within(footer).getByRole("button", { name: "生成论文" }));
+    const reader = await screen.findByRole("region", { name: "论文内容" });
+    expect(await within(reader).findByRole("option", { name: "v1 · 当前版本" })).toBeInTheDocument();
+    expect(screen.queryByRole("heading", { name: "论文章节" })).toBeNull();
+    expect(ports.assemblePaper).toHaveBeenCalledTimes(1);
+  });
+
+  it("a double click assembles once and shows no refusal", async () => {
+    const { ports, footer } = await assembling();
+    const button = within(footer).getByRole("button", { name: "生成论文" });
+    await userEvent.setup().dblClick(button);
+    await screen.findByRole("region", { name: "论文内容" });
+    expect(ports.assemblePaper).toHaveBeenCalledTimes(1);
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+});
+
+describe("a conversation whose paper cannot be read", () => {
+  it("offers 重试 in the header once the first read gave up, and reads again when pressed", async () => {
+    const unavailable = new ApiError(503, "服务暂不可用");
+    const fake = fakePaperPorts(makeWorkspace({ project: null }));
+    fake.answer(unavailable, unavailable, unavailable, unavailable);
+    const scheduler = new FakeScheduler({ autoRelease: true });
+    const runtime = createPaperRuntime(fake.ports, { scheduler });
+    // The workspace selects the conversation itself.
+    render(<Workspace runtime={runtime} flow={flowFake()} />);
+    await waitFor(() => expect(runtime.getSnapshot().loading).toBe(false));
+    expect(fake.ports.getPaperWorkspace).toHaveBeenCalledTimes(4);
+    expect(runtime.getSnapshot().issue).toMatchObject({ action: "select", status: 503 });
+    expect(screen.queryByRole("button", { name: "生成论文" })).toBeNull();
+
+    await userEvent.setup().click(await screen.findByRole("button", { name: "重试" }));
+    expect(await screen.findByRole("button", { name: "生成论文" })).toBeEnabled();
+    expect(screen.queryByRole("button", { name: "重试" })).toBeNull();
+    expect(fake.ports.getPaperWorkspace).toHaveBeenCalledTimes(5);
   });
 });
 

@@ -1,11 +1,12 @@
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import type { ConversationDetail } from "../../runs/protocol/records";
+import type { PaperArtifact } from "../paperTypes";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
-import { sourcePanelWidth } from "../../app/frame/widthBounds";
-import { ActivityBar } from "../../workspace/chrome/framePieces";
+import { sourcePanelWidth } from "../../ui/layout/widthBounds";
+import { ActivityBar } from "../../ui/frame/framePieces";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdater } from "../../updates/updateContext";
-import type { ReadRunHistory } from "../../workspace/chrome/useRunHistory";
+import type { ReadRunHistory } from "../../ui/agent/useRunHistory";
 import type { PaperStorePort } from "../paperStorePort";
 import { paperEntryAction, paperStatusSummary, selectPaperConversation } from "../paperViewModels";
 import { TaskPanel } from "../taskPanel/TaskPanel";
@@ -125,8 +126,12 @@ export function useChatPaperViews<Request extends PaperEntryRequest, Skill exten
     if (entry.kind !== "setup") setSetupOpen(false);
   }, [entry.kind, setSetupOpen]);
 
-  const openPaperView = (next: "chapters" | "content") => {
-    if (!project || (next === "content" && !workspace?.latest_artifact)) return;
+  // Read the store, not this render: a panel's callback may run after the store moved on (an assembly
+  // publishes its first version while the click's render still shows none).
+  const openPaperView = (next: "chapters" | "content", assembled?: PaperArtifact) => {
+    const held = runtime?.getSnapshot();
+    const current = held?.conversationId === conversationId ? held.workspace : null;
+    if (!current?.project || (next === "content" && !current.latest_artifact && !assembled)) return;
     onPaperViewOpened();
     setSetupOpen(false);
     setView(next);
@@ -169,6 +174,10 @@ export function useChatPaperViews<Request extends PaperEntryRequest, Skill exten
     request !== null && (request.status === "paper_confirmation" || request.decision?.action === "paper_create");
   const showGroup = conversationId !== null && (project !== null || (detail?.messages.length ?? 0) > 0 || prepared);
   const entryShown = (entry.kind === "setup" || entry.kind === "continue") && entry.label !== null;
+  // A first read that gave up leaves no workspace and nothing would read again: offer it (the message
+  // itself shows with the composer's operation issue).
+  const readIssue = snapshot.issue?.action === "select" || snapshot.issue?.action === "refresh";
+  const readFailed = workspace === null && snapshot.conversationId === conversationId && !snapshot.loading && readIssue;
   const header = showGroup ? (
     <div className="paper-entry-wrap">
       {project && (
@@ -179,6 +188,16 @@ export function useChatPaperViews<Request extends PaperEntryRequest, Skill exten
           onClick={() => openPaperView("chapters")}
         >
           查看章节
+        </button>
+      )}
+      {readFailed && (
+        <button
+          type="button"
+          className="paper-entry-button"
+          title="论文状态读取失败，点击重新读取"
+          onClick={() => void runtime.refresh("refresh").catch(() => undefined)}
+        >
+          重试
         </button>
       )}
       {entryShown && (
@@ -293,7 +312,7 @@ export function useChatPaperViews<Request extends PaperEntryRequest, Skill exten
             chapter_action: "research",
           });
         }}
-        onPaper={() => openPaperView("content")}
+        onPaper={(assembled) => openPaperView("content", assembled)}
         researchRunning={activity !== null || input.busy}
         onResumeHandoff={(requestId) => flow.resumeChapterHandoff(String(requestId))}
       />

@@ -112,3 +112,31 @@ describe("parseConversationDetail", () => {
     expect((error as { path: string }).path).toMatch(path);
   });
 });
+
+describe("parseConversationDetail refuses what a view could not draw", () => {
+  it.each([
+    ["content as an object", { content: { text: "x" } }, "conversation.messages[0].content"],
+    ["attachments as an object", { attachments: { a: 1 } }, "conversation.messages[0].attachments"],
+    ["attachments as a text", { attachments: "a.pdf" }, "conversation.messages[0].attachments"],
+    ["an attachment that is a text", { attachments: ["a.pdf"] }, "conversation.messages[0].attachments[0]"],
+    ["artifacts as a text", { artifacts: "x" }, "conversation.messages[0].artifacts"],
+    ["a text id", { id: "7" }, "conversation.messages[0].id"],
+    ["an unknown role", { role: "system" }, "conversation.messages[0].role"],
+    ["a garbage date", { created_at: "yesterday-ish" }, "conversation.messages[0].created_at"],
+    ["a presentation object", { presentation: { kind: "x" } }, "conversation.messages[0].presentation"],
+    ["a thought without content", { thought: { content: 3 } }, "conversation.messages[0].thought.content"],
+  ])("%s", (_name, change, path) => {
+    const error = thrown(() =>
+      parseConversationDetail(detail({ messages: [{ ...message({ id: 1, role: "assistant" }), ...change } as never] })),
+    );
+    expect(error).toBeInstanceOf(RunContractError);
+    expect((error as RunContractError).path).toBe(path);
+  });
+
+  it("reads absent lists and content as empty, and a title of another type as none", () => {
+    const bare = { id: 1, role: "user", created_at: "2026-01-01T00:00:00Z", selected_skills: [] };
+    const parsed = parseConversationDetail({ ...detail({ messages: [bare as never] }), title: { x: 1 } });
+    expect(parsed.title).toBeNull();
+    expect(parsed.messages[0]).toMatchObject({ content: "", attachments: [], artifacts: [], thought: null });
+  });
+});

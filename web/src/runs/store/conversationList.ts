@@ -33,6 +33,23 @@ export function isConversationSummary(value: unknown): value is ConversationSumm
   );
 }
 
+const textOrNull = (value: unknown): string | null => (typeof value === "string" ? value : null);
+
+/**
+ * A list entry as the views may draw it: without a usable id it is left out; a text member of another
+ * type (a title that is an object) reads as absent, so one bad entry cannot break the list.
+ */
+export function conversationSummaryOf(value: unknown): ConversationSummary | null {
+  if (!isConversationSummary(value)) return null;
+  return {
+    ...value,
+    title: textOrNull(value.title),
+    source: textOrNull(value.source),
+    school_name: textOrNull(value.school_name),
+    updated_at: textOrNull(value.updated_at) ?? "",
+  };
+}
+
 export function isConversationId(value: unknown): value is number {
   return typeof value === "number" && Number.isInteger(value) && value > 0;
 }

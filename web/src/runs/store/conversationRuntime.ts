@@ -5,7 +5,7 @@ import { applyRunEvent, createRunState } from "../protocol/runState";
 import { findActiveRun } from "../protocol/conversationMerge";
 import type { ConversationDetail, RunState } from "../protocol/records";
 import { timerScheduler } from "../transport/timerScheduler";
-import { isConversationId, isConversationSummary, upsertConversation } from "./conversationList";
+import { conversationSummaryOf, isConversationId, upsertConversation } from "./conversationList";
 import { isTransientLoadFailure } from "./failureKinds";
 import { RunExecutions, readConversationList } from "./runExecutions";
 import { RuntimeCore } from "./runtimeCore";
@@ -16,6 +16,8 @@ import type {
   CreateConversationInput,
   IssueAction,
   SendMessageInput,
+  BodyLimit,
+  UploadProgress,
   UploadRecord,
 } from "./runtimeTypes";
 
@@ -160,15 +162,15 @@ export class ConversationRuntime {
     }
     const source = input.source ?? this.source;
     const schoolName = input.schoolName === undefined ? this.schoolName : input.schoolName;
-    let record: unknown;
+    let record: ConversationSummary | null;
     try {
-      record = await core.ports.conversation.createConversation(title, source, schoolName);
-      if (!isConversationSummary(record)) throw new Error("创建会话失败");
+      record = conversationSummaryOf(await core.ports.conversation.createConversation(title, source, schoolName));
+      if (record === null) throw new Error("创建会话失败");
     } catch (error) {
       if (!core.isCurrent(lifecycle)) throw error;
       throw core.failure("create", "创建会话失败", error);
     }
-    const summary = record as ConversationSummary;
+    const summary = record;
     if (core.isCurrent(lifecycle)) {
       core.publish({ conversations: upsertConversation(core.snapshot.conversations, summary) });
       core.setDetail(summary.id, { ...summary, messages: [], tasks: [], runs: [] });
@@ -183,16 +185,18 @@ export class ConversationRuntime {
     this.requireConversationId("rename", conversationId);
     const trimmed = typeof title === "string" ? title.trim() : "";
     if (trimmed === "") throw core.issue("rename", "invalid_input", "会话标题不能为空");
-    let record: unknown;
+    let record: ConversationSummary | null;
     try {
-      record = await core.ports.conversation.renameConversation(conversationId, { title: trimmed });
-      if (!isConversationSummary(record)) throw new Error("重命名会话失败");
+      record = conversationSummaryOf(
+        await core.ports.conversation.renameConversation(conversationId, { title: trimmed }),
+      );
+      if (record === null) throw new Error("重命名会话失败");
     } catch (error) {
       if (!core.isCurrent(lifecycle)) throw error;
       throw core.failure("rename", "重命名会话失败", error);
     }
     if (!core.isCurrent(lifecycle)) return;
-    const summary = record as ConversationSummary;
+    const summary = record;
     core.publish({ conversations: upsertConversation(core.snapshot.conversations, summary) });
     const held = core.detail(conversationId);
     if (held) core.setDetail(conversationId, { ...held, title: summary.title, updated_at: summary.updated_at });
@@ -224,11 +228,11 @@ export class ConversationRuntime {
 
   // ---- files -------------------------------------------------------------------------------------
 
-  async uploadFile(file: Blob): Promise<UploadRecord> {
+  async uploadFile(file: Blob, onProgress?: UploadProgress): Promise<UploadRecord> {
     const core = this.core;
     const lifecycle = core.requireActive("upload");
     try {
-      const record = await core.ports.artifact.uploadFile(file);
+      const record = await core.ports.artifact.uploadFile(file, onProgress);
       if (core.isCurrent(lifecycle)) core.clearIssue();
       return record;
     } catch (error) {
@@ -241,9 +245,9 @@ export class ConversationRuntime {
     return this.loadConversationFile(path, "download", undefined, true);
   }
 
-  async previewConversationFile(path: string, signal?: AbortSignal, active = true): Promise<Blob> {
+  async previewConversationFile(path: string, signal?: AbortSignal, active = true, limit?: BodyLimit): Promise<Blob> {
     const trimmed = this.requireFilePath(path, "preview");
-    return this.loadConversationFile(withPreviewQuery(trimmed, active), "preview", signal, active);
+    return this.loadConversationFile(withPreviewQuery(trimmed, active), "preview", signal, active, limit);
   }
 
   private requireFilePath(path: string, action: "preview" | "download"): string {
@@ -264,17 +268,19 @@ export class ConversationRuntime {
     action: "preview" | "download",
     signal: AbortSignal | undefined,
     report: boolean,
+    limit?: BodyLimit,
   ): Promise<Blob> {
     const core = this.core;
     const trimmed = this.requireFilePath(path, action);
     const lifecycle = core.lifecycle;
     try {
-      const blob = await core.ports.artifact.getFileBlob(trimmed, { signal, cache: "no-store" });
+      const blob = await core.ports.artifact.getFileBlob(trimmed, { signal, cache: "no-store" }, { limit });
       if (signal?.aborted) throw new DOMException("文件预览已取消", "AbortError");
       if (report && core.isCurrent(lifecycle)) core.clearIssue();
       return blob;
     } catch (error) {
-      if (signal?.aborted || !core.isCurrent(lifecycle) || !report) throw error;
+      // A preview refused for its size is the caller's own refusal, not a failure of the store.
+      if (signal?.aborted || !core.isCurrent(lifecycle) || !report || limit?.refuses(error)) throw error;
       throw core.failure(action, action === "preview" ? "预览文件失败" : "下载文件失败", error);
     }
   }

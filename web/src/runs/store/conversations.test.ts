@@ -50,6 +50,20 @@ describe("lifecycle", () => {
     expect(h.snapshot().loading).toBe(false);
   });
 
+  it("keeps a list entry whose text members are of another type, reading them as absent", async () => {
+    h = createStoreHarness();
+    h.service.summaries = [
+      { id: 1, title: { text: "x" }, source: 3, updated_at: ["2025"] } as never,
+      { id: "2", title: "无效编号" } as never,
+      { id: 3, title: "正常", updated_at: "2025-01-01T00:00:00.000Z" },
+    ];
+    await h.runtime.activate();
+    expect(h.snapshot().conversations).toEqual([
+      { id: 3, title: "正常", source: null, school_name: null, updated_at: "2025-01-01T00:00:00.000Z" },
+      { id: 1, title: null, source: null, school_name: null, updated_at: "" },
+    ]);
+  });
+
   it("publishes to listeners in the order they subscribed, and stops after unsubscribe", async () => {
     h = createStoreHarness();
     const calls: string[] = [];
@@ -337,7 +351,11 @@ describe("files", () => {
   ])("previews %j with active %s", async (path, activeFlag, requested) => {
     await active();
     await h.runtime.previewConversationFile(path, undefined, activeFlag);
-    expect(h.ports.artifact.getFileBlob).toHaveBeenCalledWith(requested, { signal: undefined, cache: "no-store" });
+    expect(h.ports.artifact.getFileBlob).toHaveBeenCalledWith(
+      requested,
+      { signal: undefined, cache: "no-store" },
+      { limit: undefined },
+    );
   });
 
   it("downloads the trimmed path and clears the issue", async () => {
@@ -345,7 +363,11 @@ describe("files", () => {
     await h.runtime.selectConversation(0).catch(() => {});
     const blob = await h.runtime.downloadConversationFile(" /api/files/7 ");
     expect(blob.size).toBe(4);
-    expect(h.ports.artifact.getFileBlob).toHaveBeenCalledWith("/api/files/7", { signal: undefined, cache: "no-store" });
+    expect(h.ports.artifact.getFileBlob).toHaveBeenCalledWith(
+      "/api/files/7",
+      { signal: undefined, cache: "no-store" },
+      { limit: undefined },
+    );
     expect(h.snapshot().issue).toBeNull();
   });
 

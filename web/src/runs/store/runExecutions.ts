@@ -8,10 +8,17 @@ import {
   applyEventToConversation,
   findActiveRun,
   mergeAcceptedRun,
+  upsertRun,
 } from "../protocol/conversationMerge";
-import { isActiveRunStatus, type ConversationDetail, type RunEvent, type RunRecord } from "../protocol/records";
+import {
+  isActiveRunStatus,
+  type ConversationDetail,
+  type RunEvent,
+  type RunEventOf,
+  type RunRecord,
+} from "../protocol/records";
 import type { ConversationMessageBody, SendConversationMessageResult } from "../transport/runStreamClient";
-import { bumpConversation, isConversationId, isConversationSummary, sortConversations } from "./conversationList";
+import { bumpConversation, conversationSummaryOf, isConversationId, sortConversations } from "./conversationList";
 import { isAbortError } from "./failureKinds";
 import { placeholderMessages } from "./placeholderMessages";
 import { BackgroundFollow } from "./backgroundFollow";
@@ -243,9 +250,12 @@ export class RunExecutions {
       const held = core.detail(conversationId);
       if (held) {
         const dropped = new Set([execution.userMessageId, execution.assistantMessageId]);
+        // What the stream told of the run goes with its messages: nothing confirms it any more.
         core.setDetail(conversationId, {
           ...held,
           messages: held.messages.filter((message) => !dropped.has(message.id)),
+          tasks: held.tasks.filter((task) => task.run_id !== execution.runId || execution.runId === null),
+          runs: held.runs.filter((run) => run.run_id !== execution.runId),
         });
       }
     }
@@ -288,12 +298,18 @@ export class RunExecutions {
       execution.userMessageId = event.payload.user_message_id;
       execution.assistantMessageId = assistantId;
     }
+    if (detail && event.type === "run.started" && !detail.runs.some((run) => run.run_id === event.run_id)) {
+      // An inline stream's run is in no detail read so far: hold its record from the first event, so the
+      // reply is known as the followed run's while it streams.
+      detail = upsertRun(detail, streamedRunRecord(conversationId, event)).detail;
+    }
     if (detail)
       core.setDetail(conversationId, applyEventToConversation(detail, execution.assistantMessageId, event).detail);
 
     if ((event.type === "run.started" || event.type === "status.updated") && event.payload.status === "running") {
       const task = core.detail(conversationId)?.tasks.find((held) => held.run_id === event.run_id);
-      if (task && task.started_at === null && !execution.timingRefreshPending) {
+      // Without its task (an inline stream) the reply cannot tell its kind or its start: read them too.
+      if ((!task || task.started_at === null) && !execution.timingRefreshPending) {
         void this.refreshTaskTiming(execution, event.run_id);
       }
     }
@@ -320,17 +336,18 @@ export class RunExecutions {
     const { conversationId } = execution;
     execution.timingRefreshPending = true;
     try {
+      const heldBefore = core.detail(conversationId);
+      const hadTask = Boolean(heldBefore?.tasks.some((task) => task.run_id === runId));
       const fresh = await core.ports.conversation.getConversation(conversationId);
       if (!this.isLive(execution)) return;
-      const startedAt = fresh.tasks.find((task) => task.run_id === runId)?.started_at;
+      const freshTask = fresh.tasks.find((task) => task.run_id === runId);
+      // The service may not have recorded an inline run's task yet; the end of the run reads it.
+      if (!freshTask && !hadTask) return;
+      const startedAt = freshTask?.started_at;
       if (!startedAt) throw new Error("任务运行中，但服务器未返回运行开始时间");
       const held = core.detail(conversationId);
       if (!held) return;
-      core.setDetail(conversationId, {
-        ...held,
-        tasks: held.tasks.map((task) => (task.run_id === runId ? { ...task, started_at: startedAt } : task)),
-        runs: held.runs.map((run) => (run.run_id === runId ? { ...run, started_at: startedAt } : run)),
-      });
+      core.setDetail(conversationId, adoptRunRecords(held, fresh, runId, startedAt));
     } catch (error) {
       if (core.isCurrent(execution.lifecycle)) core.failure("refresh", "同步任务开始时间失败", error);
     } finally {
@@ -388,5 +405,54 @@ export class RunExecutions {
 export async function readConversationList(core: RuntimeCore): Promise<ConversationSummary[]> {
   const answer = await core.ports.conversation.listConversations();
   if (!Array.isArray(answer)) throw new Error("加载会话失败");
-  return sortConversations(answer.filter(isConversationSummary));
+  return sortConversations(
+    answer.map(conversationSummaryOf).filter((entry): entry is ConversationSummary => entry !== null),
+  );
+}
+
+/** The run record an inline stream's "run.started" stands for, until the service's own is read. */
+export function streamedRunRecord(conversationId: number, event: RunEventOf<"run.started">): RunRecord {
+  return {
+    run_id: event.run_id,
+    task_id: null,
+    conversation_id: conversationId,
+    user_message_id: event.payload.user_message_id,
+    assistant_message_id: event.payload.assistant_message_id,
+    transport: event.payload.transport,
+    status: event.payload.status,
+    last_event_seq: event.seq,
+    platform_model_id: null,
+    model_name: null,
+    llm_source: null,
+    cancel_requested_at: null,
+    started_at: null,
+    finished_at: null,
+    created_at: event.created_at,
+    updated_at: event.created_at,
+  };
+}
+
+/**
+ * The held detail with the start time of a live run, and the service's task and run records of it where the
+ * held detail lacks them (an inline stream); the streamed status and event count stay, they are newer.
+ */
+export function adoptRunRecords(
+  held: ConversationDetail,
+  fresh: ConversationDetail,
+  runId: string,
+  startedAt: string,
+): ConversationDetail {
+  const freshTask = fresh.tasks.find((task) => task.run_id === runId);
+  const freshRun = fresh.runs.find((run) => run.run_id === runId);
+  const tasks = held.tasks.some((task) => task.run_id === runId)
+    ? held.tasks.map((task) => (task.run_id === runId ? { ...task, started_at: startedAt } : task))
+    : freshTask
+      ? [...held.tasks, { ...freshTask, started_at: startedAt }]
+      : held.tasks;
+  const runs = held.runs.map((run) => {
+    if (run.run_id !== runId) return run;
+    const known = freshRun ? { ...freshRun, status: run.status, last_event_seq: run.last_event_seq } : run;
+    return { ...known, finished_at: run.finished_at, started_at: startedAt };
+  });
+  return { ...held, tasks, runs };
 }

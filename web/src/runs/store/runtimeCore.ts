@@ -1,9 +1,12 @@
 // The conversation store's shared state: the snapshot and its listeners, the lifecycle counter that
 // makes late answers harmless, issues, the load counter and the guarded detail updates.
 import { ApiError } from "../../api/apiError";
+import { readableErrorText } from "../../lib/readableErrorText";
+import { TaskContractError } from "../protocol/errors";
 import type { ConversationDetail } from "../protocol/records";
 import type { Scheduler } from "../transport/timerScheduler";
 import { mayReplaceDetail } from "./detailGuard";
+import { isProtocolViolation } from "./failureKinds";
 import { RuntimeActionError } from "./runtimeActionError";
 import type {
   ConversationActivity,
@@ -27,9 +30,17 @@ export const INITIAL_SNAPSHOT: ConversationRuntimeSnapshot = {
 
 type SnapshotChanges = Partial<Omit<ConversationRuntimeSnapshot, "activeConversation">>;
 
-function messageOf(error: unknown, fallback: string): string {
-  if (error instanceof Error && error.message.trim() !== "") return error.message;
-  if (typeof error === "string" && error.trim() !== "") return error;
+/** Said of a record the page refused; the refused member's path follows as the technical detail. */
+export const REFUSED_RECORD_TEXT = "服务返回的记录格式不正确，无法显示";
+
+function messageOf(error: unknown, fallback: string, reading: boolean): string {
+  if (reading && (isProtocolViolation(error) || error instanceof TaskContractError)) {
+    const path = (error as { path?: unknown }).path;
+    return `${fallback}：${REFUSED_RECORD_TEXT}${typeof path === "string" && path !== "" ? `（${path}）` : ""}`;
+  }
+  if (error instanceof SyntaxError) return `${fallback}：${readableErrorText(error, error.message)}`;
+  if (error instanceof Error && error.message.trim() !== "") return readableErrorText(error, error.message);
+  if (typeof error === "string" && error.trim() !== "") return readableErrorText(error, error);
   return fallback;
 }
 
@@ -94,7 +105,9 @@ export class RuntimeCore {
       return this.issue(action, "insufficient_balance", "积分不足，请购买积分", error);
     }
     const code: IssueCode = action === "follow" ? "runtime_failed" : "request_failed";
-    return this.issue(action, code, messageOf(error, fallback), error);
+    // A record refused on reading says so in Chinese; a run's own protocol faults keep their texts.
+    const reading = action === "select" || action === "refresh";
+    return this.issue(action, code, messageOf(error, fallback, reading), error);
   }
 
   /** Publishes the error's issue again, now naming the conversation, and answers the matching error. */

@@ -10,7 +10,8 @@ import type { RunStateRegistry } from "../protocol/runState";
 import type { RunReplayFollower } from "../transport/runReplayFollower";
 import type { RunStreamClient } from "../transport/runStreamClient";
 import type { Scheduler } from "../transport/timerScheduler";
-import type { UploadRecord } from "../../api/clients/conversationClients";
+import type { BodyLimit } from "../../api/apiClient";
+import type { UploadProgress, UploadRecord } from "../../api/clients/conversationClients";
 import type { SelectedSkill } from "../../api/contracts/skills";
 import type { SelectedTemplate } from "../../api/contracts/selectedTemplate";
 
@@ -95,8 +96,8 @@ export interface ConversationPort {
 }
 
 export interface ArtifactPort {
-  uploadFile(file: Blob): Promise<UploadRecord>;
-  getFileBlob(path: string, init?: RequestInit): Promise<Blob>;
+  uploadFile(file: Blob, onProgress?: UploadProgress): Promise<UploadRecord>;
+  getFileBlob(path: string, init?: RequestInit, options?: { limit?: BodyLimit }): Promise<Blob>;
 }
 
 export interface RunPort {
@@ -146,4 +147,4 @@ export interface SendMessageInput {
   onAccepted?: () => void;
 }
 
-export type { AcceptedRun, RunStateRegistry, UploadRecord };
+export type { AcceptedRun, BodyLimit, RunStateRegistry, UploadProgress, UploadRecord };

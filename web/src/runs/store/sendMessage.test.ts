@@ -40,6 +40,8 @@ function finishedConversation() {
   });
 }
 
+const STREAM_STARTED_AT = "2025-03-01T08:00:02.000Z";
+
 const send = (extra: Record<string, unknown> = {}) =>
   h.runtime.sendMessage({ target: { type: "existing", conversationId: 10 }, content: "问题", ...extra });
 
@@ -99,6 +101,60 @@ describe("sendMessage with an inline stream", () => {
     await sending;
     expect(h.ports.conversation.listConversations).toHaveBeenCalledTimes(2);
     expect(h.ports.onAccountChanged).toHaveBeenCalledTimes(1);
+  });
+
+  it("knows the streamed reply as its run's from run.started, and reads the run's task while it streams", async () => {
+    await ready();
+    let gateBeforeEnd!: () => void;
+    const midway = new Promise<void>((resolve) => (gateBeforeEnd = resolve));
+    const events = inline();
+    // While the run streams the service already holds its task and run, the reply still empty.
+    h.service.put(
+      detail({
+        messages: [message({ id: 101, role: "user", content: "问题" }), message({ id: 102, role: "assistant" })],
+        tasks: [taskRecord({ status: "running", started_at: STREAM_STARTED_AT })],
+        runs: [runRecord({ transport: "stream", status: "running", last_event_seq: 1, started_at: STREAM_STARTED_AT })],
+      }),
+    );
+    const seenAtStart: unknown[] = [];
+    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvent) => {
+      await onEvent(events[0]!);
+      seenAtStart.push(h.snapshot().activeConversation!.runs.map((run) => [run.run_id, run.assistant_message_id]));
+      for (const event of events.slice(1, 4)) await onEvent(event);
+      await midway;
+      await onEvent(events[4]!);
+      return { mode: "stream", runId: "run-1" };
+    });
+    const sending = send();
+    await h.settle(10);
+    expect(seenAtStart).toEqual([[["run-1", 102]]]);
+    const live = h.snapshot().activeConversation!;
+    expect(live.tasks.map((task) => [task.task_id, task.task_kind, task.started_at])).toEqual([
+      ["task-1", "research", STREAM_STARTED_AT],
+    ]);
+    // The streamed text and event count are newer than the service's copy and stay.
+    expect(live.runs.map((run) => [run.run_id, run.status, run.last_event_seq, run.started_at])).toEqual([
+      ["run-1", "running", 4, STREAM_STARTED_AT],
+    ]);
+    expect(live.messages[1]!.content).toBe("Hello 世界");
+    expect(h.snapshot().issue).toBeNull();
+    h.service.put(finishedConversation());
+    gateBeforeEnd();
+    await sending;
+  });
+
+  it("leaves no run behind when a stream breaks and the conversation cannot be read again", async () => {
+    await ready();
+    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvent) => {
+      await onEvent(inline()[0]!);
+      h.ports.conversation.getConversation.mockRejectedValue(new TypeError("network down"));
+      throw new TypeError("stream broke");
+    });
+    await expect(send()).rejects.toBeInstanceOf(RuntimeActionError);
+    const held = h.snapshot().activeConversation!;
+    expect(held.messages).toEqual([]);
+    expect(held.runs).toEqual([]);
+    expect(held.tasks).toEqual([]);
   });
 
   it("calls onAccepted once, at run.started", async () => {

@@ -39,6 +39,9 @@ describe("taskStatusText", () => {
     ["tool phase", { status: "running", phase: "tool" }, "正在执行分析步骤"],
     ["preparing phase", { status: "running", phase: "preparing" }, "正在初始化"],
     ["unknown phase falls to status", { status: "finalizing", phase: "mystery" }, "正在整理最终回复"],
+    ["a phase named constructor falls to status", { status: "running", phase: "constructor" }, "正在分析"],
+    ["a phase named toString falls to status", { status: "pending", phase: "toString" }, "已收到任务，正在准备分析"],
+    ["a phase named __proto__ falls to status", { status: "running", phase: "__proto__" }, "正在分析"],
     ["blank service text", { status: "cancel_requested", latest_status_text: "   " }, "正在结束当前生成"],
     ["cancelled", { status: "cancelled", terminal_reason: "user_cancelled" }, "本次生成已手动结束"],
   ])("%s", (_name, overrides, text) => {
@@ -125,10 +128,21 @@ describe("buildTaskView", () => {
     expect(protocolError(() => buildTaskView(taskRecord(overrides as Partial<TaskRecord>))).code).toBe(code);
   });
 
-  it("names the reason a failed task may not have", () => {
-    expect(
-      protocolError(() => buildTaskView(taskRecord({ status: "failed", terminal_reason: "user_cancelled" }))).message,
-    ).toBe("terminal_reason=user_cancelled is invalid for a failed task");
+  it.each([
+    [
+      { status: "failed", terminal_reason: "user_cancelled" },
+      "terminal_reason=user_cancelled is invalid for a failed task",
+    ],
+    [
+      { status: "succeeded", terminal_reason: "model_error" },
+      "terminal_reason=model_error is invalid for task status=succeeded",
+    ],
+    [
+      { status: "running", terminal_reason: "completed" },
+      "terminal_reason=completed is invalid for task status=running",
+    ],
+  ] as const)("names the reason %j may not have", (overrides, text) => {
+    expect(protocolError(() => buildTaskView(taskRecord(overrides as Partial<TaskRecord>))).message).toBe(text);
   });
 });
 

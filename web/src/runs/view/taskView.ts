@@ -4,18 +4,19 @@ import type { FailureCard, FailureKind, TaskView } from "./types";
 
 const ACTIVE: readonly TaskStatus[] = ["pending", "running", "finalizing", "cancel_requested"];
 
-const PHASE_TEXT: Record<string, string> = {
-  queued: "已收到任务，正在准备分析",
-  initializing: "正在初始化",
-  preparing: "正在初始化",
-  attachment: "正在读取附件",
-  reasoning: "正在分析",
-  tool: "正在执行分析步骤",
-  finalizing: "正在整理最终回复",
-  completed: "任务已完成",
-  error: "任务执行失败",
-  cancelled: "本次生成已手动结束",
-};
+// A Map, not an object: a phase the service names like an object member ("constructor") finds nothing.
+const PHASE_TEXT: ReadonlyMap<string, string> = new Map([
+  ["queued", "已收到任务，正在准备分析"],
+  ["initializing", "正在初始化"],
+  ["preparing", "正在初始化"],
+  ["attachment", "正在读取附件"],
+  ["reasoning", "正在分析"],
+  ["tool", "正在执行分析步骤"],
+  ["finalizing", "正在整理最终回复"],
+  ["completed", "任务已完成"],
+  ["error", "任务执行失败"],
+  ["cancelled", "本次生成已手动结束"],
+]);
 
 const STATUS_TEXT: Record<TaskStatus, string> = {
   pending: "已收到任务，正在准备分析",
@@ -126,13 +127,14 @@ function checkTask(task: TaskRecord): void {
     const message =
       task.status === "failed"
         ? `terminal_reason=${reason} is invalid for a failed task`
-        : `terminal_reason=${reason} is invalid for a ${task.status} task`;
+        : `terminal_reason=${reason} is invalid for task status=${task.status}`;
     throw new AgentProtocolError("INVALID_TASK_TERMINAL_STATE", message, "task.terminal_reason", reason);
   }
 }
 
 function failureCard(task: TaskRecord): FailureCard {
-  const found = FAILURES[task.terminal_reason ?? "unknown_error"] ?? UNKNOWN;
+  const reasonKey = task.terminal_reason ?? "unknown_error";
+  const found = Object.hasOwn(FAILURES, reasonKey) ? FAILURES[reasonKey]! : UNKNOWN;
   const reason = isBlank(task.error_message) ? found.defaultReason : (task.error_message as string).trim();
   return { kind: found.kind, title: found.title, reason, suggestion: found.suggestion };
 }
@@ -146,7 +148,7 @@ export function taskStatusText(task: TaskRecord): string {
   }
   const latest = typeof task.latest_status_text === "string" ? task.latest_status_text.trim() : "";
   if (latest !== "") return latest;
-  const byPhase = task.phase !== null && task.phase !== undefined ? PHASE_TEXT[task.phase] : undefined;
+  const byPhase = typeof task.phase === "string" ? PHASE_TEXT.get(task.phase) : undefined;
   return byPhase ?? STATUS_TEXT[task.status];
 }
 

@@ -1,7 +1,100 @@
-import { render, screen } from "@testing-library/react";
+import { act, render, screen } from "@testing-library/react";
+import fc from "fast-check";
+import ReactMarkdown from "react-markdown";
+import remarkGfm from "remark-gfm";
 import { describe, expect, it } from "vitest";
 
-import { AgentMarkdown } from "./AgentMarkdown";
+import { AGENT_MARKDOWN_COMPONENTS, AgentMarkdown } from "./AgentMarkdown";
+
+// Lines a reply is made of, chosen so that their mixes cross every kind of block boundary.
+const LINES = [
+  "# 标题",
+  "Title",
+  "===",
+  "段落文字 with **bold** and `code`",
+  "continued line",
+  "- item",
+  "  - nested item",
+  "* other bullet",
+  "1. first",
+  "2) second",
+  "   indented continuation",
+  "> quoted",
+  "> > twice quoted",
+  "```js",
+  "```python",
+  "```",
+  "````",
+  "~~~",
+  "    indented code",
+  "| a | b |",
+  "|---|---|",
+  "| 1 | 2 |",
+  "[链接](https://example.org/x)",
+  "[相对](notes.md)",
+  "<!--",
+  "-->",
+  "<div>",
+  "---",
+  "***",
+  "[ref]: https://example.org/ref",
+  "see [word][ref]",
+  "text[^1]",
+  "[^1]: the note",
+  "- [ ] task",
+  "~~struck~~ _em_",
+  "https://example.org/auto",
+  "",
+  "",
+];
+
+const reply = fc.array(fc.constantFrom(...LINES), { minLength: 1, maxLength: 30 }).map((lines) => lines.join("\n"));
+
+/** A text cut into pieces at random places. */
+const streamed = reply.chain((text) =>
+  fc
+    .uniqueArray(fc.integer({ min: 1, max: Math.max(1, text.length - 1) }), { maxLength: 8 })
+    .map((cuts) => ({ text, cuts: [...cuts].sort((a, b) => a - b) })),
+);
+
+function wholeRender(text: string): string {
+  const { container, unmount } = render(
+    <div className="agent-markdown">
+      <ReactMarkdown remarkPlugins={[remarkGfm]} components={AGENT_MARKDOWN_COMPONENTS}>
+        {text}
+      </ReactMarkdown>
+    </div>,
+  );
+  const html = container.innerHTML;
+  unmount();
+  return html;
+}
+
+describe("AgentMarkdown while a reply streams", () => {
+  it("draws every prefix as a parse of the whole text would", () => {
+    fc.assert(
+      fc.property(streamed, ({ text, cuts }) => {
+        const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
+        try {
+          for (const cut of [...cuts, text.length]) {
+            const prefix = text.slice(0, cut);
+            act(() => rerender(<AgentMarkdown content={prefix} />));
+            expect(container.innerHTML).toBe(wholeRender(prefix));
+          }
+        } finally {
+          unmount();
+        }
+      }),
+      { numRuns: 80 },
+    );
+  }, 180_000);
+
+  it("starts again when the text is replaced rather than extended", () => {
+    const { container, rerender } = render(<AgentMarkdown content={"# one\n\nfirst"} />);
+    rerender(<AgentMarkdown content={"plain reason"} />);
+    expect(container.innerHTML).toBe(wholeRender("plain reason"));
+  });
+});
 
 describe("AgentMarkdown", () => {
   it("opens web addresses outside, shows other links as text and keeps raw HTML and images inert", () => {

@@ -1,9 +1,8 @@
-import { memo, useMemo, type AnchorHTMLAttributes, type ImgHTMLAttributes } from "react";
+import { Fragment, memo, useEffect, useRef, useState, type AnchorHTMLAttributes, type ImgHTMLAttributes } from "react";
 import ReactMarkdown, { type Components } from "react-markdown";
-import remarkGfm from "remark-gfm";
 
 import "./agentMarkdown.css";
-import { splitMarkdownBlocks } from "./markdownBlocks";
+import { IncrementalMarkdown, type MarkdownBlock, type MarkdownRoot } from "./markdownBlocks";
 
 /** Only absolute web addresses leave the page (the shell opens them in the default browser). */
 export function isWebAddress(href: string | undefined): boolean {
@@ -48,29 +47,59 @@ function MarkdownImage({ alt }: ImgHTMLAttributes<HTMLImageElement> & { node?: u
   return alt ? <span className="agent-markdown-image-text">{alt}</span> : null;
 }
 
-const COMPONENTS: Components = { a: MarkdownLink, img: MarkdownImage };
-const PLUGINS = [remarkGfm];
+/** Links and images as agent text may show them. */
+export const AGENT_MARKDOWN_COMPONENTS: Components = { a: MarkdownLink, img: MarkdownImage };
+
+/** Hands react-markdown a tree parsed already (by the same remark-gfm parser), so a block is parsed once. */
+function parsedTree(this: { parser: unknown }, tree: MarkdownRoot) {
+  this.parser = () => tree;
+}
+
+/** Time one render may spend parsing a long text that arrived at once; the rest follows on later frames. */
+const PARSE_BUDGET_MS = 40;
 
 export interface AgentMarkdownProps {
   content: string;
   className?: string;
 }
 
-const MarkdownBlock = memo(function MarkdownBlock({ text }: { text: string }) {
+const MarkdownBlockView = memo(function MarkdownBlockView({ block }: { block: MarkdownBlock }) {
+  if (block.kind === "flat") return <p className="agent-markdown-flat">{block.text}</p>;
   return (
-    <ReactMarkdown remarkPlugins={PLUGINS} components={COMPONENTS}>
-      {text}
+    <ReactMarkdown remarkPlugins={[[parsedTree, block.tree]]} components={AGENT_MARKDOWN_COMPONENTS}>
+      {""}
     </ReactMarkdown>
   );
 });
 
+/** The blocks of a text that may grow between renders; a text too long for one frame goes on in the next. */
+function useMarkdownBlocks(content: string): readonly MarkdownBlock[] {
+  const parser = useRef<IncrementalMarkdown | null>(null);
+  parser.current ??= new IncrementalMarkdown();
+  const [, setFrame] = useState(0);
+  const progress = parser.current.update(content, PARSE_BUDGET_MS);
+  useEffect(() => {
+    if (!progress.pending) return;
+    const frame = requestAnimationFrame(() => {
+      parser.current?.advance(PARSE_BUDGET_MS);
+      setFrame((n) => n + 1);
+    });
+    return () => cancelAnimationFrame(frame);
+  }, [progress]);
+  return progress.blocks;
+}
+
 /** Agent text as GitHub-flavoured Markdown: no raw HTML, the default address filter. */
 export const AgentMarkdown = memo(function AgentMarkdown({ content, className }: AgentMarkdownProps) {
-  const blocks = useMemo(() => splitMarkdownBlocks(content), [content]);
+  const blocks = useMarkdownBlocks(content);
   return (
     <div className={className ? `agent-markdown ${className}` : "agent-markdown"}>
       {blocks.map((block, i) => (
-        <MarkdownBlock key={i} text={block} />
+        // The line break a whole parse puts between top-level blocks (it shows between raw HTML texts).
+        <Fragment key={block.key}>
+          {i > 0 && "\n"}
+          <MarkdownBlockView block={block} />
+        </Fragment>
       ))}
     </div>
   );

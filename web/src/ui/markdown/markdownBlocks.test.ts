@@ -1,22 +1,114 @@
 import { describe, expect, it } from "vitest";
 
-import { splitMarkdownBlocks } from "./markdownBlocks";
+import {
+  IncrementalMarkdown,
+  MARKDOWN_BOUNDS,
+  closesFence,
+  fenceOpening,
+  splitMarkdownBlocks,
+  type MarkdownBlock,
+} from "./markdownBlocks";
 
 describe("splitMarkdownBlocks", () => {
   it.each<[string, string, string[]]>([
-    ["paragraphs", "a\n\nb\n\n## c", ["a\n", "b\n", "## c"]],
+    ["paragraphs", "a\n\nb\n\n## c", ["a\n\n", "b\n\n", "## c"]],
     [
       "a fenced block with blank lines",
       "```py\nx = 1\n\ny = 2\n```\n\nafter",
-      ["```py\nx = 1\n\ny = 2\n```\n", "after"],
+      ["```py\nx = 1\n\ny = 2\n```\n\n", "after"],
     ],
-    ["an indented continuation of a list item", "1. one\n\n   more\n\n2. two", ["1. one\n\n   more\n", "2. two"]],
-    ["a footnote", "text[^1]\n\n[^1]: note", ["text[^1]\n\n[^1]: note"]],
-    ["a reference definition", "[x][r]\n\n[r]: https://example.org", ["[x][r]\n\n[r]: https://example.org"]],
-    ["a table", "| a |\n|---|\n| 1 |\n\nend", ["| a |\n|---|\n| 1 |\n", "end"]],
+    [
+      "a fence line with an info string does not close a fence",
+      "```js\nlet a;\n```python\n\n# not a heading\n```\n# heading",
+      ["```js\nlet a;\n```python\n\n# not a heading\n```\n", "# heading"],
+    ],
+    ["a shorter fence does not close a longer one", "````\n```\n\nx\n````\ny", ["````\n```\n\nx\n````\n", "y"]],
+    ["a longer fence closes a shorter one", "```\nx\n`````\ny", ["```\nx\n`````\n", "y"]],
+    ["tildes do not close backticks", "```\n~~~\n\n# in code\n```", ["```\n~~~\n\n# in code\n```"]],
+    ["a backtick info string with a backtick opens nothing", "```a`b\n\n# h", ["```a`b\n\n", "# h"]],
+    ["an unclosed fence runs to the end", "```\n\n# in code\n\ntext", ["```\n\n# in code\n\ntext"]],
+    ["a loose list stays one list", "- a\n\n- b\n\n- c", ["- a\n\n- b\n\n- c"]],
+    ["an indented continuation of a list item", "1. one\n\n   more\n\n2. two", ["1. one\n\n   more\n\n2. two"]],
+    ["a comment over blank lines", "<!--\n\n# inside\n\n-->\nafter", ["<!--\n\n# inside\n\n-->\n", "after"]],
+    ["a table", "| a |\n|---|\n| 1 |\n\nend", ["| a |\n|---|\n| 1 |\n\n", "end"]],
+    ["a setext heading", "Title\n===\n\ntext", ["Title\n===\n\n", "text"]],
   ])("%s", (_name, text, blocks) => {
     const split = splitMarkdownBlocks(text);
     expect(split).toEqual(blocks);
-    expect(split.join("\n")).toBe(text);
+    expect(split.join("")).toBe(text);
   });
+});
+
+describe("fences", () => {
+  it.each<[string, string, boolean]>([
+    ["```", "```", true],
+    ["```", "````", true],
+    ["````", "```", false],
+    ["```js", "```", true],
+    ["```js", "```python", false],
+    ["```", "```  ", true],
+    ["~~~", "```", false],
+    ["```", "    ```", false],
+    ["```", "   ```", true],
+  ])("%j is closed by %j: %s", (opening, closing, closes) => {
+    const fence = fenceOpening(opening);
+    expect(fence).not.toBeNull();
+    expect(closesFence(closing, fence!)).toBe(closes);
+  });
+
+  it.each(["``", "    ```", "```a`b", "text ```"])("%j opens no fence", (line) => {
+    expect(fenceOpening(line)).toBeNull();
+  });
+});
+
+function kinds(blocks: readonly MarkdownBlock[]): string[] {
+  return blocks.map((block) => block.kind);
+}
+
+function flatText(blocks: readonly MarkdownBlock[]): string {
+  return blocks.map((block) => (block.kind === "flat" ? block.text : "")).join("");
+}
+
+describe("IncrementalMarkdown bounds", () => {
+  it.each<[string, string]>([
+    ["quotes nested past the depth bound", "> ".repeat(MARKDOWN_BOUNDS.depth + 5) + "deep"],
+    ["quotes nested 10,000 deep", "> ".repeat(10_000) + "deep"],
+    ["a list past the item bound", "- item\n".repeat(MARKDOWN_BOUNDS.listItems + 1)],
+    ["a table past the column bound", `|${"a|".repeat(300)}\n|${"-|".repeat(300)}\n|${"1|".repeat(300)}`],
+    ["a storm of emphasis marks", "* ".repeat(20_000)],
+    ["a storm of brackets", "[".repeat(60_000)],
+  ])("%s is shown as plain text, the text kept whole", (_name, text) => {
+    const blocks = new IncrementalMarkdown().update(`intro\n\n${text}\n\nafter`).blocks;
+    expect(kinds(blocks)).toEqual(["markdown", "flat", "markdown"]);
+    expect(flatText(blocks)).toBe(text.replace(/\n+$/, ""));
+  });
+
+  it("a block past the size bound is plain text while it lasts, then Markdown resumes", () => {
+    const parser = new IncrementalMarkdown();
+    const long = "word ".repeat(MARKDOWN_BOUNDS.blockChars / 4);
+    expect(kinds(parser.update(`# head\n\n${long}`).blocks)).toEqual(["markdown", "flat"]);
+    expect(kinds(parser.update(`# head\n\n${long}more`).blocks)).toEqual(["markdown", "flat"]);
+    const blocks = parser.update(`# head\n\n${long}more\n\n**bold**`).blocks;
+    expect(kinds(blocks)).toEqual(["markdown", "flat", "markdown"]);
+    expect(flatText(blocks)).toBe(`${long}more`);
+  });
+
+  it("a long text that arrived at once is parsed over several frames, plain text meanwhile", () => {
+    let clock = 0;
+    const parser = new IncrementalMarkdown(() => clock);
+    const text = "paragraph with **bold** text\n\n".repeat(1500);
+    const tick = () => (clock += 100);
+    const original = parser["takeWindow"].bind(parser);
+    parser["takeWindow"] = (region: string) => {
+      tick();
+      return original(region);
+    };
+    const first = parser.update(text, 150);
+    expect(first.pending).toBe(true);
+    expect(first.blocks.at(-1)!.kind).toBe("flat");
+    let progress = first;
+    for (let i = 0; i < 100 && progress.pending; i += 1) progress = parser.advance(150);
+    expect(progress.pending).toBe(false);
+    expect(kinds(progress.blocks).every((kind) => kind === "markdown")).toBe(true);
+  }, 120_000);
 });

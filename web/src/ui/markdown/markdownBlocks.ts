@@ -1,36 +1,357 @@
-// A long reply is re-rendered on every streamed delta. Parsing it as independent top-level blocks lets
-// every finished block keep its rendering, so a delta costs the last block only.
+// A streamed reply grows by small deltas. Parsing it whole on every delta costs the whole reply each
+// time, so the reply is kept as top-level blocks: a block the parser has closed never changes again
+// (later lines cannot reopen it), so only the last, open block is parsed again as text arrives.
+// What a reader cannot use (nesting, list or table sizes, delimiter storms past the bounds below) is
+// shown as plain text, so one reply cannot freeze the window.
+import remarkGfm from "remark-gfm";
+import remarkParse from "remark-parse";
+import { unified } from "unified";
 
-const FENCE = /^\s{0,3}(`{3,}|~{3,})/;
-// Definitions and footnotes are resolved across the whole text: such replies are parsed whole.
-const CROSS_REFERENCE = /^\s{0,3}\[[^\]]+\]:/m;
+const processor = unified().use(remarkParse).use(remarkGfm).freeze();
+
+export type MarkdownRoot = ReturnType<typeof processor.parse>;
+type TopLevelNode = MarkdownRoot["children"][number];
+
+/** One piece of a reply: a parsed tree drawn as Markdown, or text shown as it stands. */
+export type MarkdownBlock =
+  { kind: "markdown"; key: string; tree: MarkdownRoot } | { kind: "flat"; key: string; text: string };
+
+/** Past these a block is shown as plain text. */
+export const MARKDOWN_BOUNDS = {
+  /** Nested quotes and lists. */
+  depth: 16,
+  /** Items of one list (counted as list-item lines). */
+  listItems: 1000,
+  /** Table columns (cell separators on one line). */
+  tableColumns: 200,
+  /** Emphasis, link and code marks within one run of lines without a blank line. */
+  inlineMarks: 4000,
+  /** Characters of one block. */
+  blockChars: 64 * 1024,
+};
+
+/** Text parsed in one go when a long reply arrives at once; the cut falls on a block boundary. */
+const PARSE_WINDOW = 16 * 1024;
+/** Finished blocks are drawn in groups of about this many characters. */
+const GROUP_CHARS = 2048;
+/** Definitions and footnotes apply across blocks: such replies are parsed whole up to this size. */
+const WHOLE_LIMIT = 32 * 1024;
+
+const BLANK = /^[ \t]*$/;
+const FENCE = /^ {0,3}(`{3,}|~{3,})(.*)$/;
+const LIST_ITEM = /^[ \t]*(?:>[ \t]?)*[ \t]*(?:[-+*]|\d{1,9}[.)])(?:[ \t]|$)/;
+const DEFINITION = /^ {0,3}(?:>[ \t]?)*[ \t]*\[[^\]\n]+\]:/m;
+const INLINE_MARK = /[*_[\]`~]/g;
+
+export function parseMarkdown(text: string): MarkdownRoot {
+  return processor.parse(text);
+}
+
+interface Fence {
+  char: string;
+  length: number;
+}
+
+/** The fence a line opens, or null. A backtick fence's info string holds no backtick. */
+export function fenceOpening(line: string): Fence | null {
+  const match = FENCE.exec(line);
+  if (!match) return null;
+  const run = match[1]!;
+  if (run[0] === "`" && match[2]!.includes("`")) return null;
+  return { char: run[0]!, length: run.length };
+}
+
+/** Whether a line closes the fence: a run of its character at least as long, and no info string. */
+export function closesFence(line: string, fence: Fence): boolean {
+  const match = FENCE.exec(line);
+  if (!match) return false;
+  const run = match[1]!;
+  return run[0] === fence.char && run.length >= fence.length && BLANK.test(match[2]!);
+}
+
+function firstLine(text: string, offset: number): string {
+  const start = lineStartOf(text, offset);
+  const end = text.indexOf("\n", start);
+  return text.slice(start, end < 0 ? text.length : end);
+}
+
+function lineStartOf(text: string, offset: number): number {
+  return text.lastIndexOf("\n", offset - 1) + 1;
+}
+
+function depthOf(line: string): number {
+  let depth = 0;
+  let column = 0;
+  for (const char of line) {
+    if (char === ">") depth += 1;
+    else if (char === " ") column += 1;
+    else if (char === "\t") column += 4;
+    else break;
+  }
+  return depth + Math.floor(column / 4);
+}
 
 /**
- * The text cut at blank lines that are followed by an unindented line outside a fenced code block
- * (an indented line may continue a list item). Joined back, the blocks give the text again.
+ * Where a block may start at or after `from`: a line that is not indented, after a blank line,
+ * outside a fenced block and not an item of a list. -1 when there is none.
  */
-export function splitMarkdownBlocks(text: string): string[] {
-  if (CROSS_REFERENCE.test(text)) return [text];
-  const lines = text.split("\n");
-  const blocks: string[] = [];
-  let current: string[] = [];
-  let fence: string | null = null;
+export function nextBoundary(text: string, from: number): number {
+  let fence: Fence | null = null;
   let previousBlank = false;
-  for (const line of lines) {
-    const opener = FENCE.exec(line);
-    const blank = line.trim() === "";
-    if (fence === null && previousBlank && !blank && !/^\s/.test(line) && current.length > 0) {
-      blocks.push(current.join("\n"));
-      current = [];
-    }
-    current.push(line);
-    if (opener) {
-      const mark = opener[1]!;
-      if (fence === null) fence = mark;
-      else if (mark[0] === fence[0] && mark.length >= fence.length) fence = null;
+  let start = 0;
+  while (start < text.length) {
+    let end = text.indexOf("\n", start);
+    if (end < 0) end = text.length;
+    const line = text.slice(start, end);
+    const blank = BLANK.test(line);
+    if (fence) {
+      if (closesFence(line, fence)) fence = null;
+    } else {
+      if (start >= from && previousBlank && !blank && !/^[ \t]/.test(line) && !LIST_ITEM.test(line)) return start;
+      fence = fenceOpening(line);
     }
     previousBlank = blank && fence === null;
+    start = end + 1;
   }
-  blocks.push(current.join("\n"));
-  return blocks;
+  return -1;
+}
+
+/** The first stretch of the text past the bounds, as [start, end), or null. Stretches start at boundaries. */
+export function pastBounds(text: string): { start: number; end: number } | null {
+  let stretchStart = 0;
+  let listItems = 0;
+  let marks = 0;
+  let start = 0;
+  let previousBlank = true;
+  let fence: Fence | null = null;
+  while (start < text.length) {
+    let end = text.indexOf("\n", start);
+    if (end < 0) end = text.length;
+    const line = text.slice(start, end);
+    const blank = BLANK.test(line);
+    // A stretch starts at an unindented line after a blank one, unless that line goes on with a list.
+    if (!fence && previousBlank && !blank && !/^[ \t]/.test(line) && !(listItems > 0 && LIST_ITEM.test(line))) {
+      stretchStart = start;
+      listItems = 0;
+      marks = 0;
+    }
+    if (fence) {
+      if (closesFence(line, fence)) fence = null;
+    } else {
+      fence = fenceOpening(line);
+      if (LIST_ITEM.test(line)) listItems += 1;
+      if (blank) marks = 0;
+      else marks += line.match(INLINE_MARK)?.length ?? 0;
+      const past =
+        depthOf(line) > MARKDOWN_BOUNDS.depth ||
+        listItems > MARKDOWN_BOUNDS.listItems ||
+        marks > MARKDOWN_BOUNDS.inlineMarks ||
+        (line.split("|").length - 1 > MARKDOWN_BOUNDS.tableColumns && line.length < 1_000_000);
+      if (past) {
+        const next = nextBoundary(text, end + 1);
+        return { start: stretchStart, end: next < 0 ? text.length : next };
+      }
+    }
+    previousBlank = blank && fence === null;
+    start = end + 1;
+  }
+  return null;
+}
+
+/** How many blocks back a later line may still reach. */
+const OPEN_CHAIN = 4;
+
+/**
+ * The first of the blocks that text still to come may change: the last block, and before it each
+ * block the parser had not left behind when the next began: a block on the line just before (a
+ * table's header line returns to the paragraph above if the rows do not fit) or indented code (the
+ * parser still holds it open across blank lines, and it changes how the next line starts).
+ */
+function openFrom(text: string, children: TopLevelNode[]): number {
+  let first = children.length - 1;
+  while (first > 0 && children.length - first < OPEN_CHAIN) {
+    const before = children[first - 1]!;
+    const next = children[first]!;
+    const adjacent = (before.position?.end.line ?? 0) + 1 >= (next.position?.start.line ?? 0);
+    const indentedCode = before.type === "code" && fenceOpening(firstLine(text, span(before).start)) === null;
+    if (!adjacent && !indentedCode) break;
+    first -= 1;
+  }
+  return Math.max(first, 0);
+}
+
+function root(children: TopLevelNode[]): MarkdownRoot {
+  return { type: "root", children };
+}
+
+function span(node: TopLevelNode): { start: number; end: number } {
+  return { start: node.position?.start.offset ?? 0, end: node.position?.end.offset ?? 0 };
+}
+
+export interface MarkdownProgress {
+  blocks: readonly MarkdownBlock[];
+  /** Part of the text is still shown as plain text: call `advance` again on a later frame. */
+  pending: boolean;
+}
+
+/**
+ * The blocks of one growing text. `update` takes the whole text each time; when it extends the text
+ * seen before, only the open block and what follows it are parsed again.
+ */
+export class IncrementalMarkdown {
+  private text = "";
+  private finished: MarkdownBlock[] = [];
+  /** Where the part that is not final begins. */
+  private openStart = 0;
+  private open: MarkdownBlock[] = [];
+  /** The open part is past a bound: plain text until a block boundary follows it. */
+  private openFlat = false;
+  private whole = false;
+  private wholeAllowed = true;
+  private done = true;
+  private result: MarkdownProgress = { blocks: [], pending: false };
+
+  constructor(private readonly now: () => number = () => performance.now()) {}
+
+  update(text: string, budgetMs = Infinity): MarkdownProgress {
+    if (text === this.text && this.done) return this.result;
+    if (!text.startsWith(this.text)) this.reset();
+    this.text = text;
+    this.done = false;
+    return this.advance(budgetMs);
+  }
+
+  /** Goes on parsing for about `budgetMs`; what is left shows as plain text meanwhile. */
+  advance(budgetMs = Infinity): MarkdownProgress {
+    if (this.done) return this.result;
+    const deadline = this.now() + budgetMs;
+    const text = this.text;
+    if (this.wholeAllowed && !this.whole && DEFINITION.test(text.slice(this.openStart))) {
+      // A definition may change blocks already drawn: start again from the top.
+      this.whole = true;
+      this.finished = [];
+      this.openStart = 0;
+      this.openFlat = false;
+    }
+    if (this.whole && text.length <= WHOLE_LIMIT && pastBounds(text) === null) {
+      this.open = [{ kind: "markdown", key: "m0", tree: parseMarkdown(text) }];
+      return this.settle(true);
+    }
+    if (this.whole) {
+      this.whole = false;
+      this.wholeAllowed = false;
+    }
+    while (this.openStart < text.length) {
+      const region = text.slice(this.openStart);
+      const more = this.openFlat ? this.takeFlatUntilBoundary(region) : this.takeWindow(region);
+      if (!more) break;
+      if (this.now() > deadline) {
+        this.open = [this.flat(this.openStart, text.length)];
+        return this.settle(false);
+      }
+    }
+    return this.settle(true);
+  }
+
+  private settle(done: boolean): MarkdownProgress {
+    this.done = done;
+    this.result = { blocks: [...this.finished, ...this.open], pending: !done };
+    return this.result;
+  }
+
+  private reset(): void {
+    this.text = "";
+    this.finished = [];
+    this.openStart = 0;
+    this.open = [];
+    this.openFlat = false;
+    this.whole = false;
+    this.wholeAllowed = true;
+  }
+
+  private flat(start: number, end: number): MarkdownBlock {
+    return { kind: "flat", key: `f${start}`, text: this.text.slice(start, end).replace(/\n+$/, "") };
+  }
+
+  /** Answers whether more text follows the part taken (false: the rest is the open part). */
+  private takeFlatUntilBoundary(region: string): boolean {
+    const next = nextBoundary(region, 1);
+    if (next < 0) {
+      this.open = [this.flat(this.openStart, this.text.length)];
+      return false;
+    }
+    this.finished.push(this.flat(this.openStart, this.openStart + next));
+    this.openStart += next;
+    this.openFlat = false;
+    this.open = [];
+    return true;
+  }
+
+  private takeWindow(region: string): boolean {
+    let end = region.length;
+    if (region.length > PARSE_WINDOW) {
+      const cut = nextBoundary(region, PARSE_WINDOW);
+      if (cut > 0) end = cut;
+    }
+    const window = region.slice(0, end);
+    const last = end === region.length;
+    const bounds = pastBounds(window);
+    if (bounds) {
+      // What precedes the stretch is parsed on its own; the stretch itself is plain text.
+      if (bounds.start > 0) this.finish(parseMarkdown(window.slice(0, bounds.start)).children);
+      this.openStart += bounds.start;
+      this.openFlat = true;
+      return this.takeFlatUntilBoundary(region.slice(bounds.start));
+    }
+    const children = parseMarkdown(window).children;
+    if (!last) {
+      // The window ends at a block boundary: all it holds is final.
+      this.finish(children);
+      this.openStart += window.length;
+      this.open = [];
+      return true;
+    }
+    const open = children.slice(openFrom(window, children));
+    if (open.length === 0) {
+      this.open = [];
+      return false;
+    }
+    const lastStart = lineStartOf(window, span(open[0]!).start);
+    this.finish(children.slice(0, children.length - open.length));
+    this.openStart += lastStart;
+    if (span(open.at(-1)!).end - lastStart > MARKDOWN_BOUNDS.blockChars) {
+      this.openFlat = true;
+      return this.takeFlatUntilBoundary(region.slice(lastStart));
+    }
+    this.open = [{ kind: "markdown", key: `m${this.openStart}`, tree: root(open) }];
+    return false;
+  }
+
+  /** Adds closed blocks, grouped, keyed by where they start in the text (offsets from `openStart`). */
+  private finish(children: TopLevelNode[]): void {
+    let group: TopLevelNode[] = [];
+    let groupStart = 0;
+    const push = () => {
+      this.finished.push({ kind: "markdown", key: `m${this.openStart + groupStart}`, tree: root(group) });
+      group = [];
+    };
+    for (const child of children) {
+      const { start, end } = span(child);
+      if (group.length === 0) groupStart = start;
+      group.push(child);
+      if (end - groupStart >= GROUP_CHARS) push();
+    }
+    if (group.length > 0) push();
+  }
+}
+
+/** The texts of the top-level blocks a parse of the whole text gives (what the incremental parse keeps apart). */
+export function splitMarkdownBlocks(text: string): string[] {
+  const children = parseMarkdown(text).children;
+  return children.map((child, i) => {
+    const start = lineStartOf(text, span(child).start);
+    const next = children[i + 1];
+    const end = next ? lineStartOf(text, span(next).start) : text.length;
+    return text.slice(start, end);
+  });
 }

@@ -48,3 +48,19 @@ export function NewConversationState() {
     />
   );
 }
+
+/** A conversation whose paper exists but which holds no message yet. */
+export function PaperCreatedState({ topic, onOpenChapters }: { topic: string; onOpenChapters: () => void }) {
+  return (
+    <EmptyWorkspace
+      compact
+      heading={topic}
+      text="论文已创建。可打开提纲调整写作重点，也可在下方对话中说明修改要求。"
+      action={
+        <button type="button" className="paper-entry-button" onClick={onOpenChapters}>
+          查看提纲与内容
+        </button>
+      }
+    />
+  );
+}

@@ -1,4 +1,4 @@
-import { memo, useCallback, useMemo, useRef, type ReactNode } from "react";
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 
 import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
@@ -8,7 +8,7 @@ import { AssistantTurnRow, type AssistantTurnRowProps } from "../chrome/Assistan
 import { groupRequestProcess } from "../chrome/groupRequestProcess";
 import type { ProgressOpenState } from "../chrome/progressOpenReducer";
 import type { PreviewLoader } from "../chrome/questionAttachments";
-import type { ReadRunHistory } from "../chrome/useRunHistory";
+import type { ReadRunHistory } from "../../ui/agent/useRunHistory";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
 import { heldResultOf } from "./resultDelivery";
 
@@ -32,6 +32,8 @@ export interface ChatMessageListProps {
   decorateTask?: (task: TaskRecord) => TaskRecord;
   /** The clarification request's interpretation, for the row of its reply. */
   requestSummary?: { messageId: number; text: string } | null;
+  /** The request's recorded chapter choice, for the row of its reply. */
+  chapterSelection?: { messageId: number; node: ReactNode } | null;
   /** Controls that replace the reply body of the row whose task is being regenerated. */
   requestControls?: { taskId: string; node: ReactNode } | null;
   /** A held-back result's check (hands it over once paid for) and the way to buy points. */
@@ -66,6 +68,92 @@ const RowBlock = memo(
     before.rows.length === after.rows.length && before.rows.every((row, index) => sameProps(row, after.rows[index]!)),
 );
 
+/** Longer conversations draw only the blocks near the visible part of the canvas. */
+const WINDOWED_FROM_BLOCKS = 3;
+/** How far beyond the visible part blocks are drawn ahead of scrolling. */
+const DRAW_AHEAD = "1200px 0px";
+
+/** A row's height before it was ever drawn: a guess from the length of its text. */
+function estimatedHeight(row: AssistantTurnRowProps): number {
+  const lines = Math.ceil(row.message.content.length / 48) + (row.message.content.match(/\n/g)?.length ?? 0);
+  return 56 + 26 * Math.min(lines, 2000);
+}
+
+function canvasOf(element: HTMLElement): HTMLElement | null {
+  return element.closest<HTMLElement>(".tsw-conversation-canvas");
+}
+
+/**
+ * A block drawn while it is near the visible part of the canvas; elsewhere a stand-in of its height
+ * whose rows keep their message ids (so a reply can be found and scrolled to). When a block above
+ * the visible part changes height, the canvas scrolls by as much, so what the user reads stays put.
+ */
+function WindowedBlock({
+  rows,
+  keep,
+  heights,
+}: {
+  rows: readonly AssistantTurnRowProps[];
+  keep: boolean;
+  heights: Map<number, number>;
+}) {
+  const ref = useRef<HTMLDivElement>(null);
+  const [near, setNear] = useState(false);
+  const drawn = keep || near;
+  const heightBefore = useRef(0);
+
+  useEffect(() => {
+    const element = ref.current;
+    if (!element || typeof IntersectionObserver === "undefined") {
+      setNear(true);
+      return;
+    }
+    const observer = new IntersectionObserver(
+      (entries) => {
+        const entry = entries.at(-1);
+        if (!entry) return;
+        if (!entry.isIntersecting) {
+          for (const row of element.querySelectorAll<HTMLElement>("[data-message-id]")) {
+            heights.set(Number(row.dataset.messageId), row.getBoundingClientRect().height);
+          }
+        }
+        heightBefore.current = element.getBoundingClientRect().height;
+        setNear(entry.isIntersecting);
+      },
+      { root: canvasOf(element), rootMargin: DRAW_AHEAD },
+    );
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [heights]);
+
+  useLayoutEffect(() => {
+    const element = ref.current;
+    const canvas = element && canvasOf(element);
+    if (!element || !canvas) return;
+    const box = element.getBoundingClientRect();
+    const change = box.height - heightBefore.current;
+    if (change !== 0 && box.bottom <= canvas.getBoundingClientRect().top) canvas.scrollTop += change;
+  }, [drawn]);
+
+  return (
+    <div ref={ref} className="tsw-row-block">
+      {drawn ? (
+        <RowBlock rows={rows} />
+      ) : (
+        rows.map((row) => (
+          <div
+            key={row.message.id}
+            className="tsw-row-stand-in"
+            data-message-id={row.message.id}
+            tabIndex={-1}
+            style={{ height: heights.get(row.message.id) ?? estimatedHeight(row) }}
+          />
+        ))
+      )}
+    </div>
+  );
+}
+
 /** The list as it was while no file changed: a delta rebuilds the files but must not redraw every row. */
 function useStableFiles(files: readonly ConversationFile[]): readonly ConversationFile[] {
   const held = useRef(files);
@@ -80,6 +168,35 @@ function slotsOf(detail: ConversationDetail): { slots: MessageSlot[] } | { error
   } catch (error) {
     return { error: error instanceof Error ? error.message : String(error) };
   }
+}
+
+/**
+ * While the canvas is scrolled to its end, it stays there as the list grows (a reply streaming in);
+ * once the user scrolls up, it stays where they left it.
+ */
+function useStickToBottom() {
+  const listRef = useRef<HTMLDivElement>(null);
+  const atEnd = useRef(true);
+  useEffect(() => {
+    const canvas = listRef.current && canvasOf(listRef.current);
+    if (!canvas) return;
+    let last = canvas.scrollTop;
+    // Only a move up lets go of the end: a smooth scroll down passes through places above it.
+    const follow = () => {
+      if (canvas.scrollHeight - canvas.scrollTop - canvas.clientHeight < 24) atEnd.current = true;
+      else if (canvas.scrollTop < last) atEnd.current = false;
+      last = canvas.scrollTop;
+    };
+    canvas.addEventListener("scroll", follow, { passive: true });
+    return () => canvas.removeEventListener("scroll", follow);
+  }, []);
+  useLayoutEffect(() => {
+    const canvas = listRef.current && canvasOf(listRef.current);
+    if (!canvas || !atEnd.current) return;
+    const end = canvas.scrollHeight - canvas.clientHeight;
+    if (canvas.scrollTop < end) canvas.scrollTo?.({ top: end, behavior: "instant" });
+  });
+  return listRef;
 }
 
 /** The rows of a conversation: one per message slot after the request-process grouping. */
@@ -136,6 +253,7 @@ export function ChatMessageList(props: ChatMessageListProps) {
       task,
       onRegenerate: props.onRegenerate,
       requestSummary: props.requestSummary?.messageId === message.id ? props.requestSummary.text : null,
+      chapterSelection: props.chapterSelection?.messageId === message.id ? props.chapterSelection.node : undefined,
       requestControls: task && props.requestControls?.taskId === task.task_id ? props.requestControls.node : undefined,
       run: runsByAssistant.get(message.id) ?? null,
       activity: message.id === activeMessageId ? activity : null,
@@ -157,6 +275,11 @@ export function ChatMessageList(props: ChatMessageListProps) {
   const blocks: AssistantTurnRowProps[][] = [];
   for (let start = 0; start < items.length; start += BLOCK_ROWS) blocks.push(items.slice(start, start + BLOCK_ROWS));
 
+  const heights = useRef(new Map<number, number>()).current;
+  const listRef = useStickToBottom();
+  const windowed = blocks.length >= WINDOWED_FROM_BLOCKS;
+  const highlighted = props.highlightedMessageId;
+
   if ("error" in built) {
     return (
       <p className="tsw-message-list-error" role="alert">
@@ -165,10 +288,20 @@ export function ChatMessageList(props: ChatMessageListProps) {
     );
   }
   return (
-    <div className="message-list">
-      {blocks.map((block, index) => (
-        <RowBlock key={index} rows={block} />
-      ))}
+    <div className="message-list" ref={listRef}>
+      {blocks.map((block, index) =>
+        windowed ? (
+          <WindowedBlock
+            key={index}
+            rows={block}
+            heights={heights}
+            // The last blocks hold the newest rows and a streaming reply; a located reply is drawn too.
+            keep={index >= blocks.length - 2 || block.some((row) => row.message.id === highlighted)}
+          />
+        ) : (
+          <RowBlock key={index} rows={block} />
+        ),
+      )}
     </div>
   );
 }

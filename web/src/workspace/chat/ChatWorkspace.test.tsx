@@ -6,6 +6,11 @@ import { makeJob, makeWorkspace } from "../../paper/testing/fixtures";
 import { FakePaperStore } from "../../paper/testing/fakePaperStore";
 import { detail, message, runRecord, taskRecord } from "../../runs/testing/fixtures";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
+import { fakePorts } from "../../updates/testing/fakeUpdates";
+import { UpdateController } from "../../updates/updateController";
+import { UpdateInstallGate } from "../../updates/UpdateInstallGate";
+import { loadDraft, saveDraft } from "../composer/draftStorage";
+import { fullDraft } from "../composer/testing/draftFixtures";
 import { ChatUnderTest, chatStore } from "./testing/chatHarness";
 
 const activity = (overrides: Partial<ConversationActivity> = {}): ConversationActivity => ({
@@ -44,6 +49,16 @@ describe("ChatWorkspace", () => {
     expect(screen.getByRole("heading", { name: "开始新任务" })).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "会话文件，共 0 个" })).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "发送" })).toBeDisabled();
+  });
+
+  it("shows a conversation being opened as loading under its title, never the home screen", () => {
+    const store = chatStore(detail({ title: "正在打开的对话", messages: [] }));
+    act(() => store.set({ activeConversation: null, loading: true }));
+    render(<ChatUnderTest store={store} />);
+    expect(screen.getByRole("heading", { name: "正在打开的对话" })).toBeInTheDocument();
+    expect(screen.getByRole("status")).toHaveTextContent("正在加载对话…");
+    expect(screen.queryByText("今天想探索什么？")).toBeNull();
+    expect(screen.queryByText("从一个问题开始")).toBeNull();
   });
 
   it("draws a finished reply: Markdown, the closed process with its duration, notices and actions that fill the draft", async () => {
@@ -145,6 +160,40 @@ describe("ChatWorkspace", () => {
       act(() => within(bar).getByRole("button", { name: "停止" }).click());
       expect(store.stopConversation).toHaveBeenCalledWith(10);
     });
+  });
+
+  it("shows the chosen template with its material and the chosen chapter in the composer header, each removable", async () => {
+    const user = userEvent.setup();
+    saveDraft(localStorage, 3, { ...fullDraft(10), taskIntent: null });
+    render(<ChatUnderTest store={chatStore(detail())} />);
+    const header = screen.getByRole("textbox", { name: "参考材料" }).closest(".paper-composer-inputs")!;
+    expect(header).toHaveTextContent("▤ 综述模板");
+    expect(screen.getByRole("textbox", { name: "参考材料" })).toHaveValue("摘要");
+    expect(screen.getByText("引言 · 修改", { exact: false })).toBeInTheDocument();
+    expect(screen.getByRole("textbox", { name: "" })).toHaveAttribute("placeholder", "描述论文主题、范围与写作要求…");
+
+    await user.click(screen.getByRole("button", { name: "取消章节选择" }));
+    expect(screen.queryByText("引言 · 修改", { exact: false })).not.toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "移除论文模板" }));
+    expect(screen.queryByRole("textbox", { name: "参考材料" })).not.toBeInTheDocument();
+    expect(screen.getByRole("textbox")).toHaveAttribute("placeholder", "描述问题、研究目标或写作要求…");
+    expect(loadDraft(localStorage, 3, 10)).toMatchObject({ paper: null, chapter: null, content: "比较两种疗法" });
+  });
+
+  it.each([
+    ["creating", { creating: true }, ["论文请求正在提交，请等待服务器确认"]],
+    ["continuing", { continuing: true }, ["论文请求正在提交，请等待服务器确认"]],
+    ["cancelling a job", { cancelling: true }, ["论文请求正在提交，请等待服务器确认"]],
+    ["idle", {}, []],
+  ])("holds off an update while the paper store is %s", (_name, flags, blockers) => {
+    const paper = new FakePaperStore({ conversationId: 10, ...flags });
+    const controller = new UpdateController(fakePorts());
+    render(
+      <UpdateInstallGate controller={controller}>
+        <ChatUnderTest store={chatStore(detail())} paperRuntime={paper} />
+      </UpdateInstallGate>,
+    );
+    expect(controller.getSnapshot().blockers).toEqual(blockers);
   });
 
   it("shows the store's issue over the composer with 关闭", async () => {

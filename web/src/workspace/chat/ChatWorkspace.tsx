@@ -22,47 +22,58 @@ import { buildMessageSlots } from "../../runs/view/messageSlots";
 import type { ConversationFile, SuggestedAction } from "../../runs/view/types";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker, useUpdateSelection } from "../../updates/updateContext";
-import { inertProps } from "../chrome/inertProps";
-import { ConversationCanvas, ActivityBar } from "../chrome/framePieces";
+import { inertProps } from "../../ui/inertProps";
+import { ConversationCanvas, ActivityBar } from "../../ui/frame/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
 import { hasDraftContent } from "../composer/composerDraft";
 import { isSendKey } from "../composer/composerKeys";
+import {
+  ChapterTag,
+  COMPOSER_SEND_HINT,
+  composerPlaceholder,
+  DraftIssueLine,
+  PaperTemplateInputs,
+} from "../composer/DraftHeaderParts";
 import { useComposerDraft } from "../composer/useComposerDraft";
 import { PaperTemplatePicker } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
 import { useChatPaperViews } from "../../paper/views/useChatPaperViews";
-import { ResizeHandle } from "../../app/frame/ResizeHandle";
-import { clampWidth, contextPanelWidthBounds, contextPanelWidthBoundsBesideSource } from "../../app/frame/widthBounds";
+import { ResizeHandle } from "../../ui/layout/ResizeHandle";
+import { clampWidth, contextPanelWidthBounds, contextPanelWidthBoundsBesideSource } from "../../ui/layout/widthBounds";
 import { FilePreviewPanel } from "../../preview/FilePreviewPanel";
 import { attachmentRefusal } from "../files/attachmentRefusal";
-import { SaveFeedbackBanner, useShelfFileSave } from "../files/useShelfFileSave";
+import { useShelfFileSave } from "../files/useShelfFileSave";
 import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
-import { OnboardingTour, type HintObservation } from "../onboarding/OnboardingTour";
+import { OnboardingTour } from "../onboarding/OnboardingTour";
+import { hintObservations } from "../onboarding/hintObservations";
 import { tourReady } from "../onboarding/tourReadiness";
-import type { HintKind } from "../onboarding/onboardingRecord";
 import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
 import { isPaperWorkActive } from "../../paper/progressRules";
+import { buildTaskPanelModel } from "../../paper/taskPanel/taskPanelModel";
 import { usePaperSnapshot } from "../../paper/views/usePaperSnapshot";
-import { ChapterSelectionCard } from "../requests/ChapterSelectionCard";
+import { ChapterSelectionCard, ChapterSelectionSummary } from "../requests/ChapterSelectionCard";
 import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
 import { RequestDecisionCard } from "../requests/RequestDecisionCard";
 import { OperationIssueBlock, RequestEchoRows } from "../requests/RequestViews";
 import { useRequestFlow } from "../requests/useRequestFlow";
 import { researchRequestContent } from "../requests/requestFlow";
 import { ChatHeader } from "./ChatHeader";
-import { NewConversationState, WelcomeState } from "./ChatCanvas";
+import { NewConversationState, PaperCreatedState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
+import { ConversationLoading } from "./ConversationLoading";
+import { withoutPendingRetryPair } from "./pendingRetryRows";
 import { useConversationFiles } from "./conversationFilesView";
+import { WorkspaceNotices } from "./WorkspaceNotices";
 import { LiveStatusBar } from "./LiveStatusBar";
+import { AreaBoundary } from "../chrome/AreaBoundary";
+import { ConversationLoadFailure } from "./ConversationLoadFailure";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
 import { paperDeliveryOf } from "./resultDelivery";
 import { useReplyLocator } from "./useReplyLocator";
 import { initialWorkspacePanels, workspacePanelsReducer } from "./workspacePanelsReducer";
 
 export type { ChatWorkspaceProps } from "./chatWorkspaceProps";
-
-const SEND_HINT = "拖入图片或文件 · / 添加技能 · Enter 发送 · Shift + Enter 换行";
 
 /** An element's width, followed as it resizes. */
 function useElementWidth(ref: { current: HTMLElement | null }): number {
@@ -109,6 +120,20 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const activeTask = activity?.runId ? (detail?.tasks.find((task) => task.run_id === activity.runId) ?? null) : null;
 
   const draft = useComposerDraft(userId, conversationId);
+  // A conversation whose read failed shows its error in its place and is never reopened at start.
+  const issue = snapshot.issue ?? null;
+  const loadFailure =
+    detail === null &&
+    !snapshot.loading &&
+    issue?.action === "select" &&
+    issue.conversationId === conversationId &&
+    conversationId !== null
+      ? issue.message
+      : null;
+  const forgetResume = draft.forgetResume;
+  useEffect(() => {
+    if (loadFailure !== null && conversationId !== null) forgetResume(conversationId);
+  }, [loadFailure, conversationId, forgetResume]);
   const [panels, dispatchPanels] = useReducer(workspacePanelsReducer, initialWorkspacePanels);
   const [progress, dispatchProgress] = useReducer(progressOpenReducer, initialProgressOpenState);
   const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);
@@ -125,7 +150,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     openPaperPanel: () => paperPanelOpener.current?.current(),
     uploadsBlocked: () => uploadsBlocked.current(),
   });
-  const hasProject = Boolean(paperState.workspace?.project);
+  const paperProject = paperState.workspace?.project ?? null;
+  const hasProject = paperProject !== null;
+  const taskPanelShown = useMemo(
+    () => paperRuntime !== null && buildTaskPanelModel(detail, activity, paperState, null, null) !== null,
+    [paperRuntime, detail, activity, paperState],
+  );
   const requestView = deriveRequestView({
     flow: flowState,
     activeConversationId: conversationId,
@@ -133,8 +163,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     activity,
     hasProject,
     setupDialogOpen: paperSetupOpen,
-    // A followed run always has a task panel in the status slot.
-    taskPanelAvailable: activity !== null,
+    // A followed run has the live bar or its task panel in the status slot.
+    taskPanelAvailable: activity !== null || taskPanelShown,
   });
   const unconfirmedSend = conversationId !== null && flowState.unconfirmed.has(conversationId);
   const operationIssue = deriveOperationIssue({
@@ -189,6 +219,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   }, [activeMessageId]);
 
   useUpdateBlocker(draft.issue !== null && hasDraftContent(draft.state) ? UPDATE_BLOCKER_TEXTS.draftNotStored : null);
+  const paperSubmitting = Boolean(paperState.creating || paperState.continuing || paperState.cancelling);
+  useUpdateBlocker(paperSubmitting ? UPDATE_BLOCKER_TEXTS.paperRequestSubmitting : null);
 
   const { files, protocolError } = useConversationFiles(detail);
 
@@ -226,7 +258,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     conversationId,
     draft: draft.state,
     dispatch: draft.dispatch,
-    uploadFile: (file) => runtime.uploadFile(file),
+    uploadFile: (file, onProgress) => runtime.uploadFile(file, onProgress),
     refusal,
   });
   uploadsBlocked.current = attachments.uploads.isBlocked;
@@ -256,28 +288,18 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   const hasMessages = (detail?.messages.length ?? 0) > 0;
 
-  // What the tour's hints point at, each keyed by what it shows.
-  const lastFilesMessage = files?.generatedGroups.at(-1)?.messageId ?? null;
-  const lastQuestionWithFiles = detail
-    ? [...detail.messages]
-        .reverse()
-        .find((message) => message.role === "user" && (message.attachments?.length ?? 0) > 0)
-    : undefined;
-  const tourObservations = useMemo(() => {
-    const observed: Partial<Record<HintKind, HintObservation>> = {};
-    if (activity?.runId) observed.progress = { key: activity.runId, selector: '[data-onboarding-target="progress"]' };
-    if (lastQuestionWithFiles)
-      observed.attachments = {
-        key: String(lastQuestionWithFiles.id),
-        selector: '[data-onboarding-target="question-attachments"]',
-      };
-    if (lastFilesMessage !== null)
-      observed.files = { key: String(lastFilesMessage), selector: '[data-onboarding-target="reply-files"]' };
-    if (panels.previewFileKey)
-      observed.preview = { key: panels.previewFileKey, selector: '[data-onboarding-target="preview"]' };
-    return observed;
-  }, [activity?.runId, lastQuestionWithFiles, lastFilesMessage, panels.previewFileKey]);
-  const home = !hasProject && !hasMessages && requestView.echo === null && requestView.decisionCard === null;
+  const tourObservations = useMemo(
+    () => hintObservations({ runId: activity?.runId ?? null, detail, files, previewFileKey: panels.previewFileKey }),
+    [activity?.runId, detail, files, panels.previewFileKey],
+  );
+  // A conversation being opened (or reopened at start) is not the home screen, whatever it holds.
+  const loadingConversation = resuming || (conversationId !== null && detail === null);
+  const home =
+    !loadingConversation &&
+    !hasProject &&
+    !hasMessages &&
+    requestView.echo === null &&
+    requestView.decisionCard === null;
 
   // 16. Coming back from the settings view: scroll position and focus as they were.
   useLayoutEffect(() => {
@@ -291,9 +313,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   }, [visible, restoration]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const messageCount = detail?.messages.length ?? 0;
+  const chapterChoicePending = requestView.chapterChoicePending;
+  // The end of a run (a stop, a failure) changes the last reply in place: bring its card into view too.
+  const runLive = activity !== null;
   useEffect(() => {
     if (visible) endRef.current?.scrollIntoView?.({ block: "end" });
-  }, [visible, conversationId, messageCount]);
+  }, [visible, conversationId, messageCount, chapterChoicePending, runLive]);
 
   const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
   const toggleProgress = useCallback(
@@ -373,6 +398,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [runtime],
   );
   const paperDelivery = paperDeliveryOf(paperState, conversationId);
+  const regeneratingTaskId = requestView.regeneratingTaskId;
+  // A regenerated reply's row stands for the new question and reply until the service links them to it.
+  const listDetail = useMemo(
+    () => (detail ? withoutPendingRetryPair(detail, regeneratingTaskId) : null),
+    [detail, regeneratingTaskId],
+  );
   const retry = requestView.retryDecoration;
   const decorateTask = useCallback(
     (task: TaskRecord) =>
@@ -384,6 +415,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     requestView.replyMessageId !== null && typeof summaryText === "string" && summaryText !== ""
       ? { messageId: requestView.replyMessageId, text: summaryText }
       : null;
+  const { recordedSelection, replyMessageId } = requestView;
+  const replyChapterSelection = useMemo(
+    () =>
+      recordedSelection && replyMessageId !== null
+        ? { messageId: replyMessageId, node: <ChapterSelectionSummary selection={recordedSelection} /> }
+        : null,
+    [recordedSelection, replyMessageId],
+  );
   const decisionCard = requestView.decisionCard ? (
     <RequestDecisionCard
       key={requestView.decisionCard.key}
@@ -399,11 +438,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   const inputHeader = (
     <>
-      {draft.issue && (
-        <p className="paper-composer-error" role="alert">
-          {draft.issue}
-        </p>
-      )}
+      <DraftIssueLine issue={draft.issue} />
+      <ChapterTag
+        chapter={draft.state.chapter}
+        disabled={requestView.busy}
+        onRemove={() => draft.dispatch({ type: "remove-chapter" })}
+      />
       {operationIssue && (
         <OperationIssueBlock
           issue={operationIssue}
@@ -415,6 +455,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           }}
         />
       )}
+      <PaperTemplateInputs
+        paper={draft.state.paper}
+        disabled={requestView.busy}
+        onRemove={() => draft.dispatch({ type: "remove-template" })}
+        onMaterialChange={(content) => draft.dispatch({ type: "set-paper-material", content })}
+      />
     </>
   );
 
@@ -465,63 +511,69 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onDownload={downloadFile}
           paperActions={paper.header}
         />
-        {(attachments.errors || props.layoutPreferenceIssue || saveFeedback) && (
-          <div className="workspace-notices">
-            {attachments.errors}
-            {props.layoutPreferenceIssue ? (
-              <div className="issue-banner" role="alert">
-                <span>{props.layoutPreferenceIssue}</span>
-                <div className="issue-banner-actions">
-                  <button type="button" onClick={props.onDismissLayoutPreferenceIssue}>
-                    关闭
-                  </button>
-                </div>
-              </div>
-            ) : (
-              saveFeedback && <SaveFeedbackBanner feedback={saveFeedback} onClose={clearSaveFeedback} />
-            )}
-          </div>
-        )}
+        <WorkspaceNotices
+          uploadErrors={attachments.errors}
+          layoutPreferenceIssue={props.layoutPreferenceIssue ?? null}
+          onDismissLayoutPreferenceIssue={props.onDismissLayoutPreferenceIssue}
+          saveFeedback={saveFeedback}
+          onCloseSaveFeedback={clearSaveFeedback}
+        />
         {!home && (
           <ConversationCanvas
             ref={canvasRef}
             onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}
           >
             {detail === null ? (
-              conversationId === null && !requestView.echo ? (
+              loadFailure !== null && conversationId !== null ? (
+                <ConversationLoadFailure
+                  message={loadFailure}
+                  onRetry={() => ignore(() => runtime.selectConversation(conversationId))}
+                />
+              ) : conversationId === null && !requestView.echo && !resuming ? (
                 <WelcomeState />
+              ) : resuming || (loadingConversation && snapshot.loading) ? (
+                <ConversationLoading />
               ) : null
             ) : detail.messages.length === 0 ? (
-              requestView.echo ? null : (
+              requestView.echo ? null : paperProject ? (
+                <PaperCreatedState topic={paperProject.topic} onOpenChapters={() => paper.openPaperView("chapters")} />
+              ) : (
                 <NewConversationState />
               )
             ) : (
-              <ChatMessageList
-                detail={detail}
-                activity={activity}
-                activeMessageId={activeMessageId}
-                progress={progress}
-                onToggleProgress={toggleProgress}
-                readRunHistory={readRunHistory}
-                onSelectAction={selectAction}
-                files={files}
-                highlightedMessageId={locator.highlightedMessageId}
-                loadPreview={loadPreview}
-                onPreview={openPreview}
-                onDownload={downloadFile}
-                onOpenFiles={locator.viewFiles}
-                onRegenerate={regenerate}
-                onUnlockResult={unlockResult}
-                onRecharge={props.onOpenRecharge}
-                visible={visible}
-                decorateTask={decorateTask}
-                requestSummary={requestSummary}
-                requestControls={
-                  requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId
-                    ? { taskId: requestView.regeneratingTaskId, node: decisionCard }
-                    : null
-                }
-              />
+              <AreaBoundary
+                label="对话内容"
+                resetKey={conversationId}
+                onFault={() => conversationId !== null && forgetResume(conversationId)}
+              >
+                <ChatMessageList
+                  detail={listDetail ?? detail}
+                  activity={activity}
+                  activeMessageId={activeMessageId}
+                  progress={progress}
+                  onToggleProgress={toggleProgress}
+                  readRunHistory={readRunHistory}
+                  onSelectAction={selectAction}
+                  files={files}
+                  highlightedMessageId={locator.highlightedMessageId}
+                  loadPreview={loadPreview}
+                  onPreview={openPreview}
+                  onDownload={downloadFile}
+                  onOpenFiles={locator.viewFiles}
+                  onRegenerate={regenerate}
+                  onUnlockResult={unlockResult}
+                  onRecharge={props.onOpenRecharge}
+                  visible={visible}
+                  decorateTask={decorateTask}
+                  requestSummary={requestSummary}
+                  chapterSelection={replyChapterSelection}
+                  requestControls={
+                    requestView.decisionCard?.placement === "row" && requestView.regeneratingTaskId
+                      ? { taskId: requestView.regeneratingTaskId, node: decisionCard }
+                      : null
+                  }
+                />
+              </AreaBoundary>
             )}
             {requestView.echo && (
               <RequestEchoRows
@@ -552,21 +604,23 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           home={home}
           concealed={requestView.decisionCard !== null}
           paperTemplates={
-            <PaperTemplatePicker
-              key={props.schoolId ?? "none"}
-              runtime={paperRuntime}
-              selectedId={draft.state.paper?.template.template_id ?? null}
-              disabled={false}
-              onSelect={(template) => {
-                draft.dispatch({ type: "select-template", template });
-                composerRef.current?.focus();
-              }}
-            />
+            hasProject ? undefined : (
+              <PaperTemplatePicker
+                key={props.schoolId ?? "none"}
+                runtime={paperRuntime}
+                selectedId={draft.state.paper?.template.template_id ?? null}
+                disabled={requestView.busy}
+                onSelect={(template) => {
+                  draft.dispatch({ type: "select-template", template });
+                  composerRef.current?.focus();
+                }}
+              />
+            )
           }
           hasPaperTemplate={draft.state.paper !== null || (draft.state.chapter ?? null) !== null}
           selectedTask={draft.state.taskIntent}
           onSelectTask={(intent) => draft.dispatch({ type: "select-task", intent })}
-          onOpenPaper={() => {}}
+          onOpenPaper={() => paper.openPaperView("chapters")}
           libraryOpen={visible && props.skillLibraryOpen}
           onLibraryOpenChange={props.onSkillLibraryOpenChange}
           skillClient={props.skillClient}
@@ -577,7 +631,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           }}
           onRemoveSkill={(code) => draft.dispatch({ type: "remove-skill", code })}
           value={draft.state.content}
-          placeholder={draft.state.paper ? "描述论文主题、范围与写作要求…" : "描述问题、研究目标或写作要求…"}
+          placeholder={composerPlaceholder(draft.state)}
           disabled={composerDisabled}
           attachments={attachments.chips}
           startAction={attachments.startAction}
@@ -605,7 +659,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
             )
           }
           inputHeader={inputHeader}
-          sendHint={SEND_HINT}
+          sendHint={COMPOSER_SEND_HINT}
           sendDisabled={sendDisabled}
           onChange={(content) => draft.dispatch({ type: "set-content", content })}
           onKeyDown={(event: KeyboardEvent<HTMLTextAreaElement>) => {

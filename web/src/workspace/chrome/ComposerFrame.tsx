@@ -9,6 +9,8 @@ export interface ComposerAttachmentChip {
   key: string;
   label: string;
   uploadState?: UploadState;
+  /** While uploading: how much has gone out, in whole percent. */
+  progress?: number;
   error?: string;
   removeLabel: string;
   onRemove: () => void;
@@ -90,7 +92,10 @@ export const ComposerFrame = forwardRef<HTMLTextAreaElement, ComposerFrameProps>
                 ▣ {chip.label}
               </span>
               {chip.uploadState !== undefined && (
-                <span className="tsw-composer-chip-state">{UPLOAD_STATE_TEXT[chip.uploadState]}</span>
+                <span className="tsw-composer-chip-state">
+                  {UPLOAD_STATE_TEXT[chip.uploadState]}
+                  {chip.uploadState === "uploading" && chip.progress !== undefined && ` ${chip.progress}%`}
+                </span>
               )}
               {chip.error !== undefined && (
                 <span className="tsw-composer-chip-error" title={chip.error}>
@@ -125,7 +130,12 @@ export const ComposerFrame = forwardRef<HTMLTextAreaElement, ComposerFrameProps>
         />
         <div className="tsw-composer-actions">
           {startAction}
-          {sendHint !== undefined && <span className="tsw-send-hint">{sendHint}</span>}
+          {sendHint !== undefined && (
+            // The hint gives way in a narrow column; its whole text stays on hover.
+            <span className="tsw-send-hint" title={typeof sendHint === "string" ? sendHint : undefined}>
+              {sendHint}
+            </span>
+          )}
           <button
             type="button"
             className="tsw-send-button"

@@ -57,7 +57,8 @@ describe("PaperTemplatePicker", () => {
       />,
     );
     expect(await screen.findByRole("button", { name: /综述模板/ })).toBeDisabled();
-    // A template a stored draft could not restore is not offered.
+    // A template a stored draft could not restore is not offered, and the picker says so.
     expect(screen.getAllByRole("button")).toHaveLength(1);
+    expect(screen.getByText("有 1 个论文模板的记录不完整，暂不提供。")).toHaveAttribute("role", "status");
   });
 });

@@ -19,7 +19,12 @@ export interface PaperTemplatePickerProps {
 type TemplateList =
   | { status: "loading" }
   | { status: "failed"; message: string }
-  | { status: "loaded"; templates: readonly PaperTemplate[] };
+  | { status: "loaded"; templates: readonly PaperTemplate[]; dropped: number };
+
+/** Said when the service listed templates whose records are incomplete, which are not offered. */
+export function droppedTemplatesText(count: number): string {
+  return `有 ${count} 个论文模板的记录不完整，暂不提供。`;
+}
 
 /** The paper templates offered in the composer; loaded when it appears and again on "重试". */
 export function PaperTemplatePicker({ runtime, selectedId, disabled, onSelect }: PaperTemplatePickerProps) {
@@ -31,8 +36,10 @@ export function PaperTemplatePicker({ runtime, selectedId, disabled, onSelect }:
     setList({ status: "loading" });
     runtime.listTemplates().then(
       (templates) => {
-        // Only templates a stored draft can restore are offered.
-        if (current === generation.current) setList({ status: "loaded", templates: templates.filter(isValidTemplate) });
+        // Only templates a stored draft can restore are offered; the others are counted, not hidden in silence.
+        if (current !== generation.current) return;
+        const offered = templates.filter(isValidTemplate);
+        setList({ status: "loaded", templates: offered, dropped: templates.length - offered.length });
       },
       (error: unknown) => {
         if (current === generation.current)
@@ -65,16 +72,26 @@ export function PaperTemplatePicker({ runtime, selectedId, disabled, onSelect }:
       </p>
     );
   }
+  const droppedNote =
+    list.dropped > 0 ? (
+      <p className="paper-template-status" role="status">
+        {droppedTemplatesText(list.dropped)}
+      </p>
+    ) : null;
   if (list.templates.length === 0) {
     return (
-      <p className="paper-template-status" role="status">
-        当前没有可用论文模板。
-      </p>
+      <>
+        <p className="paper-template-status" role="status">
+          当前没有可用论文模板。
+        </p>
+        {droppedNote}
+      </>
     );
   }
   return (
     <div className="paper-template-picker">
       <p className="paper-template-hint">选择模板并描述主题；发送后，在对话中选择要写的章节。</p>
+      {droppedNote}
       <div className="paper-template-cards">
         {list.templates.map((template) => {
           const selected = template.template_id === selectedId;

@@ -139,6 +139,12 @@ describe("composerDraftReducer", () => {
       { paper: { template, referenceMaterial: "新材料" } },
     ],
     ["clear keeps the conversation", fullDraft(5, 4), { type: "clear" }, whole(emptyDraft(5))],
+    [
+      "restore-question fills an empty composer, keeping the conversation",
+      draft(),
+      { type: "restore-question", conversationId: 5, draft: fullDraft(null, 9) },
+      whole({ ...fullDraft(null), conversationId: 5 }),
+    ],
   ])("%s, raising the revision", (_name, before, action, expected) => {
     const after = composerDraftReducer(before, action);
     expect(after).not.toBe(before);
@@ -189,6 +195,16 @@ describe("composerDraftReducer", () => {
       { type: "select-skill", skill: { ...skill("a"), name: "other" } },
     ],
     ["set-paper-material without a paper", draft(), { type: "set-paper-material", content: "x" }],
+    [
+      "restore-question into a composer the user filled",
+      draft({ content: "新问题" }),
+      { type: "restore-question", conversationId: 5, draft: fullDraft(5) },
+    ],
+    [
+      "restore-question for another conversation",
+      draft(),
+      { type: "restore-question", conversationId: 6, draft: fullDraft(6) },
+    ],
   ])("%s leaves the draft unchanged", (_name, before, action) => {
     expect(composerDraftReducer(before, action)).toBe(before);
   });

@@ -1,6 +1,7 @@
 import type { SelectedSkill } from "../../api/contracts/skills";
 import {
   emptyDraft,
+  hasDraftContent,
   type ChapterAction,
   type ComposerDraft,
   type DraftAttachment,
@@ -17,6 +18,7 @@ export type ComposerDraftAction =
   | { type: "bind-submission"; conversationId: number; expectedRevision: number }
   | { type: "restore-submission"; conversationId: number | null; expectedRevision: number; draft: ComposerDraft }
   | { type: "clear-submission"; conversationId: number | null; expectedRevision: number }
+  | { type: "restore-question"; conversationId: number; draft: ComposerDraft }
   | {
       type: "append-attachments";
       conversationId: number | null;
@@ -61,6 +63,11 @@ export function composerDraftReducer(draft: ComposerDraft, action: ComposerDraft
         : draft;
     case "restore-submission":
       return guardHolds(action.conversationId, action.expectedRevision)
+        ? { ...action.draft, conversationId: draft.conversationId, revision }
+        : draft;
+    case "restore-question":
+      // A question the service accepted and then failed comes back only into an untouched composer.
+      return draft.conversationId === action.conversationId && !hasDraftContent(draft)
         ? { ...action.draft, conversationId: draft.conversationId, revision }
         : draft;
     case "clear-submission":

@@ -6,6 +6,7 @@ import {
   keepUnreadableDraft,
   loadDraft,
   readResumeConversationId,
+  forgetResumeTarget,
   removeDraft,
   saveDraft,
   type UserId,
@@ -109,6 +110,14 @@ export class ComposerDraftStore {
       this.save(current);
     });
     this.publish(current, issue);
+  };
+
+  readonly forgetResume = (conversationId: number): void => {
+    try {
+      forgetResumeTarget(this.storage, this.userId, conversationId);
+    } catch {
+      // Storage that cannot be written cannot reopen anything either.
+    }
   };
 
   private switchTo(conversationId: number | null, revision: number): void {

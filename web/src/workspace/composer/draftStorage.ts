@@ -46,6 +46,12 @@ export function removeDraft(storage: WebStorage, userId: UserId, conversationId:
   if (storage.getItem(lastKey) === JSON.stringify(conversationId)) storage.removeItem(lastKey);
 }
 
+/** Stops naming the conversation as the one to reopen at start; its draft stays. */
+export function forgetResumeTarget(storage: WebStorage, userId: UserId, conversationId: number): void {
+  const lastKey = lastDraftStorageKey(userId);
+  if (storage.getItem(lastKey) === JSON.stringify(conversationId)) storage.removeItem(lastKey);
+}
+
 /**
  * The conversation to reopen at start: the last drafted one while its draft still has content; null for
  * none (or for the "new" draft, which needs no conversation). Throws when the key or that draft is invalid.

@@ -16,6 +16,8 @@ export interface ComposerDraftHandle {
   resumeConversationId: number | null;
   beginSubmission: () => void;
   endSubmission: (accepted: boolean) => void;
+  /** Drops the conversation as the one to reopen at start (its draft stays stored). */
+  forgetResume: (conversationId: number) => void;
 }
 
 /**
@@ -41,5 +43,6 @@ export function useComposerDraft(
     resumeConversationId: snapshot.resumeConversationId,
     beginSubmission: store.beginSubmission,
     endSubmission: store.endSubmission,
+    forgetResume: store.forgetResume,
   };
 }

@@ -3,6 +3,8 @@ import { describe, expect, it, vi } from "vitest";
 
 import type { FileSavePort } from "../../desktop/files/fileSave";
 import { RuntimeActionError } from "../../runs/store/runtimeActionError";
+import { UpdateControllerContext } from "../../updates/updateContext";
+import type { UpdateController } from "../../updates/updateController";
 import { SaveFeedbackBanner, useShelfFileSave } from "./useShelfFileSave";
 
 const file = { displayName: "报告.md", downloadUrl: "/api/files/1" };
@@ -41,5 +43,27 @@ describe("saving a shelf file", () => {
     await act(() => save(file).catch(() => {}));
     expect(screen.queryByRole("alert")).toBeNull();
     expect(screen.queryByRole("status")).toBeNull();
+  });
+
+  it("says so when an update is being installed, and does not open the save dialog", async () => {
+    let save!: (f: typeof file) => Promise<unknown>;
+    const port = { chooseDestination: vi.fn(async () => "/home/u/报告.md"), writeDestination: vi.fn(async () => {}) };
+    const installing = {
+      beginLocalOperation: () => {
+        throw new Error("正在启动更新安装，请稍候。");
+      },
+    } as unknown as UpdateController;
+    render(
+      <UpdateControllerContext.Provider value={installing}>
+        <Harness
+          store={{ downloadConversationFile: vi.fn(async () => bytes) }}
+          port={port}
+          onReady={(s) => (save = s)}
+        />
+      </UpdateControllerContext.Provider>,
+    );
+    await act(() => save(file).catch(() => {}));
+    expect(screen.getByRole("alert")).toHaveTextContent("正在启动更新安装，请稍候。");
+    expect(port.chooseDestination).not.toHaveBeenCalled();
   });
 });

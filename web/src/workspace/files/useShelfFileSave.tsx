@@ -27,9 +27,16 @@ export function useShelfFileSave(store: ConversationFileDownloader, port: FileSa
   const [feedback, setFeedback] = useState<SaveFeedback | null>(null);
   const saveShelfFile = useCallback(
     async (file: SavableConversationFile) => {
-      const end = updater ? updater.beginLocalOperation(UPDATE_BLOCKER_TEXTS.conversationFileSaving) : () => {};
+      setFeedback(null);
+      let end: () => void;
       try {
-        setFeedback(null);
+        end = updater ? updater.beginLocalOperation(UPDATE_BLOCKER_TEXTS.conversationFileSaving) : () => {};
+      } catch (refusal) {
+        // An update is being installed: say so rather than let the click come to nothing.
+        setFeedback({ tone: "error", text: refusal instanceof Error ? refusal.message : "文件保存失败。" });
+        throw refusal;
+      }
+      try {
         const result = await saveConversationFile(store, file, port);
         if (result.status === "saved") setFeedback({ tone: "success", text: `文件已保存到 ${result.path}` });
         return result;

@@ -1,6 +1,6 @@
 import { useRef, type ReactNode } from "react";
 
-import type { UploadRecord } from "../../api/clients/conversationClients";
+import type { UploadProgress, UploadRecord } from "../../api/clients/conversationClients";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdater } from "../../updates/updateContext";
 import type { ComposerDraft } from "../composer/composerDraft";
@@ -13,7 +13,7 @@ export interface WorkspaceAttachmentsOptions {
   conversationId: number | null;
   draft: ComposerDraft;
   dispatch(action: ComposerDraftAction): void;
-  uploadFile(file: File): Promise<UploadRecord>;
+  uploadFile(file: File, onProgress?: UploadProgress): Promise<UploadRecord>;
   /** Why files are refused now, or null. */
   refusal: string | null;
 }

@@ -22,13 +22,14 @@ function sectionsOf(selection: ChapterSelection) {
 /** "✓ 已选章节：" and the chosen titles in section order; also used by the reply row. */
 export function ChapterSelectionSummary({ selection }: { selection: ChapterSelection }) {
   const keys = new Set(selection.selected_section_keys ?? []);
-  const titles = sectionsOf(selection)
-    .filter((section) => keys.has(section.section_key))
-    .map((section) => section.title)
-    .join("、");
+  const chosen = sectionsOf(selection).filter((section) => keys.has(section.section_key));
+  const titles = chosen.map((section) => section.title).join("、");
+  // Keys the outline no longer holds are named as such, never dropped in silence.
+  const missing = keys.size - new Set(chosen.map((section) => section.section_key)).size;
   return (
     <p className="chapter-selection-summary">
       <span aria-hidden="true">✓</span> 已选章节：{titles}
+      {missing > 0 && `${titles === "" ? "" : "；"}另有 ${missing} 个所选章节已不在提纲中`}
     </p>
   );
 }

@@ -114,6 +114,18 @@ describe("what the flow shows", () => {
       { statusIndicator: null, replyMessageId: 102 },
     ],
     [
+      "no submitting indicator after the watched run has ended, while the send still settles",
+      input(
+        {
+          ...held({ status: "ready" }),
+          busyConversationId: 10,
+          executionWatch: { requestId: "key-1", conversationId: 10, priorMessageIds: [] },
+        },
+        { conversation: conversationDetail(10, { tasks: [taskRecord()], runs: [runRecord({ status: "completed" })] }) },
+      ),
+      { statusIndicator: null, replyMessageId: 102 },
+    ],
+    [
       "an unknown status draws no card",
       input(held({ status: "strange" as never })),
       { decisionCard: null, statusIndicator: null },

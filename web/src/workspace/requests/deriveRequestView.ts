@@ -69,10 +69,13 @@ export function deriveRequestView(input: RequestViewInput): RequestView {
 
   let currentTask: TaskRecord | null = null;
   if (current?.task_id) currentTask = tasks.find((task) => task.task_id === current.task_id) ?? null;
-  if (!currentTask && watch && activity?.runId) {
+  // The watched execution's own task: the followed run's, or once it has ended the one it added.
+  if (!currentTask && watch && (activity === null || activity.runId)) {
     currentTask =
       tasks.find(
-        (task) => task.run_id === activity.runId && !watch.priorMessageIds.includes(task.assistant_message_id),
+        (task) =>
+          (activity === null || task.run_id === activity.runId) &&
+          !watch.priorMessageIds.includes(task.assistant_message_id),
       ) ?? null;
   }
 

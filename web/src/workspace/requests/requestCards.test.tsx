@@ -191,8 +191,12 @@ describe("ChapterSelectionCard", () => {
     expect(probe.held()).toEqual([]);
   });
 
-  it("summarises a recorded choice in section order", () => {
-    card({ selection: { ...selection, selected_section_keys: ["s3", "s1"] } });
-    expect(screen.getByText(/已选章节/).textContent).toBe("✓ 已选章节：引言、结果");
+  it.each([
+    [["s3", "s1"], "✓ 已选章节：引言、结果"],
+    [["s3", "gone", "s1"], "✓ 已选章节：引言、结果；另有 1 个所选章节已不在提纲中"],
+    [["gone"], "✓ 已选章节：另有 1 个所选章节已不在提纲中"],
+  ])("summarises the recorded choice %j in section order, naming keys the outline lost", (keys, text) => {
+    card({ selection: { ...selection, selected_section_keys: keys } });
+    expect(screen.getByText(/已选章节/).textContent).toBe(text);
   });
 });

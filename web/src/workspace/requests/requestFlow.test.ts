@@ -57,6 +57,34 @@ describe("sending the draft", () => {
     expect(h.state().inFlight.size).toBe(0);
   });
 
+  it("shows the running send's request again after a switch away and back while its run streams", async () => {
+    const h = opened();
+    await settle();
+    h.drafts.type("问题");
+    const sent = deferred<number>();
+    h.conversations.sendMessage.mockImplementation((input) => {
+      input.onAccepted();
+      return sent.promise;
+    });
+    void h.flow.submitDraftRequest();
+    await settle();
+    expect(h.state().held).toMatchObject({ request_id: "key-1", conversation_id: 10 });
+
+    h.requests.latest.mockResolvedValueOnce(requestRecord({ request_id: "other", conversation_id: 11 }));
+    h.conversations.open(11);
+    await settle();
+    expect(h.state().held).toMatchObject({ request_id: "other" });
+    h.conversations.open(10);
+    await settle();
+    expect(h.state().held).toMatchObject({ request_id: "key-1", conversation_id: 10, status: "ready" });
+    expect(h.state().busyConversationId).toBe(10);
+
+    h.requests.get.mockResolvedValueOnce(requestRecord({ status: "completed", revision: 2, task_id: "t-1" }));
+    sent.resolve(10);
+    await settle();
+    expect(h.state().held).toMatchObject({ status: "completed" });
+  });
+
   it("creates a conversation first when none is active and binds the draft to it", async () => {
     const h = flowHarness();
     h.flow.start();
@@ -553,6 +581,28 @@ describe("regenerating a reply", () => {
       "历史任务没有保存原选章记录，无法安全重新生成。请在论文章节中选择范围。",
     ],
     [
+      "a paper reply whose template is unrecorded and has no recorded request",
+      (h: ReturnType<typeof flowHarness>) => {
+        h.conversations.open(10, {
+          tasks: [failedTask],
+          messages: [{ ...userMessage, selected_template: { status: "unrecorded" } }],
+        });
+        h.requests.forTask.mockRejectedValue(new ApiError(404, "无", null));
+      },
+      "历史任务没有保存原选章记录，无法安全重新生成。请在论文章节中选择范围。",
+    ],
+    [
+      "a paper reply whose template is unavailable and has no recorded request",
+      (h: ReturnType<typeof flowHarness>) => {
+        h.conversations.open(10, {
+          tasks: [failedTask],
+          messages: [{ ...userMessage, selected_template: { status: "unavailable" } }],
+        });
+        h.requests.forTask.mockRejectedValue(new ApiError(404, "无", null));
+      },
+      "历史任务没有保存原选章记录，无法安全重新生成。请在论文章节中选择范围。",
+    ],
+    [
       "a templated request without sections",
       (h: ReturnType<typeof flowHarness>) =>
         h.requests.forTask.mockResolvedValue(
@@ -608,4 +658,151 @@ describe("regenerating a reply", () => {
     h.setInstalling(true);
     await expect(h.flow.regenerateReply(2)).rejects.toThrow("正在启动更新安装，请稍候。");
   });
+});
+
+describe("a question the service accepted and then failed", () => {
+  const question = {
+    content: "比较两种疗法",
+    attachments: [{ stored_path: "u/a.pdf", original_filename: "a.pdf", mime_type: "application/pdf", size_bytes: 3 }],
+    selectedSkills: [{ code: "s1", name: "技能", version: "1" }],
+    chapter: { sectionKeys: ["intro"], title: "引言", action: "revise" },
+  };
+
+  async function sent(status: "interpreting" | "waiting" | "ready") {
+    const h = opened();
+    await settle();
+    h.drafts.type(question.content, {
+      attachments: question.attachments,
+      selectedSkills: question.selectedSkills,
+      chapter: question.chapter,
+    });
+    h.requests.prepare.mockImplementationOnce(async (conversationId, input, key) =>
+      requestRecord({
+        conversation_id: conversationId,
+        request_id: key,
+        input,
+        status,
+        decision: { action: "chat", summary: "s", question: "哪一种？", options: ["A"] },
+      }),
+    );
+    if (status === "ready") h.conversations.sendMessage.mockRejectedValueOnce(new Error("发送失败"));
+    await h.flow.submitDraftRequest();
+    expect(h.drafts.draft.content).toBe("");
+    return h;
+  }
+  const failed = (changes = {}) =>
+    requestRecord({ status: "failed", revision: 5, error: { message: "理解失败" }, ...changes });
+
+  it.each([
+    [
+      "a poll answer",
+      async (h: ReturnType<typeof flowHarness>) => {
+        h.requests.get.mockResolvedValueOnce(failed());
+        h.scheduler.releaseNext();
+      },
+      "interpreting" as const,
+    ],
+    [
+      "an answer on the card",
+      async (h: ReturnType<typeof flowHarness>) => {
+        h.requests.answer.mockResolvedValueOnce(failed());
+        await h.flow.answerRequest("A");
+      },
+      "waiting" as const,
+    ],
+    [
+      "a reload after a failed execution",
+      async (h: ReturnType<typeof flowHarness>) => {
+        h.requests.get.mockResolvedValue(failed());
+        h.requests.latest.mockResolvedValue(failed());
+        h.conversations.open(11);
+        await settle();
+        h.conversations.open(10);
+      },
+      "ready" as const,
+    ],
+  ])("puts the whole question back into the composer when the failure arrives by %s", async (_name, fail, status) => {
+    const h = await sent(status);
+    await fail(h);
+    await settle();
+    expect(h.state().errorText).toBe("理解失败");
+    expect(h.drafts.draft).toMatchObject({ conversationId: 10, ...question });
+  });
+
+  it("leaves the composer alone when the failed request had become a task, or the user typed meanwhile", async () => {
+    const h = await sent("interpreting");
+    h.requests.get.mockResolvedValueOnce(failed({ task_id: "t-1" }));
+    h.scheduler.releaseNext();
+    await settle();
+    expect(h.state().errorText).toBe("理解失败");
+    expect(h.drafts.draft.content).toBe("");
+
+    const typed = await sent("interpreting");
+    typed.drafts.type("新的问题");
+    typed.requests.get.mockResolvedValueOnce(failed());
+    typed.scheduler.releaseNext();
+    await settle();
+    expect(typed.drafts.draft.content).toBe("新的问题");
+  });
+
+  it("ends the interpreting step when the request can no longer be read: error shown, question back, nothing held", async () => {
+    const h = await sent("interpreting");
+    expect(h.state().held).toMatchObject({ status: "interpreting" });
+    h.requests.get.mockRejectedValueOnce(new ApiError(404, "请求不存在", null));
+    h.scheduler.releaseNext();
+    await settle();
+    expect(h.state().errorText).toBe("请求不存在");
+    expect(h.state().held).toBeNull();
+    expect(h.state().pendingEcho).toBeNull();
+    expect(h.scheduler.waiting).toEqual([]);
+    expect(h.drafts.draft).toMatchObject(question);
+
+    // The conversation takes the next question.
+    h.drafts.type("再问一次", { attachments: [], selectedSkills: [], chapter: null });
+    await h.flow.submitDraftRequest();
+    expect(h.requests.prepare).toHaveBeenLastCalledWith(10, expect.objectContaining({ content: "再问一次" }), "key-2");
+  });
+
+  it.each([
+    ["a template still offered", 7, [], "请求不存在"],
+    ["a template no longer offered", 9, [], "请求不存在 原问题选择的论文模板已不可用，请重新选择。"],
+    ["chapters", null, ["intro"], "请求不存在 原问题选择的章节未能恢复，请在论文章节中重新选择。"],
+  ])(
+    "rebuilds a question found interpreting after a restart from the request, naming what is lost: %s",
+    async (_name, templateId, sections, text) => {
+      const template = { template_id: 7, name: "综述模板" };
+      const h = flowHarness();
+      h.paper.set({ options: { templates: [template] } });
+      h.requests.latest.mockResolvedValue(
+        requestRecord({
+          status: "interpreting",
+          input: {
+            content: "旧问题",
+            attachments: [],
+            skill_codes: ["s1"],
+            task_intent: "paper",
+            ...(templateId !== null && { template_id: templateId, reference_material: "摘要" }),
+            ...(sections.length > 0 && { section_keys: sections, chapter_action: "revise" }),
+          },
+          selected_skills: [{ code: "s1", name: "技能", version: "1", extra: true } as never],
+        }),
+      );
+      h.conversations.open(10);
+      h.drafts.draft = emptyDraft(10);
+      h.flow.start();
+      await settle();
+      h.requests.get.mockRejectedValueOnce(new ApiError(404, "请求不存在", null));
+      h.scheduler.releaseNext();
+      await settle();
+      expect(h.state().errorText).toBe(text);
+      expect(h.drafts.draft).toEqual({
+        conversationId: 10,
+        revision: 1,
+        content: "旧问题",
+        attachments: [],
+        selectedSkills: [{ code: "s1", name: "技能", version: "1" }],
+        paper: templateId === 7 ? { template, referenceMaterial: "摘要" } : null,
+      });
+    },
+  );
 });

@@ -11,6 +11,7 @@ import {
   INITIAL_REQUEST_FLOW_STATE,
   type ClarificationRequest,
   type FlowDraft,
+  type FlowPaperTemplate,
   type RequestFlowPorts,
   type RequestFlowState,
   type RequestInput,
@@ -32,6 +33,48 @@ export const CHAPTER_WRITING_NOT_ACCEPTED_TEXT = "章节写作尚未受理，请
 /** The content of a chapters-view research choice. */
 export function researchRequestContent(topic: string, title: string): string {
   return `围绕“${topic}”研究${title}，根据研究结果撰写对应章节，保留其他章节。`;
+}
+
+/** Statuses after which a request never fails before its task. */
+const SETTLED_STATUSES: ReadonlySet<string> = new Set(["completed", "cancelled", "failed", "dispatched"]);
+
+export const QUESTION_TEMPLATE_LOST_TEXT = "原问题选择的论文模板已不可用，请重新选择。";
+export const QUESTION_CHAPTERS_LOST_TEXT = "原问题选择的章节未能恢复，请在论文章节中重新选择。";
+
+/**
+ * The question of a request as the service stored it, for when the composer's own copy is gone (the
+ * program was restarted). What cannot be rebuilt is named, so the user knows to pick it again.
+ */
+function questionOfRequest(
+  request: ClarificationRequest,
+  templates: readonly FlowPaperTemplate[],
+): { question: FlowDraft; lost: string[] } {
+  const input = request.input;
+  const intent = input.task_intent;
+  const lost: string[] = [];
+  const templateId = input.template_id;
+  let paper: FlowDraft["paper"] = null;
+  if (templateId !== undefined && templateId !== null) {
+    const template = templates.find((item) => item.template_id === templateId);
+    if (template) {
+      const material = input.reference_material;
+      paper = { template, referenceMaterial: typeof material === "string" ? material : "" };
+    } else lost.push(QUESTION_TEMPLATE_LOST_TEXT);
+  }
+  if (Array.isArray(input.section_keys) && input.section_keys.length > 0) lost.push(QUESTION_CHAPTERS_LOST_TEXT);
+  const skills = Array.isArray(request.selected_skills) ? request.selected_skills : [];
+  return {
+    question: {
+      conversationId: request.conversation_id,
+      revision: 0,
+      content: typeof input.content === "string" ? input.content : "",
+      attachments: Array.isArray(input.attachments) ? input.attachments.map((attachment) => ({ ...attachment })) : [],
+      selectedSkills: skills.map(({ code, name, version }) => ({ code, name, version })),
+      paper,
+      ...((intent === "research" || intent === "image_generation") && { taskIntent: intent }),
+    },
+    lost,
+  };
 }
 
 interface Operation {
@@ -77,6 +120,10 @@ export class RequestFlow {
   private pollWait: ScheduledWait | null = null;
   private pollChain = 0;
   private pollRead: Promise<unknown> | null = null;
+  /** The request each running operation last adopted, to show again when the user comes back to it. */
+  private readonly operationRecords = new Map<number, ClarificationRequest>();
+  /** Questions sent from the composer, by request id, until their request settles. */
+  private readonly sentQuestions = new Map<string, FlowDraft>();
 
   constructor(ports: RequestFlowPorts) {
     this.ports = ports;
@@ -294,7 +341,10 @@ export class RequestFlow {
     } finally {
       release();
       const inFlight = new Set(this.state.inFlight);
-      for (const id of op.conversations) inFlight.delete(id);
+      for (const id of op.conversations) {
+        inFlight.delete(id);
+        if (id !== null) this.operationRecords.delete(id);
+      }
       this.publish({ inFlight, ...(this.state.generation === generation && { busyConversationId: undefined }) });
     }
   }
@@ -303,6 +353,8 @@ export class RequestFlow {
 
   private adoptRequest(record: ClarificationRequest | null): void {
     if (this.disposed) return;
+    if (record && this.state.inFlight.has(record.conversation_id))
+      this.operationRecords.set(record.conversation_id, record);
     const active = this.activeId();
     const tracked = this.state.tracked;
     if (record) {
@@ -325,6 +377,44 @@ export class RequestFlow {
       ...(record && { tracked: { conversationId: record.conversation_id, requestId: record.request_id } }),
       ...this.dropEchoOf(record ? record.conversation_id : active),
     });
+    if (record) this.settleSentQuestion(record);
+  }
+
+  /**
+   * A composer question whose request failed before it became a task is not in the conversation: it goes
+   * back into the composer. Once the request has a task, or ends otherwise, the question is on record.
+   */
+  private settleSentQuestion(record: ClarificationRequest): void {
+    const question = this.sentQuestions.get(record.request_id);
+    if (!question) return;
+    const hasTask = typeof record.task_id === "string" && record.task_id !== "";
+    if (record.status === "failed" && !hasTask) this.restoreQuestion(record.conversation_id, question);
+    if (hasTask || SETTLED_STATUSES.has(record.status)) this.sentQuestions.delete(record.request_id);
+  }
+
+  private restoreQuestion(conversationId: number, question: FlowDraft): void {
+    this.ports.drafts.dispatch({ type: "restore-question", conversationId, draft: question });
+  }
+
+  /**
+   * The request being interpreted can no longer be read (gone, or not ours): stop waiting for it, say
+   * why, and give the question back so the conversation can go on.
+   */
+  private abandonInterpreting(request: ClarificationRequest, error: unknown): void {
+    const tracked = this.state.tracked;
+    const held = this.state.held;
+    const sent = this.sentQuestions.get(request.request_id);
+    const rebuilt = sent
+      ? { question: sent, lost: [] }
+      : questionOfRequest(request, this.ports.paper?.getSnapshot().options?.templates ?? []);
+    this.sentQuestions.delete(request.request_id);
+    this.publish({
+      errorText: [messageOf(error), ...rebuilt.lost].join(" "),
+      ...(held?.request_id === request.request_id && { held: null }),
+      ...(tracked?.requestId === request.request_id && { tracked: null }),
+      ...this.dropEchoOf(request.conversation_id),
+    });
+    this.restoreQuestion(request.conversation_id, rebuilt.question);
   }
 
   /** Runs on a conversation switch, when a run starts or ends, and when the paper project changes. */
@@ -345,7 +435,17 @@ export class RequestFlow {
     if (held && held.conversation_id !== conversationId) this.publish({ errorText: null, regenerationTarget: null });
     if (conversationId === null) return;
     // The running operation adopts its own results; a load answered after it ends would wipe them.
-    if (this.state.inFlight.has(conversationId)) return;
+    // Back in a conversation whose operation still runs (its run streams), show that operation's request.
+    if (this.state.inFlight.has(conversationId)) {
+      const own = this.operationRecords.get(conversationId);
+      if (own && this.state.held !== own)
+        this.publish({
+          held: own,
+          tracked: { conversationId, requestId: own.request_id },
+          requestLoadedConversationId: conversationId,
+        });
+      return;
+    }
 
     const tracked = this.state.tracked;
     const askedId = tracked && tracked.conversationId === conversationId ? tracked.requestId : null;
@@ -415,9 +515,12 @@ export class RequestFlow {
         answer = await read;
       } catch (error) {
         if (stopped()) return;
-        this.publish({ errorText: messageOf(error) });
         // A passing fault must not leave the request interpreting for good.
-        if (isTransientFailure(error) || typeof error === "string") continue;
+        if (isTransientFailure(error) || typeof error === "string") {
+          this.publish({ errorText: messageOf(error) });
+          continue;
+        }
+        this.abandonInterpreting(request, error);
         return;
       } finally {
         this.pollRead = null;
@@ -558,8 +661,9 @@ export class RequestFlow {
         throw error;
       }
       if (!record) return;
-      // From here the service holds the question: a failed execution leaves it on the card, not in the draft.
+      // From here the service holds the question; it comes back only if the request fails before its task.
       if (record.status === "failed") restore();
+      else this.sentQuestions.set(record.request_id, draft);
       drafts.endSubmission(record.status !== "failed");
       this.adoptRequest(record);
       this.publish(this.dropEchoOf(record.conversation_id));
@@ -580,6 +684,9 @@ export class RequestFlow {
         ? await this.prepareTracked(active, send.input, send.requestId, send.restoredRevision)
         : await this.ports.requests.get(active, requestId);
       if (send?.restoredRevision != null && record.status !== "failed") {
+        const restored = this.ports.drafts.current();
+        if (restored.conversationId === active && restored.revision === send.restoredRevision)
+          this.sentQuestions.set(record.request_id, restored);
         this.ports.drafts.dispatch({
           type: "clear-submission",
           conversationId: active,
@@ -852,7 +959,8 @@ export class RequestFlow {
       found = await this.ports.requests.forTask(conversation.id, task.task_id);
     } catch (error) {
       if (!(error instanceof ApiError && error.status === 404)) throw error;
-      if (message.selected_template?.status === "recorded")
+      // Any template, named or not, means chapters were chosen that nothing recorded.
+      if (message.selected_template !== null && message.selected_template !== undefined)
         throw new Error(REGENERATION_TEXTS.noRecordedChapters, { cause: error });
     }
     const input = found?.input;

@@ -90,7 +90,8 @@ export type FlowDraftAction<Draft extends FlowDraft = FlowDraft> =
   | { type: "clear" }
   | { type: "restore-submission"; conversationId: number | null; expectedRevision: number; draft: Draft }
   | { type: "bind-submission"; conversationId: number; expectedRevision: number }
-  | { type: "clear-submission"; conversationId: number; expectedRevision: number };
+  | { type: "clear-submission"; conversationId: number; expectedRevision: number }
+  | { type: "restore-question"; conversationId: number; draft: Draft };
 
 /** The draft store of the mounted composer; read afresh at every step. */
 export interface FlowDraftPort<Draft extends FlowDraft = FlowDraft> {

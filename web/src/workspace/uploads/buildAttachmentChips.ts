@@ -6,6 +6,7 @@ export interface AttachmentChip {
   storedPath?: string;
   label: string;
   uploadState: UploadState;
+  progress?: number;
   error?: string;
   removeLabel: string;
   onRemove(): void;
@@ -50,6 +51,7 @@ export function buildAttachmentChips(draft: DraftChips, queue: QueueChips): Atta
       storedPath,
       label: item.filename,
       uploadState: item.state,
+      progress: item.state === "uploading" ? item.progress : undefined,
       error: item.error,
       removeLabel: `移除 ${item.filename}`,
       onRemove: () => {

@@ -18,11 +18,13 @@ function harness(
   options: { beginUpload?: () => () => void; onUploaded?: (r: UploadRecord, before: string | null) => void } = {},
 ) {
   const transfers = new Map<string, Deferred<UploadRecord>>();
+  const progress = new Map<string, (sent: number, total: number) => void>();
   const started: string[] = [];
   const draft: string[] = [];
   const queue = new UploadQueue({
-    uploadFile: (f) => {
+    uploadFile: (f, onProgress) => {
       started.push(f.name);
+      if (onProgress) progress.set(f.name, onProgress);
       const transfer = deferred<UploadRecord>();
       transfers.set(f.name, transfer);
       return transfer.promise;
@@ -43,7 +45,7 @@ function harness(
     transfers.get(name)!.reject(error);
     await settle();
   };
-  return { queue, started, draft, finish, failWith };
+  return { queue, started, draft, finish, failWith, progress };
 }
 
 describe("the upload queue", () => {
@@ -60,6 +62,25 @@ describe("the upload queue", () => {
     await all;
     expect(h.draft).toEqual(["u/A", "u/B", "u/C", "u/D", "u/E"]);
     expect(h.queue.isBlocked()).toBe(false);
+  });
+
+  it("shows how far each upload went, in whole percent, on its chip while it uploads", async () => {
+    const h = harness();
+    const changes = vi.fn();
+    h.queue.subscribe(changes);
+    const done = h.queue.add([file("A")]);
+    const chips = () =>
+      buildAttachmentChips({ attachments: [], removeAttachment: () => {} }, h.queue).map((c) => c.progress);
+    expect(chips()).toEqual([undefined]);
+    h.progress.get("A")!(512, 2048);
+    expect(chips()).toEqual([25]);
+    const notified = changes.mock.calls.length;
+    h.progress.get("A")!(600, 2048); // 25% to 29%, then 29% again: one change
+    h.progress.get("A")!(601, 2048);
+    expect(changes.mock.calls.length).toBe(notified + 1);
+    await h.finish("A");
+    await done;
+    expect(h.queue.items[0]!.state).toBe("uploaded");
   });
 
   it("holds the local operation for the busy period only, and a refusal fails the job without taking a slot", async () => {

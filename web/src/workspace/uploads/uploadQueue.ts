@@ -1,6 +1,6 @@
 // Attachment uploads, at most two at a time. Each finished file goes to the draft before the next file
 // of the queue that has already finished, so the draft keeps the order in which files were added.
-import type { UploadRecord } from "../../api/clients/conversationClients";
+import type { UploadProgress, UploadRecord } from "../../api/clients/conversationClients";
 import type { UploadState } from "../chrome/ComposerFrame";
 
 export type { UploadState };
@@ -11,10 +11,12 @@ export interface UploadItem {
   state: UploadState;
   error?: string;
   result?: UploadRecord;
+  /** While uploading: how much has gone out, in whole percent. */
+  progress?: number;
 }
 
 export interface UploadQueuePorts {
-  uploadFile(file: File): Promise<UploadRecord>;
+  uploadFile(file: File, onProgress?: UploadProgress): Promise<UploadRecord>;
   onUploaded(result: UploadRecord, beforeStoredPath: string | null): void;
   /** Holds off update installation while transfers run; answers the release. May refuse (throw). */
   beginUpload?(): () => void;
@@ -157,7 +159,7 @@ export class UploadQueue {
 
   private async transfer(job: Job): Promise<void> {
     try {
-      const result = await this.ports.uploadFile(job.file as File);
+      const result = await this.ports.uploadFile(job.file as File, (sent, total) => this.progress(job, sent, total));
       if (!this.jobs.includes(job)) return;
       const index = this.jobs.indexOf(job);
       const before = this.jobs.slice(index + 1).find((later) => later.item.state === "uploaded");
@@ -178,6 +180,14 @@ export class UploadQueue {
       this.notify();
       this.pump();
     }
+  }
+
+  private progress(job: Job, sent: number, total: number): void {
+    if (job.item.state !== "uploading" || !this.jobs.includes(job) || total <= 0) return;
+    const percent = Math.min(100, Math.floor((sent / total) * 100));
+    if (percent === job.item.progress) return;
+    job.item = { ...job.item, progress: percent };
+    this.notify();
   }
 
   private fail(job: Job, error: unknown): void {

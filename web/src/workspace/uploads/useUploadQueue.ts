@@ -1,13 +1,13 @@
 import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from "react";
 
-import type { UploadRecord } from "../../api/clients/conversationClients";
+import type { UploadProgress, UploadRecord } from "../../api/clients/conversationClients";
 import { UploadQueue, type UploadQueuePorts } from "./uploadQueue";
 
 export interface UploadQueueBindingOptions {
   conversationId: number | null;
   /** The stored paths of the draft's attachments. */
   uploadedPaths: readonly string[];
-  uploadFile(file: File): Promise<UploadRecord>;
+  uploadFile(file: File, onProgress?: UploadProgress): Promise<UploadRecord>;
   onUploaded(result: UploadRecord, beforeStoredPath: string | null): void;
   beginUpload?: () => () => void;
   disabled: boolean;

@@ -156,6 +156,10 @@ export class FakeDrafts {
           if (d.conversationId === action.conversationId && d.revision === action.expectedRevision)
             bump(emptyDraft(d.conversationId));
           break;
+        case "restore-question":
+          if (d.conversationId === action.conversationId && d.content === "" && d.attachments.length === 0)
+            bump({ ...action.draft, conversationId: d.conversationId });
+          break;
       }
     },
     beginSubmission: () => {

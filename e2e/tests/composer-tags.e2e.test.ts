@@ -1,0 +1,156 @@
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+
+import { invokeFromPage, type Browser } from "../harness/app";
+import { composerValue, saveShot } from "../harness/chat";
+import { useApp } from "../harness/fixture";
+import { ask, serviceState, textShown } from "../harness/requests";
+import { control } from "../harness/service";
+import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
+
+const INPUT = "textarea[data-onboarding-target=input]";
+
+/** Waits until the selector is gone from the window. */
+async function gone(browser: Browser, selector: string, timeout = 10_000) {
+  await browser.waitUntil(async () => !(await browser.$(selector).isExisting()), {
+    timeout,
+    timeoutMsg: `${selector} stayed`,
+  });
+}
+
+/** Waits until the composer holds the text and takes input again. */
+async function questionBack(browser: Browser, text: string) {
+  const input = await shown(browser, INPUT);
+  await browser.waitUntil(async () => (await input.getValue()) === text && (await input.isEnabled()), {
+    timeout: 20_000,
+    timeoutMsg: `the composer never held ${text} enabled; it held ${await input.getValue()}`,
+  });
+}
+
+describe("the composer's tags and questions that come back", () => {
+  const app = useApp();
+  beforeEach(() => control("reset"));
+  afterEach(async () => {
+    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
+  });
+
+  it("shows a template chosen from the home cards as a tag with its material field, and removes it", async () => {
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await (await shown(browser, "button*=论文写作")).click();
+    const panel = await shown(browser, 'section[aria-label="论文写作选项"]');
+    const card = panel.$("button.paper-template-card");
+    await card.waitForDisplayed({ timeout: 20_000 });
+    const name = await card.$(".paper-template-name").getText();
+    await card.click();
+    await browser.waitUntil(async () => (await card.getText()).includes("已添加到输入框"), { timeout: 10_000 });
+
+    const inputs = await shown(browser, ".paper-composer-inputs");
+    const tag = await inputs.$(".selected-skill-tag").getText();
+    expect(tag).toMatch(/^▤ /);
+    expect(tag).toContain(name);
+    expect(await browser.$(INPUT).getAttribute("placeholder")).toBe("描述论文主题、范围与写作要求…");
+    await (await inputs.$("summary")).click();
+    const material = await shown(browser, 'textarea[aria-label="参考材料"]');
+    await material.setValue("已有摘要");
+    await saveShot(browser, "composer-template-tag");
+
+    await (await inputs.$('button[aria-label="移除论文模板"]')).click();
+    await gone(browser, ".paper-composer-inputs");
+    expect(await browser.$(INPUT).getAttribute("placeholder")).toBe("描述问题、研究目标或写作要求…");
+  });
+
+  it("puts the question back into the composer when the accepted request fails", async () => {
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await control("request-script", { interpretingReads: 2, failWith: "无法理解这个问题" });
+    await ask(browser, "一个会失败的问题");
+    await textShown(browser, "正在理解你的需求…");
+    expect(await composerValue(browser)).toBe("");
+    await saveShot(browser, "composer-request-interpreting");
+    await textShown(browser, "无法理解这个问题");
+    await questionBack(browser, "一个会失败的问题");
+    expect(await browser.$("body").getText()).not.toContain("正在理解你的需求…");
+    await saveShot(browser, "composer-request-failed");
+    expect((await serviceState()).requests.map((request) => request.status)).toEqual(["failed"]);
+  });
+
+  it("ends the interpreting step when the request is gone: the error shows, the question comes back, a new send works", async () => {
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await control("request-script", { interpretingReads: 50 });
+    await ask(browser, "读不到的请求");
+    await textShown(browser, "正在理解你的需求…");
+    await control("faults", {
+      method: "GET",
+      path: "re:^/api/conversations/\\d+/requests/[^/]+$",
+      status: 404,
+      body: { detail: "请求不存在" },
+    });
+    await textShown(browser, "请求不存在");
+    await questionBack(browser, "读不到的请求");
+    await browser.waitUntil(async () => !(await browser.$("body").getText()).includes("正在理解你的需求…"), {
+      timeout: 10_000,
+      timeoutMsg: "the interpreting line stayed",
+    });
+    await saveShot(browser, "composer-request-gone");
+
+    await control("request-script", { interpretingReads: 0 });
+    const send = await shown(browser, "button[aria-label=发送]");
+    await send.waitForEnabled({ timeout: 10_000 });
+    await send.click();
+    await browser.waitUntil(async () => (await serviceState()).runs.some((run) => run.status === "completed"), {
+      timeout: 40_000,
+      timeoutMsg: "the second send never ran",
+    });
+    expect(await composerValue(browser)).toBe("");
+  }, 120_000);
+
+  it("asks to turn finished research into a paper, asks for chapters, and keeps the choice on the reply", async () => {
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await control("request-script", { researchThenPaper: true, chapterSelection: true });
+    await control("run-script", { mode: "stream", eventDelayMs: 20, deltas: 10 });
+    await control("paper-script", { stepDelayMs: 150 });
+    await ask(browser, "研究效应量并撰写论文");
+    const card = await shown(browser, 'section[aria-label="需求确认"]');
+    await textShown(browser, "是否使用本次研究结果生成论文？", 60_000);
+    await saveShot(browser, "composer-paper-confirmation");
+    await (await card.$("button*=选择论文模板")).click();
+
+    const dialog = await shown(browser, "div.paper-setup-popover");
+    const select = dialog.$("select");
+    await browser.waitUntil(async () => (await select.$$("option").length) > 1, { timeout: 20_000 });
+    await select.selectByIndex(1);
+    await dialog.$("input").setValue("效应量研究");
+    const next = dialog.$("button=继续");
+    await next.waitForEnabled({ timeout: 20_000 });
+    await next.click();
+
+    const chapters = await shown(browser, 'section[aria-label="章节范围"]');
+    await textShown(browser, "这次先写哪些章节？");
+    const boxes = await chapters.$$(".chapter-selection-options input[type=checkbox]");
+    expect(boxes.length).toBeGreaterThan(1);
+    await boxes[1]!.click();
+    await saveShot(browser, "composer-chapter-selection");
+    await (await chapters.$("button.chapter-selection-submit")).click();
+
+    const summary = await shown(browser, '[data-side="assistant"] .chapter-selection-summary');
+    await browser.waitUntil(async () => (await summary.getText()).startsWith("✓ 已选章节："), { timeout: 20_000 });
+    // The summary stands on the research reply's own row, not on a row of its own.
+    const onReply = await browser.execute(
+      () =>
+        document
+          .querySelector(".chapter-selection-summary")
+          ?.closest("[data-message-id]")
+          ?.getAttribute("data-message-id") ?? null,
+    );
+    expect(onReply).not.toBeNull();
+    await saveShot(browser, "composer-chapters-on-reply");
+    const state = await serviceState();
+    expect(state.requests.map((request) => request.status)).toEqual(["completed"]);
+  }, 180_000);
+});

@@ -1,0 +1,97 @@
+// The main screens at three window sizes: no text cut, no short label wrapped, nothing drawn over a text,
+// and every text readable on its own background (WCAG AA). Each screen's picture stays in
+// e2e/artifacts/screens/<size>/.
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+
+import { invokeFromPage, type Browser } from "../harness/app";
+import { openConversation, runEnded, sendAsDemo } from "../harness/chat";
+import { fixture, openPreview, seedFiles } from "../harness/conversationFiles";
+import { useApp } from "../harness/fixture";
+import { layoutFaults, type LayoutFault } from "../harness/layoutCheck";
+import { headingShows, startPaperFromDialog } from "../harness/papers";
+import { artifactsDir } from "../harness/paths";
+import { control } from "../harness/service";
+import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
+
+const SIZES = [
+  [900, 620],
+  [1280, 800],
+  [1920, 1080],
+] as const;
+
+const SETTINGS = ["个人资料", "积分与使用", "充值与订单", "邀请与奖励", "积分提现", "应用设置", "支持"];
+
+describe.each(SIZES)("the main screens at %i × %i", (width, height) => {
+  const app = useApp();
+  beforeEach(() => control("reset"));
+  afterEach(async () => {
+    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
+  });
+
+  it("shows every text whole, on one line where it is a label, uncovered and readable", async () => {
+    const { browser } = app.current;
+    const dir = join(artifactsDir, "screens", `${width}x${height}`);
+    mkdirSync(dir, { recursive: true });
+    const found: (LayoutFault & { screen: string })[] = [];
+    async function check(screen: string) {
+      await browser.saveScreenshot(join(dir, `${screen}.png`));
+      for (const fault of await layoutFaults(browser)) found.push({ screen, ...fault });
+      writeFileSync(join(dir, "faults.json"), JSON.stringify(found, null, 2));
+    }
+
+    const sent = await sendAsDemo({ content: "版面检查", script: { kind: "assistant", eventDelayMs: 1 } });
+    await runEnded(sent.runId);
+    await seedFiles(sent.conversationId, [fixture("two-pages.pdf", "application/pdf")]);
+    await control("paper-script", { stepDelayMs: 50 });
+
+    await browser.setWindowRect(null, null, width, height);
+    expect(await browser.execute(() => [window.innerWidth, window.innerHeight])).toEqual([width, height]);
+
+    await startSignedOut(browser);
+    await check("sign-in");
+    await signInWithSchool(browser);
+    await check("home");
+
+    await openConversation(browser, "版面检查");
+    await shown(browser, '.tsw-message-row[data-side="assistant"]');
+    await check("conversation");
+
+    await openPreview(browser, "two-pages.pdf");
+    await shown(browser, "button=适应宽度");
+    await check("preview");
+    await (await shown(browser, 'button[aria-label="关闭预览"]')).click();
+
+    await startPaperFromDialog(browser, "版面检查论文");
+    await headingShows(browser, /论文已生成/, 90_000);
+    await check("paper-panel");
+    // The task panel holds the reader's button; a panel the page collapsed is opened first.
+    const toggle = browser.$(".task-panel-toggle");
+    if ((await toggle.isExisting()) && (await toggle.getAttribute("aria-expanded")) === "false") await toggle.click();
+    await (await shown(browser, "button=查看论文与导出")).click();
+    await browser.$('section[aria-label="论文内容"]').$("option=v1 · 当前版本").waitForExist({ timeout: 20_000 });
+    await check("paper-reader");
+
+    await (await shown(browser, ".account-trigger")).click();
+    const settings = browser.$('div[role="menu"]').$("button=设置");
+    await settings.waitForDisplayed();
+    await settings.click();
+    for (const [index, label] of SETTINGS.entries()) {
+      const entry = browser.$('nav[aria-label="设置分类"]').$(`button*=${label}`);
+      await entry.waitForDisplayed();
+      await entry.click();
+      await waitForSettledSection(browser);
+      await check(`settings-${index + 1}`);
+    }
+
+    expect(found).toEqual([]);
+  }, 600_000);
+});
+
+/** A section has settled once nothing in it reads as loading. */
+async function waitForSettledSection(browser: Browser) {
+  await browser.waitUntil(async () => !/正在加载|加载中|刷新中/.test(await browser.$(".settings-content").getText()), {
+    timeout: 20_000,
+  });
+}
