@@ -174,10 +174,14 @@ describe("the chat while an agent works, in the real program", () => {
     await watchPage(browser, ["questionTwice", "finishedWithStop"], { question });
     await regenerate.waitForClickable({ timeout: 20_000 });
     await regenerate.click();
-    await browser.waitUntil(async () => (await runStatuses()).length === 2, {
-      timeout: 20_000,
-      timeoutMsg: "重新生成 started no run",
-    });
+    await browser
+      .waitUntil(async () => (await runStatuses()).length === 2, { timeout: 20_000 })
+      .catch(async () => {
+        const body = (await browser.$("body").getText()).replace(/\s+/g, " ");
+        throw new Error(
+          `重新生成 started no run; the window showed: ${body}; service: ${JSON.stringify(await serviceState())}`,
+        );
+      });
     await stopInSlot(browser, 20_000);
     await browser.waitUntil(async () => (await count(browser, `${REPLY} .agent-progress-list > li`)) >= 1, {
       timeout: 20_000,
