@@ -23,7 +23,7 @@ import type { ConversationFile, SuggestedAction } from "../../runs/view/types";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker, useUpdateSelection } from "../../updates/updateContext";
 import { inertProps } from "../../ui/inertProps";
-import { ConversationCanvas, ActivityBar } from "../../ui/frame/framePieces";
+import { ConversationCanvas, ActivityBar, MessageRow } from "../../ui/frame/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
 import { hasDraftContent } from "../composer/composerDraft";
 import { isSendKey } from "../composer/composerKeys";
@@ -583,15 +583,17 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
               />
             )}
             {requestView.chapterRow && (
-              <div className="tsw-message-row" data-side="assistant">
-                <ChapterSelectionCard
-                  key={requestView.chapterRow.key}
-                  selection={requestView.chapterRow.selection}
-                  busy={requestView.busy}
-                  error={flowState.errorText}
-                  onSubmit={(keys) => void flow.submitChapterSelection(keys)}
-                  onCancel={() => void flow.cancelRequest()}
-                />
+              <div className="message-list request-chapter-row">
+                <MessageRow author="Tessary" side="assistant">
+                  <ChapterSelectionCard
+                    key={requestView.chapterRow.key}
+                    selection={requestView.chapterRow.selection}
+                    busy={requestView.busy}
+                    error={flowState.errorText}
+                    onSubmit={(keys) => void flow.submitChapterSelection(keys)}
+                    onCancel={() => void flow.cancelRequest()}
+                  />
+                </MessageRow>
               </div>
             )}
             <div className="tsw-canvas-end" ref={endRef} />
