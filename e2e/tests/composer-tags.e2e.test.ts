@@ -159,6 +159,19 @@ describe("the composer's tags and questions that come back", () => {
 
     const chapters = await shown(browser, 'section[aria-label="章节范围"]');
     await textShown(browser, "这次先写哪些章节？");
+    // The card is Tessary's row, and the conversation scrolls so that it is never below the fold.
+    expect(await chapters.parentElement().parentElement().$(".tsw-message-author").getText()).toBe("Tessary");
+    await browser.waitUntil(
+      () =>
+        browser.execute(() => {
+          const card = document.querySelector('section[aria-label="章节范围"]')?.getBoundingClientRect();
+          const canvas = document.querySelector(".tsw-conversation-canvas")?.getBoundingClientRect();
+          return (
+            card !== undefined && canvas !== undefined && card.bottom > canvas.top && card.bottom <= canvas.bottom + 1
+          );
+        }),
+      { timeout: 10_000, timeoutMsg: "the chapter card stayed out of view" },
+    );
     const boxes = await chapters.$$(".chapter-selection-options input[type=checkbox]");
     expect(boxes.length).toBeGreaterThan(1);
     await boxes[1]!.click();
