@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "react";
 
+import type { SessionUser } from "../../api/contracts/userRecords";
 import { FrameThrottledStore } from "../../lib/frameThrottledStore";
-import type { AuthSession, SessionUser } from "../../session/sessionTypes";
+import type { AuthSession } from "../../session/sessionTypes";
 import { UpdateNotice } from "../../updates/UpdateNotice";
 import { updateMenuLabel } from "../../updates/updateSnapshot";
 import { useUpdateSelection } from "../../updates/updateContext";
