@@ -123,7 +123,8 @@ describe("the chat while an agent works, in the real program", () => {
     await openConversation(browser, "新对话");
     const stop = await stopInSlot(browser, 15_000);
     const slot = await statusSlotText(browser);
-    expect(slot).not.toContain("正在理解");
+    // Not the interpreting indicator (the run's own status text may say "正在理解研究问题").
+    expect(slot).not.toMatch(/正在理解需求|正在理解你的需求/);
     await stillRunning();
     await saveShot(browser, "live-03-back-with-stop");
 
