@@ -154,6 +154,42 @@ describe("account centre", () => {
     expect(await browser.$(".account-ui-order-table").getText()).toContain("已支付");
   });
 
+  it("shows why a checkout failed, shows Alipay's payment code, and ends an order that expires unpaid", async () => {
+    const { browser } = app;
+    await control("recharge", { paidAfterReads: null, ttlMs: 12_000 });
+    await openSettings(browser, "充值与订单");
+    const hundred = browser.$(".account-ui-amount-grid").$("button*=100.00");
+    await hundred.waitForDisplayed();
+    await hundred.click();
+    await control("faults", { method: "POST", path: "re:^/api/wallet/recharge-orders$", status: 503, count: 1 });
+    await browser.$("button=微信购买 100.00 积分").click();
+    await textShown(browser, "injected fault 503");
+    await textShown(browser, "创建订单后，支付二维码会显示在这里。");
+    expect(await browser.$(".account-ui-payment-qr").isExisting()).toBe(false);
+    await shot(browser, "recharge-checkout-failed");
+
+    await browser.$(".account-ui-purchase-card").$("button=支付宝").click();
+    await browser.$("button=支付宝购买 100.00 积分").click();
+    await shown(browser, 'img[alt="支付宝支付二维码"]');
+    const card = browser.$(".account-ui-checkout-card");
+    expect(await card.getText()).toContain("支付宝 · ");
+    expect(await card.$(".account-ui-status").getText()).toBe("待支付");
+    await shot(browser, "recharge-alipay");
+
+    // Nobody pays: once the order's time is up the code gives way to the result.
+    await browser.waitUntil(
+      async () =>
+        (await card
+          .$(".account-ui-payment-result")
+          .getText()
+          .catch(() => "")) === "已过期",
+      { timeout: 30_000, timeoutMsg: "the unpaid order never showed 已过期" },
+    );
+    expect(await browser.$(".account-ui-payment-qr").isExisting()).toBe(false);
+    expect(await menuBalance(browser)).toBe("平台积分 100.00");
+    await shot(browser, "recharge-expired");
+  });
+
   it("sees a payment made after a failed status read without 刷新, and polls only while the section is shown", async () => {
     const { browser } = app;
     await control("recharge", { paidAfterReads: null });
