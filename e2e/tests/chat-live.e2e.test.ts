@@ -158,10 +158,7 @@ describe("the chat while an agent works, in the real program", () => {
     await saveShot(browser, "live-04-stopped");
   }, 180_000);
 
-  // Off while a known fault stands: in about one run of three a click on 重新生成 just after the stop starts
-  // nothing (no request read, no refusal shown, the button stays); the in-between checks pass when it starts.
-  // Turn back on with the fix.
-  it.skip("shows the question once while 重新生成 runs, and no flash of the finished panel or of 正在提交任务", async () => {
+  it("shows the question once while 重新生成 runs, and no flash of the finished panel or of 正在提交任务", async () => {
     const { browser } = app.current;
     await startSignedOut(browser);
     await signInWithSchool(browser);
@@ -171,7 +168,8 @@ describe("the chat while an agent works, in the real program", () => {
     const stop = await stopInSlot(browser, 30_000);
     await stop.click();
     await browser.waitUntil(async () => (await runStatuses()).at(-1) === "cancelled", { timeout: 20_000 });
-    const regenerate = await shown(browser, "button*=重新生成", 20_000);
+    // The reply's own button: the question's title in the sidebar also holds "重新生成".
+    const regenerate = await shown(browser, "button.agent-regenerate", 20_000);
 
     // The new run is held part-way, so what it shows meanwhile is seen while it runs, however busy the machine.
     await control("run-script", { kind: "research", stallAfterEvents: 8, eventDelayMs: 100 });

@@ -102,7 +102,7 @@ describe("runs of clarification requests in the real program", () => {
     await saveShot(browser, "stop-stopping");
     await runsEnded(["cancelled"]);
     await textShown(browser, "生成已停止");
-    const regenerate = await shown(browser, "button*=重新生成");
+    const regenerate = await shown(browser, "button.agent-regenerate");
     await saveShot(browser, "stop-stopped");
     await regenerate.click();
 
