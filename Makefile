@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 TARGET ?= local
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test lint test-cpp test-web test-devservice test-e2e test-sanitize fuzz devservice bench clean
+.PHONY: all deps build run test lint test-cpp test-web test-devservice test-e2e test-sanitize test-windows fuzz devservice bench clean
 
 all: build
 
@@ -38,6 +38,11 @@ test-cpp: build
 test-sanitize: deps
 	@./scripts/test-sanitize.sh
 
+# The Windows shell's portable core and platform layer, cross-built with mingw-w64 and run under Wine in a
+# private network namespace; the Windows libraries are built once from Debian's sources and cached.
+test-windows:
+	@./scripts/windows/test.sh
+
 # libFuzzer targets for the parsers a page or a server feeds, each for FUZZ_SECONDS (default 20).
 fuzz: deps
 	@./scripts/fuzz.sh
@@ -49,4 +54,4 @@ bench: build
 	@./scripts/bench-all.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz dist
+	rm -rf $(BUILD_DIR) build-asan build-fuzz build-windows dist

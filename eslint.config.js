@@ -40,6 +40,23 @@ const layering = [
     message: "the conversation store sits below every screen and the app",
   },
   {
+    target: ["session", "account", "workspace", "preview", "paper", "requests", "ui", "updates", "runs", "api"].map(
+      area,
+    ),
+    from: area("app"),
+    message: "only main.tsx imports app/, the composition root",
+  },
+  {
+    target: ["paper", "preview", "session"].map(area),
+    from: area("workspace"),
+    message: "paper/, preview/ and session/ do not reach into the chat workspace; shared pieces live in ui/",
+  },
+  {
+    target: ["ui", "requests"].map(area),
+    from: [...screens, area("paper")],
+    message: "ui/ and requests/ sit below every screen",
+  },
+  {
     target: area("lib"),
     from: src,
     except: ["./lib"],

@@ -11,6 +11,8 @@ import { createRoot } from "react-dom/client";
 import type { ConversationListSnapshot, ConversationStorePort } from "../../web/src/app/frame/storePorts";
 import type { ConversationDetail, ConversationMessage, RunRecord } from "../../web/src/runs/protocol/records";
 import type { ConversationActivity } from "../../web/src/runs/store/runtimeTypes";
+import { PaperRuntime, type PaperPorts } from "../../web/src/paper/paperRuntime";
+import { IdleRequestClient } from "../../web/src/test/idleRequestClient";
 import { ChatWorkspace } from "../../web/src/workspace/chat/ChatWorkspace";
 import { AT, message as messageRecord, runRecord } from "../../web/src/runs/testing/fixtures";
 import { fmt, mean, median } from "./figures";
@@ -70,6 +72,12 @@ class BenchStore implements ConversationStorePort {
   clearIssue = () => {};
 }
 
+// A paper service and a request client that never answer: the bench measures the chat, not the paper panel
+// or clarification requests.
+const silentPaperService = new Proxy({}, { get: () => () => new Promise(() => {}) }) as PaperPorts;
+const paperRuntime = new PaperRuntime(silentPaperService);
+const requestClient = new IdleRequestClient();
+
 function Workspace({ store }: { store: BenchStore }) {
   const snapshot = useSyncExternalStore(store.subscribe, store.getSnapshot);
   return (
@@ -77,8 +85,8 @@ function Workspace({ store }: { store: BenchStore }) {
       userId={3}
       schoolId={null}
       runtime={store}
-      paperRuntime={null}
-      requestClient={null}
+      paperRuntime={paperRuntime}
+      requestClient={requestClient}
       skillClient={{ list: async () => ({ items: [] }) }}
       snapshot={snapshot}
       theme="light"

@@ -38,7 +38,8 @@ function readScreen(png: string, rects: Rect[]): PaintedRegion[] {
 export async function paintedElements(browser: Browser, name: string, selectors: string[]): Promise<PaintedRegion[]> {
   // A pause rather than frames: a page starved of frames on a loaded machine must not fail the reading.
   await browser.pause(400);
-  const window = await browser.getWindowRect();
+  // Not named `window`: the page functions below read the page's own.
+  const windowRect = await browser.getWindowRect();
   const boxes = await browser.execute((wanted: string[]) => {
     return wanted.map((selector) => {
       const element = document.querySelector(selector);
@@ -52,10 +53,10 @@ export async function paintedElements(browser: Browser, name: string, selectors:
   });
   const viewport = await browser.execute(() => ({ width: window.innerWidth, height: window.innerHeight }));
   mkdirSync(artifactsDir, { recursive: true });
-  const whole = { x: window.x, y: window.y, width: viewport.width, height: viewport.height };
+  const whole = { x: windowRect.x, y: windowRect.y, width: viewport.width, height: viewport.height };
   const regions = readScreen(join(artifactsDir, `${name}.png`), [
     whole,
-    ...boxes.map((box) => ({ ...box!, x: window.x + box!.x, y: window.y + box!.y })),
+    ...boxes.map((box) => ({ ...box!, x: windowRect.x + box!.x, y: windowRect.y + box!.y })),
   ]);
   return regions.slice(1);
 }

@@ -2,42 +2,11 @@
 
 #include <cstdint>
 
+#include "base/utf8.h"
 #include "base/white_space.h"
 
-// Written by hand rather than with GLib's converters: those stop at the first NUL, and the token must
-// come back byte for byte whatever it holds.
 namespace tessary::credentials {
 namespace {
-
-// Decodes one code point at `i`, advancing `i`; nullopt on a broken, overlong or surrogate sequence.
-std::optional<char32_t> next_code_point(std::string_view text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-  const std::uint8_t lead = byte(i);
-  std::size_t extra;
-  char32_t cp;
-  char32_t minimum;
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1, cp = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, cp = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, cp = lead & 0x07, minimum = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (i + extra >= text.size()) return std::nullopt;  // sequence cut short
-  for (std::size_t k = 1; k <= extra; ++k) {
-    const std::uint8_t b = byte(i + k);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  i += extra + 1;
-  return cp;
-}
 
 void append_utf8(platform::SecretBytes& out, char32_t cp) {
   if (cp < 0x80) {

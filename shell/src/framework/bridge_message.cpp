@@ -1,5 +1,8 @@
 #include "bridge_message.h"
 
+#include "capability.h"
+#include "plugin.h"
+
 #include <sodium.h>
 
 #include <cmath>
@@ -68,6 +71,24 @@ Result<std::map<std::string, std::string>> parse_body_headers(std::string_view t
     if (value.is_string()) headers.emplace(name, value.get<std::string>());
   }
   return headers;
+}
+
+namespace {
+// Answers name the command, but never echo an oversized name back into the page.
+std::string shown_command(std::string_view command) {
+  constexpr std::size_t kLongest = 128;
+  if (command.size() <= kLongest) return std::string(command);
+  return "(a command name of " + std::to_string(command.size()) + " bytes)";
+}
+}  // namespace
+
+std::string command_not_found_text(std::string_view command) {
+  return "Command " + shown_command(command) + " not found";
+}
+
+std::string not_allowed_text(std::string_view command, std::string_view window_label) {
+  return shown_command(command) + " not allowed on window \"" + std::string(window_label) +
+         "\": the capability grants no such command";
 }
 
 }  // namespace tessary::framework

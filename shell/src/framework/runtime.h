@@ -1,17 +1,17 @@
 #pragma once
 // The asynchronous runtime: a worker pool for asynchronous work, a pool for blocking work, and the
-// way back to the GTK main thread, where every reply is delivered (WebKit is single-threaded).
+// way back to the UI thread, where every reply is delivered (the web view is single-threaded).
 // Every entry point takes move-only callables, so responders and owned handles can travel along.
-#include <glib.h>
-
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include "base/result.h"
+#include "framework/main_thread.h"
 
 namespace tessary::framework {
 
@@ -42,18 +42,15 @@ class Runtime {
     boost::asio::post(blocking_pool(), std::forward<F>(work));
   }
 
-  // Runs `fn` later on the main thread's GLib main context; always deferred, FIFO among posts.
+  // Runs `fn` later on the UI thread; always deferred, FIFO among posts.
   template <class F>
   static void post_main(F&& fn) {
-    using Fn = std::decay_t<F>;
-    auto* boxed = new Fn(std::forward<F>(fn));
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-          (*static_cast<Fn*>(data))();
-          return G_SOURCE_REMOVE;
-        },
-        boxed, [](gpointer data) { delete static_cast<Fn*>(data); });
+    struct Task final : MainThreadTask {
+      explicit Task(std::decay_t<F>&& f) : fn(std::move(f)) {}
+      void run() override { fn(); }
+      std::decay_t<F> fn;
+    };
+    post_to_main_thread(std::make_unique<Task>(std::decay_t<F>(std::forward<F>(fn))));
   }
 
   // Runs `work` on a blocking thread and hands `done` its value, or the failed task's text:

@@ -1,42 +1,35 @@
 #include "extend_no_proxy.h"
 
-#include <glib.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
+#include "base/utf8.h"
 #include "base/white_space.h"
+#include "platform/environment.h"
 
 namespace tessary {
 namespace {
 
 // `text` is valid UTF-8 here.
 std::string_view trim(std::string_view text) {
-  const char* begin = text.data();
-  const char* end = text.data() + text.size();
-  while (begin < end && is_white_space(g_utf8_get_char(begin))) begin = g_utf8_next_char(begin);
-  while (end > begin) {
-    const char* previous = g_utf8_find_prev_char(begin, end);
-    if (!previous || !is_white_space(g_utf8_get_char(previous))) break;
-    end = previous;
+  std::size_t begin = text.size(), end = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    if (!is_white_space(*next_code_point(text, i))) {
+      begin = std::min(begin, start);
+      end = i;
+    }
   }
-  return {begin, static_cast<std::size_t>(end - begin)};
+  return begin < end ? text.substr(begin, end - begin) : std::string_view();
 }
 
 bool equals_ascii_case_insensitive(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (g_ascii_tolower(a[i]) != g_ascii_tolower(b[i])) return false;
+    if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
-}
-
-std::optional<std::string> read_unicode_variable(const char* name) {
-  const char* value = std::getenv(name);
-  if (!value || !g_utf8_validate(value, -1, nullptr)) return std::nullopt;
-  return std::string(value);
 }
 
 }  // namespace
@@ -50,7 +43,7 @@ std::string build_no_proxy_list(const std::optional<std::string>& upper, const s
     entries.emplace_back(piece);
   };
   for (const auto* value : {&upper, &lower}) {
-    if (!*value || !g_utf8_validate((*value)->data(), static_cast<gssize>((*value)->size()), nullptr)) continue;
+    if (!*value || !is_valid_utf8(**value)) continue;
     std::string_view rest(**value);
     while (true) {
       const auto comma = rest.find(',');
@@ -76,11 +69,12 @@ std::string build_no_proxy_list(const std::optional<std::string>& upper, const s
 }
 
 Status extend_no_proxy() {
-  const auto joined = build_no_proxy_list(read_unicode_variable("NO_PROXY"), read_unicode_variable("no_proxy"));
+  const auto joined = build_no_proxy_list(platform::read_unicode_environment("NO_PROXY"),
+                                          platform::read_unicode_environment("no_proxy"));
   for (const char* name : {"NO_PROXY", "no_proxy"}) {
-    if (setenv(name, joined.c_str(), 1) != 0) {
+    if (auto written = platform::write_environment(name, joined); !written) {
       return fail("failed to set environment variable `" + std::string(name) + "` to `" + joined +
-                  "`: " + std::strerror(errno));
+                  "`: " + written.error());
     }
   }
   return {};

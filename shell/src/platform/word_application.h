@@ -27,7 +27,15 @@ class WordApplicationLocator {
   virtual Result<std::unique_ptr<WordApplication>, WordApplicationError> find() = 0;
 };
 
-// Linux: the desktop's default application for the .docx type.
+// What the user is told, in the platform's own terms: the desktop's default application on Linux, Word
+// itself (found through App Paths) on Windows. `launch_failed` is followed by the system's description.
+struct WordApplicationTexts {
+  std::string unavailable;
+  std::string launch_failed;
+};
+const WordApplicationTexts& word_application_texts();
+
+// Linux: the desktop's default application for the .docx type; Windows: Word's App Paths registration.
 std::unique_ptr<WordApplicationLocator> make_word_application_locator();
 
 }  // namespace tessary::platform

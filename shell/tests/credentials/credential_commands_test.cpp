@@ -234,8 +234,11 @@ TEST_P(CredentialCommands, AStoreThatThrowsAnswersTheTaskFailureText) {
     EXPECT_FALSE(reply.ok);
     const auto record = Json::parse(reply.json);
     EXPECT_EQ(record.at("operation"), operation);
-    EXPECT_THAT(record.at("message").get<std::string>(),
-                ::testing::MatchesRegex(R"(task [0-9]+ panicked with message "broken client")"));
+    // Not a regular expression: GoogleTest's own on Windows has no character classes.
+    const auto message = record.at("message").get<std::string>();
+    EXPECT_THAT(message, ::testing::StartsWith("task "));
+    EXPECT_THAT(message, ::testing::EndsWith(R"( panicked with message "broken client")"));
+    EXPECT_NE(message.find_first_of("0123456789"), std::string::npos);
   }
 }
 

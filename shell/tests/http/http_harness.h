@@ -1,6 +1,8 @@
 #pragma once
 // Drives the HTTP plugin the way the page does, through its five commands, on a FakeAppHandle whose
 // grant scopes fetch to the given URL patterns.
+#include <glib.h>
+
 #include <memory>
 #include <optional>
 #include <string>

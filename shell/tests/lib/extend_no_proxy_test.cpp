@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "lib/extend_no_proxy.h"
+#include "platform/environment.h"
 
 namespace tessary {
 namespace {
@@ -41,8 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExtendNoProxy, WritesBothVariablesEveryStart) {
-  setenv("NO_PROXY", "Example.org", 1);
-  unsetenv("no_proxy");
+  ASSERT_TRUE(platform::write_environment("NO_PROXY", "Example.org"));
+#ifndef _WIN32
+  unsetenv("no_proxy");  // a variable of its own only where names are case-sensitive
+#endif
   ASSERT_TRUE(extend_no_proxy());
   EXPECT_STREQ(std::getenv("NO_PROXY"), "Example.org,127.0.0.1,localhost");
   EXPECT_STREQ(std::getenv("no_proxy"), "Example.org,127.0.0.1,localhost");

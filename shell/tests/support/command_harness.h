@@ -1,14 +1,14 @@
 #pragma once
-// Runs commands the way the bridge does, without a window: replies arrive through the GLib main
-// context, which the harness pumps until the answer is in.
-#include <glib.h>
-
+// Runs commands the way the bridge does, without a window: replies arrive through the UI thread's
+// queue, which the harness runs until the answer is in.
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "framework/context.h"
 #include "framework/ipc.h"
+#include "framework/main_thread.h"
 #include "framework/plugin.h"
 
 namespace tessary::testing {
@@ -51,8 +51,8 @@ bool pump_until(Pred done, std::chrono::milliseconds timeout = std::chrono::seco
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    g_main_context_iteration(nullptr, FALSE);
-    g_usleep(200);
+    framework::run_pending_main_thread_tasks();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   return true;
 }

@@ -10,14 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include <glib.h>
-#include <glib/gstdio.h>
+#include <filesystem>
+#include <random>
+#include <system_error>
 
 namespace tessary::testing {
 
 inline std::vector<std::uint8_t> make_zip(const std::vector<std::pair<std::string, std::string>>& entries) {
-  char* dir = g_dir_make_tmp("docx-XXXXXX", nullptr);
-  const std::string path = std::string(dir) + "/package.zip";
+  const auto file =
+      std::filesystem::temp_directory_path() / ("tessary-docx-" + std::to_string(std::random_device{}()) + ".zip");
+  const std::string path = file.string();
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   std::deque<std::string> contents;  // libzip reads them at close
@@ -30,9 +32,9 @@ inline std::vector<std::uint8_t> make_zip(const std::vector<std::pair<std::strin
   zip_close(archive);
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  g_remove(path.c_str());
-  g_rmdir(dir);
-  g_free(dir);
+  in.close();
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
   return bytes;
 }
 

@@ -2,7 +2,7 @@ import "./preview.css";
 
 import { useEffect, useState } from "react";
 
-import { ContextPanel } from "../workspace/chrome/framePieces";
+import { ContextPanel } from "../ui/frame/framePieces";
 import { ImageReader } from "./ImageReader";
 import { loadFilePreview, type FilePreview, type FilePreviewSource, type PreviewableFile } from "./loadFilePreview";
 import { PdfReader } from "./PdfReader";

@@ -3,7 +3,7 @@ import "../styles/login.css";
 import { useEffect, useId, useRef, useState, type ChangeEvent, type FormEvent } from "react";
 
 import { SchoolField, schoolIdOf } from "../account/school/SchoolField";
-import { ProductLogo } from "../workspace/chrome/ProductLogo";
+import { ProductLogo } from "../ui/ProductLogo";
 import { LegalDialog } from "./LegalDialog";
 import type { LegalDocument } from "./legalDocuments";
 import {

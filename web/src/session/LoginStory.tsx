@@ -1,4 +1,4 @@
-import { ProductLogo } from "../workspace/chrome/ProductLogo";
+import { ProductLogo } from "../ui/ProductLogo";
 import { FilesIcon, PaperIcon, ResearchIcon } from "./LoginIcons";
 
 /** The left half of the sign-in screen: what the workspace is for. */

@@ -273,22 +273,4 @@ int GtkApp::run() {
   return exit_status_;
 }
 
-namespace {
-// Answers name the command, but never echo an oversized name back into the page.
-std::string shown_command(std::string_view command) {
-  constexpr std::size_t kLongest = 128;
-  if (command.size() <= kLongest) return std::string(command);
-  return "(a command name of " + std::to_string(command.size()) + " bytes)";
-}
-}  // namespace
-
-std::string command_not_found_text(std::string_view command) {
-  return "Command " + shown_command(command) + " not found";
-}
-
-std::string not_allowed_text(std::string_view command, std::string_view window_label) {
-  return shown_command(command) + " not allowed on window \"" + std::string(window_label) +
-         "\": the capability grants no such command";
-}
-
 }  // namespace tessary::framework

@@ -1,7 +1,6 @@
 #include "open_paper_word_document.h"
 
-#include <glib.h>
-
+#include "base/utf8.h"
 #include "word_copy.h"
 #include "word_document_checks.h"
 
@@ -11,10 +10,10 @@ namespace {
 CommandError word_application_error(const platform::WordApplicationError& error) {
   using Kind = platform::WordApplicationError::Kind;
   switch (error.kind) {
-    case Kind::Unavailable: return {"word_unavailable", "未找到可打开 Word 文档（.docx）的默认应用。"};
+    case Kind::Unavailable: return {"word_unavailable", platform::word_application_texts().unavailable};
     case Kind::Inaccessible: return {"io_error", "Microsoft Word 注册路径无法访问：" + error.detail};
     case Kind::LaunchFailed:
-    default: return {"io_error", "Word 默认应用启动失败：" + error.detail};
+    default: return {"io_error", platform::word_application_texts().launch_failed + error.detail};
   }
 }
 
@@ -39,7 +38,7 @@ Result<std::string, CommandError> open_word_document(const PaperWordOpenRequest&
   }
   if (auto package = check_docx(request.bytes); !package) return fail(package.error());
   std::string expected = request.fileSha256;
-  for (auto& c : expected) c = g_ascii_tolower(c);
+  for (auto& c : expected) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   if (sha256_hex(request.bytes) != expected) {
     return fail(CommandError{"invalid_request", "Word 文件内容与服务器 SHA-256 不一致。"});
   }
@@ -53,10 +52,7 @@ Result<std::string, CommandError> open_word_document(const PaperWordOpenRequest&
   if (auto written = write_word_copy(path, request.bytes); !written) return fail(written.error());
   if (auto opened = application.value()->open(path); !opened) return fail(word_application_error(opened.error()));
 
-  char* valid = g_utf8_make_valid(path.c_str(), static_cast<gssize>(path.size()));
-  std::string answer(valid);
-  g_free(valid);
-  return answer;
+  return make_valid_utf8(path);
 }
 
 void open_paper_word_document(const framework::InvokeRequest& request, framework::Responder& responder,

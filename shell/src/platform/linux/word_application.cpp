@@ -40,6 +40,11 @@ class DefaultApplicationLocator final : public WordApplicationLocator {
 
 }  // namespace
 
+const WordApplicationTexts& word_application_texts() {
+  static const WordApplicationTexts texts{"未找到可打开 Word 文档（.docx）的默认应用。", "Word 默认应用启动失败："};
+  return texts;
+}
+
 std::unique_ptr<WordApplicationLocator> make_word_application_locator() {
   return std::make_unique<DefaultApplicationLocator>();
 }

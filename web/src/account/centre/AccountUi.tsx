@@ -46,6 +46,23 @@ export function InlineError({ text, onClose }: { text: string; onClose?: (() => 
   );
 }
 
+/**
+ * "关闭" for a section's bar while it shows a failure. The bar goes as a whole: the screen's own copy of a
+ * failure and the store's issue are cleared together.
+ */
+export function closeSectionAlert(
+  message: { kind: "notice" | "error" } | null,
+  issue: string | null | undefined,
+  setMessage: (message: null) => void,
+  onClearIssue: () => void,
+): (() => void) | null {
+  if (message?.kind !== "error" && !issue) return null;
+  return () => {
+    setMessage(null);
+    if (issue) onClearIssue();
+  };
+}
+
 export function Notice({ children }: { children: ReactNode }) {
   return (
     <p className="account-ui-notice" role="status">

@@ -1,4 +1,4 @@
-import type { Theme } from "../../app/preferences/themePreference";
+import type { Theme } from "../../lib/preferences/themePreference";
 import { UpdatePanel } from "../../updates/UpdatePanel";
 import { SectionHeading } from "./AccountUi";
 

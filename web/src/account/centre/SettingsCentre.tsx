@@ -2,9 +2,8 @@ import "../../styles/account-centre.css";
 
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type MutableRefObject } from "react";
 
-import { WorkspacePane } from "../../app/frame/DesktopShell";
-import type { SettingsSection } from "../../app/frame/desktopUiReducer";
-import type { Theme } from "../../app/preferences/themePreference";
+import { WorkspacePane } from "../../ui/layout/DesktopShell";
+import type { Theme } from "../../lib/preferences/themePreference";
 import { applicationVersionFailureText, readApplicationVersion } from "../../updates/readApplicationVersion";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker, useUpdater } from "../../updates/updateContext";
@@ -17,7 +16,13 @@ import { WithdrawSection } from "../withdraw/WithdrawSection";
 import { ignoreRejection, InlineError } from "./AccountUi";
 import { ApplicationSection } from "./ApplicationSection";
 import { ProfileSection } from "./ProfileSection";
-import { DEFERRAL_SUFFIX, savedSchoolValue, SETTINGS_SECTION_TABLE, type UnsavedCheckSlot } from "./settingsSections";
+import {
+  DEFERRAL_SUFFIX,
+  savedSchoolValue,
+  SETTINGS_SECTION_TABLE,
+  type SettingsSection,
+  type UnsavedCheckSlot,
+} from "./settingsSections";
 import { SupportSection, type AboutRecord } from "./SupportSection";
 import { UsageSection } from "./UsageSection";
 

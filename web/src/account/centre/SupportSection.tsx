@@ -3,7 +3,7 @@ import { useId, useState, type FormEvent } from "react";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { formatLongTime } from "../format/accountFormats";
 import type { FeedbackInput } from "../store/accountTypes";
-import { EmptyState, InlineError, Notice, SectionHeading } from "./AccountUi";
+import { EmptyState, InlineError, Notice, SectionHeading, closeSectionAlert } from "./AccountUi";
 import { useUnsavedCheck } from "./useUnsavedCheck";
 import { failureText, type UnsavedCheckSlot } from "./settingsSections";
 
@@ -104,18 +104,7 @@ export function SupportSection(props: SupportSectionProps) {
         )}
       </div>
       {alertText && (
-        <InlineError
-          text={alertText}
-          onClose={
-            message?.kind === "error" || issue
-              ? () => {
-                  // The bar goes as a whole: the screen's own copy of a failure and the store's.
-                  setMessage(null);
-                  if (issue) onClearIssue();
-                }
-              : null
-          }
-        />
+        <InlineError text={alertText} onClose={closeSectionAlert(message, issue, setMessage, onClearIssue)} />
       )}
       {message?.kind === "notice" && <Notice>{message.text}</Notice>}
       <form className="account-ui-card account-ui-form" onSubmit={(event) => void submit(event)}>

@@ -1,4 +1,14 @@
-import type { SettingsSection } from "../../app/frame/desktopUiReducer";
+/** The settings sections, in the settings view's order. */
+export const SETTINGS_SECTIONS = [
+  "profile",
+  "usage",
+  "recharge",
+  "invite-rewards",
+  "withdraw",
+  "application",
+  "support",
+] as const;
+export type SettingsSection = (typeof SETTINGS_SECTIONS)[number];
 
 export const SETTINGS_SECTION_TABLE: readonly { key: SettingsSection; label: string; description: string }[] = [
   { key: "profile", label: "个人资料", description: "账号信息与学校绑定" },

@@ -1,6 +1,6 @@
 import { useMemo, useState } from "react";
 
-import { EmptyState, InlineError, Metric, Notice, SectionHeading } from "../centre/AccountUi";
+import { EmptyState, InlineError, Metric, Notice, SectionHeading, closeSectionAlert } from "../centre/AccountUi";
 import { failureText } from "../centre/settingsSections";
 import { formatLongTime, formatPoints } from "../format/accountFormats";
 import { useQrImage } from "../qr/qrImage";
@@ -80,18 +80,7 @@ export function InviteRewardsSection(props: InviteRewardsSectionProps) {
         reload={{ loading, onReload: onRefresh }}
       />
       {alertText && (
-        <InlineError
-          text={alertText}
-          onClose={
-            message?.kind === "error" || issue
-              ? () => {
-                  // The bar goes as a whole: the screen's own copy of a failure and the store's.
-                  setMessage(null);
-                  if (issue) onClearIssue();
-                }
-              : null
-          }
-        />
+        <InlineError text={alertText} onClose={closeSectionAlert(message, issue, setMessage, onClearIssue)} />
       )}
       {message?.kind === "notice" && <Notice>{message.text}</Notice>}
       {!ready ? (

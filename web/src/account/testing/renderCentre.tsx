@@ -2,7 +2,7 @@ import { render } from "@testing-library/react";
 import { useState, useSyncExternalStore } from "react";
 import { vi } from "vitest";
 
-import type { SettingsSection } from "../../app/frame/desktopUiReducer";
+import type { SettingsSection } from "../centre/settingsSections";
 import { UpdateControllerContext } from "../../updates/updateContext";
 import { UpdateController } from "../../updates/updateController";
 import { fakePorts } from "../../updates/testing/fakeUpdates";

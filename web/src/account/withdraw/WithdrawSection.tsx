@@ -1,7 +1,15 @@
 import { useEffect, useId, useRef, useState } from "react";
 
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
-import { EmptyState, ignoreRejection, InlineError, Metric, Notice, SectionHeading } from "../centre/AccountUi";
+import {
+  EmptyState,
+  ignoreRejection,
+  InlineError,
+  Metric,
+  Notice,
+  SectionHeading,
+  closeSectionAlert,
+} from "../centre/AccountUi";
 import { failureText, type UnsavedCheckSlot } from "../centre/settingsSections";
 import { useUnsavedCheck } from "../centre/useUnsavedCheck";
 import { formatLongTime, formatPoints } from "../format/accountFormats";
@@ -114,18 +122,7 @@ export function WithdrawSection(props: WithdrawSectionProps) {
         reload={{ loading, onReload: onRefresh }}
       />
       {alertText && (
-        <InlineError
-          text={alertText}
-          onClose={
-            message?.kind === "error" || issue
-              ? () => {
-                  // The bar goes as a whole: the screen's own copy of a failure and the store's.
-                  setMessage(null);
-                  if (issue) onClearIssue();
-                }
-              : null
-          }
-        />
+        <InlineError text={alertText} onClose={closeSectionAlert(message, issue, setMessage, onClearIssue)} />
       )}
       {message?.kind === "notice" && <Notice>{message.text}</Notice>}
       {view.availability !== "ready" ? (

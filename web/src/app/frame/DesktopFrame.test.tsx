@@ -7,14 +7,15 @@ import { createSessionHarness, DEMO_USER, type SessionHarness } from "../../sess
 import { UpdateController } from "../../updates/updateController";
 import { UpdateInstallGate } from "../../updates/UpdateInstallGate";
 import { fakePorts, fakeUpdate, REQUIRED } from "../../updates/testing/fakeUpdates";
-import { LAYOUT_STORAGE_KEY } from "../preferences/layoutPreference";
-import { THEME_STORAGE_KEY } from "../preferences/themePreference";
+import { LAYOUT_STORAGE_KEY } from "../../lib/preferences/layoutPreference";
+import { THEME_STORAGE_KEY } from "../../lib/preferences/themePreference";
 import { DesktopFrame } from "./DesktopFrame";
 import type { AccountRuntime } from "../../account/store/accountRuntime";
 import { createAccountRuntime } from "../../account/store/accountRuntime";
 import { fakeAccountPorts } from "../../account/testing/fakeAccountPorts";
 import { FakePaperStore } from "../../paper/testing/fakePaperStore";
-import { FakeConversationStore, frameStores, resizeWindow } from "../testing/frameFakes";
+import { FakeConversationStore } from "../../runs/testing/fakeConversationStore";
+import { frameStores, resizeWindow } from "../testing/frameFakes";
 
 const CONVERSATIONS = [
   { id: 12, title: "肺癌筛查文献综述", updated_at: "2025-03-05T06:07:00.000Z" },

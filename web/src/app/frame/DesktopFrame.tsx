@@ -9,25 +9,27 @@ import { SidebarExpandButton } from "../../workspace/chrome/SidebarExpandButton"
 import { forgetResumeTarget } from "../../workspace/composer/draftStorage";
 import { AccountArea } from "../account/AccountArea";
 import { platformBalanceText } from "../account/accountLabels";
-import { saveLayoutPreference, readLayoutPreference, type DesktopLayout } from "../preferences/layoutPreference";
-import { browserStorage } from "../preferences/storageAccess";
+import { saveLayoutPreference, readLayoutPreference, type DesktopLayout } from "../../lib/preferences/layoutPreference";
+import { browserStorage } from "../../lib/preferences/storageAccess";
 import {
   readThemePreference,
   saveThemePreference,
   systemPrefersDark,
   type Theme,
-} from "../preferences/themePreference";
+} from "../../lib/preferences/themePreference";
 import { DesktopSidebar } from "../sidebar/DesktopSidebar";
-import { DesktopShell, WorkspaceStack } from "./DesktopShell";
-import { desktopUiReducer, initialDesktopUiState, type FocusTarget, type SettingsSection } from "./desktopUiReducer";
-import { ResizeHandle } from "./ResizeHandle";
+import { DesktopShell, WorkspaceStack } from "../../ui/layout/DesktopShell";
+import type { SettingsSection } from "../../account/centre/settingsSections";
+import type { FocusTarget } from "../../workspace/chat/chatWorkspaceProps";
+import { desktopUiReducer, initialDesktopUiState } from "./desktopUiReducer";
+import { ResizeHandle } from "../../ui/layout/ResizeHandle";
 import type { AccountRuntime } from "../../account/store/accountRuntime";
 import type { RequestClient } from "../../api/clients/requestClient";
 import type { PaperStorePort } from "../../paper/paperStorePort";
 import type { ConversationStorePort } from "../../runs/store/conversationStorePort";
 import type { SkillCatalogSource } from "../../workspace/composer/useSkillCatalog";
-import { useStoreSnapshot } from "./useStoreSnapshot";
-import { clampWidth, sidebarWidthBounds } from "./widthBounds";
+import { useStoreSnapshot } from "../../ui/useStoreSnapshot";
+import { clampWidth, sidebarWidthBounds } from "../../ui/layout/widthBounds";
 import { ChatWorkspaceSlot, SettingsCentreSlot } from "./workspaceSlots";
 
 export interface DesktopFrameProps {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { defaultLayout } from "../preferences/layoutPreference";
+import { defaultLayout } from "../../lib/preferences/layoutPreference";
 import { desktopUiReducer, initialDesktopUiState, type DesktopUiAction, type DesktopUiState } from "./desktopUiReducer";
 
 const base = initialDesktopUiState("light", defaultLayout());

@@ -1,26 +1,7 @@
-import type { DesktopLayout } from "../preferences/layoutPreference";
-import type { Theme } from "../preferences/themePreference";
-
-/** The settings sections, in the settings view's order. */
-export const SETTINGS_SECTIONS = [
-  "profile",
-  "usage",
-  "recharge",
-  "invite-rewards",
-  "withdraw",
-  "application",
-  "support",
-] as const;
-export type SettingsSection = (typeof SETTINGS_SECTIONS)[number];
-
-export type FocusTarget = "composer" | "account-trigger" | null;
-
-/** Where the chat was when the settings view opened, so it can be put back on return. */
-export interface ChatRestoration {
-  conversationId: number | null;
-  scrollTop: number;
-  focusTarget: FocusTarget;
-}
+import type { DesktopLayout } from "../../lib/preferences/layoutPreference";
+import type { Theme } from "../../lib/preferences/themePreference";
+import type { SettingsSection } from "../../account/centre/settingsSections";
+import type { ChatRestoration, FocusTarget } from "../../workspace/chat/chatWorkspaceProps";
 
 export interface DesktopUiState {
   theme: Theme;

@@ -8,7 +8,8 @@ import {
   type HarnessOptions,
   type SessionHarness,
 } from "../../session/testing/sessionHarness";
-import { FakeConversationStore, frameStores } from "../testing/frameFakes";
+import { FakeConversationStore } from "../../runs/testing/fakeConversationStore";
+import { frameStores } from "../testing/frameFakes";
 import { SessionGate } from "./SessionGate";
 // The program fetches the signed-in frame while the gate waits; loaded here up front likewise, so
 // its first compile under the test runner does not count against a wait for the screen.

@@ -1,5 +1,5 @@
-import { ProductLogo } from "../../workspace/chrome/ProductLogo";
-import { CenteredCard } from "../CenteredCard";
+import { ProductLogo } from "../../ui/ProductLogo";
+import { CenteredCard } from "../../ui/CenteredCard";
 
 /** A waiting card with a spinner and a label. */
 export function StatusScreen({ label }: { label: string }) {

@@ -3,10 +3,10 @@ import { useRef, useState, type ReactNode, type Ref } from "react";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker, useUpdater } from "../../updates/updateContext";
 import { ConversationSidebar, type SidebarConversationEntry } from "../../workspace/chrome/ConversationSidebar";
-import { ProductLogo } from "../../workspace/chrome/ProductLogo";
+import { ProductLogo } from "../../ui/ProductLogo";
 import { hasActivity, type ConversationStorePort } from "../../runs/store/conversationStorePort";
 import type { ConversationRuntimeSnapshot } from "../../runs/store/runtimeTypes";
-import { formatConversationDate } from "../../workspace/chrome/formatters";
+import { formatConversationDate } from "../../ui/formatters";
 import { InlineDeleteConfirmation } from "./InlineDeleteConfirmation";
 import { InlineRenameForm } from "./InlineRenameForm";
 

@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import { inertProps } from "../../workspace/chrome/inertProps";
+import { inertProps } from "../../ui/inertProps";
 
 interface PaperActionSlotProps {
   active: boolean;

@@ -2,7 +2,7 @@ import type { ReactNode } from "react";
 
 import type { ConversationFiles } from "../../runs/view/types";
 import { ConversationFileShelf, type FileActions } from "../chrome/fileShelf";
-import { WorkspaceHeader } from "../chrome/framePieces";
+import { WorkspaceHeader } from "../../ui/frame/framePieces";
 
 export interface ChatHeaderProps extends FileActions {
   conversation: { title?: unknown; source?: unknown; school_name?: unknown } | null;

@@ -8,7 +8,7 @@ import { AssistantTurnRow, type AssistantTurnRowProps } from "../chrome/Assistan
 import { groupRequestProcess } from "../chrome/groupRequestProcess";
 import type { ProgressOpenState } from "../chrome/progressOpenReducer";
 import type { PreviewLoader } from "../chrome/questionAttachments";
-import type { ReadRunHistory } from "../chrome/useRunHistory";
+import type { ReadRunHistory } from "../../ui/agent/useRunHistory";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
 import { heldResultOf } from "./resultDelivery";
 

@@ -1,6 +1,6 @@
 import type { TaskRecord } from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
-import { ActivityBar } from "../chrome/framePieces";
+import { ActivityBar } from "../../ui/frame/framePieces";
 
 function liveLabel(activity: ConversationActivity, task: TaskRecord | null): string {
   if (activity.phase === "cancelling") return "正在停止";

@@ -1,10 +1,18 @@
-import type { ChatRestoration } from "../../app/frame/desktopUiReducer";
-import type { DesktopLayout } from "../../app/preferences/layoutPreference";
+import type { DesktopLayout } from "../../lib/preferences/layoutPreference";
 import type { RequestClient } from "../../api/clients/requestClient";
 import type { PaperStorePort } from "../../paper/paperStorePort";
 import type { ConversationStorePort } from "../../runs/store/conversationStorePort";
 import type { ConversationRuntimeSnapshot } from "../../runs/store/runtimeTypes";
 import type { SkillCatalogSource } from "../composer/useSkillCatalog";
+
+export type FocusTarget = "composer" | "account-trigger" | null;
+
+/** Where the chat was when the settings view opened, so it can be put back on return. */
+export interface ChatRestoration {
+  conversationId: number | null;
+  scrollTop: number;
+  focusTarget: FocusTarget;
+}
 
 /** What the frame hands the chat workspace. */
 export interface ChatWorkspaceProps {

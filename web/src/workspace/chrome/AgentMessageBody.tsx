@@ -10,7 +10,7 @@ import {
   ProgressEntryList,
   SuggestedActionGroup,
   ToolActivityList,
-} from "./agentPieces";
+} from "../../ui/agent/agentPieces";
 import type { ProcessEntry } from "./groupRequestProcess";
 
 const STEP_STATE: Record<string, string> = {

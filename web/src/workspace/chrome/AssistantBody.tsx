@@ -6,10 +6,10 @@ import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import { buildReplyViewModel } from "../../runs/view/replyViewModel";
 import type { ReplyViewModel, SuggestedAction } from "../../runs/view/types";
 import { AgentMessageBody, type ReplyHistory } from "./AgentMessageBody";
-import { describeDuration } from "./formatters";
+import { describeDuration } from "../../ui/formatters";
 import type { ProcessEntry } from "./groupRequestProcess";
-import { useNow } from "./useNow";
-import { useRunHistory, type ReadRunHistory } from "./useRunHistory";
+import { useNow } from "../../ui/useNow";
+import { useRunHistory, type ReadRunHistory } from "../../ui/agent/useRunHistory";
 
 export interface AssistantBodyProps {
   message: ConversationMessage;

@@ -4,13 +4,13 @@ import type { ConversationMessage, RunRecord, TaskRecord } from "../../runs/prot
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import type { ConversationFile, SuggestedAction } from "../../runs/view/types";
 import { AssistantBody } from "./AssistantBody";
-import { MessageRow } from "./framePieces";
+import { MessageRow } from "../../ui/frame/framePieces";
 import { ReplyFilesButton } from "./fileShelf";
 import type { ProcessEntry } from "./groupRequestProcess";
 import { QuestionAttachments, type PreviewLoader } from "./questionAttachments";
 import { SelectedSkillTags } from "./SelectedSkillTags";
 import { SelectedTemplateTag } from "./SelectedTemplateTag";
-import type { ReadRunHistory } from "./useRunHistory";
+import type { ReadRunHistory } from "../../ui/agent/useRunHistory";
 
 export interface AssistantTurnRowProps {
   message: ConversationMessage;

@@ -1,6 +1,6 @@
 import type { ReactNode, Ref } from "react";
 
-import { inertProps } from "./inertProps";
+import { inertProps } from "../../ui/inertProps";
 
 export interface SidebarCreateAction {
   id: string;

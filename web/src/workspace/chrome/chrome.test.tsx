@@ -3,8 +3,8 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 
 import type { ConversationFile } from "../../runs/view/types";
-import { ToolActivityList } from "./agentPieces";
-import { describeDuration, formatDuration, formatFileSize } from "./formatters";
+import { ToolActivityList } from "../../ui/agent/agentPieces";
+import { describeDuration, formatDuration, formatFileSize } from "../../ui/formatters";
 import { groupRequestProcess } from "./groupRequestProcess";
 import { progressOpenReducer, initialProgressOpenState } from "./progressOpenReducer";
 import { QuestionAttachments } from "./questionAttachments";

@@ -2,7 +2,7 @@
 import { useEffect, useRef } from "react";
 
 import type { ConversationFile, ConversationFiles } from "../../runs/view/types";
-import { formatFileSize, formatFileTime } from "./formatters";
+import { formatFileSize, formatFileTime } from "../../ui/formatters";
 
 export interface ReplyFilesButtonProps {
   count: number;

@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from "react";
 
 import type { ConversationFile } from "../../runs/view/types";
 import { safeFileName } from "../../runs/view/conversationFiles";
-import { formatAttachmentSize } from "./formatters";
+import { formatAttachmentSize } from "../../ui/formatters";
 
 export type PreviewLoader = (file: ConversationFile, signal: AbortSignal) => Promise<Blob>;
 

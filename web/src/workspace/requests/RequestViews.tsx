@@ -1,6 +1,6 @@
 // What the request flow shows around the conversation: the echo rows, the composer's operation-issue
 // block and the status indicators.
-import { MessageRow } from "../chrome/framePieces";
+import { MessageRow } from "../../ui/frame/framePieces";
 import { SelectedSkillTags } from "../chrome/SelectedSkillTags";
 import { SelectedTemplateTag } from "../chrome/SelectedTemplateTag";
 import { LAST_RESULT_LABEL, UNCONFIRMED_SEND_TEXT, type EchoView, type OperationIssueView } from "./deriveRequestView";

@@ -2,8 +2,8 @@
 import { useState } from "react";
 import { vi } from "vitest";
 
-import { FakeConversationStore } from "../../../app/testing/frameFakes";
-import { useStoreSnapshot } from "../../../app/frame/useStoreSnapshot";
+import { FakeConversationStore } from "../../../runs/testing/fakeConversationStore";
+import { useStoreSnapshot } from "../../../ui/useStoreSnapshot";
 import type { ConversationDetail } from "../../../runs/protocol/records";
 import type { ConversationActivity } from "../../../runs/store/runtimeTypes";
 import { FakePaperStore } from "../../../paper/testing/fakePaperStore";

@@ -2,8 +2,8 @@ import "../../styles/shell.css";
 
 import type { CSSProperties, HTMLAttributes, ReactNode } from "react";
 
-import { inertProps } from "../../workspace/chrome/inertProps";
-import type { Theme } from "../preferences/themePreference";
+import { inertProps } from "../inertProps";
+import type { Theme } from "../../lib/preferences/themePreference";
 import { SEPARATOR_WIDTH } from "./widthBounds";
 
 export interface DesktopShellProps {

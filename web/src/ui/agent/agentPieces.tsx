@@ -3,7 +3,7 @@ import type { ReactNode } from "react";
 
 import type { ToolActivity } from "../../runs/protocol/records";
 import type { SuggestedAction } from "../../runs/view/types";
-import { AgentMarkdown } from "../../ui/markdown/AgentMarkdown";
+import { AgentMarkdown } from "../markdown/AgentMarkdown";
 
 export interface AgentActivitySectionProps {
   label: string;

@@ -5,7 +5,7 @@ export interface PreferenceStorage {
 }
 
 /** The page's local storage; every access may throw and is handled by the caller. */
-export { browserStorage } from "../../lib/webStorage";
+export { browserStorage } from "../webStorage";
 
 /** The prefix and the error's message, or the fallback sentence when the error carries no message. */
 export function storageIssueText(prefix: string, fallback: string, error: unknown): string {

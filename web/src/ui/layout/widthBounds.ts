@@ -1,4 +1,4 @@
-import { CONTEXT_PANEL_WIDTH_RANGE, SIDEBAR_WIDTH_RANGE } from "../preferences/layoutPreference";
+import { CONTEXT_PANEL_WIDTH_RANGE, SIDEBAR_WIDTH_RANGE } from "../../lib/preferences/layoutPreference";
 
 export interface WidthBounds {
   min: number;

@@ -1,4 +1,4 @@
-import logoUrl from "../../assets/tessary-logo.png";
+import logoUrl from "../assets/tessary-logo.png";
 
 export interface ProductLogoProps {
   size?: number;

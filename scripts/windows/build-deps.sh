@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds the libraries the Windows shell links statically (libcurl with Schannel, libsodium, brotli, libzip,
+# libidn2) from Debian's own source packages with mingw-w64, once: the result is cached outside the build
+# folder, keyed on this script, so later runs cost nothing.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+cache=${TESSARY_WINDOWS_DEPS:-/var/cache/tessary-windows-deps}
+host=x86_64-w64-mingw32
+# The cache is keyed on the toolchain file and the list of libraries with their options (this script).
+key=$(cat "$0" "$here/cmake/mingw-w64.cmake" | sha256sum | cut -c1-16)
+prefix="$cache/$key"
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+# What cross-building and running under Wine needs, from Debian's packages.
+packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64
+  dpkg-dev autoconf automake libtool cmake ninja-build)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends \
+    "${missing[@]}" >&2
+fi
+
+# Source packages come from the same Debian archive as the binary ones.
+if ! apt-cache showsrc curl >/dev/null 2>&1 || [ -z "$(apt-cache showsrc curl 2>/dev/null)" ]; then
+  src=/etc/apt/sources.list.d/tessary-deb-src.sources
+  {
+    echo "Types: deb-src"
+    echo "URIs: http://deb.debian.org/debian"
+    echo "Suites: bookworm bookworm-updates"
+    echo "Components: main"
+    echo "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
+  } > "$src"
+  DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
+fi
+
+mkdir -p "$cache"
+work=$(mktemp -d "$cache/work.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$prefix"
+jobs=$(nproc)
+toolchain="$here/cmake/mingw-w64.cmake"
+
+fetch() {  # fetch PACKAGE -> prints the unpacked source folder, Debian's patches applied
+  (cd "$work" && apt-get source -qq "$1" >/dev/null 2>&1)
+  ls -d "$work/$1"-*/ | head -n 1
+}
+
+autotools() {  # autotools SOURCE [configure options...]
+  local dir=$1; shift
+  (cd "$dir" && { [ -x configure ] || autoreconf -fi >/dev/null; } &&
+    ./configure --host=$host --prefix="$prefix" --enable-static --disable-shared "$@" >/dev/null &&
+    make -j "$jobs" >/dev/null && make install >/dev/null)
+}
+
+cmake_lib() {  # cmake_lib SOURCE [cmake options...]
+  local dir=$1; shift
+  cmake -S "$dir" -B "$dir/_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_PREFIX_PATH="$prefix" "$@" >/dev/null
+  cmake --build "$dir/_build" -j "$jobs" >/dev/null
+  cmake --install "$dir/_build" >/dev/null
+}
+
+# One stamp per library, so an interrupted run goes on where it stopped.
+built() { [ -f "$prefix/.built-$1" ]; }
+mark() { touch "$prefix/.built-$1"; }
+
+echo "building the Windows libraries into $prefix (once)" >&2
+built libsodium || { autotools "$(fetch libsodium)" && mark libsodium; }
+built brotli || { cmake_lib "$(fetch brotli)" -DBROTLI_DISABLE_TESTS=ON && mark brotli; }
+built libidn2 || {
+  autotools "$(fetch libidn2)" --disable-doc --without-libiconv-prefix --disable-nls && mark libidn2
+}
+built libzip || {
+  cmake_lib "$(fetch libzip)" -DENABLE_OPENSSL=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_BZIP2=OFF \
+    -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF &&
+    mark libzip
+}
+built curl || {
+  autotools "$(fetch curl)" --with-schannel --with-zlib --without-libpsl --without-brotli --without-zstd \
+    --without-libssh2 --without-nghttp2 --without-librtmp --without-libidn2 --disable-ldap --disable-manual \
+    --disable-docs && mark curl
+}
+touch "$prefix/.complete"
+echo "$prefix"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# `make test-windows`: cross-builds the Windows shell's portable core, platform layer and their tests with
+# mingw-w64, then runs them with CTest under Wine, inside a private network namespace with a Wine prefix and
+# HOME of their own (Wine links the user's folders to $HOME, and a wineserver started elsewhere would carry
+# its sockets out of the namespace, so a fresh one starts inside).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(realpath -m "${1:-$here/build-windows}")
+deps=$("$here/scripts/windows/build-deps.sh" | tail -n 1)
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" -DTESSARY_WINDOWS_DEPS="$deps"
+fi
+cmake --build "$build" -j "$(nproc)"
+
+run_tests() {
+  set -euo pipefail
+  ip link set lo up
+  scratch=$(mktemp -d /tmp/tessary-wine.XXXXXX)  # global: the exit trap reads it
+  trap 'WINEPREFIX="$scratch/prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+  export HOME="$scratch/home" WINEPREFIX="$scratch/prefix" WINEARCH=win64 WINEDEBUG=-all
+  # No browser or .NET runtime for the prefix: nothing here needs them, and their installers would ask.
+  export WINEDLLOVERRIDES="mscoree=;mshtml="
+  unset DISPLAY WAYLAND_DISPLAY
+  mkdir -p "$HOME/Downloads"
+  # The first start builds the prefix (tens of seconds) and starts this namespace's own wineserver; done
+  # once before anything is timed.
+  /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+  /usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 || true
+  cd "$1" && ctest --output-on-failure -j 2
+}
+export -f run_tests
+unshare -n bash -c 'run_tests "$0"' "$build"

@@ -1,0 +1,31 @@
+#include "platform/known_folders.h"
+
+#include <windows.h>
+// shlobj.h and knownfolders.h need windows.h first.
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <memory>
+
+#include "platform/windows/wide_text.h"
+
+namespace tessary::platform {
+namespace {
+
+std::optional<std::string> known_folder(REFKNOWNFOLDERID id) {
+  wchar_t* path = nullptr;
+  const HRESULT result = SHGetKnownFolderPath(id, 0, nullptr, &path);
+  std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> owned(path, &CoTaskMemFree);
+  if (FAILED(result) || !path) return std::nullopt;
+  return windows::to_utf8(path);
+}
+
+}  // namespace
+
+std::string local_data_folder() { return known_folder(FOLDERID_LocalAppData).value_or(""); }
+
+std::string roaming_data_folder() { return known_folder(FOLDERID_RoamingAppData).value_or(""); }
+
+std::optional<std::string> download_folder() { return known_folder(FOLDERID_Downloads); }
+
+}  // namespace tessary::platform
