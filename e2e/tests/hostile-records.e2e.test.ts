@@ -55,6 +55,12 @@ async function signOut(browser: Browser) {
   await shown(browser, "h1=登录本地工作台");
 }
 
+async function openSection(browser: Browser, label: string) {
+  const button = (await shown(browser, 'nav[aria-label="设置分类"]')).$(`button*=${label}`);
+  await button.waitForDisplayed();
+  await button.click();
+}
+
 describe("hostile records from the service", () => {
   const app = useApp();
   beforeEach(() => control("reset"));
@@ -152,21 +158,22 @@ describe("hostile records from the service", () => {
     ["withdraw requests that are no list", "/api/wallet/withdraw-requests", { items: 5 }, "积分提现"],
   ])("shows %s as a message in its section; other sections still work", async (_name, path, body, section) => {
     const { browser } = app.current;
+    // From the start: the wallet and usage are read once, at sign-in; the other sections on entering.
+    await answerAlways(path, body);
     await startSignedOut(browser);
     await signInWithSchool(browser);
-    await answerAlways(path, body);
     await (await shown(browser, ".account-trigger")).click();
     const settings = browser.$('div[role="menu"]').$("button=设置");
     await settings.waitForDisplayed();
     await settings.click();
-    await (await shown(browser, `nav[aria-label="设置分类"] button*=${section}`)).click();
+    await openSection(browser, section);
     await browser.waitUntil(async () => /失败|无法识别|格式/.test(await browser.$(".settings-content").getText()), {
       timeout: 20_000,
       timeoutMsg: `no message in ${section}: ${await browser.$(".settings-content").getText()}`,
     });
     const text = await browser.$(".settings-content").getText();
     expect(text).not.toMatch(/JSON Parse|Unrecognized token|Infinity|must be/);
-    await (await shown(browser, 'nav[aria-label="设置分类"] button*=支持')).click();
+    await openSection(browser, "支持");
     await browser.waitUntil(async () => (await browser.$(".settings-content").getText()).includes("留言"), {
       timeout: 20_000,
     });
