@@ -122,8 +122,9 @@ describe("the HTTP plugin in the real program", () => {
     expect(String(dropped.rejection)).toContain(`error sending request for url (${serviceOrigin}/api/auth/login)`);
     const logins = (await receipts()).filter((r) => r.path === "/api/auth/login");
     expect(logins).toHaveLength(1);
-    // Its own connection: there libcurl never sends it again.
-    expect(pooled.has(logins[0]!.port)).toBe(false);
+    // It went out on the kept-alive connection, where libcurl would resend a request whose connection
+    // died before an answer; its body was written, so it is not sent again.
+    expect(pooled.has(logins[0]!.port)).toBe(true);
 
     // A GET that dies on a reused connection is sent once more, on a new one, as a browser does.
     expect(await exchange(browser, request("GET", policyUrl))).toMatchObject({ ok: true, status: 200 });

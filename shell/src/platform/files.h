@@ -12,6 +12,17 @@ namespace tessary::platform {
 // bytes to the disk; a failed write or flush removes the file again. Fails with the system's description.
 Status write_new_file(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Why a replacing write failed, in the terms the user can act on; `detail` is the system's own text.
+enum class WriteFailure { name_too_long, is_folder, no_permission, read_only, no_space, folder_gone, other };
+struct WriteError {
+  WriteFailure kind = WriteFailure::other;
+  std::string detail;
+};
+
+// Writes `bytes` to `path` through a flushed temporary file beside it, moved over the target in one step: a
+// failed write leaves the old file as it was, and a link at the target is replaced rather than followed.
+Result<void, WriteError> replace_file(const std::string& path, std::span<const std::uint8_t> bytes);
+
 // Creates the folder with its missing parents (private to the user where the system has such rights).
 Status create_folders(const std::string& path);
 

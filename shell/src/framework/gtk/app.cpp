@@ -11,6 +11,7 @@
 
 #include "app_internal.h"
 #include "base/gobject_ptr.h"
+#include "platform/known_folders.h"
 
 namespace tessary::framework {
 
@@ -68,7 +69,7 @@ std::string GtkApp::random_token() {
   return std::string(uuid.get()) + std::string(second.get());
 }
 
-std::string GtkApp::local_data_dir() const { return std::string(g_get_user_data_dir()) + "/" + context_.identifier; }
+std::string GtkApp::local_data_dir() const { return platform::local_data_folder() + "/" + context_.identifier; }
 
 GtkWindow* GtkApp::main_window() { return window_ ? GTK_WINDOW(window_) : nullptr; }
 
@@ -88,9 +89,9 @@ Status GtkApp::create_main_window() {
   // Website data (local storage among it) lives under the program's own data folder so that the
   // page's preferences and drafts survive restarts.
   const auto data_dir = local_data_dir();
-  GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), context_.identifier.c_str(), nullptr));
+  const auto cache_dir = platform::cache_folder() + "/" + context_.identifier;
   GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
-      "base-data-directory", (data_dir + "/webview").c_str(), "base-cache-directory", cache_dir.get(), nullptr));
+      "base-data-directory", (data_dir + "/webview").c_str(), "base-cache-directory", cache_dir.c_str(), nullptr));
   web_context_.reset(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 

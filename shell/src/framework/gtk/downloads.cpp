@@ -5,19 +5,9 @@
 
 #include "app_internal.h"
 #include "framework/download_names.h"
+#include "platform/known_folders.h"
 
 namespace tessary::framework {
-namespace {
-
-std::string download_folder() {
-  const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-  if (folder) return folder;
-  GCharPtr fallback(g_build_filename(g_get_home_dir(), "Downloads", nullptr));
-  return fallback.get();
-}
-
-}  // namespace
-
 void GtkApp::install_download_handler() {
   g_signal_connect(web_context_.get(), "download-started", G_CALLBACK(&GtkApp::on_download_started), this);
 }
@@ -46,7 +36,7 @@ void GtkApp::on_download_started(WebKitWebContext*, WebKitDownload* download, gp
 
 gboolean GtkApp::on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer self) {
   auto* app = static_cast<GtkApp*>(self);
-  const std::string folder = download_folder();
+  const std::string folder = platform::download_folder_or_default();
   g_mkdir_with_parents(folder.c_str(), 0700);
   // Files still being written are not on disk under their name yet, so running downloads' names count.
   const auto taken = [app](const std::string& path) {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/gobject_ptr.h"
+
 namespace tessary::platform {
 
 Status write_new_file(const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -28,6 +30,38 @@ Status write_new_file(const std::string& path, std::span<const std::uint8_t> byt
   if (error != 0) {
     ::unlink(path.c_str());
     return fail(std::string(std::strerror(error)));
+  }
+  return {};
+}
+
+namespace {
+
+WriteFailure failure_kind(const GError* error) {
+  if (!error || error->domain != G_FILE_ERROR) return WriteFailure::other;
+  switch (error->code) {
+    case G_FILE_ERROR_NAMETOOLONG: return WriteFailure::name_too_long;
+    case G_FILE_ERROR_ISDIR: return WriteFailure::is_folder;
+    case G_FILE_ERROR_ACCES:
+    case G_FILE_ERROR_PERM: return WriteFailure::no_permission;
+    case G_FILE_ERROR_ROFS: return WriteFailure::read_only;
+    case G_FILE_ERROR_NOSPC: return WriteFailure::no_space;
+    case G_FILE_ERROR_NOENT:
+    case G_FILE_ERROR_NOTDIR: return WriteFailure::folder_gone;
+    default: return WriteFailure::other;
+  }
+}
+
+}  // namespace
+
+// GLib writes the temporary file, flushes it and renames it over the target.
+Result<void, WriteError> replace_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+  GError* raw_error = nullptr;
+  if (!g_file_set_contents_full(
+          path.c_str(), reinterpret_cast<const gchar*>(bytes.data()), static_cast<gssize>(bytes.size()),
+          static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0666,
+          &raw_error)) {
+    GErrorPtr error(raw_error);
+    return fail(WriteError{failure_kind(error.get()), error ? error->message : "the file could not be written"});
   }
   return {};
 }

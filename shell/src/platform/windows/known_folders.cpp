@@ -26,6 +26,12 @@ std::string local_data_folder() { return known_folder(FOLDERID_LocalAppData).val
 
 std::string roaming_data_folder() { return known_folder(FOLDERID_RoamingAppData).value_or(""); }
 
+std::string cache_folder() { return known_folder(FOLDERID_LocalAppData).value_or(""); }
+
+std::string home_folder() { return known_folder(FOLDERID_Profile).value_or(""); }
+
 std::optional<std::string> download_folder() { return known_folder(FOLDERID_Downloads); }
+
+std::string download_folder_or_default() { return download_folder().value_or(home_folder() + "\\Downloads"); }
 
 }  // namespace tessary::platform

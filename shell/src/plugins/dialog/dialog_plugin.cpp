@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/known_folders.h"
 #include "save_dialog_options.h"
 
 namespace tessary {
@@ -35,11 +36,6 @@ void on_save_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   g_object_unref(pending->dialog);
 }
 
-std::string download_folder() {
-  const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-  return downloads ? downloads : g_get_home_dir();
-}
-
 class Plugin final : public framework::Plugin {
  public:
   explicit Plugin(std::shared_ptr<ChosenPaths> chosen) : chosen_(std::move(chosen)) {}
@@ -60,7 +56,7 @@ class Plugin final : public framework::Plugin {
     auto* chooser = GTK_FILE_CHOOSER(dialog);
     // Never replace an existing file unasked.
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    gtk_file_chooser_set_current_folder(chooser, download_folder().c_str());
+    gtk_file_chooser_set_current_folder(chooser, platform::download_folder().value_or(platform::home_folder()).c_str());
     if (options->suggested_name) gtk_file_chooser_set_current_name(chooser, options->suggested_name->c_str());
     for (const auto& filter : options->filters) {
       GtkFileFilter* file_filter = gtk_file_filter_new();

@@ -1,46 +1,31 @@
 #include "fs_plugin.h"
 
-#include <glib.h>
-
-#include "base/gobject_ptr.h"
 #include "framework/args.h"
 #include "framework/runtime.h"
+#include "platform/files.h"
 #include "write_file_path.h"
 
 namespace tessary {
 namespace {
 
 // What the user can do about a failed write comes first; the system's own text follows as detail.
-std::string write_failure_text(const GError* error) {
-  const std::string detail = error ? error->message : "the file could not be written";
+std::string write_failure_text(const platform::WriteError& error) {
   const char* lead = "文件未能写入，请换一个位置或名称后重试。";
-  if (error && error->domain == G_FILE_ERROR) {
-    switch (error->code) {
-      case G_FILE_ERROR_NAMETOOLONG: lead = "名称太长，请换一个较短的名称。"; break;
-      case G_FILE_ERROR_ISDIR: lead = "这个名称已是一个文件夹，请换一个名称。"; break;
-      case G_FILE_ERROR_ACCES:
-      case G_FILE_ERROR_PERM: lead = "没有写入这个位置的权限，请换一个位置。"; break;
-      case G_FILE_ERROR_ROFS: lead = "这个位置是只读的，请换一个位置。"; break;
-      case G_FILE_ERROR_NOSPC: lead = "磁盘空间不足，请清理空间或换一个位置。"; break;
-      case G_FILE_ERROR_NOENT:
-      case G_FILE_ERROR_NOTDIR: lead = "保存位置已不存在，请重新选择位置。"; break;
-      default: break;
-    }
+  switch (error.kind) {
+    case platform::WriteFailure::name_too_long: lead = "名称太长，请换一个较短的名称。"; break;
+    case platform::WriteFailure::is_folder: lead = "这个名称已是一个文件夹，请换一个名称。"; break;
+    case platform::WriteFailure::no_permission: lead = "没有写入这个位置的权限，请换一个位置。"; break;
+    case platform::WriteFailure::read_only: lead = "这个位置是只读的，请换一个位置。"; break;
+    case platform::WriteFailure::no_space: lead = "磁盘空间不足，请清理空间或换一个位置。"; break;
+    case platform::WriteFailure::folder_gone: lead = "保存位置已不存在，请重新选择位置。"; break;
+    case platform::WriteFailure::other: break;
   }
-  return std::string(lead) + "（" + detail + "）";
+  return std::string(lead) + "（" + error.detail + "）";
 }
 
-// GLib writes a temporary file beside the target, flushes it and renames it over the target: a failed
-// write leaves the old file as it was, and a link at the target is replaced rather than followed.
 Status write_whole_file(const std::string& path, const Bytes& bytes) {
-  GError* raw_error = nullptr;
-  if (!g_file_set_contents_full(
-          path.c_str(), reinterpret_cast<const gchar*>(bytes.data()), static_cast<gssize>(bytes.size()),
-          static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0666,
-          &raw_error)) {
-    GErrorPtr error(raw_error);
-    return fail(write_failure_text(error.get()));
-  }
+  auto written = platform::replace_file(path, bytes);
+  if (!written) return fail(write_failure_text(written.error()));
   return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "status_text.h"
 #include "url_scope.h"
@@ -100,6 +101,7 @@ struct TransferEngine::Active {
   std::optional<std::string> redirect_to;
   std::optional<std::string> failure;  // our own reason for stopping the transfer
   bool cookies_changed = false;
+  std::size_t body_sent = 0;  // bytes of the request body handed to libcurl on this hop
 };
 
 TransferEngine::TransferEngine(EngineSettings settings)
@@ -245,7 +247,7 @@ void TransferEngine::configure(Active& a) {
     // The page sends the body in pieces while it goes out; the length is known up front.
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body_stream->length()));
-    curl_easy_setopt(easy, CURLOPT_READFUNCTION, &TransferEngine::on_read);
+    curl_easy_setopt(easy, CURLOPT_READFUNCTION, &TransferEngine::on_read_stream);
     curl_easy_setopt(easy, CURLOPT_READDATA, &a);
     if (a.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, a.method.c_str());
     request.body_stream->set_on_data([this, weak = std::weak_ptr<Transfer>(a.transfer)] {
@@ -255,21 +257,35 @@ void TransferEngine::configure(Active& a) {
     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     if (a.method != "HEAD") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, a.method.c_str());
   } else if (with_body || verb == "POST" || verb == "PUT" || verb == "PATCH") {
-    static const char kEmpty[] = "";
     const bool non_empty = with_body && !request.body->empty();
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(non_empty ? request.body->size() : 0));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
-                     non_empty ? reinterpret_cast<const char*>(request.body->data()) : kEmpty);
+    if (non_empty) {
+      // The body is handed over through a read function that cannot go back: when a kept-alive
+      // connection dies after any of it was written, libcurl must rewind to send it again, cannot,
+      // and fails the transfer instead. A body that may have reached the server is never sent
+      // twice, while a body that never left (the connection was found dead first) still goes out
+      // once on a new connection, and kept-alive connections serve every request.
+      a.body_sent = 0;
+      curl_easy_setopt(easy, CURLOPT_READFUNCTION, &TransferEngine::on_read_body);
+      curl_easy_setopt(easy, CURLOPT_READDATA, &a);
+      curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &TransferEngine::on_seek_body);
+      curl_easy_setopt(easy, CURLOPT_SEEKDATA, &a);
+    } else {
+      static const char kEmpty[] = "";
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, kEmpty);
+    }
     if (a.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, a.method.c_str());
   } else {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     if (a.method != "GET") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, a.method.c_str());
   }
   // libcurl sends a request again, on a new connection, when a reused connection dies before any
-  // answer. That is right for an idempotent request without a body; anything else (a message, an
-  // order) must never reach the service twice unasked, so it gets a connection of its own, where
-  // libcurl never resends.
-  if (!may_resend(verb, with_body)) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+  // answer. That is right for an idempotent request without a body. A body held in memory cannot be
+  // resent once any of it was written (above); anything else that must not be repeated (an empty
+  // POST, an upload streamed in pieces) gets a connection of its own, where libcurl never resends.
+  const bool held_body = !streamed && with_body && !request.body->empty();
+  if (!may_resend(verb, with_body) && !held_body) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
 
   curl_slist* list = nullptr;
   for (const auto& [name, value] : request.headers) {
@@ -380,7 +396,18 @@ std::size_t TransferEngine::on_body(char* data, std::size_t size, std::size_t co
   return 0;
 }
 
-std::size_t TransferEngine::on_read(char* data, std::size_t size, std::size_t count, void* user) {
+std::size_t TransferEngine::on_read_body(char* buffer, std::size_t size, std::size_t count, void* user) {
+  auto& a = *static_cast<Active*>(user);
+  const auto& body = *a.transfer->request().body;
+  const std::size_t n = std::min(size * count, body.size() - a.body_sent);
+  std::memcpy(buffer, body.data() + a.body_sent, n);
+  a.body_sent += n;
+  return n;
+}
+
+int TransferEngine::on_seek_body(void*, curl_off_t, int) { return CURL_SEEKFUNC_CANTSEEK; }
+
+std::size_t TransferEngine::on_read_stream(char* data, std::size_t size, std::size_t count, void* user) {
   auto& a = *static_cast<Active*>(user);
   const auto& stream = a.transfer->request().body_stream;
   const auto read = stream->read(data, size * count);
@@ -439,6 +466,11 @@ void TransferEngine::complete(CURL* easy, CURLcode result) {
   std::optional<std::string> error;
   if (a.failure) {
     error = a.failure;
+  } else if (result == CURLE_SEND_FAIL_REWIND || (result == CURLE_OK && !a.head_delivered)) {
+    // A kept-alive connection closed after the body went out: sending it again could repeat what
+    // the server already did.
+    error = "error sending request for url (" + a.url +
+            "): the connection closed before any answer; a request with a body is not sent twice";
   } else if (result != CURLE_OK) {
     const std::string detail = a.error_buffer[0] ? a.error_buffer : curl_easy_strerror(result);
     error = a.head_delivered ? "error reading the response body: " + detail

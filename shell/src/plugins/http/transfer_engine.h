@@ -54,7 +54,9 @@ class TransferEngine {
 
   static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user);
   static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user);
-  static std::size_t on_read(char* data, std::size_t size, std::size_t count, void* user);
+  static std::size_t on_read_body(char* buffer, std::size_t size, std::size_t count, void* user);
+  static int on_seek_body(void* user, curl_off_t offset, int origin);
+  static std::size_t on_read_stream(char* data, std::size_t size, std::size_t count, void* user);
 
   const EngineSettings settings_;
   CurlSharePtr share_;
