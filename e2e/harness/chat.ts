@@ -94,7 +94,11 @@ export async function clickInCanvas(browser: Browser, selector: string) {
 
 export async function saveShot(browser: Browser, name: string) {
   mkdirSync(shotsDir, { recursive: true });
-  // The driver's snapshot can lag the window by a frame or two: let the page paint first.
-  await browser.executeAsync((done: () => void) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
+  // The driver's snapshot can lag the window by a frame or two: let the page paint first. A loaded machine
+  // can hold frames back past the driver's script limit, so the wait is bounded by a timer of its own.
+  await browser.executeAsync((done: () => void) => {
+    setTimeout(done, 1_000);
+    requestAnimationFrame(() => requestAnimationFrame(() => done()));
+  });
   await browser.saveScreenshot(join(shotsDir, `${name}.png`));
 }

@@ -74,13 +74,13 @@ function findFaults(): LayoutFault[] {
     return true;
   }
 
-  /** The part of the rectangle that its scrolling or clipping ancestors leave on screen. */
+  /** The part of the rectangle that the element's own clipping and its scrolling or clipping ancestors leave on screen. */
   function shownPart(element: Element, rect: DOMRect): DOMRect | null {
     let left = Math.max(rect.left, 0);
     let top = Math.max(rect.top, 0);
     let right = Math.min(rect.right, viewport.width);
     let bottom = Math.min(rect.bottom, viewport.height);
-    for (let node = element.parentElement; node; node = node.parentElement) {
+    for (let node: Element | null = element; node; node = node.parentElement) {
       const style = getComputedStyle(node);
       if (style.overflowX !== "visible" || style.overflowY !== "visible") {
         const clip = node.getBoundingClientRect();

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { invokeFromPage, type Browser } from "../harness/app";
 import { composerValue, saveShot } from "../harness/chat";
 import { useApp } from "../harness/fixture";
+import { headingShows, openChattedConversation, startPaperFromDialog } from "../harness/papers";
 import { ask, serviceState, textShown } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
@@ -59,6 +60,32 @@ describe("the composer's tags and questions that come back", () => {
     await gone(browser, ".paper-composer-inputs");
     expect(await browser.$(INPUT).getAttribute("placeholder")).toBe("描述问题、研究目标或写作要求…");
   });
+
+  it("shows a chapter chosen for 修改 as a tag and cancels it", async () => {
+    const { browser } = app.current;
+    await control("paper-script", { stepDelayMs: 150 });
+    await openChattedConversation(browser, "章节修改的对话");
+    await startPaperFromDialog(browser, "章节修改的论文");
+    await headingShows(browser, /论文已生成/, 90_000);
+    const chapters = browser.$("section.paper-outline-panel");
+    if (!(await chapters.isDisplayed())) await (await shown(browser, "button=查看章节")).click();
+    await chapters.$("button=修改本章").waitForEnabled({ timeout: 30_000 });
+    let title = "";
+    for (const article of await chapters.$$("article.paper-chapter")) {
+      if (!(await article.$("button=修改本章").isExisting())) continue;
+      title = (await article.$(".paper-chapter-title").getText()).replace("✓", "").trim();
+      break;
+    }
+    expect(title).not.toBe("");
+    const revise = chapters.$("button=修改本章");
+    await revise.click();
+
+    const tag = await shown(browser, "span.selected-skill-tag*=· 修改");
+    expect(await tag.getText()).toContain(`${title} · 修改`);
+    await saveShot(browser, "composer-chapter-tag");
+    await (await tag.$('button[aria-label="取消章节选择"]')).click();
+    await gone(browser, "span.selected-skill-tag*=· 修改");
+  }, 180_000);
 
   it("puts the question back into the composer when the accepted request fails", async () => {
     const { browser } = app.current;
@@ -132,6 +159,19 @@ describe("the composer's tags and questions that come back", () => {
 
     const chapters = await shown(browser, 'section[aria-label="章节范围"]');
     await textShown(browser, "这次先写哪些章节？");
+    // The card is Tessary's row, and the conversation scrolls so that it is never below the fold.
+    expect(await chapters.parentElement().parentElement().$(".tsw-message-author").getText()).toBe("Tessary");
+    await browser.waitUntil(
+      () =>
+        browser.execute(() => {
+          const card = document.querySelector('section[aria-label="章节范围"]')?.getBoundingClientRect();
+          const canvas = document.querySelector(".tsw-conversation-canvas")?.getBoundingClientRect();
+          return (
+            card !== undefined && canvas !== undefined && card.bottom > canvas.top && card.bottom <= canvas.bottom + 1
+          );
+        }),
+      { timeout: 10_000, timeoutMsg: "the chapter card stayed out of view" },
+    );
     const boxes = await chapters.$$(".chapter-selection-options input[type=checkbox]");
     expect(boxes.length).toBeGreaterThan(1);
     await boxes[1]!.click();

@@ -35,9 +35,16 @@ describe.each(SIZES)("the main screens at %i × %i", (width, height) => {
     const dir = join(artifactsDir, "screens", `${width}x${height}`);
     mkdirSync(dir, { recursive: true });
     const found: (LayoutFault & { screen: string })[] = [];
+    const narrowRule: unknown[] = [];
     async function check(screen: string) {
       await browser.saveScreenshot(join(dir, `${screen}.png`));
       for (const fault of await layoutFaults(browser)) found.push({ screen, ...fault });
+      const column = await chatColumn(browser);
+      if (column !== null) {
+        // Only a column the paper's source panel narrows gives up the header label and the send hint.
+        const hidden = column.sourceOpen && column.width <= 420;
+        if (column.labelShown === hidden || column.hintShown === hidden) narrowRule.push({ screen, ...column });
+      }
       writeFileSync(join(dir, "faults.json"), JSON.stringify(found, null, 2));
     }
 
@@ -73,6 +80,13 @@ describe.each(SIZES)("the main screens at %i × %i", (width, height) => {
     await browser.$('section[aria-label="论文内容"]').$("option=v1 · 当前版本").waitForExist({ timeout: 20_000 });
     await check("paper-reader");
 
+    // A source beside the reader: the chat column narrows.
+    const reader = browser.$('section[aria-label="论文内容"]');
+    await (await reader.$('button[aria-label^="查看来源"]')).click();
+    await shown(browser, "aside.paper-source-detail");
+    await check("paper-source");
+    await (await shown(browser, 'button[aria-label="关闭来源详情"]')).click();
+
     await (await shown(browser, ".account-trigger")).click();
     const settings = browser.$('div[role="menu"]').$("button=设置");
     await settings.waitForDisplayed();
@@ -86,6 +100,7 @@ describe.each(SIZES)("the main screens at %i × %i", (width, height) => {
     }
 
     expect(found).toEqual([]);
+    expect(narrowRule).toEqual([]);
   }, 600_000);
 });
 
@@ -93,5 +108,21 @@ describe.each(SIZES)("the main screens at %i × %i", (width, height) => {
 async function waitForSettledSection(browser: Browser) {
   await browser.waitUntil(async () => !/正在加载|加载中|刷新中/.test(await browser.$(".settings-content").getText()), {
     timeout: 20_000,
+  });
+}
+
+/** The chat column's width and whether its header label and send hint show, or null off the chat. */
+async function chatColumn(browser: Browser) {
+  return browser.execute(() => {
+    const main = document.querySelector<HTMLElement>("main.tsw-chat-workspace");
+    const label = main?.querySelector(".tsw-header-label");
+    const hint = main?.querySelector(".tsw-send-hint");
+    if (!main || !label || !hint || main.getClientRects().length === 0) return null;
+    return {
+      width: main.getBoundingClientRect().width,
+      sourceOpen: main.closest(".paper-source-open") !== null,
+      labelShown: getComputedStyle(label).display !== "none",
+      hintShown: getComputedStyle(hint).display !== "none",
+    };
   });
 }

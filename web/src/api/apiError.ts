@@ -69,3 +69,8 @@ export function isUnauthorizedError(error: unknown): error is ApiError {
   const lower = error.message.toLowerCase();
   return lower.includes("invalid token") || lower.includes("could not validate credentials");
 }
+
+/** The HTTP status an issue reports: the service's answer status, or null for any other failure. */
+export function statusOf(error: unknown): number | null {
+  return error instanceof ApiError ? error.status : null;
+}

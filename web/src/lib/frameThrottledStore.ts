@@ -2,10 +2,7 @@
 // of a store passes a change on at once, then holds further changes until the next animation frame, so
 // the page draws at most once a frame however fast the store changes.
 
-export interface SnapshotStore<T> {
-  subscribe(listener: () => void): () => void;
-  getSnapshot(): T;
-}
+import type { SnapshotStore } from "./storeBase";
 
 export interface FrameClock {
   /** Calls back at the next frame; answers the cancel. */

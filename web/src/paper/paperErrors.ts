@@ -1,4 +1,4 @@
-import { ApiError } from "../api/apiError";
+import { ApiError, statusOf } from "../api/apiError";
 import { AgentProtocolError } from "../runs/protocol/errors";
 
 export type PaperIssueAction =
@@ -31,7 +31,7 @@ export class PaperAssemblyReviewRequired extends Error {
 const FALLBACK_MESSAGE = "论文工作区请求失败。";
 
 export function toPaperIssue(action: PaperIssueAction, error: unknown): PaperIssue {
-  const status = error instanceof ApiError ? error.status : null;
+  const status = statusOf(error);
   const code: PaperIssueCode =
     error instanceof ApiError && error.status === 409
       ? "conflict"

@@ -1,6 +1,7 @@
 import { ApiError } from "../api/apiError";
 import type { PaperClient } from "../api/clients/paperClient";
 import { compareInstants } from "../lib/instants";
+import { StaleGuard, StoreBase } from "../lib/storeBase";
 import { isFinalClientError, isTransientLoadFailure } from "../runs/store/failureKinds";
 import { timerScheduler, type ScheduledWait, type Scheduler } from "../runs/transport/timerScheduler";
 import {
@@ -126,11 +127,11 @@ export function selectPreferredWordExport(workspace: PaperWorkspace | null): Pap
 }
 
 /** The paper workspace of the shown conversation, its live progress and the paper mutations. */
-export class PaperRuntime {
-  private readonly listeners = new Set<() => void>();
-  private snapshot: PaperSnapshot = INITIAL_PAPER_SNAPSHOT;
-  private generation = 0;
-  private refreshRequest = 0;
+export class PaperRuntime extends StoreBase<PaperSnapshot> {
+  /** Moves on whenever pending work is dropped (another conversation, deactivation). */
+  private readonly pending = new StaleGuard();
+  /** Moves on with every read of the workspace, so only the latest read's answer lands. */
+  private readonly reads = new StaleGuard();
   private controller: AbortController | null = null;
   private timer: PollTimer | null = null;
   private chapterWriteRequest: { projectId: string; version: number; sections: string; key: string } | null = null;
@@ -142,25 +143,10 @@ export class PaperRuntime {
   private readonly scheduler: Scheduler;
 
   constructor(ports: PaperPorts, options: PaperRuntimeOptions = {}) {
+    super(INITIAL_PAPER_SNAPSHOT);
     this.ports = ports;
     this.intervalMs = options.intervalMs ?? 2_000;
     this.scheduler = options.scheduler ?? timerScheduler;
-  }
-
-  readonly getSnapshot = (): PaperSnapshot => this.snapshot;
-
-  readonly subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
-
-  private emit(): void {
-    for (const listener of [...this.listeners]) listener();
-  }
-
-  private publish(fields: Partial<PaperSnapshot>): void {
-    this.snapshot = { ...this.snapshot, ...fields };
-    this.emit();
   }
 
   private clearTimer(): void {
@@ -171,8 +157,8 @@ export class PaperRuntime {
   }
 
   private cancelPending(): void {
-    this.generation += 1;
-    this.refreshRequest += 1;
+    this.pending.begin();
+    this.reads.begin();
     this.controller?.abort();
     this.controller = null;
     this.clearTimer();
@@ -191,11 +177,11 @@ export class PaperRuntime {
 
   /** Counters and conversation as they are now; `current` says whether nothing moved on since. */
   private mark(): { conversationId: number | null; current: () => boolean } {
-    const generation = this.generation;
+    const generation = this.pending.token;
     const conversationId = this.snapshot.conversationId;
     return {
       conversationId,
-      current: () => generation === this.generation && conversationId === this.snapshot.conversationId,
+      current: () => this.pending.isCurrent(generation) && conversationId === this.snapshot.conversationId,
     };
   }
 
@@ -230,8 +216,8 @@ export class PaperRuntime {
   private async read(action: PaperIssueAction, fromPoll: boolean): Promise<PaperWorkspace | null> {
     const conversationId = this.snapshot.conversationId;
     if (conversationId === null) return null;
-    const generation = this.generation;
-    const request = ++this.refreshRequest;
+    const generation = this.pending.token;
+    const request = this.reads.begin();
     this.controller?.abort();
     const controller = new AbortController();
     this.controller = controller;
@@ -262,8 +248,8 @@ export class PaperRuntime {
         }
       }
       if (
-        generation !== this.generation ||
-        request !== this.refreshRequest ||
+        !this.pending.isCurrent(generation) ||
+        !this.reads.isCurrent(request) ||
         conversationId !== this.snapshot.conversationId
       ) {
         return null;
@@ -281,7 +267,7 @@ export class PaperRuntime {
       if (isPaperWorkActive(workspace)) this.armPoll();
       return workspace;
     } catch (error) {
-      if (signal.aborted || generation !== this.generation || request !== this.refreshRequest) return null;
+      if (signal.aborted || !this.pending.isCurrent(generation) || !this.reads.isCurrent(request)) return null;
       this.publish({ loading: false, issue: toPaperIssue(action, error) });
       // While the held workspace shows work in progress, keep polling so its end still shows.
       if (isPaperWorkActive(this.snapshot.workspace)) this.armPoll();
@@ -292,15 +278,14 @@ export class PaperRuntime {
   async selectConversation(conversationId: number | null, _source?: unknown): Promise<void> {
     this.cancelPending();
     if (conversationId === null) {
-      this.snapshot = INITIAL_PAPER_SNAPSHOT;
-      this.emit();
+      this.replace(INITIAL_PAPER_SNAPSHOT);
       return;
     }
-    this.snapshot =
+    this.replace(
       conversationId === this.snapshot.conversationId
         ? { ...this.snapshot, loading: true, cancelling: false, issue: null }
-        : { ...INITIAL_PAPER_SNAPSHOT, conversationId, loading: true };
-    this.emit();
+        : { ...INITIAL_PAPER_SNAPSHOT, conversationId, loading: true },
+    );
     await this.refreshOrNull("select");
   }
 
@@ -311,8 +296,7 @@ export class PaperRuntime {
   deactivate(): void {
     this.cancelPending();
     this.assemblyRequests.clear();
-    this.snapshot = INITIAL_PAPER_SNAPSHOT;
-    this.emit();
+    this.replace(INITIAL_PAPER_SNAPSHOT);
   }
 
   async checkDelivery(): Promise<void> {
@@ -517,13 +501,13 @@ export class PaperRuntime {
   }
 
   async confirmOutline(project: PaperProject, sections: unknown): Promise<void> {
-    const generation = this.generation;
+    const generation = this.pending.token;
     const answer = (await this.ports.confirmPaperOutline(project.project_id, {
       expected_project_version: project.state_version,
       sections,
     })) as PaperProject;
     const held = this.snapshot.workspace;
-    if (generation === this.generation && held?.project?.project_id === project.project_id) {
+    if (this.pending.isCurrent(generation) && held?.project?.project_id === project.project_id) {
       this.publishPatched({ ...held, project: answer });
       this.refreshInBackground();
     }
@@ -635,7 +619,7 @@ export class PaperRuntime {
       throw new PaperInputError("请等待当前任务完成，并刷新到最新论文版本后处理文献。");
     }
     const { current } = this.mark();
-    const generation = this.generation;
+    const generation = this.pending.token;
     try {
       const job = (await this.ports.processPaperReferences(project.project_id, {
         expected_project_version: project.state_version,
@@ -649,9 +633,9 @@ export class PaperRuntime {
         this.refreshInBackground();
       }
     } catch (error) {
-      if (generation === this.generation) {
+      if (this.pending.isCurrent(generation)) {
         await this.refreshOrNull();
-        if (generation === this.generation) this.publish({ issue: toPaperIssue("references", error) });
+        if (this.pending.isCurrent(generation)) this.publish({ issue: toPaperIssue("references", error) });
       }
       throw error;
     }

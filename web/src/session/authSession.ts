@@ -1,4 +1,5 @@
 import { isUnauthorizedError } from "../api/apiError";
+import { StoreBase } from "../lib/storeBase";
 import type { CredentialPort } from "./desktopCredentials";
 import { failureText, isUsableToken, isUsableUser, parseSchoolList } from "./sessionRecords";
 import type { AuthSession, LoginMethod, SessionServices, SessionSnapshot, SessionUser } from "./sessionTypes";
@@ -16,21 +17,30 @@ type RetryTarget = "none" | "bootstrap" | "login-credential" | "clear";
 
 const UNAUTHENTICATED: SessionSnapshot = Object.freeze({ status: "unauthenticated", user: null, message: null });
 
+/** The session's snapshot; every value it publishes is frozen. */
+class SessionState extends StoreBase<SessionSnapshot> {
+  constructor() {
+    super(Object.freeze({ status: "idle", user: null, message: null }));
+  }
+
+  set(next: SessionSnapshot): void {
+    this.replace(Object.freeze(next));
+  }
+}
+
 export function createAuthSession(
   credentials: CredentialPort,
   tokens: TokenStore,
   services: SessionServices,
   loginMethod: LoginMethod,
 ): AuthSession {
-  let snapshot: SessionSnapshot = Object.freeze({ status: "idle", user: null, message: null });
-  const listeners = new Set<() => void>();
+  const state = new SessionState();
   let retryTarget: RetryTarget = "none";
   let restoring: Promise<void> | null = null;
   let clearing: Promise<void> | null = null;
 
   function publish(next: SessionSnapshot) {
-    snapshot = Object.freeze(next);
-    for (const listener of [...listeners]) listener();
+    state.set(next);
   }
 
   function fail(target: RetryTarget, error: unknown) {
@@ -80,7 +90,7 @@ export function createAuthSession(
     } catch (error) {
       // The base client has already started the same clear through the unauthorized handler; it may
       // even have ended (the screen then no longer says "restoring"), and is not started twice.
-      if (isUnauthorizedError(error)) return snapshot.status === "restoring" ? clear() : undefined;
+      if (isUnauthorizedError(error)) return state.getSnapshot().status === "restoring" ? clear() : undefined;
       fail("bootstrap", error);
     }
   }
@@ -95,7 +105,7 @@ export function createAuthSession(
   }
 
   async function signIn(call: () => Promise<unknown>): Promise<void> {
-    if (snapshot.status === "authenticating") return;
+    if (state.getSnapshot().status === "authenticating") return;
     publish({ status: "authenticating", user: null, message: null });
     let token: string;
     let user: SessionUser;
@@ -129,8 +139,9 @@ export function createAuthSession(
   }
 
   function updateAuthenticatedUser(user: SessionUser) {
-    const current = snapshot.user;
-    if (snapshot.status !== "authenticated" || !current || !isUsableUser(user) || current.id !== user.id) return;
+    const current = state.getSnapshot().user;
+    if (state.getSnapshot().status !== "authenticated" || !current || !isUsableUser(user) || current.id !== user.id)
+      return;
     publish({ status: "authenticated", user, message: null });
   }
 
@@ -139,13 +150,8 @@ export function createAuthSession(
   });
 
   return {
-    getSnapshot: () => snapshot,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => {
-        listeners.delete(listener);
-      };
-    },
+    getSnapshot: state.getSnapshot,
+    subscribe: state.subscribe,
     loginMethod,
     bootstrap,
     async sendSmsCode(body) {

@@ -1,4 +1,5 @@
 import type { ApiError } from "../api/apiError";
+import type { SnapshotStore } from "../lib/storeBase";
 
 export type SessionStatus =
   "idle" | "restoring" | "authenticating" | "authenticated" | "unauthenticated" | "signingOut" | "error";
@@ -60,9 +61,7 @@ export interface SessionServices {
   setUnauthorizedHandler(handler: (error: ApiError) => void): void;
 }
 
-export interface AuthSession {
-  getSnapshot(): SessionSnapshot;
-  subscribe(listener: () => void): () => void;
+export interface AuthSession extends SnapshotStore<SessionSnapshot> {
   readonly loginMethod: LoginMethod;
   /** Restores the stored sign-in; one at a time. */
   bootstrap(): Promise<void>;

@@ -1,9 +1,5 @@
 import { useCallback, useSyncExternalStore } from "react";
-
-interface Store<T> {
-  subscribe(listener: () => void): () => void;
-  getSnapshot(): T;
-}
+import type { SnapshotStore as Store } from "../lib/storeBase";
 
 const subscribeNowhere = () => () => {};
 

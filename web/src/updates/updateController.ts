@@ -1,4 +1,5 @@
 import { errorText } from "../lib/errorText";
+import { StaleGuard, StoreBase } from "../lib/storeBase";
 import { INSTALLING_REFUSAL_TEXT } from "./updateBlockerTexts";
 import type { UpdatePolicy } from "../api/contracts/updatePolicy";
 import type { UpdateHandle } from "./updaterPlugin";
@@ -14,8 +15,6 @@ export interface UpdatePorts {
 
 /** A blocker answers the text that holds the installation, or nothing when its screen has no open work. */
 export type UpdateBlocker = () => string | null | undefined;
-
-type Changes = { -readonly [K in keyof UpdateSnapshot]?: UpdateSnapshot[K] };
 
 const BUSY_PHASES: ReadonlySet<UpdateSnapshot["phase"]> = new Set(["checking", "downloading", "ready", "installing"]);
 
@@ -33,31 +32,19 @@ async function closeQuietly(handle: UpdateHandle | null): Promise<void> {
  * signed package, downloads it and hands over to the installer once no screen holds unfinished work.
  * Methods are bound so screens and service clients can pass them around as callbacks.
  */
-export class UpdateController {
-  private snapshot: UpdateSnapshot;
-  private readonly listeners = new Set<() => void>();
+export class UpdateController extends StoreBase<UpdateSnapshot> {
   private readonly blockers = new Set<UpdateBlocker>();
   private update: UpdateHandle | null = null;
   private started = false;
   // Raised by every check, so results of an older check or download are recognised and dropped.
-  private generation = 0;
+  private readonly checks = new StaleGuard();
 
   constructor(private readonly ports: UpdatePorts) {
-    this.snapshot = initialUpdateSnapshot(ports.enabled);
+    super(initialUpdateSnapshot(ports.enabled));
   }
 
-  readonly getSnapshot = (): UpdateSnapshot => this.snapshot;
-
-  readonly subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => {
-      this.listeners.delete(listener);
-    };
-  };
-
-  private publish(changes: Changes): void {
-    this.snapshot = Object.freeze({ ...this.snapshot, ...changes });
-    for (const listener of [...this.listeners]) listener();
+  protected override publish(changes: Partial<UpdateSnapshot>): void {
+    this.replace(Object.freeze({ ...this.snapshot, ...changes }));
   }
 
   readonly start = async (): Promise<void> => {
@@ -74,7 +61,7 @@ export class UpdateController {
   readonly check = async (): Promise<void> => {
     if (!this.ports.enabled || BUSY_PHASES.has(this.snapshot.phase)) return;
     void this.refreshPolicy();
-    const generation = ++this.generation;
+    const generation = this.checks.begin();
     const previous = this.update;
     this.update = null;
     this.publish({
@@ -89,7 +76,7 @@ export class UpdateController {
     try {
       await closeQuietly(previous);
       const found = await this.ports.check();
-      if (generation !== this.generation) {
+      if (!this.checks.isCurrent(generation)) {
         await closeQuietly(found);
         return;
       }
@@ -106,7 +93,7 @@ export class UpdateController {
         this.publish({ phase: "current" });
       }
     } catch (error) {
-      if (generation !== this.generation) return;
+      if (!this.checks.isCurrent(generation)) return;
       this.publish({ phase: "idle", issue: `检查更新失败：${errorText(error)}`, notice: true });
     }
   };
@@ -127,8 +114,8 @@ export class UpdateController {
   readonly download = async (): Promise<void> => {
     const update = this.update;
     if (!update || this.snapshot.phase !== "available") return;
-    const generation = this.generation;
-    const current = () => generation === this.generation;
+    const generation = this.checks.token;
+    const current = () => this.checks.isCurrent(generation);
     this.publish({ phase: "downloading", issue: null, notice: false, receivedBytes: 0, totalBytes: null });
     try {
       await update.download((event) => {

@@ -1,6 +1,7 @@
 import { readableErrorText, UNREADABLE_ANSWER_TEXT } from "../../lib/readableErrorText";
-import { ApiError } from "../../api/apiError";
+import { statusOf } from "../../api/apiError";
 import { isTransientFailure } from "../../api/retry";
+import { StaleGuard, StoreBase } from "../../lib/storeBase";
 import type { School, SessionUser } from "../../session/sessionTypes";
 import { AccountRuntimeActionError } from "./accountRuntimeActionError";
 import type {
@@ -67,10 +68,6 @@ function isNonNegativeNumber(value: unknown): value is number {
   return typeof value === "number" && Number.isFinite(value) && value >= 0;
 }
 
-function statusOf(cause: unknown): number | null {
-  return cause instanceof ApiError ? cause.status : null;
-}
-
 const wallClock: AccountScheduler = {
   now: () => Date.now(),
   setTimeout: (callback, ms) => window.setTimeout(callback, ms),
@@ -127,11 +124,10 @@ export function createAccountRuntime(options: AccountRuntimeOptions): AccountRun
 }
 
 /** The signed-in user's account: profile, usage, recharge, rewards, withdrawals and feedback. */
-export class AccountRuntime {
-  private snapshot: AccountSnapshot = initialAccountSnapshot();
-  private listeners: { listener: () => void }[] = [];
+export class AccountRuntime extends StoreBase<AccountSnapshot> {
   private readonly domainRefreshes = new Map<AccountDomain, Running<void>>();
-  private lifecycle = 0;
+  /** Moves on with every activation and deactivation; work begun before answers into nothing. */
+  private readonly lifecycles = new StaleGuard();
   private disposed = false;
   private rechargeSubmission: (Running<PaymentStart> & { amount: number; channel: RechargeChannel }) | null = null;
   private rewardConversionSubmission: Running<unknown> | null = null;
@@ -141,13 +137,14 @@ export class AccountRuntime {
     (Running<ConfirmationResult> & { requestId: number; target: ConfirmationTarget }) | null = null;
   private feedbackSubmission: (Running<ServiceRecord> & { payloadKey: string }) | null = null;
   private rechargePollHandle: { handle: unknown } | null = null;
-  private rechargePollGeneration = 0;
+  private readonly rechargePolls = new StaleGuard();
   private readonly ports: AccountPorts;
   private readonly onUserChanged: (user: SessionUser) => void | Promise<void>;
   private readonly pollIntervalMs: number;
   private readonly scheduler: AccountScheduler;
 
   constructor(options: AccountRuntimeOptions) {
+    super(initialAccountSnapshot());
     const interval = options.rechargePollIntervalMs ?? 2000;
     if (typeof interval !== "number" || !Number.isFinite(interval) || interval <= 0) {
       throw new TypeError("rechargePollIntervalMs must be greater than 0");
@@ -158,24 +155,7 @@ export class AccountRuntime {
     this.scheduler = options.scheduler ?? wallClock;
   }
 
-  // ---- reading --------------------------------------------------------------------------------------
-
-  readonly subscribe = (listener: () => void): (() => void) => {
-    const entry = { listener };
-    this.listeners.push(entry);
-    return () => {
-      this.listeners = this.listeners.filter((candidate) => candidate !== entry);
-    };
-  };
-
-  readonly getSnapshot = (): AccountSnapshot => this.snapshot;
-
   // ---- publishing and guards ------------------------------------------------------------------------
-
-  private publish(fields: Partial<AccountSnapshot>): void {
-    this.snapshot = { ...this.snapshot, ...fields };
-    for (const { listener } of [...this.listeners]) listener();
-  }
 
   private publishDomain<D extends AccountDomain>(domain: D, fields: Partial<DomainRecord<DomainData[D]>>): void {
     this.publish({ [domain]: { ...this.snapshot[domain], ...fields } } as Partial<AccountSnapshot>);
@@ -208,11 +188,11 @@ export class AccountRuntime {
   private requireActive(domain: AccountDomain, action: AccountIssueAction): number {
     if (this.disposed) throw this.issue(domain, action, "disposed", "账户运行时已释放");
     if (!this.snapshot.active) throw this.issue(domain, action, "inactive", "账户运行时尚未激活");
-    return this.lifecycle;
+    return this.lifecycles.token;
   }
 
   private isCurrent(token: number): boolean {
-    return !this.disposed && this.snapshot.active && this.lifecycle === token;
+    return !this.disposed && this.snapshot.active && this.lifecycles.isCurrent(token);
   }
 
   private staleError(action: AccountIssueAction, cause?: unknown): AccountRuntimeActionError {
@@ -268,18 +248,17 @@ export class AccountRuntime {
     this.guarded(async () => {
       if (this.disposed) throw this.issue("profile", "activate", "disposed", "账户运行时已释放");
       if (this.snapshot.active) return;
-      this.lifecycle += 1;
-      const token = this.lifecycle;
+      const token = this.lifecycles.begin();
       this.publish({ active: true });
       const [profile, usage] = await Promise.allSettled([this.refreshProfile(), this.refreshUsage()]);
-      if (this.lifecycle !== token) return;
+      if (!this.lifecycles.isCurrent(token)) return;
       if (profile.status === "rejected") throw profile.reason;
       if (usage.status === "rejected") throw usage.reason;
     });
 
   readonly deactivate = (): void => {
     if (!this.snapshot.active) return;
-    this.lifecycle += 1;
+    this.lifecycles.begin();
     this.stopRechargePolling();
     this.domainRefreshes.clear();
     this.rechargeSubmission = null;
@@ -288,15 +267,14 @@ export class AccountRuntime {
     this.withdrawSubmission = null;
     this.withdrawConfirmationSubmission = null;
     this.feedbackSubmission = null;
-    this.snapshot = initialAccountSnapshot();
-    this.publish({});
+    this.replace(initialAccountSnapshot());
   };
 
   readonly dispose = (): void => {
     if (this.disposed) return;
     this.deactivate();
     this.disposed = true;
-    this.listeners = [];
+    this.closeListeners();
   };
 
   readonly clearIssue = (domain: AccountDomain): void => {
@@ -602,7 +580,7 @@ export class AccountRuntime {
     });
 
   private stopRechargePolling(): void {
-    this.rechargePollGeneration += 1;
+    this.rechargePolls.begin();
     if (this.rechargePollHandle) {
       this.scheduler.clearTimeout(this.rechargePollHandle.handle);
       this.rechargePollHandle = null;
@@ -615,7 +593,7 @@ export class AccountRuntime {
     chain: PollChain = { since: this.scheduler.now(), failures: 0 },
   ): void {
     this.stopRechargePolling();
-    const generation = this.rechargePollGeneration;
+    const generation = this.rechargePolls.token;
     const armed: { handle: unknown } = { handle: null };
     armed.handle = this.scheduler.setTimeout(() => {
       if (this.rechargePollHandle === armed) this.rechargePollHandle = null;
@@ -641,7 +619,7 @@ export class AccountRuntime {
   }
 
   private pollIsCurrent(token: number, generation: number): boolean {
-    return this.isCurrent(token) && this.rechargePollGeneration === generation;
+    return this.isCurrent(token) && this.rechargePolls.isCurrent(generation);
   }
 
   private pendingCheckoutOf(orderNo: string): RechargeCheckout | null {

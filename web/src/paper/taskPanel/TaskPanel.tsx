@@ -184,7 +184,9 @@ export function TaskPanel({
         >
           <TaskStateIcon state={icon} />
           <strong>{label}</strong>
-          <span className="task-panel-summary">{model.text}</span>
+          <span className="task-panel-summary" title={model.text}>
+            {model.text}
+          </span>
           <span className="task-panel-chevron" aria-hidden="true">
             ⌃
           </span>

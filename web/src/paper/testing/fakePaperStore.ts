@@ -2,27 +2,18 @@
 // the test, and every action is a spy that answers at once.
 import { vi } from "vitest";
 
+import { StoreBase } from "../../lib/storeBase";
 import { INITIAL_PAPER_SNAPSHOT, type PaperSnapshot } from "../paperRuntime";
 import type { PaperStorePort } from "../paperStorePort";
 import type { PaperArtifact, PaperProject, PaperRequestContext, PaperTemplate, PaperWorkspace } from "../paperTypes";
 
-export class FakePaperStore implements PaperStorePort {
-  private snapshot: PaperSnapshot;
-  private readonly listeners = new Set<() => void>();
-
+export class FakePaperStore extends StoreBase<PaperSnapshot> implements PaperStorePort {
   constructor(snapshot: Partial<PaperSnapshot> = {}) {
-    this.snapshot = { ...INITIAL_PAPER_SNAPSHOT, ...snapshot };
+    super({ ...INITIAL_PAPER_SNAPSHOT, ...snapshot });
   }
 
-  subscribe = (listener: () => void) => {
-    this.listeners.add(listener);
-    return () => void this.listeners.delete(listener);
-  };
-  getSnapshot = () => this.snapshot;
-
   set(changes: Partial<PaperSnapshot>) {
-    this.snapshot = { ...this.snapshot, ...changes };
-    for (const listener of [...this.listeners]) listener();
+    this.publish(changes);
   }
 
   deactivate = vi.fn(() => {});

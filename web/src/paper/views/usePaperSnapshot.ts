@@ -1,10 +1,8 @@
 import { useSyncExternalStore } from "react";
+import type { SnapshotStore } from "../../lib/storeBase";
 import type { PaperSnapshot } from "../paperRuntime";
 
-export interface PaperSnapshotSource {
-  subscribe(listener: () => void): () => void;
-  getSnapshot(): PaperSnapshot;
-}
+export type PaperSnapshotSource = SnapshotStore<PaperSnapshot>;
 
 export function usePaperSnapshot(runtime: PaperSnapshotSource): PaperSnapshot {
   return useSyncExternalStore(runtime.subscribe, runtime.getSnapshot);

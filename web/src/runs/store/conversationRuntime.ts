@@ -41,13 +41,9 @@ export class ConversationRuntime {
     this.schoolName = options.schoolName ?? null;
   }
 
-  readonly subscribe = (listener: () => void): (() => void) => {
-    if (this.core.disposed) return () => {};
-    this.core.listeners.add(listener);
-    return () => this.core.listeners.delete(listener);
-  };
+  readonly subscribe = (listener: () => void): (() => void) => this.core.subscribe(listener);
 
-  readonly getSnapshot = (): ConversationRuntimeSnapshot => this.core.snapshot;
+  readonly getSnapshot = (): ConversationRuntimeSnapshot => this.core.getSnapshot();
 
   // ---- lifecycle ---------------------------------------------------------------------------------
 
@@ -55,7 +51,7 @@ export class ConversationRuntime {
     const core = this.core;
     if (core.disposed) throw core.issue("activate", "disposed", "运行时已释放");
     if (core.snapshot.active) return;
-    core.lifecycle += 1;
+    core.beginLifecycle();
     core.publish({ active: true, issue: null });
     await this.refreshConversations();
   }
@@ -65,7 +61,7 @@ export class ConversationRuntime {
     this.selectionController?.abort();
     this.selectionController = null;
     if (!core.snapshot.active && !this.runs.executions.size) return;
-    core.lifecycle += 1;
+    core.beginLifecycle();
     this.runs.abortAll();
     core.resetLoads();
     core.publish({
@@ -82,8 +78,7 @@ export class ConversationRuntime {
   dispose(): void {
     if (this.core.disposed) return;
     this.deactivate();
-    this.core.disposed = true;
-    this.core.listeners.clear();
+    this.core.dispose();
   }
 
   clearIssue(): void {

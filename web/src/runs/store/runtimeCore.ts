@@ -1,7 +1,8 @@
 // The conversation store's shared state: the snapshot and its listeners, the lifecycle counter that
 // makes late answers harmless, issues, the load counter and the guarded detail updates.
-import { ApiError } from "../../api/apiError";
+import { ApiError, statusOf } from "../../api/apiError";
 import { readableErrorText } from "../../lib/readableErrorText";
+import { StaleGuard, StoreBase } from "../../lib/storeBase";
 import { TaskContractError } from "../protocol/errors";
 import type { ConversationDetail } from "../protocol/records";
 import type { Scheduler } from "../transport/timerScheduler";
@@ -49,10 +50,9 @@ export function staleError(): DOMException {
   return new DOMException("The operation was aborted", "AbortError");
 }
 
-export class RuntimeCore {
-  snapshot: ConversationRuntimeSnapshot = INITIAL_SNAPSHOT;
-  readonly listeners = new Set<() => void>();
-  lifecycle = 0;
+export class RuntimeCore extends StoreBase<ConversationRuntimeSnapshot> {
+  /** Moves on with every activation and deactivation; work begun before answers into nothing. */
+  private readonly lifecycles = new StaleGuard();
   disposed = false;
   private pendingLoads = 0;
 
@@ -60,14 +60,33 @@ export class RuntimeCore {
     readonly ports: ConversationRuntimePorts,
     readonly scheduler: Scheduler,
     readonly now: () => string,
-  ) {}
+  ) {
+    super(INITIAL_SNAPSHOT);
+  }
 
-  publish(changes: SnapshotChanges): void {
+  override get snapshot(): ConversationRuntimeSnapshot {
+    return super.snapshot;
+  }
+
+  get lifecycle(): number {
+    return this.lifecycles.token;
+  }
+
+  /** Starts a new lifecycle: whatever the store was doing no longer lands. */
+  beginLifecycle(): void {
+    this.lifecycles.begin();
+  }
+
+  dispose(): void {
+    this.disposed = true;
+    this.closeListeners();
+  }
+
+  override publish(changes: SnapshotChanges): void {
     const next = { ...this.snapshot, ...changes };
     const id = next.activeConversationId;
     next.activeConversation = id === null ? null : (next.conversationDetails.get(id) ?? null);
-    this.snapshot = next;
-    for (const listener of [...this.listeners]) listener();
+    this.replace(next);
   }
 
   /** Answers the lifecycle value the action keeps, or fails when the store cannot act. */
@@ -78,7 +97,7 @@ export class RuntimeCore {
   }
 
   isCurrent(lifecycle: number): boolean {
-    return !this.disposed && this.snapshot.active && this.lifecycle === lifecycle;
+    return !this.disposed && this.snapshot.active && this.lifecycles.isCurrent(lifecycle);
   }
 
   issue(
@@ -92,7 +111,7 @@ export class RuntimeCore {
       action,
       code,
       message,
-      status: cause instanceof ApiError ? cause.status : null,
+      status: statusOf(cause),
       ...(conversationId === undefined ? {} : { conversationId }),
     };
     this.publish({ issue });

@@ -2,6 +2,7 @@
 // answers the test can hold or fail.
 import { vi } from "vitest";
 
+import { StoreBase } from "../../lib/storeBase";
 import type { RunState } from "../protocol/records";
 import type { ConversationStorePort } from "../store/conversationStorePort";
 import { INITIAL_SNAPSHOT } from "../store/runtimeCore";
@@ -12,9 +13,7 @@ import type {
   SendMessageInput,
 } from "../store/runtimeTypes";
 
-export class FakeConversationStore implements ConversationStorePort {
-  private snapshot: ConversationRuntimeSnapshot;
-  private readonly listeners = new Set<() => void>();
+export class FakeConversationStore extends StoreBase<ConversationRuntimeSnapshot> implements ConversationStorePort {
   /** Set to make the next call of that action reject. */
   failNext: Partial<Record<"rename" | "delete" | "create", Error>> = {};
   /** Set to hold an action until the test resolves it. */
@@ -25,25 +24,18 @@ export class FakeConversationStore implements ConversationStorePort {
     conversations: ConversationSummary[] = [],
     options: { loading?: boolean; activeId?: number | null; activity?: number[] } = {},
   ) {
-    this.snapshot = {
+    super({
       ...INITIAL_SNAPSHOT,
       active: true,
       conversations,
       activeConversationId: options.activeId ?? null,
       activityByConversationId: new Map((options.activity ?? []).map((id) => [id, liveActivity()])),
       loading: options.loading ?? false,
-    };
+    });
   }
 
-  subscribe = (listener: () => void) => {
-    this.listeners.add(listener);
-    return () => void this.listeners.delete(listener);
-  };
-  getSnapshot = () => this.snapshot;
-
   set(changes: Partial<ConversationRuntimeSnapshot>) {
-    this.snapshot = { ...this.snapshot, ...changes };
-    for (const listener of [...this.listeners]) listener();
+    this.publish(changes);
   }
 
   activate = vi.fn(async () => {

@@ -13,7 +13,9 @@ export function WorkspaceHeader({ label, title, subtitle, actions }: WorkspaceHe
     <header className="tsw-workspace-header">
       <span className="tsw-header-label">{label}</span>
       <div className="tsw-header-titles">
-        <h1 className="tsw-header-title">{title}</h1>
+        <h1 className="tsw-header-title" title={title}>
+          {title}
+        </h1>
         {subtitle ? <span className="tsw-header-subtitle">{subtitle}</span> : null}
       </div>
       {actions !== undefined && <div className="tsw-header-actions">{actions}</div>}

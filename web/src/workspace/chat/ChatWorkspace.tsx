@@ -23,7 +23,7 @@ import type { ConversationFile, SuggestedAction } from "../../runs/view/types";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker, useUpdateSelection } from "../../updates/updateContext";
 import { inertProps } from "../../ui/inertProps";
-import { ConversationCanvas, ActivityBar } from "../../ui/frame/framePieces";
+import { ConversationCanvas, ActivityBar, MessageRow } from "../../ui/frame/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
 import { hasDraftContent } from "../composer/composerDraft";
 import { isSendKey } from "../composer/composerKeys";
@@ -46,7 +46,7 @@ import { useShelfFileSave } from "../files/useShelfFileSave";
 import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
 import { OnboardingTour } from "../onboarding/OnboardingTour";
 import { hintObservations } from "../onboarding/hintObservations";
-import { tourReady } from "../onboarding/tourReadiness";
+import { tourGate } from "../onboarding/tourReadiness";
 import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
 import { isPaperWorkActive } from "../../paper/progressRules";
@@ -462,6 +462,40 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     </>
   );
 
+  const tour = tourGate({
+    store: snapshot,
+    restoring: resuming || (restoration !== null && restoration !== undefined),
+    activeConversationId: conversationId,
+    draftConversationId: draft.state.conversationId,
+    requestLoadedConversationId: flowState.requestLoadedConversationId,
+    visible,
+    blank: !hasMessages && !hasProject,
+    draftEmpty: !hasDraftContent(draft.state),
+    uploadJobs: attachments.uploads.items.length,
+    busy:
+      snapshot.activityByConversationId.size > 0 ||
+      requestView.busy ||
+      paperWorkActive ||
+      paperState.loading ||
+      paperSubmitting ||
+      requestView.echo !== null ||
+      requestView.decisionCard !== null,
+    decisionCard: requestView.decisionCard !== null,
+    tutorialBlocked: props.tutorialBlocked,
+    skillLibraryOpen: props.skillLibraryOpen,
+    paperPanelOpen: Boolean(paper.contextPanel),
+    setupDialogOpen: paperSetupOpen,
+    shelfOpen: panels.shelfOpen,
+    sourcePanelOpen: props.sourcePanelOpen,
+    issueShown:
+      draft.issue !== null ||
+      flowState.errorText !== null ||
+      issue !== null ||
+      paperState.issue !== null ||
+      (props.layoutPreferenceIssue ?? null) !== null ||
+      attachments.uploads.errors.length > 0,
+  });
+
   return (
     <div
       ref={layoutRef}
@@ -581,15 +615,17 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
               />
             )}
             {requestView.chapterRow && (
-              <div className="tsw-message-row" data-side="assistant">
-                <ChapterSelectionCard
-                  key={requestView.chapterRow.key}
-                  selection={requestView.chapterRow.selection}
-                  busy={requestView.busy}
-                  error={flowState.errorText}
-                  onSubmit={(keys) => void flow.submitChapterSelection(keys)}
-                  onCancel={() => void flow.cancelRequest()}
-                />
+              <div className="message-list request-chapter-row">
+                <MessageRow author="Tessary" side="assistant">
+                  <ChapterSelectionCard
+                    key={requestView.chapterRow.key}
+                    selection={requestView.chapterRow.selection}
+                    busy={requestView.busy}
+                    error={flowState.errorText}
+                    onSubmit={(keys) => void flow.submitChapterSelection(keys)}
+                    onCancel={() => void flow.cancelRequest()}
+                  />
+                </MessageRow>
               </div>
             )}
             <div className="tsw-canvas-end" ref={endRef} />
@@ -702,18 +738,11 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       <OnboardingTour
         userId={userId}
         surface="desktop"
-        availability={{
-          ready: tourReady(snapshot, resuming),
-          visible,
-          blank: !hasMessages && !hasProject,
-          hasDraft: hasDraftContent(draft.state) || attachments.uploads.items.length > 0,
-          busy: activity !== null || requestView.busy,
-          blocked: requestView.decisionCard !== null || requestView.echo !== null,
-        }}
+        availability={tour.availability}
         contextId={conversationId}
         submission={flowState.submissionCounter}
         observations={tourObservations}
-        hintsAllowed={visible}
+        hintsAllowed={tour.hintsAllowed}
       />
     </div>
   );

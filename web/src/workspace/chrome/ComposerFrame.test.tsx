@@ -35,6 +35,20 @@ const chip = (
 });
 
 describe("ComposerFrame", () => {
+  it("draws the send hint as parts the row can drop from the end, the whole text unchanged and on hover", () => {
+    const hint = "拖入图片或文件 · / 添加技能 · Enter 发送 · Shift + Enter 换行";
+    const { container } = render(frame({ sendHint: hint }));
+    const shown = container.querySelector(".tsw-send-hint")!;
+    expect(shown.textContent).toBe(hint);
+    expect(shown.getAttribute("title")).toBe(hint);
+    expect(Array.from(shown.querySelectorAll(".tsw-send-hint-part"), (part) => part.textContent)).toEqual([
+      "拖入图片或文件",
+      " · / 添加技能",
+      " · Enter 发送",
+      " · Shift + Enter 换行",
+    ]);
+  });
+
   it.each([
     ["all uploaded", [chip("a", "uploaded")], null],
     [

@@ -131,9 +131,9 @@ export const ComposerFrame = forwardRef<HTMLTextAreaElement, ComposerFrameProps>
         <div className="tsw-composer-actions">
           {startAction}
           {sendHint !== undefined && (
-            // The hint gives way in a narrow column; its whole text stays on hover.
+            // In a short row the hint keeps the parts that fit; its whole text stays on hover.
             <span className="tsw-send-hint" title={typeof sendHint === "string" ? sendHint : undefined}>
-              {sendHint}
+              {typeof sendHint === "string" ? <HintParts text={sendHint} /> : sendHint}
             </span>
           )}
           <button
@@ -151,3 +151,14 @@ export const ComposerFrame = forwardRef<HTMLTextAreaElement, ComposerFrameProps>
     </footer>
   );
 });
+
+const HINT_SEPARATOR = " · ";
+
+/** The hint's parts, each holding the separator before it, so that the row can drop whole parts from the end. */
+function HintParts({ text }: { text: string }) {
+  return text.split(HINT_SEPARATOR).map((part, index) => (
+    <span key={index} className="tsw-send-hint-part">
+      {index === 0 ? part : `${HINT_SEPARATOR}${part}`}
+    </span>
+  ));
+}

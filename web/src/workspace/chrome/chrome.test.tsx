@@ -2,11 +2,12 @@ import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 
-import type { ConversationFile } from "../../runs/view/types";
+import type { ConversationFile, ConversationFiles } from "../../runs/view/types";
 import { ToolActivityList } from "../../ui/agent/agentPieces";
 import { describeDuration, formatDuration, formatFileSize } from "../../ui/formatters";
 import { groupRequestProcess } from "./groupRequestProcess";
 import { progressOpenReducer, initialProgressOpenState } from "./progressOpenReducer";
+import { ConversationFileShelf } from "./fileShelf";
 import { QuestionAttachments } from "./questionAttachments";
 import { message } from "../../runs/testing/fixtures";
 
@@ -208,5 +209,69 @@ describe("QuestionAttachments", () => {
       "title",
       "缩略图加载失败，可点击打开预览",
     );
+  });
+});
+
+describe("ConversationFileShelf", () => {
+  const file = (name: string): ConversationFile => ({
+    status: "available",
+    key: name,
+    displayName: name,
+    sizeBytes: 10,
+    isPreviewable: false,
+    downloadUrl: `/files/${name}`,
+    previewUrl: null,
+    createdAt: "2025-03-01T08:00:00.000Z",
+  });
+  const files: ConversationFiles = {
+    retentionDays: null,
+    sources: [],
+    generatedGroups: [
+      {
+        messageId: 9,
+        requestSummary: null,
+        createdAt: "2025-03-01T09:00:00.000Z",
+        files: [file("b.txt")],
+        sequence: 2,
+      },
+      {
+        messageId: 7,
+        requestSummary: null,
+        createdAt: "2025-03-01T08:00:00.000Z",
+        files: [file("a.txt")],
+        sequence: 1,
+      },
+    ],
+    totalCount: 2,
+  };
+
+  it("focuses the requested group and scrolls it to the top of the open shelf", () => {
+    const rects = new Map<string, number>([
+      ["当前会话文件", 120],
+      ["第 1 次生成的文件", 520],
+    ]);
+    const spy = vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (
+      this: HTMLElement,
+    ) {
+      const top = rects.get(this.getAttribute("aria-label") ?? "") ?? 0;
+      return new DOMRect(0, top, 300, 40);
+    });
+    const props = {
+      files,
+      protocolError: null,
+      onToggle: () => {},
+      onClose: () => {},
+      onPreview: () => {},
+      onDownload: () => {},
+    };
+    const { rerender } = render(<ConversationFileShelf {...props} open focusRequest={null} />);
+    const list = screen.getByRole("dialog", { name: "当前会话文件" });
+    list.scrollTop = 30;
+    rerender(<ConversationFileShelf {...props} open focusRequest={7} />);
+    const group = screen.getByRole("region", { name: "第 1 次生成的文件" });
+    expect(document.activeElement).toBe(group);
+    expect(group).toHaveAttribute("data-highlighted", "true");
+    expect(list.scrollTop).toBe(430);
+    spy.mockRestore();
   });
 });

@@ -122,7 +122,9 @@ export function ConversationFileShelf({
     const group = listRef.current.querySelector<HTMLElement>(`[data-file-group="${focusRequest}"]`);
     if (!group) return;
     group.focus({ preventScroll: true });
-    listRef.current.scrollTop = group.offsetTop - listRef.current.offsetTop;
+    // Measured on screen: the popover is the group's offset parent, so offsets would count its own place too.
+    const list = listRef.current;
+    list.scrollTop += group.getBoundingClientRect().top - (list.getBoundingClientRect().top + list.clientTop);
   }, [open, focusRequest]);
 
   const groups = files?.generatedGroups ?? [];

@@ -1,3 +1,4 @@
+import { StoreBase } from "../../lib/storeBase";
 import type { WebStorage } from "../../lib/webStorage";
 import { emptyDraft, hasDraftContent, type ComposerDraft } from "./composerDraft";
 import { composerDraftReducer, type ComposerDraftAction } from "./composerDraftReducer";
@@ -28,10 +29,8 @@ interface Submission {
  * The draft of the active conversation, kept in step with web storage. The current draft is a plain field
  * updated synchronously, so actions dispatched back to back see each other's result.
  */
-export class ComposerDraftStore {
-  private snapshot: ComposerDraftSnapshot;
+export class ComposerDraftStore extends StoreBase<ComposerDraftSnapshot> {
   private submission: Submission | null = null;
-  private readonly listeners = new Set<() => void>();
   /** Conversations whose stored text could not be read: it is copied aside before it is first replaced. */
   private readonly unreadable = new Set<number | null>();
 
@@ -43,11 +42,12 @@ export class ComposerDraftStore {
   ) {
     let draft = emptyDraft(conversationId);
     let issue: DraftIssue | null = null;
+    let unreadable = false;
     let resumeConversationId: number | null = null;
     try {
       draft = loadDraft(storage, userId, conversationId);
     } catch {
-      this.unreadable.add(conversationId);
+      unreadable = true;
       issue = DRAFT_RESTORE_FAILED;
     }
     // A bad last-draft key only loses the resume target, never the draft that did load.
@@ -58,15 +58,9 @@ export class ComposerDraftStore {
         issue = DRAFT_RESTORE_FAILED;
       }
     }
-    this.snapshot = { draft, issue, resumeConversationId };
+    super({ draft, issue, resumeConversationId });
+    if (unreadable) this.unreadable.add(conversationId);
   }
-
-  readonly subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
-
-  readonly getSnapshot = (): ComposerDraftSnapshot => this.snapshot;
 
   readonly dispatch = (action: ComposerDraftAction): void => {
     const current = this.snapshot.draft;
@@ -89,7 +83,7 @@ export class ComposerDraftStore {
           : next;
       issue = this.persist(() => this.save(stored));
     }
-    this.publish(next, issue);
+    this.publishDraft(next, issue);
   };
 
   readonly beginSubmission = (): void => {
@@ -109,7 +103,7 @@ export class ComposerDraftStore {
         this.remove(submission.originalConversationId);
       this.save(current);
     });
-    this.publish(current, issue);
+    this.publishDraft(current, issue);
   };
 
   readonly forgetResume = (conversationId: number): void => {
@@ -124,10 +118,10 @@ export class ComposerDraftStore {
     try {
       const loaded = loadDraft(this.storage, this.userId, conversationId);
       this.unreadable.delete(conversationId);
-      this.publish({ ...loaded, revision }, null);
+      this.publishDraft({ ...loaded, revision }, null);
     } catch {
       this.unreadable.add(conversationId);
-      this.publish(emptyDraft(conversationId, revision), DRAFT_RESTORE_FAILED);
+      this.publishDraft(emptyDraft(conversationId, revision), DRAFT_RESTORE_FAILED);
     }
   }
 
@@ -159,10 +153,9 @@ export class ComposerDraftStore {
     this.unreadable.delete(conversationId);
   }
 
-  private publish(draft: ComposerDraft, issue: DraftIssue | null): void {
+  private publishDraft(draft: ComposerDraft, issue: DraftIssue | null): void {
     const previous = this.snapshot;
     if (previous.draft === draft && previous.issue === issue) return;
-    this.snapshot = { ...previous, draft, issue };
-    for (const listener of [...this.listeners]) listener();
+    this.publish({ draft, issue });
   }
 }

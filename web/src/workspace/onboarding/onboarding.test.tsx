@@ -6,7 +6,7 @@ import type { WebStorage } from "../../lib/webStorage";
 import { OnboardingTour, type OnboardingAvailability } from "./OnboardingTour";
 import { onboardingKey, parseOnboardingRecord } from "./onboardingRecord";
 import { placeOnboardingCard } from "./placement";
-import { tourReady } from "./tourReadiness";
+import { tourGate, tourReady, type TourConditions } from "./tourReadiness";
 
 describe("the tour record", () => {
   it.each([
@@ -220,5 +220,101 @@ describe("the introduction", () => {
     await screen.findByRole("dialog");
     await user.click(screen.getByRole("button", { name: "跳过" }));
     expect(screen.getByRole("status")).toHaveTextContent("教程进度未能保存到本机，已停止本次自动引导。");
+  });
+});
+
+describe("the workspace's tour gate", () => {
+  const settled: TourConditions = {
+    store: { active: true, loading: false },
+    restoring: false,
+    activeConversationId: 4,
+    draftConversationId: 4,
+    requestLoadedConversationId: 4,
+    visible: true,
+    blank: true,
+    draftEmpty: true,
+    uploadJobs: 0,
+    busy: false,
+    decisionCard: false,
+    tutorialBlocked: false,
+    skillLibraryOpen: false,
+    paperPanelOpen: false,
+    setupDialogOpen: false,
+    shelfOpen: false,
+    sourcePanelOpen: false,
+    issueShown: false,
+  };
+
+  it("lets the tour start and hints show in a settled, empty workspace", () => {
+    expect(tourGate(settled)).toEqual({
+      availability: { ready: true, visible: true, blank: true, hasDraft: false, busy: false, blocked: false },
+      hintsAllowed: true,
+    });
+  });
+
+  it.each<[string, Partial<TourConditions>, { ready: boolean; blocked: boolean; hasDraft: boolean; hints: boolean }]>([
+    [
+      "the account menu is open",
+      { tutorialBlocked: true },
+      { ready: true, blocked: true, hasDraft: false, hints: false },
+    ],
+    [
+      "the skill library is open",
+      { skillLibraryOpen: true },
+      { ready: true, blocked: true, hasDraft: false, hints: false },
+    ],
+    [
+      "the paper panel is open",
+      { paperPanelOpen: true },
+      { ready: true, blocked: true, hasDraft: false, hints: false },
+    ],
+    [
+      "the setup dialog is open",
+      { setupDialogOpen: true },
+      { ready: true, blocked: true, hasDraft: false, hints: false },
+    ],
+    ["the shelf is open", { shelfOpen: true }, { ready: true, blocked: true, hasDraft: false, hints: false }],
+    [
+      "the source panel is open",
+      { sourcePanelOpen: true },
+      { ready: true, blocked: true, hasDraft: false, hints: true },
+    ],
+    ["a message is shown", { issueShown: true }, { ready: true, blocked: true, hasDraft: false, hints: true }],
+    [
+      "a decision card is shown",
+      { decisionCard: true },
+      { ready: true, blocked: false, hasDraft: false, hints: false },
+    ],
+    ["the draft has content", { draftEmpty: false }, { ready: true, blocked: false, hasDraft: true, hints: false }],
+    ["a file uploads", { uploadJobs: 1 }, { ready: true, blocked: false, hasDraft: true, hints: false }],
+    [
+      "the draft is another conversation's",
+      { draftConversationId: 3 },
+      { ready: false, blocked: false, hasDraft: false, hints: true },
+    ],
+    [
+      "the request state is not loaded",
+      { requestLoadedConversationId: null },
+      { ready: false, blocked: false, hasDraft: false, hints: true },
+    ],
+    [
+      "the store loads",
+      { store: { active: true, loading: true } },
+      { ready: false, blocked: false, hasDraft: false, hints: true },
+    ],
+    ["a conversation is restored", { restoring: true }, { ready: false, blocked: false, hasDraft: false, hints: true }],
+    [
+      "no conversation is active",
+      { activeConversationId: null, draftConversationId: null, requestLoadedConversationId: null },
+      { ready: true, blocked: false, hasDraft: false, hints: true },
+    ],
+  ])("while %s", (_name, change, expected) => {
+    const gate = tourGate({ ...settled, ...change });
+    expect({
+      ready: gate.availability.ready,
+      blocked: gate.availability.blocked,
+      hasDraft: gate.availability.hasDraft,
+      hints: gate.hintsAllowed,
+    }).toEqual(expected);
   });
 });

@@ -1,5 +1,6 @@
 // What the request flow shows around the conversation: the echo rows, the composer's operation-issue
 // block and the status indicators.
+import { AgentActivitySection } from "../../ui/agent/agentPieces";
 import { MessageRow } from "../../ui/frame/framePieces";
 import { SelectedSkillTags } from "../chrome/SelectedSkillTags";
 import { SelectedTemplateTag } from "../chrome/SelectedTemplateTag";
@@ -23,18 +24,11 @@ export function RequestEchoRows({
       </MessageRow>
       {echo.assistant && (
         <MessageRow author="Tessary" side="assistant">
-          <details
-            className="request-summary"
-            open={summaryOpen}
-            onToggle={(event) => {
-              if (event.currentTarget.open !== summaryOpen) onToggleSummary();
-            }}
-          >
-            <summary>{echo.assistant.label}</summary>
+          <AgentActivitySection label={echo.assistant.label} open={summaryOpen} onToggle={onToggleSummary}>
             <p className="agent-activity-status" role="status">
               {echo.assistant.text}
             </p>
-          </details>
+          </AgentActivitySection>
         </MessageRow>
       )}
     </div>

@@ -6,6 +6,7 @@ import { UpdateControllerContext } from "../../updates/updateContext";
 import type { UpdateController } from "../../updates/updateController";
 import { ChapterSelectionCard } from "./ChapterSelectionCard";
 import { RequestDecisionCard } from "./RequestDecisionCard";
+import { RequestEchoRows } from "./RequestViews";
 import { requestRecord } from "./testing/flowHarness";
 
 /** A controller stand-in that reports the blocker texts currently held. */
@@ -198,5 +199,36 @@ describe("ChapterSelectionCard", () => {
   ])("summarises the recorded choice %j in section order, naming keys the outline lost", (keys, text) => {
     card({ selection: { ...selection, selected_section_keys: keys } });
     expect(screen.getByText(/已选章节/).textContent).toBe(text);
+  });
+});
+
+describe("RequestEchoRows", () => {
+  const echo = {
+    content: "比较两种疗法",
+    selectedSkills: [],
+    selectedTemplate: null,
+    assistant: { label: "正在理解需求", text: "正在理解你的需求…" },
+  };
+
+  it("draws the question and, under it, the 任务过程 section whose toggle flips the summary", () => {
+    const onToggleSummary = vi.fn();
+    const { rerender } = render(<RequestEchoRows echo={echo} summaryOpen={false} onToggleSummary={onToggleSummary} />);
+    expect(screen.getByText("比较两种疗法")).toBeInTheDocument();
+    const section = screen.getByRole("region", { name: "任务过程" });
+    const toggle = within(section).getByRole("button", { name: /正在理解需求/ });
+    expect(toggle).toHaveAttribute("aria-expanded", "false");
+    expect(within(section).queryByRole("status")).toBeNull();
+    fireEvent.click(toggle);
+    expect(onToggleSummary).toHaveBeenCalledTimes(1);
+
+    rerender(<RequestEchoRows echo={echo} summaryOpen onToggleSummary={onToggleSummary} />);
+    expect(toggle).toHaveAttribute("aria-expanded", "true");
+    expect(within(section).getByRole("status")).toHaveTextContent("正在理解你的需求…");
+  });
+
+  it("has no assistant row while a chapter choice is pending", () => {
+    render(<RequestEchoRows echo={{ ...echo, assistant: null }} summaryOpen onToggleSummary={() => {}} />);
+    expect(screen.queryByRole("region", { name: "任务过程" })).toBeNull();
+    expect(screen.queryByText("Tessary")).toBeNull();
   });
 });

@@ -5,6 +5,7 @@ import { RequestAcceptanceError } from "../../api/clients/requestClient";
 import type { SelectedSkill } from "../../api/contracts/skills";
 import type { SelectedTemplate } from "../../api/contracts/selectedTemplate";
 import { isTransientFailure } from "../../api/retry";
+import { StaleGuard, StoreBase } from "../../lib/storeBase";
 import type { ScheduledWait } from "../../runs/transport/timerScheduler";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import {
@@ -106,19 +107,19 @@ function recordedTemplate(template: { template_id: number; name: string } | null
     : null;
 }
 
-export class RequestFlow {
-  private state: RequestFlowState = INITIAL_REQUEST_FLOW_STATE;
-  private readonly listeners = new Set<() => void>();
+export class RequestFlow extends StoreBase<RequestFlowState> {
   private readonly ports: RequestFlowPorts;
   private unsubscribers: (() => void)[] = [];
   private disposed = false;
   private syncing = false;
   private syncAgain = false;
   private loadKey: string | null = null;
-  private loadToken = 0;
+  private readonly loads = new StaleGuard();
   private pollKey: string | null = null;
   private pollWait: ScheduledWait | null = null;
-  private pollChain = 0;
+  private readonly pollChains = new StaleGuard();
+  /** The request whose paper was last created on its own, so a re-read does not create it twice. */
+  private autoCreateMarker: string | null = null;
   private pollRead: Promise<unknown> | null = null;
   /** The request each running operation last adopted, to show again when the user comes back to it. */
   private readonly operationRecords = new Map<number, ClarificationRequest>();
@@ -126,15 +127,13 @@ export class RequestFlow {
   private readonly sentQuestions = new Map<string, FlowDraft>();
 
   constructor(ports: RequestFlowPorts) {
+    super(INITIAL_REQUEST_FLOW_STATE);
     this.ports = ports;
   }
 
-  readonly subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
-
-  readonly getSnapshot = (): RequestFlowState => this.state;
+  private get state(): RequestFlowState {
+    return this.snapshot;
+  }
 
   /** Follows the conversation and paper stores until `dispose`. */
   start(): void {
@@ -152,7 +151,7 @@ export class RequestFlow {
     for (const unsubscribe of this.unsubscribers) unsubscribe();
     this.unsubscribers = [];
     this.stopPoll();
-    this.listeners.clear();
+    this.closeListeners();
   }
 
   // ---- reading the other stores -------------------------------------------------------------------
@@ -202,10 +201,9 @@ export class RequestFlow {
 
   // ---- state --------------------------------------------------------------------------------------
 
-  private publish(changes: Partial<RequestFlowState>): void {
+  protected override publish(changes: Partial<RequestFlowState>): void {
     if (this.disposed) return;
-    this.state = { ...this.state, ...changes };
-    for (const listener of [...this.listeners]) listener();
+    super.publish(changes);
     this.sync();
   }
 
@@ -272,9 +270,9 @@ export class RequestFlow {
       current.input?.template_id !== null &&
       !this.hasProject() &&
       !busy &&
-      this.state.autoCreateMarker !== current.request_id
+      this.autoCreateMarker !== current.request_id
     ) {
-      this.state = { ...this.state, autoCreateMarker: current.request_id };
+      this.autoCreateMarker = current.request_id;
       void this.runRequestOperation((op) => this.createPaper(op, current)).catch(() => {});
     }
 
@@ -308,7 +306,7 @@ export class RequestFlow {
       release,
       adoptConversation: (id) => {
         // A load the new conversation started before this point would answer over the operation's results.
-        this.loadToken += 1;
+        this.loads.begin();
         op.conversationId = id;
         op.conversations.push(id);
         const inFlight = new Set(this.state.inFlight).add(id);
@@ -421,7 +419,7 @@ export class RequestFlow {
   async loadRequestState(): Promise<void> {
     if (this.disposed) return;
     const conversationId = this.activeId();
-    const token = ++this.loadToken;
+    const token = this.loads.begin();
     const generation = this.state.generation;
     const unconfirmed = conversationId === null ? undefined : this.state.unconfirmed.get(conversationId);
     if (unconfirmed) {
@@ -452,7 +450,7 @@ export class RequestFlow {
     // A running operation adopts its own results; a load in between must not wipe its error.
     const current = () =>
       !this.disposed &&
-      token === this.loadToken &&
+      this.loads.isCurrent(token) &&
       this.state.generation === generation &&
       this.activeId() === conversationId &&
       !this.state.inFlight.has(conversationId);
@@ -490,16 +488,16 @@ export class RequestFlow {
   // ---- polling ------------------------------------------------------------------------------------
 
   private stopPoll(): void {
-    this.pollChain += 1;
+    this.pollChains.begin();
     this.pollWait?.cancel();
     this.pollWait = null;
     this.pollKey = null;
   }
 
   private async pollInterpretingRequest(request: ClarificationRequest): Promise<void> {
-    const chain = this.pollChain;
+    const chain = this.pollChains.token;
     const { conversation_id: conversationId, request_id: requestId } = request;
-    const stopped = () => this.disposed || chain !== this.pollChain || this.activeId() !== conversationId;
+    const stopped = () => this.disposed || !this.pollChains.isCurrent(chain) || this.activeId() !== conversationId;
     for (;;) {
       const wait = this.ports.scheduler.wait(POLL_INTERVAL_MS);
       this.pollWait = wait;

@@ -2,6 +2,7 @@
 import type { ClarificationRequest, RequestClient, RequestInput } from "../../api/clients/requestClient";
 import type { SelectedSkill } from "../../api/contracts/skills";
 import type { SelectedTemplate } from "../../api/contracts/selectedTemplate";
+import type { SnapshotStore } from "../../lib/storeBase";
 import type { ConversationDetail } from "../../runs/protocol/records";
 import type { Scheduler } from "../../runs/transport/timerScheduler";
 
@@ -35,9 +36,7 @@ export interface FlowSendMessageInput {
   onAccepted: () => void;
 }
 
-export interface FlowConversationPort {
-  subscribe(listener: () => void): () => void;
-  getSnapshot(): FlowConversationSnapshot;
+export interface FlowConversationPort extends SnapshotStore<FlowConversationSnapshot> {
   createConversation(input: { source: string; schoolName: string | null }): Promise<number>;
   selectConversation(conversationId: number): Promise<void>;
   sendMessage(input: FlowSendMessageInput): Promise<unknown>;
@@ -64,9 +63,7 @@ export interface FlowPaperSnapshot {
 }
 
 /** The paper store as the flow uses it; absent while the app has no paper store. */
-export interface FlowPaperPort {
-  subscribe(listener: () => void): () => void;
-  getSnapshot(): FlowPaperSnapshot;
+export interface FlowPaperPort extends SnapshotStore<FlowPaperSnapshot> {
   freshContext(): Promise<Record<string, unknown> | null | undefined>;
   refresh(): Promise<unknown>;
   /** True while the service works on the paper. */
@@ -177,7 +174,6 @@ export interface RequestFlowState {
   regenerationTarget: string | null;
   executionWatch: ExecutionWatch | null;
   summaryOpen: boolean;
-  autoCreateMarker: string | null;
   rejectedPaperNote: RejectedPaperNote | null;
   requestLoadedConversationId: number | null;
   submissionCounter: number;
@@ -195,7 +191,6 @@ export const INITIAL_REQUEST_FLOW_STATE: RequestFlowState = Object.freeze({
   regenerationTarget: null,
   executionWatch: null,
   summaryOpen: false,
-  autoCreateMarker: null,
   rejectedPaperNote: null,
   requestLoadedConversationId: null,
   submissionCounter: 0,

@@ -1,6 +1,7 @@
 // Attachment uploads, at most two at a time. Each finished file goes to the draft before the next file
 // of the queue that has already finished, so the draft keeps the order in which files were added.
 import type { UploadProgress, UploadRecord } from "../../api/clients/conversationClients";
+import { StoreBase } from "../../lib/storeBase";
 import type { UploadState } from "../chrome/ComposerFrame";
 
 export type { UploadState };
@@ -44,15 +45,15 @@ function newWaiter(): Pick<Job, "done" | "waiter"> {
   return { done, waiter };
 }
 
-export class UploadQueue {
+export class UploadQueue extends StoreBase<readonly UploadItem[]> {
   private jobs: Job[] = [];
   private nextNumber = 1;
   private running = 0;
   private release: (() => void) | null = null;
-  private readonly listeners = new Set<() => void>();
-  private snapshot: readonly UploadItem[] = [];
 
-  constructor(private ports: UploadQueuePorts) {}
+  constructor(private ports: UploadQueuePorts) {
+    super([]);
+  }
 
   /** The ports may change with every render of the workspace; the queue always uses the latest. */
   setPorts(ports: UploadQueuePorts): void {
@@ -62,13 +63,6 @@ export class UploadQueue {
   get items(): readonly UploadItem[] {
     return this.snapshot;
   }
-
-  subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
-
-  getSnapshot = (): readonly UploadItem[] => this.snapshot;
 
   isBlocked(): boolean {
     return this.jobs.some((job) => job.item.state !== "uploaded");
@@ -85,7 +79,7 @@ export class UploadQueue {
       this.jobs.push(job);
       return job.waiter;
     });
-    this.notify();
+    this.changed();
     this.pump();
     return Promise.all(added).then(() => undefined);
   }
@@ -95,7 +89,7 @@ export class UploadQueue {
     if (!job || job.item.state !== "failed") return Promise.resolve();
     Object.assign(job, newWaiter());
     job.item = { id: job.item.id, filename: job.item.filename, state: "queued" };
-    this.notify();
+    this.changed();
     this.pump();
     return job.waiter;
   }
@@ -104,13 +98,13 @@ export class UploadQueue {
     const job = this.jobs.find((candidate) => candidate.item.id === id);
     if (!job) return;
     this.drop(job);
-    this.notify();
+    this.changed();
   }
 
   reset(): void {
     if (this.jobs.length === 0) return;
     for (const job of [...this.jobs]) this.drop(job);
-    this.notify();
+    this.changed();
   }
 
   pruneUploaded(storedPaths: readonly string[]): void {
@@ -120,7 +114,7 @@ export class UploadQueue {
     );
     if (gone.length === 0) return;
     for (const job of gone) this.drop(job);
-    this.notify();
+    this.changed();
   }
 
   private drop(job: Job): void {
@@ -141,13 +135,13 @@ export class UploadQueue {
           // Refused (an update is installing): the job fails with the reason and takes no slot.
           this.fail(job, error);
           job.done();
-          this.notify();
+          this.changed();
           continue;
         }
       }
       job.item = { ...job.item, state: "uploading" };
       this.running += 1;
-      this.notify();
+      this.changed();
       void this.transfer(job);
     }
     if (this.running === 0 && this.release !== null) {
@@ -177,7 +171,7 @@ export class UploadQueue {
       // Every transfer gives its slot back exactly once, whatever happened to its job.
       this.running -= 1;
       job.done();
-      this.notify();
+      this.changed();
       this.pump();
     }
   }
@@ -187,15 +181,15 @@ export class UploadQueue {
     const percent = Math.min(100, Math.floor((sent / total) * 100));
     if (percent === job.item.progress) return;
     job.item = { ...job.item, progress: percent };
-    this.notify();
+    this.changed();
   }
 
   private fail(job: Job, error: unknown): void {
     job.item = { id: job.item.id, filename: job.item.filename, state: "failed", error: uploadFailureText(error) };
   }
 
-  private notify(): void {
-    this.snapshot = this.jobs.map((job) => job.item);
-    for (const listener of [...this.listeners]) listener();
+  /** The items are kept in their jobs; each change publishes a fresh list of them. */
+  private changed(): void {
+    this.replace(this.jobs.map((job) => job.item));
   }
 }

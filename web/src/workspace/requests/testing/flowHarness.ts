@@ -4,6 +4,7 @@ import { vi } from "vitest";
 
 import type { ClarificationRequest } from "../../../api/clients/requestClient";
 import type { ConversationDetail } from "../../../runs/protocol/records";
+import { StoreBase } from "../../../lib/storeBase";
 import { FakeScheduler, settle } from "../../../runs/testing/fakeScheduler";
 import { createRequestFlow, type RequestFlow } from "../requestFlow";
 import type {
@@ -42,32 +43,15 @@ export function conversationDetail(id: number, overrides: Partial<ConversationDe
   return { id, messages: [], tasks: [], runs: [], ...overrides };
 }
 
-class Listeners {
-  private listeners = new Set<() => void>();
-  subscribe = (listener: () => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
-  emit() {
-    for (const listener of [...this.listeners]) listener();
-  }
-}
-
-export class FakeConversations implements FlowConversationPort {
-  private readonly listeners = new Listeners();
-  snapshot: FlowConversationSnapshot = {
-    activeConversationId: null,
-    activeConversation: null,
-    activityByConversationId: new Map(),
-    issue: null,
-  };
+export class FakeConversations extends StoreBase<FlowConversationSnapshot> implements FlowConversationPort {
   nextId = 50;
-  readonly subscribe = this.listeners.subscribe;
-  readonly getSnapshot = () => this.snapshot;
+
+  constructor() {
+    super({ activeConversationId: null, activeConversation: null, activityByConversationId: new Map(), issue: null });
+  }
 
   set(changes: Partial<FlowConversationSnapshot>): void {
-    this.snapshot = { ...this.snapshot, ...changes };
-    this.listeners.emit();
+    this.publish(changes);
   }
 
   open(id: number | null, detail: Partial<ConversationDetail> = {}): void {
@@ -99,12 +83,13 @@ export class FakeConversations implements FlowConversationPort {
   });
 }
 
-export class FakePaper implements FlowPaperPort {
-  private readonly listeners = new Listeners();
-  snapshot: FlowPaperSnapshot = { workspace: null, options: null, issue: null };
+export class FakePaper extends StoreBase<FlowPaperSnapshot> implements FlowPaperPort {
   workActive = false;
-  readonly subscribe = this.listeners.subscribe;
-  readonly getSnapshot = () => this.snapshot;
+
+  constructor() {
+    super({ workspace: null, options: null, issue: null });
+  }
+
   readonly freshContext = vi.fn(async () =>
     this.snapshot.workspace?.project ? { project_id: this.snapshot.workspace.project.project_id } : null,
   );
@@ -112,9 +97,8 @@ export class FakePaper implements FlowPaperPort {
   readonly isWorkActive = (_workspace: FlowPaperWorkspace | null) => this.workActive;
 
   set(changes: Partial<FlowPaperSnapshot>, workActive = this.workActive): void {
-    this.snapshot = { ...this.snapshot, ...changes };
     this.workActive = workActive;
-    this.listeners.emit();
+    this.publish(changes);
   }
 }
 

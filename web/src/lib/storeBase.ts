@@ -1,0 +1,79 @@
+// The plumbing every page store shares, written once: the snapshot, its listeners, publishing, closing,
+// and the token that makes an answer to superseded work harmless.
+
+export type Listener = () => void;
+
+/** What a view reads through useSyncExternalStore. */
+export interface SnapshotStore<T> {
+  subscribe(listener: Listener): () => void;
+  getSnapshot(): T;
+}
+
+/** A store's snapshot and listeners. Snapshots are never changed in place: each change is a new value. */
+export abstract class StoreBase<T extends object> implements SnapshotStore<T> {
+  private readonly listeners = new Set<Listener>();
+  private current: T;
+  private listenersClosed = false;
+
+  protected constructor(initial: T) {
+    this.current = initial;
+  }
+
+  /** Bound, so `store.subscribe` can be handed on as it is. */
+  readonly subscribe = (listener: Listener): (() => void) => {
+    if (this.listenersClosed) return () => {};
+    this.listeners.add(listener);
+    return () => void this.listeners.delete(listener);
+  };
+
+  readonly getSnapshot = (): T => this.current;
+
+  protected get snapshot(): T {
+    return this.current;
+  }
+
+  /** Makes `next` the snapshot and tells every listener. */
+  protected replace(next: T): void {
+    this.current = next;
+    this.notify();
+  }
+
+  /** Merges `changes` into a record snapshot and tells every listener. */
+  protected publish(changes: Partial<T>): void {
+    this.replace({ ...this.current, ...changes });
+  }
+
+  /** Tells every listener; one that unsubscribes another while called does not skip it. */
+  protected notify(): void {
+    for (const listener of [...this.listeners]) listener();
+  }
+
+  /** Drops every listener for good; a later subscribe hears nothing. */
+  protected closeListeners(): void {
+    this.listenersClosed = true;
+    this.listeners.clear();
+  }
+}
+
+/**
+ * Numbers each start of work. An answer carries the token of the work it belongs to and is dropped when
+ * that token is no longer current: later work began, or the store moved on.
+ */
+export class StaleGuard {
+  private value = 0;
+
+  /** Starts new work; every token handed out before is stale from now on. */
+  begin(): number {
+    this.value += 1;
+    return this.value;
+  }
+
+  /** The token of the work under way, without starting new work. */
+  get token(): number {
+    return this.value;
+  }
+
+  isCurrent(token: number): boolean {
+    return token === this.value;
+  }
+}
