@@ -18,11 +18,18 @@ run_tests() {
   set -euo pipefail
   ip link set lo up
   scratch=$(mktemp -d /tmp/tessary-wine.XXXXXX)  # global: the exit trap reads it
-  trap 'WINEPREFIX="$scratch/prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+  xvfb_pid=""
+  trap 'WINEPREFIX="$scratch/prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
   export HOME="$scratch/home" WINEPREFIX="$scratch/prefix" WINEARCH=win64 WINEDEBUG=-all
   # No browser or .NET runtime for the prefix: nothing here needs them, and their installers would ask.
   export WINEDLLOVERRIDES="mscoree=;mshtml="
-  unset DISPLAY WAYLAND_DISPLAY
+  unset WAYLAND_DISPLAY
+  # A display of this namespace's own for the save dialog's test; nothing else draws.
+  mkdir -p "$scratch" && mkfifo "$scratch/display"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  read -r -t 30 display_number <"$scratch/display"
+  export DISPLAY=":$display_number"
   mkdir -p "$HOME/Downloads"
   # The first start builds the prefix (tens of seconds) and starts this namespace's own wineserver; done
   # once before anything is timed.

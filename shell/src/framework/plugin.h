@@ -7,9 +7,8 @@
 
 #include "channel.h"
 #include "ipc.h"
+#include "native_window.h"
 #include "resource_table.h"
-
-typedef struct _GtkWindow GtkWindow;  // NOLINT(bugprone-reserved-identifier): GTK's own name
 
 namespace tessary::framework {
 
@@ -21,7 +20,7 @@ class AppHandle {
   virtual ~AppHandle() = default;
   virtual const ApplicationContext& context() const = 0;
   virtual ResourceTable& resources() = 0;
-  virtual GtkWindow* main_window() = 0;  // parent for dialogs; null in tests without a window
+  virtual NativeWindow main_window() = 0;  // parent for dialogs; null in tests without a window
   virtual ChannelDelivery channel_delivery() = 0;
   // Closes window "main" cleanly (the page's storage is flushed with the web view), then ends the
   // process with `status`.

@@ -24,5 +24,29 @@ TEST(SaveDialogOptions, ReadsTheSuggestedNameAndFilters) {
       read_save_dialog_options(testing::json_request("plugin:dialog|save", {{"options", {{"filters", {1}}}}})).ok());
 }
 
+TEST(SaveDialogOptions, SuggestsOnlyTheLastNameOfADefaultPath) {
+  const struct {
+    const char* given;
+    std::optional<std::string> suggested;
+  } cases[] = {
+      {"论文.docx", "论文.docx"},
+      {"a/b/c.md", "c.md"},
+      {"folder/", "folder"},
+      {"/", std::nullopt},
+      {"", std::nullopt},
+      {".", std::nullopt},
+      {"x/..", std::nullopt},
+#ifdef _WIN32
+      {"C:\\Users\\论文 v1", "论文 v1"},
+#endif
+  };
+  for (const auto& c : cases) {
+    auto options = read_save_dialog_options(
+        testing::json_request("plugin:dialog|save", {{"options", {{"defaultPath", c.given}}}}));
+    ASSERT_TRUE(options.ok()) << c.given;
+    EXPECT_EQ(options->suggested_name, c.suggested) << c.given;
+  }
+}
+
 }  // namespace
 }  // namespace tessary

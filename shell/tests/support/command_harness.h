@@ -22,7 +22,7 @@ class FakeAppHandle : public framework::AppHandle {
 
   const framework::ApplicationContext& context() const override { return context_; }
   framework::ResourceTable& resources() override { return resources_; }
-  GtkWindow* main_window() override { return nullptr; }
+  framework::NativeWindow main_window() override { return nullptr; }
   framework::ChannelDelivery channel_delivery() override {
     return [this](std::uint64_t id, std::uint64_t index, std::string json) {
       channel_messages.push_back({id, index, std::move(json)});

@@ -1,13 +1,30 @@
 #include "save_dialog_options.h"
 
-#include <glib.h>
-
 #include "framework/args.h"
 
 namespace tessary {
 namespace {
 
 std::string options_error(const std::string& text) { return "invalid args `options` for command `save`: " + text; }
+
+bool is_separator(char c) {
+#ifdef _WIN32
+  return c == '/' || c == '\\';
+#else
+  return c == '/';
+#endif
+}
+
+// The last part of a path, trailing separators ignored; empty when there is none.
+std::string last_name(std::string_view path) {
+  while (!path.empty() && is_separator(path.back())) path.remove_suffix(1);
+  std::size_t start = path.size();
+  while (start > 0 && !is_separator(path[start - 1])) --start;
+  return std::string(path.substr(start));
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -25,10 +42,8 @@ Result<SaveDialogOptions> read_save_dialog_options(const framework::InvokeReques
   }
   if (auto path = given.find("defaultPath"); path != given.end() && !path->is_null()) {
     if (!path->is_string()) return fail(options_error("`defaultPath` must be a string"));
-    gchar* base = g_path_get_basename(path->get_ref<const std::string&>().c_str());
-    const std::string name(base);
-    g_free(base);
-    if (name != "." && name != "/" && !name.empty()) options.suggested_name = name;
+    const auto name = last_name(path->get_ref<const std::string&>());
+    if (name != "." && name != ".." && !name.empty()) options.suggested_name = name;
   }
   if (auto filters = given.find("filters"); filters != given.end() && !filters->is_null()) {
     if (!filters->is_array()) return fail(options_error("`filters` must be a list"));
@@ -53,10 +68,10 @@ Result<SaveDialogOptions> read_save_dialog_options(const framework::InvokeReques
 std::string extension_pattern(const std::string& extension) {
   std::string pattern = "*.";
   for (char c : extension) {
-    if (g_ascii_isalpha(c)) {
+    if (ascii_lower(c) != ascii_upper(c)) {
       pattern += '[';
-      pattern += g_ascii_tolower(c);
-      pattern += g_ascii_toupper(c);
+      pattern += ascii_lower(c);
+      pattern += ascii_upper(c);
       pattern += ']';
     } else if (c == '*' || c == '?' || c == '[' || c == ']') {
       pattern += '[';

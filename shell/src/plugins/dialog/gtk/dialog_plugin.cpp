@@ -1,9 +1,9 @@
-#include "dialog_plugin.h"
+#include "plugins/dialog/dialog_plugin.h"
 
 #include <gtk/gtk.h>
 
 #include "platform/known_folders.h"
-#include "save_dialog_options.h"
+#include "plugins/dialog/save_dialog_options.h"
 
 namespace tessary {
 namespace {
