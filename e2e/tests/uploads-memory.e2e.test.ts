@@ -83,7 +83,9 @@ describe("uploads stream from the file to the service", () => {
     });
     const peak = memory.stop();
     expect((await chipOf(browser, "一吉.bin")).text).toContain("文件超过 50 MB 上限，无法上传。");
-    expect(peak - idle).toBeLessThan(40 * MiB);
+    // Reading the file at all would cost at least its own size; what remains is the page's own noise
+    // between collections (49 MiB seen on a loaded machine), the same bound the uploads above meet.
+    expect(peak - idle, `idle ${round(idle)}, peak ${round(peak)}`).toBeLessThan(128 * MiB);
     expect((await receipts()).filter((r) => r.path === "/api/upload")).toHaveLength(0);
     await saveShot(browser, "upload-too-large");
   });

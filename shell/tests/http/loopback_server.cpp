@@ -62,6 +62,9 @@ LoopbackServer::LoopbackServer(int port) : impl_(std::make_unique<Impl>()) {
   auto& s = impl_->server;
   Impl* impl = impl_.get();
   s.new_task_queue = [] { return new httplib::ThreadPool(48); };
+  // The head and the body go out in two writes; with Nagle's rule the second waits for the client's
+  // delayed ACK (some 40 ms), and request cycles would measure that wait instead of the client.
+  s.set_tcp_nodelay(true);
   // Counted on arrival: the logger runs after the answer is written, so a client could read the whole
   // answer before the count moved.
   s.set_pre_routing_handler([impl](const httplib::Request&, httplib::Response&) {

@@ -12,16 +12,10 @@
 #include "platform/windows/wide_text.h"
 
 namespace tessary::platform {
+namespace {
 
-Status write_new_file(const std::string& path, std::span<const std::uint8_t> bytes) {
-  const auto wide = windows::to_wide(path);
-  // CREATE_NEW fails on anything already there, a link included.
-  windows::Handle file(
-      CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) {
-    file.release();
-    return fail(windows::system_message(GetLastError()));
-  }
+// Writes every byte, flushes them to the disk and closes the file; the first failure's code, or success.
+DWORD write_flush_close(windows::Handle file, std::span<const std::uint8_t> bytes) {
   DWORD error = ERROR_SUCCESS;
   std::size_t written = 0;
   while (written < bytes.size() && error == ERROR_SUCCESS) {
@@ -32,6 +26,21 @@ Status write_new_file(const std::string& path, std::span<const std::uint8_t> byt
   }
   if (error == ERROR_SUCCESS && !FlushFileBuffers(file.get())) error = GetLastError();
   if (!CloseHandle(file.release()) && error == ERROR_SUCCESS) error = GetLastError();
+  return error;
+}
+
+}  // namespace
+
+Status write_new_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+  const auto wide = windows::to_wide(path);
+  // CREATE_NEW fails on anything already there, a link included.
+  windows::Handle file(
+      CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    file.release();
+    return fail(windows::system_message(GetLastError()));
+  }
+  const DWORD error = write_flush_close(std::move(file), bytes);
   if (error != ERROR_SUCCESS) {
     DeleteFileW(wide.c_str());
     return fail(windows::system_message(error));
@@ -96,16 +105,7 @@ Result<void, WriteError> replace_file(const std::string& path, std::span<const s
   DWORD error = ERROR_SUCCESS;
   auto [file, temporary] = create_temporary_beside(target, error);
   if (!file) return write_failure(error);
-
-  std::size_t written = 0;
-  while (written < bytes.size() && error == ERROR_SUCCESS) {
-    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
-    DWORD done = 0;
-    if (!WriteFile(file.get(), bytes.data() + written, piece, &done, nullptr)) error = GetLastError();
-    written += done;
-  }
-  if (error == ERROR_SUCCESS && !FlushFileBuffers(file.get())) error = GetLastError();
-  if (!CloseHandle(file.release()) && error == ERROR_SUCCESS) error = GetLastError();
+  error = write_flush_close(std::move(file), bytes);
   // The move replaces a link at the target rather than writing through it.
   if (error == ERROR_SUCCESS &&
       !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

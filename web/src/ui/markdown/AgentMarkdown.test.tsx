@@ -89,6 +89,19 @@ describe("AgentMarkdown while a reply streams", () => {
     );
   }, 180_000);
 
+  it("draws a reply of many blocks, streamed a block at a time, as a parse of the whole text would", () => {
+    // Blocks that each close on their own, so that the reply holds far more blocks than one draw run.
+    const kinds = ["# 标题", "段落 **bold**", "- item", "> quoted", "| a | b |\n|---|---|\n| 1 | 2 |", "<div>", "---"];
+    const lines = Array.from({ length: 100 }, (_, i) => [kinds[i % kinds.length]!, ""]).flat();
+    const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
+    for (let end = 1; end <= lines.length; end += 2) {
+      const prefix = lines.slice(0, end).join("\n");
+      act(() => rerender(<AgentMarkdown content={prefix} />));
+      if (end % 30 === 1 || end + 2 > lines.length) expect(container.innerHTML).toBe(wholeRender(prefix));
+    }
+    unmount();
+  }, 60_000);
+
   it("starts again when the text is replaced rather than extended", () => {
     const { container, rerender } = render(<AgentMarkdown content={"# one\n\nfirst"} />);
     rerender(<AgentMarkdown content={"plain reason"} />);

@@ -89,17 +89,40 @@ function useMarkdownBlocks(content: string): readonly MarkdownBlock[] {
   return progress.blocks;
 }
 
+/** Blocks are reconciled in runs of this many: a delta passes over the runs, and into the last one only. */
+const RUN_BLOCKS = 32;
+
+interface BlockRunProps {
+  blocks: readonly MarkdownBlock[];
+  /** Index of the run's first block in the reply. */
+  from: number;
+}
+
+function sameRun(a: BlockRunProps, b: BlockRunProps): boolean {
+  return (
+    a.from === b.from && a.blocks.length === b.blocks.length && a.blocks.every((block, i) => block === b.blocks[i])
+  );
+}
+
+const BlockRun = memo(function BlockRun({ blocks, from }: BlockRunProps) {
+  return blocks.map((block, i) => (
+    // The line break a whole parse puts between top-level blocks (it shows between raw HTML texts).
+    <Fragment key={block.key}>
+      {from + i > 0 && "\n"}
+      <MarkdownBlockView block={block} />
+    </Fragment>
+  ));
+}, sameRun);
+
 /** Agent text as GitHub-flavoured Markdown: no raw HTML, the default address filter. */
 export const AgentMarkdown = memo(function AgentMarkdown({ content, className }: AgentMarkdownProps) {
   const blocks = useMarkdownBlocks(content);
+  const runs: number[] = [];
+  for (let from = 0; from < blocks.length; from += RUN_BLOCKS) runs.push(from);
   return (
     <div className={className ? `agent-markdown ${className}` : "agent-markdown"}>
-      {blocks.map((block, i) => (
-        // The line break a whole parse puts between top-level blocks (it shows between raw HTML texts).
-        <Fragment key={block.key}>
-          {i > 0 && "\n"}
-          <MarkdownBlockView block={block} />
-        </Fragment>
+      {runs.map((from) => (
+        <BlockRun key={from} from={from} blocks={blocks.slice(from, from + RUN_BLOCKS)} />
       ))}
     </div>
   );
