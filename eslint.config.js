@@ -52,6 +52,11 @@ const layering = [
     message: "paper/, preview/ and session/ do not reach into the chat workspace; shared pieces live in ui/",
   },
   {
+    target: area("account"),
+    from: area("session"),
+    message: "account/ does not reach into the session screens; the user and school records live in api/contracts",
+  },
+  {
     target: ["ui", "requests"].map(area),
     from: [...screens, area("paper")],
     message: "ui/ and requests/ sit below every screen",

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, inject, it } from "vitest";
 
 import { invokeFromPage, launchApp, newDataHome, type Browser, type RunningApp } from "../harness/app";
 import { saveShot, shotsDir } from "../harness/chat";
-import { serviceOrigin } from "../harness/paths";
+import { programVersion, serviceOrigin } from "../harness/paths";
 import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
@@ -154,6 +154,42 @@ describe("account centre", () => {
     expect(await browser.$(".account-ui-order-table").getText()).toContain("已支付");
   });
 
+  it("shows why a checkout failed, shows Alipay's payment code, and ends an order that expires unpaid", async () => {
+    const { browser } = app;
+    await control("recharge", { paidAfterReads: null, ttlMs: 12_000 });
+    await openSettings(browser, "充值与订单");
+    const hundred = browser.$(".account-ui-amount-grid").$("button*=100.00");
+    await hundred.waitForDisplayed();
+    await hundred.click();
+    await control("faults", { method: "POST", path: "re:^/api/wallet/recharge-orders$", status: 503, count: 1 });
+    await browser.$("button=微信购买 100.00 积分").click();
+    await textShown(browser, "injected fault 503");
+    await textShown(browser, "创建订单后，支付二维码会显示在这里。");
+    expect(await browser.$(".account-ui-payment-qr").isExisting()).toBe(false);
+    await shot(browser, "recharge-checkout-failed");
+
+    await browser.$(".account-ui-purchase-card").$("button=支付宝").click();
+    await browser.$("button=支付宝购买 100.00 积分").click();
+    await shown(browser, 'img[alt="支付宝支付二维码"]');
+    const card = browser.$(".account-ui-checkout-card");
+    expect(await card.getText()).toContain("支付宝 · ");
+    expect(await card.$(".account-ui-status").getText()).toBe("待支付");
+    await shot(browser, "recharge-alipay");
+
+    // Nobody pays: once the order's time is up the code gives way to the result.
+    await browser.waitUntil(
+      async () =>
+        (await card
+          .$(".account-ui-payment-result")
+          .getText()
+          .catch(() => "")) === "已过期",
+      { timeout: 30_000, timeoutMsg: "the unpaid order never showed 已过期" },
+    );
+    expect(await browser.$(".account-ui-payment-qr").isExisting()).toBe(false);
+    expect(await menuBalance(browser)).toBe("平台积分 100.00");
+    await shot(browser, "recharge-expired");
+  });
+
   it("sees a payment made after a failed status read without 刷新, and polls only while the section is shown", async () => {
     const { browser } = app;
     await control("recharge", { paidAfterReads: null });
@@ -216,6 +252,12 @@ describe("account centre", () => {
       env: { ...process.env, DISPLAY: display },
     }).toString();
     expect(clipboard).toBe("TESSDEMO");
+    await browser.$("button=复制邀请链接").click();
+    await textShown(browser, "邀请链接已复制");
+    const link = execFileSync("xclip", ["-selection", "clipboard", "-o"], {
+      env: { ...process.env, DISPLAY: display },
+    }).toString();
+    expect(link).toBe("https://tessary.tech/invite/TESSDEMO");
 
     for (let i = 0; i < 2; i += 1) {
       await browser.$("button=下载分享图").click();
@@ -284,6 +326,33 @@ describe("account centre", () => {
     const feedback = (await demoState()).feedback.filter((item) => item.content === "导出的文档打不开");
     expect(feedback).toHaveLength(1);
     await shot(browser, "support-sent");
+  });
+
+  it("shows the program's version and the message history, and switches the theme in the settings and the header", async () => {
+    const { browser } = app;
+    const version = programVersion();
+    await openSettings(browser, "支持");
+    await textShown(browser, `版本 ${version}`);
+    await (await shown(browser, ".settings-content textarea")).setValue("导出的表格缺少单位");
+    await browser.$("button=提交留言").click();
+    await textShown(browser, "留言已提交。");
+    await textShown(browser, "导出的表格缺少单位");
+    // The history holds the earlier message too.
+    await textShown(browser, "希望支持批量上传数据表。");
+    expect((await demoState()).feedback.map((item) => item.content)).toContain("导出的表格缺少单位");
+    await shot(browser, "support-history");
+
+    const theme = () => browser.$("[data-theme]").getAttribute("data-theme");
+    await section(browser, "应用设置").click();
+    await (await shown(browser, "button*=深色背景与浅色文字")).click();
+    await browser.waitUntil(async () => (await theme()) === "dark", { timeoutMsg: "the dark theme was not applied" });
+    expect(await browser.$("button*=深色背景与浅色文字").getAttribute("aria-pressed")).toBe("true");
+    await shot(browser, "theme-dark");
+    await (await shown(browser, '.settings-header-bar button[aria-label="切换到浅色主题"]')).click();
+    await browser.waitUntil(async () => (await theme()) === "light", {
+      timeoutMsg: "the header toggle left the theme",
+    });
+    expect(await browser.$("button*=明亮背景与深色文字").getAttribute("aria-pressed")).toBe("true");
   });
 
   it("keeps the support section with the deferral notice while a message is typed", async () => {

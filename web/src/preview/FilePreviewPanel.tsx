@@ -62,7 +62,9 @@ export function FilePreviewPanel({ store, file, onClose, onDownload, load = load
   return (
     <ContextPanel label="文件预览" title={file.displayName} onClose={onClose} onboardingTarget="preview">
       <div className="agent-file-preview">
+        {/* Keyed by file: a save still running, and its outcome, stay with the file they were for. */}
         <PreviewActions
+          key={file.key}
           file={file}
           preview={current.status === "ready" ? current.preview : null}
           onDownload={onDownload}
@@ -107,7 +109,6 @@ function PreviewActions({
 }) {
   const [downloading, setDownloading] = useState(false);
   const [result, setResult] = useState<string | null>(null);
-  useEffect(() => setResult(null), [file.key]);
 
   const text = preview && (preview.kind === "text" || preview.kind === "markdown") ? preview.text : null;
   const copy = async () => {

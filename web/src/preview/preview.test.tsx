@@ -151,6 +151,26 @@ describe("the preview panel", () => {
     expect(screen.getByRole("button", { name: "复制文本" })).toBeInTheDocument();
   });
 
+  it("leaves a download still running, and its failure, with the file it was for", async () => {
+    const user = userEvent.setup();
+    const saving = deferred<unknown>();
+    const props = {
+      store: { previewConversationFile: vi.fn() },
+      onClose: vi.fn(),
+      onDownload: vi.fn(() => saving.promise),
+      load: vi.fn(() => new Promise<never>(() => {})),
+    };
+    const view = render(<FilePreviewPanel {...props} file={file("generated:1", { displayName: "一.md" })} />);
+    await user.click(screen.getByRole("button", { name: "下载文件" }));
+    expect(screen.getByRole("button", { name: "正在下载…" })).toBeDisabled();
+
+    view.rerender(<FilePreviewPanel {...props} file={file("generated:2", { displayName: "二.txt" })} />);
+    expect(screen.getByRole("button", { name: "下载文件" })).toBeEnabled();
+    await act(async () => saving.reject(new Error("磁盘已满")));
+    expect(screen.queryByText("磁盘已满")).toBeNull();
+    expect(screen.getByRole("button", { name: "下载文件" })).toBeEnabled();
+  });
+
   it("keeps the download action on a failure and reports a failed download", async () => {
     const user = userEvent.setup();
     const load = vi.fn(async () => Promise.reject(new Error("该文件不支持预览。")));

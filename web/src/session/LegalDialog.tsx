@@ -1,36 +1,27 @@
-import { useEffect, useId, useRef } from "react";
+import { useId } from "react";
 
+import { ModalDialog } from "../ui/ModalDialog";
 import { LEGAL_TEXTS, LEGAL_TITLES, type LegalDocument } from "./legalDocuments";
 
 /** A modal reading dialog for one legal document; "关闭" or Escape closes it. */
 export function LegalDialog({ document: shown, onClose }: { document: LegalDocument; onClose: () => void }) {
   const headingId = useId();
-  const closeButton = useRef<HTMLButtonElement>(null);
-  useEffect(() => closeButton.current?.focus(), []);
-
   return (
-    <div className="desktop-login-legal-backdrop">
-      <div
-        className="desktop-login-legal"
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby={headingId}
-        onKeyDown={(event) => {
-          if (event.key !== "Escape") return;
-          event.preventDefault();
-          onClose();
-        }}
-      >
-        <header>
-          <h2 id={headingId}>{LEGAL_TITLES[shown]}</h2>
-          <button type="button" ref={closeButton} onClick={onClose}>
-            关闭
-          </button>
-        </header>
-        <div className="desktop-login-legal-text" tabIndex={0}>
-          {LEGAL_TEXTS[shown]}
-        </div>
+    <ModalDialog
+      backdropClassName="desktop-login-legal-backdrop"
+      className="desktop-login-legal"
+      labelledBy={headingId}
+      onClose={onClose}
+    >
+      <header>
+        <h2 id={headingId}>{LEGAL_TITLES[shown]}</h2>
+        <button type="button" onClick={onClose}>
+          关闭
+        </button>
+      </header>
+      <div className="desktop-login-legal-text" tabIndex={0}>
+        {LEGAL_TEXTS[shown]}
       </div>
-    </div>
+    </ModalDialog>
   );
 }

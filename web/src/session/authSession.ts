@@ -2,7 +2,8 @@ import { isUnauthorizedError } from "../api/apiError";
 import { StoreBase } from "../lib/storeBase";
 import type { CredentialPort } from "./desktopCredentials";
 import { failureText, isUsableToken, isUsableUser, parseSchoolList } from "./sessionRecords";
-import type { AuthSession, LoginMethod, SessionServices, SessionSnapshot, SessionUser } from "./sessionTypes";
+import type { SessionUser } from "../api/contracts/userRecords";
+import type { AuthSession, LoginMethod, SessionServices, SessionSnapshot } from "./sessionTypes";
 import type { TokenStore } from "./tokenStore";
 
 export const CREDENTIAL_NOT_SAVED = "系统凭据未能保存，请重新登录。";

@@ -1,5 +1,5 @@
 import { readableErrorText } from "../lib/readableErrorText";
-import type { School, SessionUser } from "./sessionTypes";
+import type { School, SessionUser } from "../api/contracts/userRecords";
 
 function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === "object" && value !== null && !Array.isArray(value);

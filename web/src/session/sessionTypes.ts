@@ -1,18 +1,9 @@
 import type { ApiError } from "../api/apiError";
+import type { School, SessionUser } from "../api/contracts/userRecords";
 import type { SnapshotStore } from "../lib/storeBase";
 
 export type SessionStatus =
   "idle" | "restoring" | "authenticating" | "authenticated" | "unauthenticated" | "signingOut" | "error";
-
-/** The service's user record as received; the screens read these members. */
-export interface SessionUser {
-  id: number | string;
-  username?: string | null;
-  school_id?: number | null;
-  school_name?: string | null;
-  school_selection_confirmed?: boolean;
-  [member: string]: unknown;
-}
 
 export interface SessionSnapshot {
   status: SessionStatus;
@@ -21,11 +12,6 @@ export interface SessionSnapshot {
 }
 
 export type LoginMethod = "password" | "sms";
-
-export interface School {
-  id: number;
-  name: string;
-}
 
 export interface SmsCodeBody {
   phone_number: string;

@@ -1,6 +1,6 @@
 import { useEffect, useId, useState, type FormEvent } from "react";
 
-import type { School, SessionUser } from "../../session/sessionTypes";
+import type { School, SessionUser } from "../../api/contracts/userRecords";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { InlineError, Notice, SectionHeading } from "./AccountUi";
 import { useUnsavedCheck } from "./useUnsavedCheck";

@@ -2,7 +2,7 @@ import "../../styles/account-school.css";
 
 import { useEffect, useId, useRef, useState } from "react";
 
-import type { School } from "../../session/sessionTypes";
+import type { School } from "../../api/contracts/userRecords";
 
 export interface SchoolFieldProps {
   loadSchools: () => Promise<School[]>;

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
 
-import type { School } from "../../session/sessionTypes";
+import type { School } from "../../api/contracts/userRecords";
 import { SchoolField, schoolIdOf } from "./SchoolField";
 
 export interface SchoolSelectionScreenProps {

@@ -2,7 +2,7 @@ import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 
-import type { School } from "../../session/sessionTypes";
+import type { School } from "../../api/contracts/userRecords";
 import { deferred } from "../../test/deferred";
 import { SchoolField } from "./SchoolField";
 import { SchoolSelectionScreen } from "./SchoolSelectionScreen";

@@ -2,7 +2,7 @@ import { readableErrorText, UNREADABLE_ANSWER_TEXT } from "../../lib/readableErr
 import { statusOf } from "../../api/apiError";
 import { isTransientFailure } from "../../api/retry";
 import { StaleGuard, StoreBase } from "../../lib/storeBase";
-import type { School, SessionUser } from "../../session/sessionTypes";
+import type { School, SessionUser } from "../../api/contracts/userRecords";
 import { AccountRuntimeActionError } from "./accountRuntimeActionError";
 import type {
   AccountDomain,

@@ -7,7 +7,7 @@ import type {
   WithdrawClient,
 } from "../../api/clients/accountClients";
 import type { SchoolClient, UserAuthClient } from "../../api/clients/authClients";
-import type { SessionUser, School } from "../../session/sessionTypes";
+import type { SessionUser, School } from "../../api/contracts/userRecords";
 
 export type AccountDomain = "profile" | "usage" | "recharge" | "rewards" | "withdraw" | "feedback";
 

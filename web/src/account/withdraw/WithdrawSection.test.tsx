@@ -102,6 +102,26 @@ describe("WithdrawSection", () => {
     expect(screen.getByText("已绑定：o6_b***Yx2")).toBeInTheDocument();
   });
 
+  it("keeps Tab and Shift+Tab among the binding dialog's own controls", async () => {
+    const user = userEvent.setup();
+    render(<WithdrawSection {...props()} />);
+    await user.click(screen.getByRole("button", { name: "绑定微信" }));
+    const dialog = await screen.findByRole("dialog", { name: "微信扫码绑定" });
+    const close = screen.getByRole("button", { name: "关闭" });
+    const done = screen.getByRole("button", { name: "我已完成，刷新状态" });
+    expect(close).toHaveFocus();
+    for (const [keys, expected] of [
+      ["{Tab}", done],
+      ["{Tab}", close],
+      ["{Shift>}{Tab}{/Shift}", done],
+      ["{Shift>}{Tab}{/Shift}", close],
+    ] as const) {
+      await user.keyboard(keys);
+      expect(expected).toHaveFocus();
+      expect(dialog).toContainElement(document.activeElement as HTMLElement);
+    }
+  });
+
   it("keeps the receipt-confirmation dialog open although the account is bound", async () => {
     const user = userEvent.setup();
     const all = props({ wechatBindStatus: { is_bound: true, is_configured: true }, requests: [WAITING] });

@@ -1,5 +1,6 @@
 import { useEffect, useId, useRef, useState } from "react";
 
+import { ModalDialog } from "../../ui/ModalDialog";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import {
   EmptyState,
@@ -52,8 +53,6 @@ export function WithdrawSection(props: WithdrawSectionProps) {
   const [dialog, setDialog] = useState<OpenDialog | null>(null);
   const [generating, setGenerating] = useState(false);
   const opener = useRef<HTMLElement | null>(null);
-  const focusOnClose = useRef(false);
-  const closeButton = useRef<HTMLButtonElement>(null);
   const view = rulesView(rules, loading);
   const bound = wechatBindStatus?.is_bound === true;
   const configured = wechatBindStatus?.is_configured === true;
@@ -63,19 +62,10 @@ export function WithdrawSection(props: WithdrawSectionProps) {
   );
 
   useEffect(() => {
-    if (dialog) closeButton.current?.focus();
-    else if (focusOnClose.current) {
-      focusOnClose.current = false;
-      opener.current?.focus();
-    }
-  }, [dialog]);
-
-  useEffect(() => {
     if (dialog?.kind === "bind" && bound) setDialog(null);
   }, [dialog, bound]);
 
   function closeDialog() {
-    focusOnClose.current = true;
     setDialog(null);
   }
 
@@ -231,44 +221,33 @@ export function WithdrawSection(props: WithdrawSectionProps) {
         )}
       </section>
       {dialog && (
-        <div
-          className="account-ui-dialog-backdrop"
-          onClick={(event) => {
-            if (event.target === event.currentTarget) closeDialog();
-          }}
+        <ModalDialog
+          backdropClassName="account-ui-dialog-backdrop"
+          closeOnBackdrop="click"
+          className="account-ui-dialog"
+          labelledBy={titleId}
+          returnFocus={opener}
+          onClose={closeDialog}
         >
-          <div
-            className="account-ui-dialog"
-            role="dialog"
-            aria-modal="true"
-            aria-labelledby={titleId}
-            onKeyDown={(event) => {
-              if (event.key === "Escape") {
-                event.stopPropagation();
-                closeDialog();
-              }
-            }}
-          >
-            <div className="account-ui-dialog-title">
-              <h3 id={titleId}>{dialog.title}</h3>
-              <button ref={closeButton} type="button" className="account-ui-link-button" onClick={closeDialog}>
-                关闭
-              </button>
-            </div>
-            <img src={dialog.image} alt={dialog.title} />
-            <p>{dialog.description}</p>
-            <button
-              type="button"
-              className="account-ui-primary-action"
-              onClick={() => {
-                ignoreRejection(onRefresh());
-                closeDialog();
-              }}
-            >
-              我已完成，刷新状态
+          <div className="account-ui-dialog-title">
+            <h3 id={titleId}>{dialog.title}</h3>
+            <button type="button" className="account-ui-link-button" onClick={closeDialog}>
+              关闭
             </button>
           </div>
-        </div>
+          <img src={dialog.image} alt={dialog.title} />
+          <p>{dialog.description}</p>
+          <button
+            type="button"
+            className="account-ui-primary-action"
+            onClick={() => {
+              ignoreRejection(onRefresh());
+              closeDialog();
+            }}
+          >
+            我已完成，刷新状态
+          </button>
+        </ModalDialog>
       )}
     </section>
   );

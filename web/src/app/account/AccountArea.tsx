@@ -1,6 +1,6 @@
 import { useEffect, useId, useRef, type KeyboardEvent, type Ref } from "react";
 
-import type { SessionUser } from "../../session/sessionTypes";
+import type { SessionUser } from "../../api/contracts/userRecords";
 import { avatarLetter } from "./accountLabels";
 import { menuKeyTarget } from "./menuKeyTarget";
 

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useReducer, useRef, useState } from "react";
 
-import type { AuthSession, SessionUser } from "../../session/sessionTypes";
+import type { SessionUser } from "../../api/contracts/userRecords";
+import type { AuthSession } from "../../session/sessionTypes";
 import { UpdateNotice } from "../../updates/UpdateNotice";
 import { updateMenuLabel } from "../../updates/updateSnapshot";
 import { useUpdateSelection } from "../../updates/updateContext";

@@ -1,8 +1,9 @@
 import "../paper.css";
-import { useEffect, useId, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent } from "react";
+import { useEffect, useId, useMemo, useRef, useState, type CSSProperties } from "react";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdater } from "../../updates/updateContext";
 import { AgentMarkdown } from "../../ui/markdown/AgentMarkdown";
+import { ModalDialog } from "../../ui/ModalDialog";
 import { buildPaperContentModel, paperWordFileName, type PaperContentModel } from "../contentModel";
 import type { PaperRuntime } from "../paperRuntime";
 import type { PaperArtifact, PaperProject } from "../paperTypes";
@@ -55,8 +56,6 @@ export function PaperContentView({
   const chosenButton = useRef<HTMLButtonElement | null>(null);
   const exportButton = useRef<HTMLButtonElement>(null);
   const closeSourceButton = useRef<HTMLButtonElement>(null);
-  const backButton = useRef<HTMLButtonElement>(null);
-  const confirmButton = useRef<HTMLButtonElement>(null);
   const reportOpen = useRef(onSourcePanelOpenChange);
   reportOpen.current = onSourcePanelOpenChange;
   const dialogTitleId = useId();
@@ -119,9 +118,6 @@ export function PaperContentView({
   useEffect(() => {
     if (sourceShown) closeSourceButton.current?.focus({ preventScroll: true });
   }, [sourceShown]);
-  useEffect(() => {
-    if (confirming) backButton.current?.focus();
-  }, [confirming]);
 
   const choose = (number: number, button: HTMLButtonElement) => {
     chosenButton.current = button;
@@ -141,10 +137,7 @@ export function PaperContentView({
     onSourcePanelOpenChange(false);
   };
 
-  const closeConfirmation = () => {
-    setConfirming(false);
-    exportButton.current?.focus();
-  };
+  const closeConfirmation = () => setConfirming(false);
 
   const startExport = async () => {
     if (exporting || !shown) return;
@@ -167,21 +160,6 @@ export function PaperContentView({
     } finally {
       setExporting(false);
       release?.();
-    }
-  };
-
-  const onDialogKeyDown = (event: KeyboardEvent) => {
-    if (event.key === "Escape") {
-      event.stopPropagation();
-      closeConfirmation();
-    } else if (event.key === "Tab") {
-      if (!event.shiftKey && document.activeElement === confirmButton.current) {
-        event.preventDefault();
-        backButton.current?.focus();
-      } else if (event.shiftKey && document.activeElement === backButton.current) {
-        event.preventDefault();
-        confirmButton.current?.focus();
-      }
     }
   };
 
@@ -352,33 +330,30 @@ export function PaperContentView({
         </aside>
       )}
       {confirming && (
-        <div className="paper-export-scrim">
-          <div
-            className="paper-export-dialog"
-            role="dialog"
-            aria-modal="true"
-            aria-labelledby={dialogTitleId}
-            onKeyDown={onDialogKeyDown}
-          >
-            <h3 id={dialogTitleId}>导出前请核查论文</h3>
-            <p>请仔细核对正文、引用、个人信息和留空章节。导出的 Word 文件仍需由作者审核与修改。</p>
-            <div className="paper-export-actions">
-              <button type="button" ref={backButton} onClick={closeConfirmation}>
-                返回核查
-              </button>
-              <button
-                type="button"
-                ref={confirmButton}
-                onClick={() => {
-                  setConfirming(false);
-                  void startExport();
-                }}
-              >
-                确认导出
-              </button>
-            </div>
+        <ModalDialog
+          backdropClassName="paper-export-scrim"
+          className="paper-export-dialog"
+          labelledBy={dialogTitleId}
+          returnFocus={exportButton}
+          onClose={closeConfirmation}
+        >
+          <h3 id={dialogTitleId}>导出前请核查论文</h3>
+          <p>请仔细核对正文、引用、个人信息和留空章节。导出的 Word 文件仍需由作者审核与修改。</p>
+          <div className="paper-export-actions">
+            <button type="button" onClick={closeConfirmation}>
+              返回核查
+            </button>
+            <button
+              type="button"
+              onClick={() => {
+                setConfirming(false);
+                void startExport();
+              }}
+            >
+              确认导出
+            </button>
           </div>
-        </div>
+        </ModalDialog>
       )}
     </div>
   );

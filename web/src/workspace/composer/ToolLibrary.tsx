@@ -1,6 +1,7 @@
-import { useEffect, useRef, useState } from "react";
+import { useRef, useState } from "react";
 
 import type { SkillCatalogItem } from "../../api/contracts/skills";
+import { ModalDialog } from "../../ui/ModalDialog";
 import { CapabilityCard } from "./CapabilityCards";
 import { isTool, skillChoice, type CapabilityChoice, type CapabilityRules } from "./capabilityOptions";
 import { CatalogStatus } from "./CatalogStatus";
@@ -21,13 +22,6 @@ export function ToolLibrary({ open, onOpenChange, catalog, rules, onRetryCatalog
   const [search, setSearch] = useState("");
   const searchRef = useRef<HTMLInputElement>(null);
 
-  useEffect(() => {
-    if (!open) return undefined;
-    const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    searchRef.current?.focus();
-    return () => previous?.focus({ preventScroll: true });
-  }, [open]);
-
   if (!open) return null;
   const tools = filterSkills(
     catalog.items.filter((item: SkillCatalogItem) => isTool(item)),
@@ -35,54 +29,45 @@ export function ToolLibrary({ open, onOpenChange, catalog, rules, onRetryCatalog
   );
   const quiet = catalog.status !== "loading" && catalog.status !== "failed";
   return (
-    <div
-      className="composer-library-backdrop"
-      data-onboarding-blocker=""
-      onMouseDown={(event) => event.target === event.currentTarget && onOpenChange(false)}
+    <ModalDialog
+      backdropClassName="composer-library-backdrop"
+      backdropProps={{ "data-onboarding-blocker": "" }}
+      closeOnBackdrop="mousedown"
+      className="composer-library"
+      labelledBy="composer-library-title"
+      initialFocus={searchRef}
+      onClose={() => onOpenChange(false)}
     >
-      <div
-        className="composer-library"
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="composer-library-title"
-        onKeyDown={(event) => {
-          if (event.key === "Escape") {
-            event.preventDefault();
-            onOpenChange(false);
-          }
-        }}
-      >
-        <header className="composer-library-header">
-          <div>
-            <span className="composer-kicker">TESSARY</span>
-            <h2 id="composer-library-title">工具</h2>
-          </div>
-          <button
-            type="button"
-            className="composer-library-close"
-            aria-label="关闭工具库"
-            onClick={() => onOpenChange(false)}
-          >
-            ×
-          </button>
-        </header>
-        <input
-          ref={searchRef}
-          type="search"
-          className="composer-library-search"
-          aria-label="搜索全部工具"
-          placeholder="搜索名称或用途"
-          value={search}
-          onChange={(event) => setSearch(event.target.value)}
-        />
-        <CatalogStatus catalog={catalog} onRetry={onRetryCatalog} />
-        <div className="composer-card-grid">
-          {tools.map((item) => (
-            <CapabilityCard key={item.code} choice={skillChoice(item, rules)} onChoose={onChoose} />
-          ))}
+      <header className="composer-library-header">
+        <div>
+          <span className="composer-kicker">TESSARY</span>
+          <h2 id="composer-library-title">工具</h2>
         </div>
-        {quiet && tools.length === 0 && <p className="composer-empty-note">暂无匹配的工具。</p>}
+        <button
+          type="button"
+          className="composer-library-close"
+          aria-label="关闭工具库"
+          onClick={() => onOpenChange(false)}
+        >
+          ×
+        </button>
+      </header>
+      <input
+        ref={searchRef}
+        type="search"
+        className="composer-library-search"
+        aria-label="搜索全部工具"
+        placeholder="搜索名称或用途"
+        value={search}
+        onChange={(event) => setSearch(event.target.value)}
+      />
+      <CatalogStatus catalog={catalog} onRetry={onRetryCatalog} />
+      <div className="composer-card-grid">
+        {tools.map((item) => (
+          <CapabilityCard key={item.code} choice={skillChoice(item, rules)} onChoose={onChoose} />
+        ))}
       </div>
-    </div>
+      {quiet && tools.length === 0 && <p className="composer-empty-note">暂无匹配的工具。</p>}
+    </ModalDialog>
   );
 }
