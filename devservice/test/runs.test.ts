@@ -197,6 +197,24 @@ describe("cancel", () => {
   }
 });
 
+describe("a stalled run", () => {
+  it("goes on to its end once resumed, its events whole and in order", async () => {
+    await h.control("run-script", { stallAfterEvents: 3 });
+    const c = await newConversation();
+    const res = await send(c, "请分析");
+    const streamText = res.text();
+    const runId: string = await waitFor(
+      async () => (await detail(c)).runs[0]?.last_event_seq >= 3 && (await detail(c)).runs[0].run_id,
+    );
+    assert.equal((await detail(c)).runs[0].status, "running");
+    assert.equal((await h.control("resume-runs")).resumed, 1);
+    const events = eventsOf(await streamText);
+    assertEventSequence(events);
+    assert.equal(events.at(-1)!.type, "run.completed");
+    assert.deepEqual(await replayAll(runId), events);
+  });
+});
+
 describe("refusals", () => {
   it("answers 402 when the wallet is empty, and takes nothing", async () => {
     await h.control("wallet", { balance: 0 });

@@ -43,6 +43,14 @@ export async function textShown(browser: Browser, text: string, timeout = 20_000
   }
 }
 
+/**
+ * Waits until a reply shows the stand-in's research report, by its own heading: the run's plan names the
+ * summary too ("已形成结论摘要与局限说明"), and shows long before the report is handed over.
+ */
+export async function researchReportShown(browser: Browser, timeout = 20_000) {
+  await browser.$(".message-list").$("h2=结论摘要").waitForDisplayed({ timeout });
+}
+
 /** A call of the service API as a signed-in user (token) or anonymously (null); answers the JSON body. */
 export async function api(path: string, token: string | null, body?: unknown) {
   const response = await fetch(`${serviceOrigin}${path}`, {

@@ -15,7 +15,9 @@ export type WatchName =
   /** "正在提交任务" anywhere in the window. */
   | "submitting"
   /** The operation issue block of the composer ("上次提交结果"). */
-  | "lastResultIssue";
+  | "lastResultIssue"
+  /** A reply counting its running time ("已运行 …") while the status slot offers no "停止". */
+  | "runningWithoutStop";
 
 export interface WatchOptions {
   /** The question "questionTwice" counts. */
@@ -63,6 +65,14 @@ export async function watchPage(browser: Browser, names: WatchName[], options: W
         submitting: () => {
           const text = document.body.innerText ?? "";
           return text.includes("正在提交任务") ? "正在提交任务" : null;
+        },
+        runningWithoutStop: () => {
+          const running = Array.from(
+            document.querySelectorAll('.message-list section[aria-label="任务过程"] > button.agent-activity-toggle'),
+          ).some((toggle) => (toggle.textContent ?? "").startsWith("已运行"));
+          const footer = document.querySelector("footer.tsw-composer-wrap");
+          const stop = Array.from(footer?.querySelectorAll("button") ?? []).some((b) => b.textContent === "停止");
+          return running && !stop ? `running without 停止; the slot showed: ${statusText()}` : null;
         },
         lastResultIssue: () => {
           const issue = document.querySelector(".composer-operation-issue");

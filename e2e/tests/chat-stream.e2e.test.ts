@@ -22,27 +22,49 @@ async function lastReplyText(browser: Browser): Promise<string> {
 }
 
 /**
+ * Records in the page every length the last reply is drawn with, on each change of the page: what the
+ * window showed does not depend on how often a WebDriver round trip gets through.
+ */
+async function recordReplyLengths(browser: Browser): Promise<void> {
+  await browser.execute(() => {
+    const lengths: number[] = [];
+    const record = () => {
+      const replies = document.querySelectorAll('.tsw-message-row[data-side="assistant"] .agent-markdown');
+      const length = replies[replies.length - 1]?.textContent?.length ?? 0;
+      if (lengths.at(-1) !== length) lengths.push(length);
+    };
+    new MutationObserver(record).observe(document.documentElement, {
+      subtree: true,
+      childList: true,
+      characterData: true,
+    });
+    record();
+    (window as unknown as { __replyLengths: number[] }).__replyLengths = lengths;
+  });
+}
+
+async function recordedLengths(browser: Browser): Promise<number[]> {
+  return browser.execute(() => [...(window as unknown as { __replyLengths: number[] }).__replyLengths]);
+}
+
+/**
  * Samples the reply while it streams, each sample one WebDriver round trip (which waits for the page's
- * main thread), until the marker shows. Answers the lengths seen and the longest round trip.
+ * main thread), until the marker shows. Answers the lengths the window drew and the longest round trip.
  */
 async function followReply(browser: Browser, marker: string) {
-  const lengths: number[] = [];
   let longestRoundTrip = 0;
   const deadline = Date.now() + 120_000;
   for (;;) {
     const start = Date.now();
     const text = await lastReplyText(browser);
     longestRoundTrip = Math.max(longestRoundTrip, Date.now() - start);
-    if (lengths.at(-1) !== text.length) lengths.push(text.length);
-    if (text.includes(marker)) return { lengths, longestRoundTrip };
+    if (text.includes(marker)) return { lengths: await recordedLengths(browser), longestRoundTrip };
     if (Date.now() > deadline) throw new Error(`the reply never showed ${marker}; it showed: ${text.slice(-200)}`);
     await new Promise((resolve) => setTimeout(resolve, 30));
   }
 }
 
-// Off while a known fault stands: in the last fresh-clone run both cases failed (the first at once, the
-// second by its time limit) although streamed replies pass in chat.e2e. Turn back on with the fix.
-describe.skip("a reply streaming into the window", () => {
+describe("a reply streaming into the window", () => {
   const app = useApp();
   beforeEach(() => control("reset"));
   afterEach(async () => {
@@ -54,13 +76,18 @@ describe.skip("a reply streaming into the window", () => {
     await startSignedOut(browser);
     await signInWithSchool(browser);
     const answer = `${SECTION.repeat(10)}${FENCED}${SECTION.repeat(10)}${MARKER}`;
-    await control("run-script", { kind: "assistant", eventDelayMs: 10, answer });
+    // Paced so that a busy machine's batching of the stream cannot hand the reply over in a few lumps.
+    await control("run-script", { kind: "assistant", eventDelayMs: 60, answer });
+    await recordReplyLengths(browser);
     await ask(browser, "一段较长的流式回复");
 
     const { lengths, longestRoundTrip } = await followReply(browser, MARKER);
     // Shown while it streamed, not only at its end.
     expect(lengths.filter((length) => length > 0).length).toBeGreaterThan(5);
-    expect(lengths).toEqual([...lengths].sort((a, b) => a - b));
+    // It only grew, but for the marks a closing delimiter turns into formatting ("**", a fence's "```js").
+    const drops = lengths.slice(1).map((length, index) => lengths[index]! - length);
+    expect(Math.max(0, ...drops)).toBeLessThanOrEqual(8);
+    expect(lengths.at(-1)).toBe(Math.max(...lengths));
     // Liveness only (figures belong to the benchmark): the window never stopped answering.
     expect(longestRoundTrip).toBeLessThan(15_000);
 
@@ -80,6 +107,7 @@ describe.skip("a reply streaming into the window", () => {
     await signInWithSchool(browser);
     const answer = `## 清单\n\n${"- 条目\n".repeat(5000)}\n**之后的正文**\n\n${MARKER}`;
     await control("run-script", { kind: "assistant", eventDelayMs: 0, answer });
+    await recordReplyLengths(browser);
     await ask(browser, "一份很长的清单");
 
     const { longestRoundTrip } = await followReply(browser, MARKER);

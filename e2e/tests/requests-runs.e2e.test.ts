@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { invokeFromPage, type Browser } from "../harness/app";
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
 import { useApp } from "../harness/fixture";
-import { ask, serviceState, textShown } from "../harness/requests";
+import { ask, researchReportShown, serviceState, textShown } from "../harness/requests";
 import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
@@ -48,9 +48,7 @@ describe("runs of clarification requests in the real program", () => {
     await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
   });
 
-  // Off while a known fault stands: after the top-up the summary shows but the held-result card stays
-  // beside it (fails alone, every run). Turn it back on with the fix.
-  it.skip("holds a research result for points and shows it after a top-up, by the timer and at once on focus", async () => {
+  it("holds a research result for points and shows it after a top-up, by the timer and at once on focus", async () => {
     const { browser } = app.current;
     await startSignedOut(browser);
     await signInWithSchool(browser);
@@ -66,7 +64,7 @@ describe("runs of clarification requests in the real program", () => {
     await saveShot(browser, "delivery-held");
 
     await control("wallet", { balance: 100 });
-    await textShown(browser, "结论摘要", 15_000);
+    await researchReportShown(browser, 15_000);
     expect(await browser.$("section.agent-result-delivery").isExisting()).toBe(false);
     await saveShot(browser, "delivery-released");
 

@@ -67,6 +67,16 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
     return json({ ok: true });
   });
 
+  router.public("POST", "/__control/resume-runs", (ctx) => {
+    let resumed = 0;
+    for (const run of ctx.state.runs.values()) {
+      if (!(run instanceof RunExecution) || !run.isActive()) continue;
+      run.resume();
+      resumed++;
+    }
+    return json({ ok: true, resumed });
+  });
+
   router.public("POST", "/__control/request-script", async (ctx) => {
     const body = await readJsonObject(ctx.req);
     const reads = body.interpretingReads ?? 0;

@@ -90,7 +90,7 @@ export class RunExecution implements RunHandle {
   private emitNext(): void {
     if (this.disposed) return;
     const stall = this.script.stallAfterEvents;
-    if (stall !== null && this.events.length >= stall && !this.cancelPending) return;
+    if (stall !== null && this.events.length >= stall && !this.cancelPending && !this.stallLifted) return;
     let planned = this.plan[this.nextIndex];
     if (!planned) return;
     if (planned.type === "content.delta" && this.shouldHoldResult()) {
@@ -106,6 +106,16 @@ export class RunExecution implements RunHandle {
   }
 
   private cancelPending = false;
+
+  /** A run held by its script's stall goes on to its end (a test has seen what it shows meanwhile). */
+  resume(): void {
+    if (this.stallLifted || this.script.stallAfterEvents === null || !this.isActive()) return;
+    this.stallLifted = true;
+    const next = this.plan[this.nextIndex];
+    if (next) this.schedule(this.eventDelayMs * next.pace);
+  }
+
+  private stallLifted = false;
 
   private shouldHoldResult(): boolean {
     return (

@@ -1,6 +1,7 @@
-import { useCallback, useEffect, useReducer, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "react";
 
 import type { SessionUser } from "../../api/contracts/userRecords";
+import { FrameThrottledStore } from "../../lib/frameThrottledStore";
 import type { AuthSession } from "../../session/sessionTypes";
 import { UpdateNotice } from "../../updates/UpdateNotice";
 import { updateMenuLabel } from "../../updates/updateSnapshot";
@@ -96,7 +97,9 @@ export function DesktopFrame({
   const layoutRef = useRef(ui.layout);
   layoutRef.current = ui.layout;
 
-  const conversations = useStoreSnapshot(runtime);
+  // A streaming reply changes the store per event; the frame draws it at most once a frame.
+  const drawnRuntime = useMemo(() => new FrameThrottledStore(runtime), [runtime]);
+  const conversations = useStoreSnapshot(drawnRuntime);
   const account = useStoreSnapshot(accountRuntime);
   // Only the menu label: download progress must not re-render the frame.
   const updateLabel = useUpdateSelection(updateMenuLabel);

@@ -3,7 +3,7 @@ import type { PaperSnapshot } from "../paperRuntime";
 import { makeConversation, makeRun, makeTask } from "../testing/conversation";
 import { makeArtifact, makeJob, makeWorkspace } from "../testing/fixtures";
 import { snapshotOf } from "../testing/snapshots";
-import { buildTaskPanelModel, researchPlanSteps } from "./taskPanelModel";
+import { buildCurrentTaskPanelModel, buildTaskPanelModel, researchPlanSteps } from "./taskPanelModel";
 
 const noPaper = snapshotOf(null, { conversationId: null });
 const paperConversation = makeConversation(
@@ -193,6 +193,95 @@ describe("buildTaskPanelModel", () => {
   it("shows nothing for a request whose task is unknown", () => {
     const request = { request_id: "q1", status: "running", task_id: "nope", decision: null };
     expect(buildTaskPanelModel(paperConversation, null, noPaper, request, null)).toBeNull();
+  });
+});
+
+describe("buildCurrentTaskPanelModel", () => {
+  // An earlier research run that finished, and the run of the current request (t2 on r2).
+  const earlier = [makeTask({ status: "succeeded" }), makeRun({ status: "completed" })] as const;
+  const second = { run_id: "r2", task_id: "t2", user_message_id: 3, assistant_message_id: 4 };
+  const created = { created_at: "2026-01-01T00:01:00.000Z", updated_at: "2026-01-01T00:01:00.000Z" };
+  const liveRun = makeRun({ ...second, ...created, status: "running" });
+  const liveTask = makeTask({ ...second, ...created, status: "running" });
+  const streaming = { runId: "r2", stage: null, statusText: "正在检索文献" };
+  const request = (status: string, taskId: string | null, action = "research") => ({
+    request_id: "q2",
+    status,
+    task_id: taskId,
+    decision: { action },
+  });
+
+  it.each([
+    [
+      "the request's own task, named after the request",
+      makeConversation([earlier[0], liveTask], [earlier[1], liveRun]),
+      streaming,
+      request("dispatched", "t2"),
+      { id: "request:q2", label: "研究进行中", running: true },
+    ],
+    [
+      "the live run while its task record is not read yet",
+      makeConversation([earlier[0]], [earlier[1], liveRun]),
+      streaming,
+      request("dispatched", "t2"),
+      null,
+    ],
+    [
+      "the live run, not the request's finished task, when another run is followed",
+      makeConversation([earlier[0], liveTask], [earlier[1], liveRun]),
+      streaming,
+      request("completed", "t1"),
+      { id: "run:r2", label: "研究进行中", running: true },
+    ],
+    [
+      "no earlier run's panel while a new request waits for its answer",
+      makeConversation([earlier[0]], [earlier[1]]),
+      null,
+      request("waiting", null),
+      null,
+    ],
+    [
+      "no earlier run's panel while a new request is sent",
+      makeConversation([earlier[0]], [earlier[1]]),
+      { runId: null, stage: null, statusText: "正在发送请求" },
+      request("ready", null),
+      null,
+    ],
+    [
+      "the conversation's newest run without a request",
+      makeConversation([earlier[0]], [earlier[1]]),
+      null,
+      null,
+      { id: "run:r1", label: "研究已结束", running: false },
+    ],
+  ] as const)("shows %s", (_name, conversation, activity, current, expected) => {
+    const model = buildCurrentTaskPanelModel(conversation, activity, noPaper, {
+      request: current,
+      taskId: current?.task_id ?? null,
+    });
+    if (expected === null) expect(model).toBeNull();
+    else expect(model).toMatchObject(expected);
+  });
+
+  it("follows a streaming run whose task record is not read yet, once that run's research task shows", () => {
+    const unread = makeConversation([earlier[0]], [earlier[1], liveRun]);
+    const subject = { request: request("dispatched", "t2"), taskId: "t2" };
+    // Not the earlier run's finished panel: the chat shows the live bar with its 停止 instead.
+    expect(buildCurrentTaskPanelModel(unread, streaming, noPaper, subject)).toBeNull();
+    const read = makeConversation([earlier[0], liveTask], [earlier[1], liveRun]);
+    expect(buildCurrentTaskPanelModel(read, streaming, noPaper, subject)).toMatchObject({ id: "request:q2" });
+  });
+
+  it("gives a paper request's panel the research run it follows, for its earlier research records", () => {
+    const researched = makeConversation([makeTask({ status: "succeeded" })], [makeRun({ status: "completed" })]);
+    const writing = snapshotOf(
+      makeWorkspace({ latest_auto_draft_job: makeJob({ status: "running", created_at: "2026-01-01T00:02:00.000Z" }) }),
+    );
+    const model = buildCurrentTaskPanelModel(researched, null, writing, {
+      request: request("completed", "t1", "research_then_paper"),
+      taskId: "t1",
+    });
+    expect(model).toMatchObject({ id: "request:q2", kind: "paper", run: { run_id: "r1" } });
   });
 });
 

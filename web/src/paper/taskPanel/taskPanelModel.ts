@@ -517,3 +517,26 @@ export function researchPlanSteps(plan: ResearchPlan, live: boolean, issue: bool
     };
   });
 }
+
+/** What the chat's task panel follows: the current request and the id of its task, when there is one. */
+export interface TaskPanelSubject {
+  request: TaskPanelRequest | null;
+  taskId: string | null;
+}
+
+/**
+ * The panel of the current request's task. A run streams before its task record is read, and another run
+ * may be followed than the request's: then the live run's panel stands in, so the run keeps its "停止".
+ */
+export function buildCurrentTaskPanelModel(
+  conversation: ConversationDetail | null | undefined,
+  activity: TaskPanelActivity | null | undefined,
+  paperSnapshot: PaperSnapshot,
+  subject: TaskPanelSubject,
+): TaskPanelModel | null {
+  const own = buildTaskPanelModel(conversation, activity, paperSnapshot, subject.request, subject.taskId);
+  const liveRunId = activity?.runId ?? null;
+  if (subject.request === null || liveRunId === null) return own;
+  if (own && (own.run === null ? own.kind === "paper" : own.run.run_id === liveRunId)) return own;
+  return buildTaskPanelModel(conversation, activity, paperSnapshot, null, null);
+}

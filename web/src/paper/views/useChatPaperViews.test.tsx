@@ -4,6 +4,7 @@ import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import { ApiError } from "../../api/apiError";
 import type { ConversationDetail } from "../../runs/protocol/records";
+import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import { createRunState } from "../../runs/protocol/runState";
 import { FakeScheduler } from "../../runs/testing/fakeScheduler";
 import { makeConversation, makeRun, makeTask } from "../testing/conversation";
@@ -12,6 +13,7 @@ import type { PaperWorkspace } from "../paperTypes";
 import { fakePaperPorts } from "../testing/fakePaperPorts";
 import { makeContentVersion } from "../testing/contentVersion";
 import { makeArtifact, makeJob, makeProject, makeWorkspace } from "../testing/fixtures";
+import type { TaskPanelSubject } from "../taskPanel/taskPanelModel";
 import { useChatPaperViews, type PaperEntryRequest } from "./useChatPaperViews";
 
 const TEMPLATES = {
@@ -37,6 +39,8 @@ function Workspace(props: {
   busy?: boolean;
   visible?: boolean;
   reloadConversation?: (conversationId: number) => Promise<unknown>;
+  taskPanelSubject?: TaskPanelSubject | null;
+  activity?: ConversationActivity | null;
 }) {
   const [setupOpen, setSetupOpen] = useState(false);
   const paper = useChatPaperViews({
@@ -44,12 +48,13 @@ function Workspace(props: {
     readRunHistory: async (runId) => createRunState(runId),
     conversation: { id: 7, source: "academic" },
     detail: props.detail ?? withMessages,
-    activity: null,
+    activity: props.activity ?? null,
     fileCount: 0,
     onOpenFiles: () => {},
     busy: props.busy ?? false,
     request: props.request ?? null,
     statusLineFree: true,
+    taskPanelSubject: props.taskPanelSubject === undefined ? { request: null, taskId: null } : props.taskPanelSubject,
     flow: props.flow,
     draftSkills: [],
     schoolKey: "none",
@@ -127,6 +132,70 @@ describe("the chat workspace's paper entry", () => {
     await user.type(within(dialog).getByLabelText("论文主题"), "肠道菌群");
     await user.click(within(dialog).getByRole("button", { name: "继续" }));
     await waitFor(() => expect(flow.createPaperFromRequest).toHaveBeenCalledWith(request, 2, "肠道菌群"));
+  });
+
+  it.each([
+    ["shown when nothing holds it back", { request: null, taskId: null }, true],
+    ["hidden while a question is being understood", null, false],
+    [
+      "hidden while a new request waits for its answer",
+      { request: { request_id: "q2", status: "waiting", task_id: null, decision: null }, taskId: null },
+      false,
+    ],
+  ])("the paper's task panel is %s", async (_name, subject, shown) => {
+    const running = makeWorkspace({ latest_auto_draft_job: makeJob({ status: "running", stage: "drafting_body" }) });
+    const { runtime } = await runtimeOver(running);
+    render(<Workspace runtime={runtime} flow={flowFake()} taskPanelSubject={subject} />);
+    expect(document.querySelector("section.task-panel") !== null).toBe(shown);
+  });
+
+  it.each([
+    ["offers 停止 while its task runs", "running", "running", true],
+    ["offers no 停止 once its task has ended, while the run's stream settles", "succeeded", "completed", false],
+  ] as const)("a followed run's panel %s", async (_name, taskStatus, runStatus, stop) => {
+    const { runtime } = await runtimeOver(makeWorkspace({ project: null }));
+    const steps = [{ number: 1, summary: "读取资料", status: taskStatus }];
+    const detail = makeConversation(
+      [makeTask({ status: taskStatus, plan_steps: steps })],
+      [makeRun({ status: runStatus })],
+    );
+    const activity: ConversationActivity = {
+      runId: "r1",
+      phase: "following",
+      stage: null,
+      statusText: null,
+      progressEntries: [],
+      tools: [],
+      researchPlan: null,
+      researchPlanIssue: null,
+      planChanges: [],
+    };
+    render(<Workspace runtime={runtime} flow={flowFake()} detail={detail} activity={activity} />);
+    const panel = document.querySelector("section.task-panel") as HTMLElement;
+    expect(within(panel).queryByRole("button", { name: "停止" }) !== null).toBe(stop);
+  });
+
+  it("a paper written from a research request offers that research's records", async () => {
+    const researched = makeConversation([makeTask({ status: "succeeded" })], [makeRun({ status: "completed" })]);
+    const writing = makeWorkspace({
+      latest_auto_draft_job: makeJob({ status: "running", stage: "drafting_body", created_at: "2026-01-01T00:02:00Z" }),
+    });
+    const { runtime } = await runtimeOver(writing);
+    const request = {
+      request_id: "q1",
+      status: "completed",
+      task_id: "t1",
+      decision: { action: "research_then_paper" },
+    };
+    render(
+      <Workspace
+        runtime={runtime}
+        flow={flowFake()}
+        detail={researched}
+        taskPanelSubject={{ request, taskId: "t1" }}
+      />,
+    );
+    expect(await screen.findByText("之前的研究记录")).toBeInTheDocument();
   });
 
   it("a stopped paper says so above the composer and its 继续生成论文 continues the job", async () => {

@@ -10,7 +10,7 @@ import type { ReadRunHistory } from "../../ui/agent/useRunHistory";
 import type { PaperStorePort } from "../paperStorePort";
 import { paperEntryAction, paperStatusSummary, selectPaperConversation } from "../paperViewModels";
 import { TaskPanel } from "../taskPanel/TaskPanel";
-import { buildTaskPanelModel } from "../taskPanel/taskPanelModel";
+import { buildCurrentTaskPanelModel, type TaskPanelSubject } from "../taskPanel/taskPanelModel";
 import { PaperChaptersPanel } from "./PaperChaptersPanel";
 import { PaperContentView } from "./PaperContentView";
 import { PaperSetupDialog } from "./PaperSetupDialog";
@@ -52,6 +52,8 @@ export interface ChatPaperViewsInput<Request extends PaperEntryRequest, Skill ex
   request: Request | null;
   /** Whether the status line may speak: no current request and no error text. */
   statusLineFree: boolean;
+  /** What the task panel follows; none while a question is understood or failed before it was sent. */
+  taskPanelSubject: TaskPanelSubject | null;
   flow: PaperRequestPaths<Request, Skill>;
   draftSkills: readonly Skill[];
   schoolKey: string;
@@ -146,7 +148,8 @@ export function useChatPaperViews<Request extends PaperEntryRequest, Skill exten
     setPanelOpen(true);
   };
 
-  const model = buildTaskPanelModel(detail, activity, snapshot, null, null);
+  const subject = input.taskPanelSubject;
+  const model = subject ? buildCurrentTaskPanelModel(detail, activity, snapshot, subject) : null;
   const summary = paperStatusSummary(snapshot);
   const cancelJobId = model?.kind === "paper" ? model.cancelJobId : null;
   const cancelling = snapshot.cancelling || workspace?.latest_auto_draft_job?.status === "cancel_requested";
@@ -240,7 +243,8 @@ export function useChatPaperViews<Request extends PaperEntryRequest, Skill exten
     actionLabel = cancelling ? "正在停止…" : "停止";
     actionDisabled = cancelling;
     onAction = () => void runtime.cancelGeneration(cancelJobId).catch(() => undefined);
-  } else if (activity) {
+  } else if (activity && model?.running) {
+    // A panel whose task has ended offers no 停止, even while the run's stream is still settling.
     actionLabel = stoppingRun ? "正在停止…" : "停止";
     actionDisabled = stoppingRun;
     onAction = input.onStopRun;

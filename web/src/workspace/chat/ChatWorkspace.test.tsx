@@ -160,6 +160,29 @@ describe("ChatWorkspace", () => {
       act(() => within(bar).getByRole("button", { name: "停止" }).click());
       expect(store.stopConversation).toHaveBeenCalledWith(10);
     });
+
+    it("ends the reply's clock and the panel's 停止 at the run's end, while its stream still settles", () => {
+      const store = chatStore(
+        detail({
+          messages: [message({ id: 101, role: "user" }), message({ id: 102, role: "assistant" })],
+          tasks: [
+            taskRecord({
+              status: "succeeded",
+              started_at: "2025-03-01T08:00:00.000Z",
+              finished_at: "2025-03-01T08:00:09.000Z",
+            }),
+          ],
+          runs: [runRecord({ status: "completed", finished_at: "2025-03-01T08:00:09.000Z" })],
+        }),
+        activity(),
+      );
+      render(<ChatUnderTest store={store} />);
+      expect(screen.getByRole("button", { name: /用时 9秒/ })).toBeInTheDocument();
+      expect(screen.queryByRole("button", { name: /已运行/ })).toBeNull();
+      const panel = screen.getByRole("region", { name: "任务进度" });
+      expect(panel).toHaveTextContent("研究已结束");
+      expect(within(panel).queryByRole("button", { name: "停止" })).toBeNull();
+    });
   });
 
   it("shows the chosen template with its material and the chosen chapter in the composer header, each removable", async () => {

@@ -50,7 +50,7 @@ import { tourGate } from "../onboarding/tourReadiness";
 import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
 import { isPaperWorkActive } from "../../paper/progressRules";
-import { buildTaskPanelModel } from "../../paper/taskPanel/taskPanelModel";
+import { buildCurrentTaskPanelModel } from "../../paper/taskPanel/taskPanelModel";
 import { usePaperSnapshot } from "../../paper/views/usePaperSnapshot";
 import { ChapterSelectionCard, ChapterSelectionSummary } from "../requests/ChapterSelectionCard";
 import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
@@ -150,10 +150,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   });
   const paperProject = paperState.workspace?.project ?? null;
   const hasProject = paperProject !== null;
-  const taskPanelShown = useMemo(
-    () => paperRuntime !== null && buildTaskPanelModel(detail, activity, paperState, null, null) !== null,
-    [paperRuntime, detail, activity, paperState],
-  );
   const requestView = deriveRequestView({
     flow: flowState,
     activeConversationId: conversationId,
@@ -161,8 +157,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     activity,
     hasProject,
     setupDialogOpen: paperSetupOpen,
-    // A followed run has the live bar or its task panel in the status slot.
-    taskPanelAvailable: activity !== null || taskPanelShown,
+    // A followed run has the live bar or its task panel in the status slot: it keeps its 停止.
+    taskPanelAvailable: (subject) =>
+      activity !== null || buildCurrentTaskPanelModel(detail, activity, paperState, subject) !== null,
   });
   const unconfirmedSend = conversationId !== null && flowState.unconfirmed.has(conversationId);
   const operationIssue = deriveOperationIssue({
@@ -351,6 +348,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     busy: requestView.busy,
     request: requestView.current,
     statusLineFree: requestView.current === null && flowState.errorText === null,
+    taskPanelSubject: requestView.taskPanelSubject,
     flow: {
       submitDerivedRequest: (content, attachments, skills, extra) =>
         flow.submitDerivedRequest(content, attachments, skills, extra),

@@ -1,7 +1,13 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 
 import { AgentProtocolError } from "../../runs/protocol/errors";
-import type { ConversationMessage, ResearchPlan, RunRecord, TaskRecord } from "../../runs/protocol/records";
+import {
+  isActiveRunStatus,
+  type ConversationMessage,
+  type ResearchPlan,
+  type RunRecord,
+  type TaskRecord,
+} from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import { buildReplyViewModel } from "../../runs/view/replyViewModel";
 import type { ReplyViewModel, SuggestedAction } from "../../runs/view/types";
@@ -95,8 +101,10 @@ export function AssistantBody({
   );
   const historyFailed = history?.error !== null && history?.error !== undefined;
 
-  const now = useNow(live && startedBy(durationRecord, Date.now()));
-  const label = paused ? "等待继续" : held ? "研究已完成" : describeDuration(durationRecord, live, now);
+  // A terminal event ends the run's clock at once; its activity stays until the execution has settled.
+  const counting = live && (run === null || isActiveRunStatus(run.status));
+  const now = useNow(counting && startedBy(durationRecord, Date.now()));
+  const label = paused ? "等待继续" : held ? "研究已完成" : describeDuration(durationRecord, counting, now);
 
   let introduction: string | null = null;
   if (paused) introduction = "论文已暂停，已保存生成进度。";

@@ -14,7 +14,7 @@ function input(flow: Partial<RequestFlowState> = {}, rest: Partial<RequestViewIn
     activity: null,
     hasProject: false,
     setupDialogOpen: false,
-    taskPanelAvailable: false,
+    taskPanelAvailable: () => false,
     ...rest,
   };
 }
@@ -124,6 +124,25 @@ describe("what the flow shows", () => {
         { conversation: conversationDetail(10, { tasks: [taskRecord()], runs: [runRecord({ status: "completed" })] }) },
       ),
       { statusIndicator: null, replyMessageId: 102 },
+    ],
+    [
+      "a task panel for the request's task stands instead of the submitting indicator",
+      input(held({ status: "completed", task_id: "t-9" }), {
+        taskPanelAvailable: (subject) => subject.request?.task_id === "t-9",
+      }),
+      { statusIndicator: null },
+    ],
+    [
+      "no task panel subject while the question is being understood",
+      input({ ...held({ status: "interpreting" }) }, { taskPanelAvailable: () => true }),
+      { taskPanelSubject: null, statusIndicator: { label: "正在理解需求", text: "正在理解你的需求…" } },
+    ],
+    [
+      "the task panel follows the request and its task",
+      input(held({ status: "dispatched", task_id: "task-1" }), {
+        conversation: conversationDetail(10, { tasks: [taskRecord()], runs: [runRecord()] }),
+      }),
+      { taskPanelSubject: { request: expect.objectContaining({ request_id: "key-1" }), taskId: "task-1" } },
     ],
     [
       "an unknown status draws no card",

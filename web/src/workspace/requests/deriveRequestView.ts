@@ -12,8 +12,14 @@ export interface RequestViewInput {
   activity: FlowActivity | null;
   hasProject: boolean;
   setupDialogOpen: boolean;
-  /** Whether a task panel model exists for the active conversation (none while the indicators show). */
-  taskPanelAvailable: boolean;
+  /** Whether the status slot has a task panel (or a followed run) for what the panel follows. */
+  taskPanelAvailable: (subject: TaskPanelSubjectView) => boolean;
+}
+
+/** What the task panel follows: the current request and its task's id. */
+export interface TaskPanelSubjectView {
+  request: ClarificationRequest | null;
+  taskId: string | null;
 }
 
 export interface EchoView {
@@ -42,8 +48,8 @@ export interface RequestView {
   decisionCard: { request: ClarificationRequest; key: string; placement: "row" | "dock" } | null;
   retryDecoration: { taskId: string; retryRequest: TaskRetryRequest } | null;
   chapterRow: { selection: ChapterSelection; key: string } | null;
-  /** Whether a task panel may show (the caller builds the model itself). */
-  taskPanelAllowed: boolean;
+  /** What a task panel follows; none while the interpreting indicator shows or a send failed unsent. */
+  taskPanelSubject: TaskPanelSubjectView | null;
   statusIndicator: StatusIndicator | null;
   progressKey: string | null;
 }
@@ -172,7 +178,8 @@ export function deriveRequestView(input: RequestViewInput): RequestView {
       : null;
 
   const taskPanelAllowed = !interpreting && !(flow.errorText !== null && !current);
-  const taskPanel = taskPanelAllowed && input.taskPanelAvailable;
+  const taskPanelSubject = taskPanelAllowed ? { request: current, taskId: currentTask?.task_id ?? null } : null;
+  const taskPanel = taskPanelSubject !== null && input.taskPanelAvailable(taskPanelSubject);
 
   let statusIndicator: StatusIndicator | null = null;
   if (interpreting) {
@@ -208,7 +215,7 @@ export function deriveRequestView(input: RequestViewInput): RequestView {
     decisionCard,
     retryDecoration,
     chapterRow,
-    taskPanelAllowed,
+    taskPanelSubject,
     statusIndicator,
     progressKey,
   };

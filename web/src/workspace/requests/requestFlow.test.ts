@@ -111,7 +111,7 @@ describe("sending the draft", () => {
     h.drafts.type("二");
     void h.flow.submitDraftRequest();
     await settle();
-    expect(h.requests.prepare).toHaveBeenCalledTimes(1);
+    expect(h.requests.prepare.mock.calls.some(([, input]) => input.retry_of_task_id !== undefined)).toBe(false);
     prepared.resolve(requestRecord({ status: "waiting" }));
     await settle();
   });
@@ -649,6 +649,29 @@ describe("regenerating a reply", () => {
       section_keys: ["s2"],
       chapter_action: "research",
     });
+  });
+
+  it("waits for the request of a run that has just ended to settle, then regenerates", async () => {
+    const h = regenerable();
+    await settle();
+    h.requests.forTask.mockRejectedValue(new ApiError(404, "无", null));
+    // A request operation is still settling when 重新生成 is pressed.
+    let answer: () => void = () => {};
+    h.requests.prepare.mockImplementationOnce(
+      (conversationId, input, key) =>
+        new Promise((resolve) => {
+          answer = () =>
+            resolve(requestRecord({ conversation_id: conversationId, request_id: key, input, status: "waiting" }));
+        }),
+    );
+    void h.flow.submitDerivedRequest("另一个问题");
+    await settle();
+    const regenerated = h.flow.regenerateReply(2);
+    await settle();
+    expect(h.requests.prepare.mock.calls.some(([, input]) => input.retry_of_task_id !== undefined)).toBe(false);
+    answer();
+    await regenerated;
+    expect(h.requests.prepare.mock.calls[1]![1]).toMatchObject({ content: "原问题", retry_of_task_id: "t-1" });
   });
 
   it("passes an update installation's refusal to the reply row", async () => {

@@ -123,6 +123,8 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
   private pollRead: Promise<unknown> | null = null;
   /** The request each running operation last adopted, to show again when the user comes back to it. */
   private readonly operationRecords = new Map<number, ClarificationRequest>();
+  /** Per conversation, the end of its request operation in flight. */
+  private readonly settling = new Map<number | null, Promise<void>>();
   /** Questions sent from the composer, by request id, until their request settles. */
   private readonly sentQuestions = new Map<string, FlowDraft>();
 
@@ -295,6 +297,13 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
     if (this.disposed) return;
     const conversationId = this.activeId();
     if (this.state.inFlight.has(conversationId)) return;
+    let settled = () => {};
+    this.settling.set(
+      conversationId,
+      new Promise<void>((resolve) => {
+        settled = resolve;
+      }),
+    );
     const release = once(
       this.ports.beginLocalOperation?.(UPDATE_BLOCKER_TEXTS.conversationRequestSubmitting) ?? (() => {}),
     );
@@ -344,6 +353,8 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
         if (id !== null) this.operationRecords.delete(id);
       }
       this.publish({ inFlight, ...(this.state.generation === generation && { busyConversationId: undefined }) });
+      this.settling.delete(conversationId);
+      settled();
     }
   }
 
@@ -941,6 +952,9 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
 
   /** Regenerates a failed or stopped reply; its refusals reach the caller, which shows them in the row. */
   async regenerateReply(assistantMessageId: number): Promise<void> {
+    // A run that has just ended still settles its request (the final read): wait for that, not refuse.
+    const settling = this.settling.get(this.activeId());
+    if (settling && !this.hasActivity()) await settling;
     const snapshot = this.ports.conversations.getSnapshot();
     const conversation = snapshot.activeConversation;
     if (this.hasActivity() || this.isBusy() || this.paperWorkActive()) throw new Error(REGENERATION_TEXTS.running);
