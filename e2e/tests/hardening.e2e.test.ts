@@ -1,4 +1,4 @@
-import { execFileSync, type ChildProcess } from "node:child_process";
+import { execFileSync, spawnSync, type ChildProcess } from "node:child_process";
 
 import { afterEach, describe, expect, inject, it } from "vitest";
 
@@ -6,7 +6,8 @@ import { invokeFromPage, newDataHome, type Browser } from "../harness/app";
 import { useApp } from "../harness/fixture";
 import { requireProgram, serviceOrigin } from "../harness/paths";
 import { startChild, stopChild, waitFor } from "../harness/processes";
-import { control } from "../harness/service";
+import { control, receipts } from "../harness/service";
+import { api } from "../harness/requests";
 import { shown } from "../harness/signIn";
 
 type Ipc = { invoke(c: string, p?: unknown): Promise<unknown> };
@@ -292,14 +293,22 @@ describe("a hostile page script cannot break the program", () => {
 // WebDriver ends its session when the page's process dies, so this runs the program on its own.
 describe("a dead web process", () => {
   let running: ChildProcess | undefined;
+  const credential = ["service", "Tessary Desktop", "account", "tessary-access-token:local"];
   afterEach(async () => {
     await stopChild(running);
+    // Nothing to clear is no failure.
+    spawnSync("secret-tool", ["clear", ...credential]);
   });
 
-  // Skipped in the suite: WebKit itself aborts the program when a web process dies inside its launch
-  // handshake, and from outside the test cannot tell when that handshake is over; on a busy machine
-  // the settling pause below is not always enough. Passes when run on its own.
-  it.skip("is replaced and the page loaded again; one that keeps dying gets a message instead of a loop", async () => {
+  it("is replaced and the page loaded again; one that keeps dying gets a message instead of a loop", async () => {
+    // A stored token makes every page that starts ask the service who it is: the sign that the page is up.
+    // A valid one: a page refused with 401 forgets the token, and the next page would ask nothing.
+    await control("reset");
+    const login = (await api("/api/auth/login", null, { username: "demo", password: "demo-pass" })) as {
+      access_token: string;
+    };
+    execFileSync("secret-tool", ["store", "--label=e2e", ...credential], { input: login.access_token });
+    const pageStarts = async () => (await receipts()).filter((r) => r.path === "/api/auth/me").length;
     const dataHome = newDataHome();
     const display = inject("display") || process.env.DISPLAY;
     const started = startChild(requireProgram(), [], {
@@ -312,18 +321,15 @@ describe("a dead web process", () => {
     running = started.child;
     const program = started.child.pid!;
     const webProcess = () => childrenOf(program).find((child) => child.command.startsWith("WebKitWebProces"))?.pid;
-    await waitFor("the web process", () => webProcess() !== undefined);
 
-    // Killed only once it has started up: WebKit itself aborts when a web process dies within its
-    // launch handshake.
-    const settle = () => new Promise((resolve) => setTimeout(resolve, 5000));
+    // Each web process is killed only once its page has asked the service: WebKit itself aborts when a web
+    // process dies within its launch handshake, long over by then.
     for (let death = 1; death <= 3; death += 1) {
-      await settle();
-      const before = webProcess()!;
-      process.kill(before, "SIGKILL");
-      if (death < 3) {
-        await waitFor("a new web process", () => ![undefined, before].includes(webProcess()), 30_000);
-      }
+      await waitFor(`page start ${death}`, async () => (await pageStarts()) >= death, 60_000).catch((error) => {
+        throw new Error(`${String(error)}\n${started.output()}`);
+      });
+      process.kill(webProcess()!, "SIGKILL");
+      await waitFor(`death ${death} noticed`, () => started.output().split("the web process ended").length > death);
     }
     // Window "main" and, above it, the message (both carry the product's name).
     await waitFor(

@@ -1,67 +1,15 @@
-import { execFileSync } from "node:child_process";
-import { closeSync, mkdirSync, openSync, readFileSync, ftruncateSync, unlinkSync, writeFileSync } from "node:fs";
+import { mkdirSync, unlinkSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { beforeEach, describe, expect, it } from "vitest";
 
 import type { Browser } from "../harness/app";
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
 import { useApp } from "../harness/fixture";
-import { serviceOrigin } from "../harness/paths";
+import { programMemory, sampleMemory, sparseFile } from "../harness/memory";
 import { control, receipts } from "../harness/service";
 import { signInWithSchool, startSignedOut } from "../harness/signIn";
 
 const MiB = 1024 * 1024;
-
-function childPids(pid: number): number[] {
-  try {
-    return execFileSync("ps", ["-o", "pid=", "--ppid", String(pid)], { encoding: "utf8" })
-      .split("\n")
-      .map((line) => Number(line.trim()))
-      .filter((child) => child > 0);
-  } catch {
-    return [];
-  }
-}
-
-function rssBytes(pid: number): number {
-  try {
-    const match = /^VmRSS:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/status`, "utf8"));
-    return match ? Number(match[1]) * 1024 : 0;
-  } catch {
-    return 0;
-  }
-}
-
-/** The resident memory of the program and of every process it started (its web and network processes). */
-function programMemory(driverPid: number): number {
-  const program = childPids(driverPid)[0];
-  if (!program) return 0;
-  const all = [program];
-  for (let i = 0; i < all.length; i += 1) all.push(...childPids(all[i]!));
-  return all.reduce((sum, pid) => sum + rssBytes(pid), 0);
-}
-
-/** A file of `size` bytes that takes no room on disk. */
-function sparseFile(path: string, size: number): string {
-  const fd = openSync(path, "w");
-  ftruncateSync(fd, size);
-  closeSync(fd);
-  return path;
-}
-
-/** Samples the program's memory every 200 ms until stopped; answers the highest figure. */
-function sampleMemory(driverPid: number) {
-  let peak = programMemory(driverPid);
-  const timer = setInterval(() => {
-    peak = Math.max(peak, programMemory(driverPid));
-  }, 200);
-  return {
-    stop() {
-      clearInterval(timer);
-      return Math.max(peak, programMemory(driverPid));
-    },
-  };
-}
 
 async function chipOf(browser: Browser, name: string) {
   return browser.execute((wanted: string) => {
@@ -170,59 +118,4 @@ describe("uploads stream from the file to the service", () => {
     expect((await chipOf(browser, "甲.txt")).state).toBe("uploaded");
     await saveShot(browser, "upload-file-gone");
   });
-
-  it("carries a 1 GB body from a chosen file through the bridge to the service with flat memory", async () => {
-    const { browser } = app.current;
-    const folder = join(app.current.dataHome, "to-upload");
-    mkdirSync(folder, { recursive: true });
-    const size = 1024 * MiB;
-    const file = sparseFile(join(folder, "one-gigabyte.bin"), size);
-    // A file input of its own: the page's uploads refuse anything above the service's limit, and the
-    // stand-in's sink counts any size.
-    await browser.execute(() => {
-      const input = document.createElement("input");
-      input.type = "file";
-      input.id = "probe-file";
-      document.body.append(input);
-    });
-    await browser.$("#probe-file").addValue(file);
-
-    const idle = programMemory(app.current.driverPid);
-    const memory = sampleMemory(app.current.driverPid);
-    const started = Date.now();
-    await browser.setTimeout({ script: 540_000 });
-    const answer = await browser.executeAsync((url: string, done: (outcome: unknown) => void) => {
-      type Ipc = {
-        invoke(c: string, p?: unknown): Promise<unknown>;
-        openBody(blob: Blob): Promise<number>;
-        sendBody(id: number, blob: Blob): Promise<void>;
-      };
-      const ipc = (window as unknown as { __TESSARY_IPC__: Ipc }).__TESSARY_IPC__;
-      const blob = (document.getElementById("probe-file") as HTMLInputElement).files![0]!;
-      void (async () => {
-        const bodyStream = await ipc.openBody(blob);
-        const rid = await ipc.invoke("plugin:http|fetch", {
-          clientConfig: { method: "POST", url, headers: [], data: null, bodyStream },
-        });
-        const sent = ipc.sendBody(bodyStream, blob);
-        const head = (await ipc.invoke("plugin:http|fetch_send", { rid })) as { status: number; rid: number };
-        await sent;
-        const pieces: Uint8Array[] = [];
-        for (;;) {
-          const piece = new Uint8Array(
-            (await ipc.invoke("plugin:http|fetch_read_body", { rid: head.rid })) as ArrayBuffer,
-          );
-          if (piece[piece.length - 1] === 1) break;
-          pieces.push(piece.slice(0, -1));
-        }
-        const text = new TextDecoder().decode(new Uint8Array(pieces.flatMap((p) => Array.from(p))));
-        return { status: head.status, body: JSON.parse(text) as unknown };
-      })().then(done, (failure: unknown) => done({ failure: String(failure) }));
-    }, `${serviceOrigin}/__control/sink`);
-    const peak = memory.stop();
-    const seconds = (Date.now() - started) / 1000;
-    console.log(`1 GB upload: ${seconds.toFixed(1)} s, idle ${round(idle)}, peak ${round(peak)}`);
-    expect(answer).toMatchObject({ status: 200, body: { bytes: size } });
-    expect(peak - idle, `idle ${round(idle)}, peak ${round(peak)}`).toBeLessThan(128 * MiB);
-  }, 600_000);
 });

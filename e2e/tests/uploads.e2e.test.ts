@@ -9,6 +9,13 @@ import { useApp } from "../harness/fixture";
 import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
+/** Every chip's whole text, for a failure's message. */
+async function chipTexts(browser: Browser): Promise<string[]> {
+  return browser.execute(() =>
+    Array.from(document.querySelectorAll(".tsw-composer-chip"), (chip) => chip.textContent ?? ""),
+  );
+}
+
 /** The composer's chips as name and upload state, in the order shown. */
 async function chips(browser: Browser): Promise<[string, string][]> {
   const found: string[][] = await browser.execute(() =>
@@ -32,9 +39,7 @@ describe("uploading attachments in the real program", () => {
   const app = useApp();
   beforeEach(() => control("reset"));
 
-  // Off while a known fault stands: since bodies go to the shell in pieces, only one of the three injected
-  // failures shows on the chips. Turn it back on with the fix.
-  it.skip("uploads two at a time, shows each failure, retries it and then lets the message go", async () => {
+  it("uploads two at a time, shows each failure, retries it and then lets the message go", async () => {
     const folder = join(app.current.dataHome, "to-upload");
     mkdirSync(folder, { recursive: true });
     const names = ["一.txt", "二.txt", "三.txt", "四.txt", "五.txt"];
@@ -63,12 +68,19 @@ describe("uploading attachments in the real program", () => {
       { timeout: 20_000, timeoutMsg: "two uploading and three waiting" },
     );
     await saveShot(browser, "uploads-two-at-a-time");
-    await browser.waitUntil(
-      async () =>
-        (await chips(browser)).filter(([, s]) => s === "failed").length === 3 &&
-        (await chips(browser)).filter(([, s]) => s === "uploaded").length === 2,
-      { timeout: 30_000, timeoutMsg: "three failed and two uploaded" },
-    );
+    await browser
+      .waitUntil(
+        async () =>
+          (await chips(browser)).filter(([, s]) => s === "failed").length === 3 &&
+          (await chips(browser)).filter(([, s]) => s === "uploaded").length === 2,
+        { timeout: 30_000 },
+      )
+      .catch(async () => {
+        const calls = (await receipts()).filter((r) => r.path === "/api/upload");
+        throw new Error(
+          `not three failed and two uploaded: ${JSON.stringify(await chipTexts(browser))} ${JSON.stringify(calls)}`,
+        );
+      });
     expect(await chips(browser)).toEqual(names.map((name, i) => [name, i < 3 ? "failed" : "uploaded"]));
     const uploads = (await receipts()).filter((r) => r.path === "/api/upload");
     expect(uploads).toHaveLength(5);
@@ -78,11 +90,27 @@ describe("uploading attachments in the real program", () => {
     expect(await browser.$(".tsw-upload-summary").getText()).toContain("3 个失败，请重试或移除后发送");
     await saveShot(browser, "uploads-three-failed");
 
-    for (const name of names.slice(0, 3)) await browser.$(`button[aria-label="重试 ${name}"]`).click();
-    await browser.waitUntil(async () => (await chips(browser)).every(([, s]) => s === "uploaded"), {
-      timeout: 30_000,
-      timeoutMsg: "every file uploaded",
-    });
+    // One at a time, on a still row: a chip that starts again changes its width as it goes, which moves the
+    // chips after it and can fold the row anew, and a click aimed at a button that moved lands beside it.
+    for (const [index, name] of names.slice(0, 3).entries()) {
+      await browser.waitUntil(async () => (await chips(browser)).every(([, s]) => s === "failed" || s === "uploaded"), {
+        timeout: 30_000,
+        timeoutMsg: `the row never stood still before retrying ${name}`,
+      });
+      await browser.$(`button[aria-label="重试 ${name}"]`).click();
+      await browser.waitUntil(async () => (await chips(browser))[index]?.[1] !== "failed", {
+        timeout: 10_000,
+        timeoutMsg: `${name} was not tried again`,
+      });
+    }
+    await browser
+      .waitUntil(async () => (await chips(browser)).every(([, s]) => s === "uploaded"), { timeout: 30_000 })
+      .catch(async () => {
+        const calls = (await receipts()).filter((r) => r.path === "/api/upload");
+        throw new Error(
+          `not every file uploaded: ${JSON.stringify(await chipTexts(browser))} ${JSON.stringify(calls)}`,
+        );
+      });
     expect((await chips(browser)).map(([name]) => name)).toEqual(names);
     await browser.waitUntil(() =>
       browser

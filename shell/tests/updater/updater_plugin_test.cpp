@@ -279,7 +279,8 @@ TEST_F(UpdaterTest, DownloadReportsProgressInOrderAndAnswersVerifiedBytes) {
 
   auto bytes = app_->resources().get<updater::PackageResource>(Json::parse(outcome.reply->json).get<framework::Rid>());
   ASSERT_NE(bytes, nullptr);
-  EXPECT_EQ(*bytes->bytes, package_);
+  const auto stored = bytes->package->bytes();
+  EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), package_);
 }
 
 TEST_F(UpdaterTest, UnannouncedLengthStartsWithNull) {

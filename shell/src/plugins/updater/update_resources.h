@@ -41,9 +41,9 @@ class UpdateResource final : public framework::Resource {
 // on another thread while the page closes the handle.
 class PackageResource final : public framework::Resource {
  public:
-  PackageResource(std::shared_ptr<const Bytes> bytes, const UpdateResource* owner)
-      : bytes(std::move(bytes)), owner(owner) {}
-  const std::shared_ptr<const Bytes> bytes;
+  PackageResource(std::shared_ptr<const PackageFile> package, const UpdateResource* owner)
+      : package(std::move(package)), owner(owner) {}
+  const std::shared_ptr<const PackageFile> package;
   const UpdateResource* const owner;  // identity only, never dereferenced
 };
 

@@ -79,8 +79,11 @@ Result<ManifestResponse> fetch_manifest(const std::string& url, std::optional<st
   return response;
 }
 
-Result<Bytes> download_package(const std::string& url, const TransferRules& rules, const DownloadObserver& observer,
-                               std::uint64_t max_bytes) {
+Result<PackageFile> download_package(const std::string& url, const TransferRules& rules,
+                                     const DownloadObserver& observer, const std::string& directory,
+                                     std::uint64_t max_bytes) {
+  auto file = PackageFile::create_in(directory);
+  if (!file) return fail(std::move(file).error());
   char error_buffer[CURL_ERROR_SIZE] = {};
   CurlEasyPtr easy = new_transfer(url, rules, error_buffer);
   if (!easy) return fail("the update package could not be requested");
@@ -89,7 +92,7 @@ Result<Bytes> download_package(const std::string& url, const TransferRules& rule
     CURL* easy;
     const DownloadObserver* observer;
     std::uint64_t max_bytes;
-    Bytes bytes;
+    PackageFile file;
     std::optional<std::uint64_t> announced;
     bool started = false;
     long refused_status = 0;
@@ -113,14 +116,14 @@ Result<Bytes> download_package(const std::string& url, const TransferRules& rule
       if (observer->started) observer->started(announced);
       return true;
     }
-  } state{easy.get(), &observer, max_bytes};
+  } state{easy.get(), &observer, max_bytes, std::move(*file)};
 
   curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &state);
   curl_easy_setopt(
       easy.get(), CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t length, void* user) -> size_t {
         auto* state = static_cast<State*>(user);
         if (!state->start()) return 0;
-        const std::uint64_t total = state->bytes.size() + length;
+        const std::uint64_t total = state->file.size() + length;
         if (state->announced && total > *state->announced) {
           state->refusal =
               "the update package is larger than announced (" + std::to_string(*state->announced) + " bytes)";
@@ -130,7 +133,10 @@ Result<Bytes> download_package(const std::string& url, const TransferRules& rule
           state->refusal = "the update package is larger than " + std::to_string(state->max_bytes >> 20) + " MiB";
           return 0;
         }
-        state->bytes.insert(state->bytes.end(), data, data + length);
+        if (auto stored = state->file.append(data, length); !stored) {
+          state->refusal = stored.error();
+          return 0;
+        }
         if (state->observer->progress) state->observer->progress(length);
         return length;
       });
@@ -149,7 +155,7 @@ Result<Bytes> download_package(const std::string& url, const TransferRules& rule
   }
   if (code == CURLE_ABORTED_BY_CALLBACK) return fail("the update was closed during its download");
   if (code == CURLE_PARTIAL_FILE && state.announced) {
-    return fail("the update package download was cut short after " + std::to_string(state.bytes.size()) + " of " +
+    return fail("the update package download was cut short after " + std::to_string(state.file.size()) + " of " +
                 std::to_string(*state.announced) + " bytes");
   }
   if (code != CURLE_OK) return fail("the update package could not be downloaded: " + curl_failure(code, error_buffer));
@@ -157,11 +163,12 @@ Result<Bytes> download_package(const std::string& url, const TransferRules& rule
     if (!state.refusal.empty()) return fail(std::move(state.refusal));
     return fail("the update package request answered HTTP " + std::to_string(state.refused_status));
   }
-  if (state.announced && state.bytes.size() != *state.announced) {
-    return fail("the update package download was cut short after " + std::to_string(state.bytes.size()) + " of " +
+  if (state.announced && state.file.size() != *state.announced) {
+    return fail("the update package download was cut short after " + std::to_string(state.file.size()) + " of " +
                 std::to_string(*state.announced) + " bytes");
   }
-  return std::move(state.bytes);
+  if (auto sealed = state.file.seal(); !sealed) return fail(std::move(sealed).error());
+  return std::move(state.file);
 }
 
 }  // namespace tessary::updater

@@ -10,6 +10,7 @@
 
 #include "base/bytes.h"
 #include "base/result.h"
+#include "package_file.h"
 
 namespace tessary::updater {
 
@@ -37,7 +38,9 @@ struct DownloadObserver {
 
 inline constexpr std::uint64_t kMaxPackageBytes = std::uint64_t{512} << 20;
 
-Result<Bytes> download_package(const std::string& url, const TransferRules& rules, const DownloadObserver& observer,
-                               std::uint64_t max_bytes = kMaxPackageBytes);
+// The package goes into a temporary file in `directory` as it arrives.
+Result<PackageFile> download_package(const std::string& url, const TransferRules& rules,
+                                     const DownloadObserver& observer, const std::string& directory,
+                                     std::uint64_t max_bytes = kMaxPackageBytes);
 
 }  // namespace tessary::updater

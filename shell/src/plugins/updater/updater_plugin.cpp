@@ -4,6 +4,8 @@
 #include <chrono>
 #include <limits>
 
+#include <glib.h>
+
 #include "app_config.h"
 #include "framework/args.h"
 #include "framework/channel.h"
@@ -127,7 +129,8 @@ class UpdaterPlugin final : public framework::Plugin {
     if (update->downloading.exchange(true)) return responder.reject_text("this update is already being downloaded");
 
     Runtime::instance().complete_on_main(
-        [update, channel = std::move(*channel)]() -> Result<std::shared_ptr<const Bytes>> {
+        [update, channel = std::move(*channel),
+         directory = package_directory(app)]() -> Result<std::shared_ptr<const updater::PackageFile>> {
           updater::DownloadObserver observer;
           observer.started = [&channel](std::optional<std::uint64_t> length) {
             channel.send({{"event", "Started"},
@@ -137,17 +140,19 @@ class UpdaterPlugin final : public framework::Plugin {
             channel.send({{"event", "Progress"}, {"data", {{"chunkLength", chunk}}}});
           };
           observer.cancelled = [&update] { return update->closed.load(); };
-          auto bytes = updater::download_package(update->manifest.url, update->rules, observer);
-          if (!bytes) return fail(std::move(bytes).error());
+          auto package = updater::download_package(update->manifest.url, update->rules, observer, directory);
+          if (!package) return fail(std::move(package).error());
           channel.send({{"event", "Finished"}});
           // A package that fails its signature is dropped here and never reaches the page.
-          if (auto verified = updater::verify_minisign(update->public_key, update->manifest.signature, *bytes);
+          if (auto verified =
+                  updater::verify_minisign(update->public_key, update->manifest.signature, package->bytes());
               !verified) {
             return fail(std::move(verified).error());
           }
-          return std::make_shared<const Bytes>(std::move(*bytes));
+          return std::make_shared<const updater::PackageFile>(std::move(*package));
         },
-        [update, responder = std::move(responder), app = &app](Result<std::shared_ptr<const Bytes>> done) mutable {
+        [update, responder = std::move(responder),
+         app = &app](Result<std::shared_ptr<const updater::PackageFile>> done) mutable {
           update->downloading = false;
           if (!done) return responder.reject_text(done.error());
           if (update->closed) return responder.reject_text("the update was closed during its download");
@@ -193,9 +198,9 @@ class UpdaterPlugin final : public framework::Plugin {
     }
 
     Runtime::instance().complete_on_main(
-        [target = std::move(target), bytes = package->bytes, arguments = std::move(arguments),
+        [target = std::move(target), file = package->package, arguments = std::move(arguments),
          start = std::move(start)]() -> Status {
-          return updater::replace_program_file(target, *bytes,
+          return updater::replace_program_file(target, file->bytes(),
                                                [&](const std::string& program) { return start(program, arguments); });
         },
         [this, responder = std::move(responder), app = &app](Status done) mutable {
@@ -207,6 +212,13 @@ class UpdaterPlugin final : public framework::Plugin {
           // After the reply has gone out: close the window cleanly, then end with status 0.
           Runtime::post_main([app] { app->exit_after_shutdown(0); });
         });
+  }
+
+  // Beside the program's other local data (a disk, where a temporary folder may be memory).
+  static std::string package_directory(AppHandle& app) {
+    auto directory = app.local_data_dir();
+    if (!directory.empty() && g_mkdir_with_parents(directory.c_str(), 0700) == 0) return directory;
+    return g_get_tmp_dir();
   }
 
   UpdaterPluginOptions options_;

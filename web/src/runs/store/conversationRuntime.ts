@@ -6,7 +6,7 @@ import { findActiveRun } from "../protocol/conversationMerge";
 import type { ConversationDetail, RunState } from "../protocol/records";
 import { timerScheduler } from "../transport/timerScheduler";
 import { conversationSummaryOf, isConversationId, upsertConversation } from "./conversationList";
-import { isTransientLoadFailure } from "./failureKinds";
+import { isRefusedRecord, isTransientLoadFailure } from "./failureKinds";
 import { RunExecutions, readConversationList } from "./runExecutions";
 import { RuntimeCore } from "./runtimeCore";
 import type {
@@ -140,6 +140,9 @@ export class ConversationRuntime {
       core.publish({ issue: null });
     } catch (error) {
       if (dropped()) return;
+      // The service no longer vouches for the copy held from an earlier read: the conversation shows
+      // its error in its place rather than that copy (a live run keeps its own text).
+      if (isRefusedRecord(error) && !this.runs.isExecuting(conversationId)) core.setDetail(conversationId, null);
       throw core.withConversation(core.failure("select", "加载对话详情失败", error), conversationId);
     } finally {
       if (core.isCurrent(lifecycle)) core.endLoad();

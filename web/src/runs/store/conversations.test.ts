@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { ApiError } from "../../api/apiError";
 import { AT, detail, message, rawTask, runEvent, runRecord, taskRecord } from "../testing/fixtures";
 import { NOW, createStoreHarness, type StoreHarness } from "../testing/storeHarness";
+import { TaskContractError } from "../protocol/errors";
 import { RuntimeActionError } from "./runtimeActionError";
 
 let h: StoreHarness;
@@ -226,6 +227,28 @@ describe("selectConversation", () => {
       issue: { action: "select", status: 404, conversationId: 77 },
     });
     expect(h.storeScheduler.requested).toEqual([]);
+  });
+
+  it.each([
+    ["a refused record", new TaskContractError("tasks[0].run_id must be a string", "tasks[0]", 5)],
+    ["an answer that is no JSON", new SyntaxError("JSON Parse error: Unrecognized token '<'")],
+  ])("drops the held copy when a later read is %s, keeping a 503's", async (_name, refusal) => {
+    await active();
+    await h.runtime.selectConversation(10);
+    h.service.failures.push("getConversation", refusal);
+    await expect(h.runtime.selectConversation(10)).rejects.toMatchObject({ issue: { conversationId: 10 } });
+    expect(h.snapshot().activeConversation).toBeNull();
+
+    await h.runtime.selectConversation(10);
+    const busy = new ApiError(503, "服务暂不可用");
+    h.service.failures.push("getConversation", busy, busy, busy, busy);
+    const selecting = h.runtime.selectConversation(10);
+    for (let i = 0; i < 3; i += 1) {
+      await h.settle();
+      h.storeScheduler.releaseNext();
+    }
+    await expect(selecting).rejects.toMatchObject({ issue: { status: 503 } });
+    expect(h.snapshot().activeConversation).toEqual(detail());
   });
 
   it("ends an older load silently when another conversation is opened during its wait", async () => {

@@ -1,6 +1,6 @@
 import { ApiError } from "../../api/apiError";
 import { isTransientFailure } from "../../api/retry";
-import { AgentProtocolError, RunContractError } from "../protocol/errors";
+import { AgentProtocolError, RunContractError, TaskContractError } from "../protocol/errors";
 import { RunTransportProtocolError } from "../transport/errors";
 
 /** Opening a conversation also retries the HTTP plugin's own failure texts. */
@@ -14,6 +14,11 @@ export function isProtocolViolation(error: unknown): boolean {
     error instanceof RunContractError ||
     error instanceof RunTransportProtocolError
   );
+}
+
+/** A record the page refused on reading: a broken shape, or an answer that was not JSON at all. */
+export function isRefusedRecord(error: unknown): boolean {
+  return isProtocolViolation(error) || error instanceof TaskContractError || error instanceof SyntaxError;
 }
 
 /** A 4xx answer that retrying cannot change (time-outs and rate limits can). */

@@ -122,18 +122,16 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const draft = useComposerDraft(userId, conversationId);
   // A conversation whose read failed shows its error in its place and is never reopened at start.
   const issue = snapshot.issue ?? null;
-  const loadFailure =
-    detail === null &&
+  const readFailed =
     !snapshot.loading &&
     issue?.action === "select" &&
     issue.conversationId === conversationId &&
-    conversationId !== null
-      ? issue.message
-      : null;
+    conversationId !== null;
+  const loadFailure = readFailed && detail === null ? issue.message : null;
   const forgetResume = draft.forgetResume;
   useEffect(() => {
-    if (loadFailure !== null && conversationId !== null) forgetResume(conversationId);
-  }, [loadFailure, conversationId, forgetResume]);
+    if (readFailed && conversationId !== null) forgetResume(conversationId);
+  }, [readFailed, conversationId, forgetResume]);
   const [panels, dispatchPanels] = useReducer(workspacePanelsReducer, initialWorkspacePanels);
   const [progress, dispatchProgress] = useReducer(progressOpenReducer, initialProgressOpenState);
   const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);

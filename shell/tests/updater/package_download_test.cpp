@@ -1,0 +1,97 @@
+// The package goes to a temporary file as it arrives: what a download holds in memory does not grow
+// with the body, and no file is left behind whether it succeeds or is refused.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <filesystem>
+
+#include "scripted_server.h"
+#include "update_transfer.h"
+
+namespace tessary::updater {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HttpRequest;
+using testing::HttpResponse;
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+class PackageDownload : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = fs::temp_directory_path() / ("package-download-" + std::to_string(::getpid()));
+    fs::create_directories(directory_);
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  bool directory_empty() const { return fs::is_empty(directory_); }
+
+  fs::path directory_;
+};
+
+std::string body_of(std::size_t size) {
+  std::string body(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<char>((i * 131) ^ (i >> 8));
+  return body;
+}
+
+std::size_t heap_in_use() { return mallinfo2().uordblks; }
+
+TEST_F(PackageDownload, KeepsTheBodyInAFileWhoseBytesAreTheBody) {
+  const std::string body = body_of(24 * kMiB);
+  testing::ScriptedServer server([&](const HttpRequest&) {
+    HttpResponse response;
+    response.body = body;
+    response.chunked = true;
+    response.piece_size = 64 << 10;
+    return response;
+  });
+  TransferRules rules;
+  rules.allow_loopback_http = true;
+  const std::size_t before = heap_in_use();
+  std::size_t peak = before;
+  DownloadObserver observer;
+  observer.progress = [&](std::size_t) { peak = std::max(peak, heap_in_use()); };
+  auto package = download_package(server.url("/package"), rules, observer, directory_.string(), 64 * kMiB);
+  ASSERT_TRUE(package) << package.error();
+  // A few curl buffers at most, never the 24 MiB body.
+  EXPECT_LT(peak - before, 4 * kMiB);
+  const auto bytes = package->bytes();
+  ASSERT_EQ(bytes.size(), body.size());
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), reinterpret_cast<const std::uint8_t*>(body.data())));
+  EXPECT_TRUE(directory_empty());
+}
+
+TEST_F(PackageDownload, StopsAnEndlessBodyAtTheBoundWithoutHoldingIt) {
+  testing::ScriptedServer server([&](const HttpRequest&) {
+    HttpResponse response;
+    response.body = body_of(40 * kMiB);
+    response.chunked = true;
+    response.piece_size = 64 << 10;
+    return response;
+  });
+  TransferRules rules;
+  rules.allow_loopback_http = true;
+  const std::size_t before = heap_in_use();
+  std::size_t peak = before;
+  DownloadObserver observer;
+  observer.progress = [&](std::size_t) { peak = std::max(peak, heap_in_use()); };
+  auto package = download_package(server.url("/package"), rules, observer, directory_.string(), 8 * kMiB);
+  ASSERT_FALSE(package);
+  EXPECT_EQ(package.error(), "the update package is larger than 8 MiB");
+  EXPECT_LT(peak - before, 4 * kMiB);
+  EXPECT_TRUE(directory_empty());
+}
+
+TEST_F(PackageDownload, SaysWhereItCannotStoreThePackage) {
+  testing::ScriptedServer server([&](const HttpRequest&) { return HttpResponse{}; });
+  TransferRules rules;
+  rules.allow_loopback_http = true;
+  auto package = download_package(server.url("/package"), rules, {}, (directory_ / "missing").string());
+  ASSERT_FALSE(package);
+  EXPECT_NE(package.error().find("the update package cannot be stored in"), std::string::npos) << package.error();
+}
+
+}  // namespace
+}  // namespace tessary::updater
