@@ -1,7 +1,6 @@
-import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "react";
+import { useCallback, useEffect, useReducer, useRef, useState } from "react";
 
 import type { SessionUser } from "../../api/contracts/userRecords";
-import { FrameThrottledStore } from "../../lib/frameThrottledStore";
 import type { AuthSession } from "../../session/sessionTypes";
 import { UpdateNotice } from "../../updates/UpdateNotice";
 import { updateMenuLabel } from "../../updates/updateSnapshot";
@@ -97,9 +96,7 @@ export function DesktopFrame({
   const layoutRef = useRef(ui.layout);
   layoutRef.current = ui.layout;
 
-  // A streaming reply changes the store per event; the frame draws it at most once a frame.
-  const drawnRuntime = useMemo(() => new FrameThrottledStore(runtime), [runtime]);
-  const conversations = useStoreSnapshot(drawnRuntime);
+  const conversations = useStoreSnapshot(runtime);
   const account = useStoreSnapshot(accountRuntime);
   // Only the menu label: download progress must not re-render the frame.
   const updateLabel = useUpdateSelection(updateMenuLabel);
