@@ -64,11 +64,7 @@ async function followReply(browser: Browser, marker: string) {
   }
 }
 
-// Off while the window redraws the conversation on every stream event: these pass only with the store drawn once
-// a frame, and that wrapper, holding one store of several, let the chat see stores out of step (a new user's
-// tour was interrupted for good, Enter in the slash menu sent the question). Back on with a throttle that keeps
-// every store the chat reads in step.
-describe.skip("a reply streaming into the window", () => {
+describe("a reply streaming into the window", () => {
   const app = useApp();
   beforeEach(() => control("reset"));
   afterEach(async () => {

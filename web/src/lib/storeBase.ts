@@ -1,7 +1,17 @@
 // The plumbing every page store shares, written once: the snapshot, its listeners, publishing, closing,
 // and the token that makes an answer to superseded work harmless.
 
+import { sharedFrameBatch, type FrameBatch } from "./frameBatch";
+
 export type Listener = () => void;
+
+/**
+ * When listeners hear of a change. "now" for every change anything acts on; "by-frame" only for growth that
+ * nothing but the drawing reads (a streamed reply's text): the snapshot is current at once, so whatever reads
+ * it sees it in step with every other store, and listeners are told once a frame. A later "now" change tells
+ * them at once, the waiting growth with it.
+ */
+export type PublishTiming = "now" | "by-frame";
 
 /** What a view reads through useSyncExternalStore. */
 export interface SnapshotStore<T> {
@@ -15,7 +25,10 @@ export abstract class StoreBase<T extends object> implements SnapshotStore<T> {
   private current: T;
   private listenersClosed = false;
 
-  protected constructor(initial: T) {
+  protected constructor(
+    initial: T,
+    private readonly frames: FrameBatch = sharedFrameBatch,
+  ) {
     this.current = initial;
   }
 
@@ -32,26 +45,34 @@ export abstract class StoreBase<T extends object> implements SnapshotStore<T> {
     return this.current;
   }
 
-  /** Makes `next` the snapshot and tells every listener. */
-  protected replace(next: T): void {
+  /** Makes `next` the snapshot and tells every listener, at once or by the next frame. */
+  protected replace(next: T, timing: PublishTiming = "now"): void {
     this.current = next;
-    this.notify();
+    if (timing === "by-frame") this.frames.defer(this.tell);
+    else this.notify();
   }
 
   /** Merges `changes` into a record snapshot and tells every listener. */
-  protected publish(changes: Partial<T>): void {
-    this.replace({ ...this.current, ...changes });
+  protected publish(changes: Partial<T>, timing: PublishTiming = "now"): void {
+    this.replace({ ...this.current, ...changes }, timing);
   }
 
-  /** Tells every listener; one that unsubscribes another while called does not skip it. */
+  /** Tells every listener now, a change waiting for the frame included. */
   protected notify(): void {
-    for (const listener of [...this.listeners]) listener();
+    this.frames.drop(this.tell);
+    this.tell();
   }
+
+  /** One that unsubscribes another while called does not skip it. */
+  private readonly tell = (): void => {
+    for (const listener of [...this.listeners]) listener();
+  };
 
   /** Drops every listener for good; a later subscribe hears nothing. */
   protected closeListeners(): void {
     this.listenersClosed = true;
     this.listeners.clear();
+    this.frames.drop(this.tell);
   }
 }
 

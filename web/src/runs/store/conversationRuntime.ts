@@ -35,7 +35,12 @@ export class ConversationRuntime {
   private selectionController: AbortController | null = null;
 
   constructor(options: ConversationRuntimeOptions) {
-    this.core = new RuntimeCore(options.ports, options.scheduler ?? timerScheduler, options.now ?? defaultNow);
+    this.core = new RuntimeCore(
+      options.ports,
+      options.scheduler ?? timerScheduler,
+      options.now ?? defaultNow,
+      options.frames,
+    );
     this.runs = new RunExecutions(this.core);
     this.source = options.source;
     this.schoolName = options.schoolName ?? null;

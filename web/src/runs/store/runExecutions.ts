@@ -25,7 +25,13 @@ import { BackgroundFollow } from "./backgroundFollow";
 import { createTerminal, emptyActivity, type MessageIds, type RunExecution } from "./runExecution";
 import { RunStop } from "./runStop";
 import { RuntimeCore, staleError } from "./runtimeCore";
-import type { ConversationSummary, CreateConversationInput, SendMessageInput } from "./runtimeTypes";
+import type {
+  ConversationActivity,
+  ConversationSummary,
+  CreateConversationInput,
+  SendMessageInput,
+} from "./runtimeTypes";
+import { sameActivity, timingOfEvent } from "./streamTiming";
 
 export class RunExecutions {
   readonly executions = new Map<number, RunExecution>();
@@ -303,8 +309,14 @@ export class RunExecutions {
       // reply is known as the followed run's while it streams.
       detail = upsertRun(detail, streamedRunRecord(conversationId, event)).detail;
     }
-    if (detail)
-      core.setDetail(conversationId, applyEventToConversation(detail, execution.assistantMessageId, event).detail);
+    if (detail) {
+      const timing = timingOfEvent(event, detail, execution.assistantMessageId);
+      core.setDetail(
+        conversationId,
+        applyEventToConversation(detail, execution.assistantMessageId, event).detail,
+        timing,
+      );
+    }
 
     if ((event.type === "run.started" || event.type === "status.updated") && event.payload.status === "running") {
       const task = core.detail(conversationId)?.tasks.find((held) => held.run_id === event.run_id);
@@ -317,7 +329,7 @@ export class RunExecutions {
     if (!state.isTerminal) {
       const current = core.activity(conversationId);
       const cancelling = current?.phase === "cancelling";
-      core.setActivity(conversationId, {
+      const activity = {
         runId: event.run_id,
         phase: cancelling ? "cancelling" : state.stage === "finalizing" ? "finalizing" : execution.basePhase,
         stage: state.stage,
@@ -327,7 +339,9 @@ export class RunExecutions {
         researchPlan: state.researchPlan,
         researchPlanIssue: state.researchPlanIssue,
         planChanges: state.planChanges,
-      });
+      } satisfies ConversationActivity;
+      // Published at once when it changed, the reply's waiting text with it.
+      if (!sameActivity(current, activity)) core.setActivity(conversationId, activity);
     }
   }
 

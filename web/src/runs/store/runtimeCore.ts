@@ -2,7 +2,8 @@
 // makes late answers harmless, issues, the load counter and the guarded detail updates.
 import { ApiError, statusOf } from "../../api/apiError";
 import { readableErrorText } from "../../lib/readableErrorText";
-import { StaleGuard, StoreBase } from "../../lib/storeBase";
+import type { FrameBatch } from "../../lib/frameBatch";
+import { StaleGuard, StoreBase, type PublishTiming } from "../../lib/storeBase";
 import { TaskContractError } from "../protocol/errors";
 import type { ConversationDetail } from "../protocol/records";
 import type { Scheduler } from "../transport/timerScheduler";
@@ -60,8 +61,9 @@ export class RuntimeCore extends StoreBase<ConversationRuntimeSnapshot> {
     readonly ports: ConversationRuntimePorts,
     readonly scheduler: Scheduler,
     readonly now: () => string,
+    frames?: FrameBatch,
   ) {
-    super(INITIAL_SNAPSHOT);
+    super(INITIAL_SNAPSHOT, frames);
   }
 
   override get snapshot(): ConversationRuntimeSnapshot {
@@ -82,11 +84,11 @@ export class RuntimeCore extends StoreBase<ConversationRuntimeSnapshot> {
     this.closeListeners();
   }
 
-  override publish(changes: SnapshotChanges): void {
+  override publish(changes: SnapshotChanges, timing: PublishTiming = "now"): void {
     const next = { ...this.snapshot, ...changes };
     const id = next.activeConversationId;
     next.activeConversation = id === null ? null : (next.conversationDetails.get(id) ?? null);
-    this.replace(next);
+    this.replace(next, timing);
   }
 
   /** Answers the lifecycle value the action keeps, or fails when the store cannot act. */
@@ -160,14 +162,14 @@ export class RuntimeCore extends StoreBase<ConversationRuntimeSnapshot> {
   }
 
   /** Stores (or with null removes) a detail; answers false when the held one must be kept. */
-  setDetail(conversationId: number, detail: ConversationDetail | null): boolean {
+  setDetail(conversationId: number, detail: ConversationDetail | null, timing: PublishTiming = "now"): boolean {
     const held = this.detail(conversationId);
     if (detail && held && detail !== held && !mayReplaceDetail(held, detail)) return false;
     if (detail === held) return true;
     const details = new Map(this.snapshot.conversationDetails);
     if (detail) details.set(conversationId, detail);
     else details.delete(conversationId);
-    this.publish({ conversationDetails: details });
+    this.publish({ conversationDetails: details }, timing);
     return true;
   }
 

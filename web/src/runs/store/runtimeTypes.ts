@@ -11,6 +11,7 @@ import type { RunReplayFollower } from "../transport/runReplayFollower";
 import type { RunStreamClient } from "../transport/runStreamClient";
 import type { Scheduler } from "../transport/timerScheduler";
 import type { BodyLimit } from "../../api/apiClient";
+import type { FrameBatch } from "../../lib/frameBatch";
 import type { UploadProgress, UploadRecord } from "../../api/clients/conversationClients";
 import type { SelectedSkill } from "../../api/contracts/skills";
 import type { SelectedTemplate } from "../../api/contracts/selectedTemplate";
@@ -124,6 +125,8 @@ export interface ConversationRuntimeOptions {
   now?: () => string;
   /** Timers of the load and follow recovery; tests pass a controllable one. */
   scheduler?: Scheduler;
+  /** The frames a streamed reply's growth is told by; the page's shared batch unless a test passes its own. */
+  frames?: FrameBatch;
 }
 
 export interface CreateConversationInput {

@@ -103,6 +103,60 @@ describe("sendMessage with an inline stream", () => {
     expect(h.ports.onAccountChanged).toHaveBeenCalledTimes(1);
   });
 
+  it("tells listeners of the reply's first text and of every other change at once, of further text once a frame", async () => {
+    await ready();
+    const shown = () => h.snapshot().activeConversation?.messages.at(-1)?.content ?? null;
+    const heard: (string | null)[] = [];
+    h.runtime.subscribe(() => heard.push(shown()));
+    const steps: { event: RunEvent; frameAfter?: boolean }[] = [
+      { event: runEvent("run.started", 1) },
+      { event: runEvent("content.delta", 2, { delta: "A" }) },
+      { event: runEvent("content.delta", 3, { delta: "B" }) },
+      { event: runEvent("content.delta", 4, { delta: "C" }), frameAfter: true },
+      { event: runEvent("content.delta", 5, { delta: "D" }) },
+      { event: runEvent("tool.started", 6) },
+      { event: runEvent("content.delta", 7, { delta: "E" }) },
+      { event: runEvent("progress.appended", 8) },
+      { event: runEvent("content.delta", 9, { delta: "F" }) },
+      { event: runEvent("run.completed", 10) },
+    ];
+    const seen: { type: string; current: string | null; toldAtOnce: string | null; atFrame?: string | null }[] = [];
+    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvent) => {
+      for (const { event, frameAfter } of steps) {
+        const before = heard.length;
+        await onEvent(event);
+        const step: (typeof seen)[number] = {
+          type: event.type,
+          current: shown(),
+          toldAtOnce: heard.length > before ? heard.at(-1)! : null,
+        };
+        if (frameAfter) {
+          const beforeFrame = heard.length;
+          h.frame();
+          step.atFrame = heard.length > beforeFrame ? heard.at(-1)! : null;
+        }
+        seen.push(step);
+      }
+      return { mode: "stream", runId: "run-1" };
+    });
+    h.service.put(finishedConversation());
+    await send();
+    expect(seen).toEqual([
+      { type: "run.started", current: "", toldAtOnce: "" },
+      { type: "content.delta", current: "A", toldAtOnce: "A" },
+      // The store holds each piece at once; only the telling waits for the frame.
+      { type: "content.delta", current: "AB", toldAtOnce: null },
+      { type: "content.delta", current: "ABC", toldAtOnce: null, atFrame: "ABC" },
+      { type: "content.delta", current: "ABCD", toldAtOnce: null },
+      // A change anything acts on is told at once, with the text that waited before it.
+      { type: "tool.started", current: "ABCD", toldAtOnce: "ABCD" },
+      { type: "content.delta", current: "ABCDE", toldAtOnce: null },
+      { type: "progress.appended", current: "ABCDE", toldAtOnce: "ABCDE" },
+      { type: "content.delta", current: "ABCDEF", toldAtOnce: null },
+      { type: "run.completed", current: "ABCDEF", toldAtOnce: "ABCDEF" },
+    ]);
+  });
+
   it("knows the streamed reply as its run's from run.started, and reads the run's task while it streams", async () => {
     await ready();
     let gateBeforeEnd!: () => void;

@@ -8,6 +8,7 @@ import { createConversationRuntime, type ConversationRuntime } from "../store/co
 import type { ConversationSummary } from "../store/runtimeTypes";
 import { createRunReplayFollower } from "../transport/runReplayFollower";
 import type { RunEventHandler, SendConversationMessageResult } from "../transport/runStreamClient";
+import { manualFrames } from "../../test/manualFrames";
 import { FakeScheduler, settle } from "./fakeScheduler";
 import { AT } from "./fixtures";
 
@@ -85,6 +86,7 @@ export function createStoreHarness(options: { source?: string; schoolName?: stri
   const storeScheduler = new FakeScheduler();
   const followScheduler = new FakeScheduler({ autoRelease: "macrotask" });
   const scripts: InlineScript[] = [];
+  const frames = manualFrames();
   const runClient = {
     getRun: vi.fn(async (runId: string) => {
       service.failures.take("getRun");
@@ -178,6 +180,7 @@ export function createStoreHarness(options: { source?: string; schoolName?: stri
     ports,
     scheduler: storeScheduler,
     now: () => NOW,
+    frames: frames.batch,
   });
   return {
     service,
@@ -190,6 +193,8 @@ export function createStoreHarness(options: { source?: string; schoolName?: stri
       scripts.push(next);
     },
     snapshot: () => runtime.getSnapshot(),
+    /** Draws a frame: listeners hear of a reply's text grown since the last one. */
+    frame: () => frames.clock.frame(),
     settle,
   };
 }
