@@ -17,7 +17,9 @@ export type WatchName =
   /** The operation issue block of the composer ("上次提交结果"). */
   | "lastResultIssue"
   /** A reply counting its running time ("已运行 …") while the status slot offers no "停止". */
-  | "runningWithoutStop";
+  | "runningWithoutStop"
+  /** "任务进行中" in the status slot after it had named the run "研究进行中". */
+  | "researchCalledTask";
 
 export interface WatchOptions {
   /** The question "questionTwice" counts. */
@@ -32,6 +34,7 @@ export async function watchPage(browser: Browser, names: WatchName[], options: W
       const holder = window as unknown as { __liveWatch?: { hits: Hits; stop: () => void } };
       holder.__liveWatch?.stop();
       const hits: Hits = {};
+      let researchNamed = false;
       const statusText = () => {
         const footer = document.querySelector("footer.tsw-composer-wrap");
         if (!footer) return "";
@@ -73,6 +76,11 @@ export async function watchPage(browser: Browser, names: WatchName[], options: W
           const footer = document.querySelector("footer.tsw-composer-wrap");
           const stop = Array.from(footer?.querySelectorAll("button") ?? []).some((b) => b.textContent === "停止");
           return running && !stop ? `running without 停止; the slot showed: ${statusText()}` : null;
+        },
+        researchCalledTask: () => {
+          const text = statusText();
+          if (text.includes("研究进行中")) researchNamed = true;
+          return researchNamed && text.includes("任务进行中") ? text : null;
         },
         lastResultIssue: () => {
           const issue = document.querySelector(".composer-operation-issue");

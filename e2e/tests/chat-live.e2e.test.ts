@@ -109,6 +109,29 @@ describe("the chat while an agent works, in the real program", () => {
     await saveShot(browser, "live-02-research-finished");
   }, 180_000);
 
+  it("names a streaming research run in the status slot from its first event, before any progress", async () => {
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    // Held right after "run.started": what names the run can only come from the run's start.
+    await control("run-script", { kind: "research", stallAfterEvents: 1, eventDelayMs: 100 });
+    await watchPage(browser, ["researchCalledTask", "runningWithoutStop"]);
+    await ask(browser, "一项刚开始的研究");
+    await stopInSlot(browser, 30_000);
+    await browser.waitUntil(async () => (await statusSlotText(browser)).includes("研究进行中"), {
+      timeout: 20_000,
+      timeoutMsg: "the slot never named the held run a research",
+    });
+    expect(await count(browser, `${REPLY} .agent-progress-list > li`)).toBe(0);
+    await stillRunning();
+    await saveShot(browser, "live-00-research-named");
+
+    await control("resume-runs");
+    await browser.waitUntil(async () => (await runStatuses()).at(-1) === "completed", { timeout: 60_000 });
+    await browser.waitUntil(async () => !(await stopOffered(browser)), { timeout: 20_000 });
+    expect(await watchHits(browser)).toEqual({});
+  }, 180_000);
+
   it("offers 停止 after switching away and back while a run streams, and a stop shows calmly", async () => {
     const { browser } = app.current;
     const other = await sendAsDemo({ content: "另一个对话", script: { eventDelayMs: 0 } });
@@ -252,11 +275,12 @@ describe("the chat while an agent works, in the real program", () => {
     await browser.waitUntil(async () => (await input.getValue()) === "未发送的草稿");
     await browser.pause(500);
 
-    // The conversation's read is held a while at the next start, so its loading state can be seen.
+    // The conversation's read is held a while at the next start, so its loading state can be seen (long enough
+    // for a loaded machine's WebDriver round trips after the title shows).
     await control("faults", {
       method: "GET",
       path: `/api/conversations/${sent.conversationId}`,
-      delayMs: 4_000,
+      delayMs: 15_000,
       count: 3,
     });
     const { dataHome } = app.current;
@@ -269,7 +293,7 @@ describe("the chat while an agent works, in the real program", () => {
     await browser.pause(1_000);
     expect(await watchHits(browser)).toEqual({});
     await shown(browser, "p.tsw-conversation-loading", 10_000);
-    await textShown(browser, "这里是本地服务的模拟回复", 30_000);
+    await textShown(browser, "这里是本地服务的模拟回复", 60_000);
     expect(await (await shown(browser, "textarea[data-onboarding-target=input]")).getValue()).toBe("未发送的草稿");
     expect(await watchHits(browser)).toEqual({});
     await saveShot(browser, "live-10-restart-restored");

@@ -68,7 +68,11 @@ describe("chat replies in the real program", () => {
   });
 
   it("follows a slow background run opened mid-way and stops it", async () => {
-    await sendAsDemo({ content: "慢速研究：随访数据", script: { kind: "research", eventDelayMs: 900 } });
+    // Held after its first progress entry, so it is still running however long the way to it takes.
+    await sendAsDemo({
+      content: "慢速研究：随访数据",
+      script: { kind: "research", eventDelayMs: 2_000, stallAfterEvents: 4 },
+    });
     const { browser } = app.current;
     await startSignedOut(browser);
     await signInWithSchool(browser);
@@ -81,10 +85,15 @@ describe("chat replies in the real program", () => {
     const label = await shown(browser, 'section[aria-label="任务过程"] button');
     await browser.waitUntil(async () => /^已运行 \d+秒/.test(await label.getText()), { timeout: 15_000 });
     const first = await label.getText();
-    const entries = (await browser.$$(".agent-progress-list > li").length) as number;
     await browser.waitUntil(async () => (await label.getText()) !== first, { timeout: 5_000 });
-    await browser.waitUntil(async () => ((await browser.$$(".agent-progress-list > li").length) as number) > entries, {
+    await browser.waitUntil(async () => ((await browser.$$(".agent-progress-list > li").length) as number) >= 1, {
       timeout: 15_000,
+    });
+    const entries = (await browser.$$(".agent-progress-list > li").length) as number;
+    // Let go, the next entry shows as it arrives; the run has about 20 s left from there.
+    await control("resume-runs");
+    await browser.waitUntil(async () => ((await browser.$$(".agent-progress-list > li").length) as number) > entries, {
+      timeout: 30_000,
     });
     await saveShot(browser, "slow-run-live");
 

@@ -267,6 +267,64 @@ describe("stopping and continuing", () => {
     expect(runtime.getSnapshot()).toMatchObject({ issue: null, cancelling: false });
   });
 
+  // The job moves on by itself, so a stop can meet a version conflict although the user's wish is plain.
+  it.each([
+    {
+      name: "asks once more with the version just read when a conflict meets a running job",
+      failures: [new ApiError(409, "论文任务已更新，请刷新后重试。")],
+      reread: [makeJob({ state_version: 3 })],
+      versions: [1, 3],
+      issue: null,
+    },
+    {
+      name: "asks only once more: a second conflict is the user's to see",
+      failures: [
+        new ApiError(409, "论文任务已更新，请刷新后重试。"),
+        new ApiError(409, "论文任务已更新，请刷新后重试。"),
+      ],
+      reread: [makeJob({ state_version: 3 }), makeJob({ state_version: 4 })],
+      versions: [1, 3],
+      issue: "未能确认停止，请查看当前论文状态。论文任务已更新，请刷新后重试。",
+    },
+    {
+      name: "does not ask again after another failure",
+      failures: [new ApiError(500, "服务异常")],
+      reread: [makeJob({ state_version: 3 })],
+      versions: [1],
+      issue: "未能确认停止，请查看当前论文状态。服务异常",
+    },
+    {
+      name: "does not ask again when the version read is the one sent",
+      failures: [new ApiError(409, "论文任务已更新，请刷新后重试。")],
+      reread: [makeJob({ state_version: 1 })],
+      versions: [1],
+      issue: "未能确认停止，请查看当前论文状态。论文任务已更新，请刷新后重试。",
+    },
+    {
+      name: "does not ask again when the job ended meanwhile",
+      failures: [new ApiError(409, "论文任务已更新，请刷新后重试。")],
+      reread: [makeJob({ status: "succeeded", stage: "succeeded", state_version: 3 })],
+      versions: [1],
+      issue: "未能确认停止，请查看当前论文状态。论文任务已更新，请刷新后重试。",
+    },
+  ])("$name", async ({ failures, reread, versions, issue }) => {
+    const { runtime, ports, answer } = await setUp(running());
+    await runtime.selectConversation(7);
+    for (const failure of failures) ports.cancelPaperAutoDraftJob.mockRejectedValueOnce(failure);
+    const stopping = makeJob({ status: "cancel_requested", state_version: 4 });
+    ports.cancelPaperAutoDraftJob.mockResolvedValueOnce(stopping);
+    answer(
+      ...reread.map((job) => makeWorkspace({ latest_auto_draft_job: job })),
+      makeWorkspace({ latest_auto_draft_job: stopping }),
+    );
+    const stopped = runtime.cancelGeneration("j1");
+    if (issue === null) await stopped;
+    else await expect(stopped).rejects.toBeInstanceOf(ApiError);
+    expect(ports.cancelPaperAutoDraftJob.mock.calls).toEqual(versions.map((version) => ["p1", "j1", version]));
+    expect(runtime.getSnapshot().issue?.message ?? null).toBe(issue);
+    expect(runtime.getSnapshot().cancelling).toBe(false);
+  });
+
   it("records a refused stop of another job as an issue", async () => {
     const { runtime } = await setUp(running());
     await runtime.selectConversation(7);

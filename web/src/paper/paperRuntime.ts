@@ -97,6 +97,16 @@ function deriveProgress(workspace: PaperWorkspace): PaperProgress | null {
   );
 }
 
+/** The service refused the version sent: the job changed since it was read. */
+function isVersionConflict(error: unknown): boolean {
+  return error instanceof ApiError && error.status === 409;
+}
+
+/** A job still at work (not stopping) whose version moved past the one sent. */
+function isRunningJob(job: PaperJob, sentVersion: number): boolean {
+  return (job.status === "pending" || job.status === "running") && job.state_version !== sentVersion;
+}
+
 function abortError(message: string): Error {
   const error = new Error(message);
   error.name = "AbortError";
@@ -568,29 +578,39 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
     this.cancelPending();
     const { current } = this.mark();
     this.publish({ cancelling: true, issue: null });
+    let version = job.state_version;
+    let retried = false;
     try {
-      const answer = (await this.ports.cancelPaperAutoDraftJob(
-        project.project_id,
-        jobId,
-        job.state_version,
-      )) as PaperJob;
-      if (!current()) return;
-      const held = this.snapshot.workspace;
-      const heldJob = held?.latest_auto_draft_job;
-      if (held && heldJob?.job_id === jobId && !(heldJob.state_version > answer.state_version)) {
-        this.publishPatched({ ...held, latest_auto_draft_job: answer });
+      for (;;) {
+        try {
+          const answer = (await this.ports.cancelPaperAutoDraftJob(project.project_id, jobId, version)) as PaperJob;
+          if (!current()) return;
+          const held = this.snapshot.workspace;
+          const heldJob = held?.latest_auto_draft_job;
+          if (held && heldJob?.job_id === jobId && !(heldJob.state_version > answer.state_version)) {
+            this.publishPatched({ ...held, latest_auto_draft_job: answer });
+          }
+          await this.refreshOrNull("cancel");
+          return;
+        } catch (error) {
+          if (!current()) return;
+          const fresh = await this.refreshOrNull("cancel");
+          if (!current()) return;
+          const freshJob = fresh?.latest_auto_draft_job;
+          if (freshJob?.job_id === jobId && (freshJob.status === "cancel_requested" || freshJob.status === "cancelled"))
+            return;
+          // The job moves on by itself, so the version read a moment ago may be old already: a conflict while
+          // it still runs is asked once more with the version just read.
+          if (!retried && isVersionConflict(error) && freshJob?.job_id === jobId && isRunningJob(freshJob, version)) {
+            retried = true;
+            version = freshJob.state_version;
+            continue;
+          }
+          const issue = toPaperIssue("cancel", error);
+          this.publish({ issue: { ...issue, message: `未能确认停止，请查看当前论文状态。${issue.message}` } });
+          throw error;
+        }
       }
-      await this.refreshOrNull("cancel");
-    } catch (error) {
-      if (!current()) return;
-      const fresh = await this.refreshOrNull("cancel");
-      if (!current()) return;
-      const freshJob = fresh?.latest_auto_draft_job;
-      if (freshJob?.job_id === jobId && (freshJob.status === "cancel_requested" || freshJob.status === "cancelled"))
-        return;
-      const issue = toPaperIssue("cancel", error);
-      this.publish({ issue: { ...issue, message: `未能确认停止，请查看当前论文状态。${issue.message}` } });
-      throw error;
     } finally {
       if (current()) this.publish({ cancelling: false });
     }
