@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { manualFrames } from "../test/manualFrames";
+import { manualFrames } from "./testing/manualFrames";
 
 describe("FrameBatch", () => {
   it("makes each deferred call once at the next frame, however often it was asked for", () => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { manualFrames } from "../test/manualFrames";
+import { manualFrames } from "./testing/manualFrames";
 import type { FrameBatch } from "./frameBatch";
 import { StaleGuard, StoreBase, type PublishTiming } from "./storeBase";
 
@@ -125,7 +125,11 @@ describe("StoreBase timing", () => {
   it.each<{ name: string; steps: Step[] }>([
     {
       name: "growth of one store, then a change of the other",
-      steps: [{ store: "a", timing: "by-frame" }, { store: "a", timing: "by-frame" }, { store: "b", timing: "now" }],
+      steps: [
+        { store: "a", timing: "by-frame" },
+        { store: "a", timing: "by-frame" },
+        { store: "b", timing: "now" },
+      ],
     },
     {
       name: "changes at once between growth of both",

@@ -12,7 +12,13 @@ describe("timingOfEvent", () => {
   it.each<{ name: string; event: RunEvent; reply: string | null; replyId?: number; timing: string }>([
     { name: "text growing past text shown", event: runEvent("content.delta", 3), reply: "已有", timing: "by-frame" },
     { name: "the reply's first text", event: runEvent("content.delta", 2), reply: "", timing: "now" },
-    { name: "text for a reply not held", event: runEvent("content.delta", 3), reply: "已有", replyId: 7, timing: "now" },
+    {
+      name: "text for a reply not held",
+      event: runEvent("content.delta", 3),
+      reply: "已有",
+      replyId: 7,
+      timing: "now",
+    },
     { name: "text with no detail held", event: runEvent("content.delta", 3), reply: null, timing: "now" },
     { name: "a status", event: runEvent("status.updated", 3), reply: "已有", timing: "now" },
     { name: "progress", event: runEvent("progress.appended", 3), reply: "已有", timing: "now" },

@@ -8,7 +8,7 @@ import { createConversationRuntime, type ConversationRuntime } from "../store/co
 import type { ConversationSummary } from "../store/runtimeTypes";
 import { createRunReplayFollower } from "../transport/runReplayFollower";
 import type { RunEventHandler, SendConversationMessageResult } from "../transport/runStreamClient";
-import { manualFrames } from "../../test/manualFrames";
+import { manualFrames } from "../../lib/testing/manualFrames";
 import { FakeScheduler, settle } from "./fakeScheduler";
 import { AT } from "./fixtures";
 

@@ -1,4 +1,4 @@
-import { FrameBatch, type FrameClock } from "../lib/frameBatch";
+import { FrameBatch, type FrameClock } from "../frameBatch";
 
 /** Frames a test draws by hand. */
 export class ManualFrameClock implements FrameClock {
