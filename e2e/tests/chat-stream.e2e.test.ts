@@ -76,8 +76,9 @@ describe("a reply streaming into the window", () => {
     await startSignedOut(browser);
     await signInWithSchool(browser);
     const answer = `${SECTION.repeat(10)}${FENCED}${SECTION.repeat(10)}${MARKER}`;
-    // Paced so that a busy machine's batching of the stream cannot hand the reply over in a few lumps.
-    await control("run-script", { kind: "assistant", eventDelayMs: 60, answer });
+    // Paced so that a busy machine's batching of the stream cannot hand the reply over in a few lumps: the page
+    // draws a streamed reply once a frame, and a loaded machine's frame can take a second.
+    await control("run-script", { kind: "assistant", eventDelayMs: 150, answer });
     await recordReplyLengths(browser);
     await ask(browser, "一段较长的流式回复");
 
