@@ -111,7 +111,8 @@ TEST_F(HttpPluginTest, ABodySentInPiecesGoesOutWhileThePageStillSendsAndHoldsThe
   }
   EXPECT_GT(held, 0u) << "a piece beyond the stream's room waits for the transfer to take what it holds";
 
-  auto answer_head = http.await(head);
+  // The server hashes 20 MiB before it answers: slow under an emulator on a busy machine.
+  auto answer_head = http.await(head, std::chrono::seconds(120));
   ASSERT_TRUE(answer_head.ok) << HttpHarness::error_text(answer_head);
   auto answer = Json::parse(http.read_all(Json::parse(answer_head.json)["rid"].get<std::uint32_t>()).text());
   EXPECT_EQ(answer["body_size"], whole.size());
@@ -553,8 +554,8 @@ TEST_F(HttpCookieTest, AWrittenFileIsReadLineByLine) {
       "#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\thidden\tyes\r\n"
       "# a remark\n"
       "127.0.0.1\tFALSE\t/\tFALSE\t0\tplain\tone";
-  ASSERT_TRUE(platform::replace_file(data_dir + "/.cookies", {reinterpret_cast<const std::uint8_t*>(text.data()),
-                                                               text.size()}));
+  ASSERT_TRUE(platform::replace_file(data_dir + "/.cookies",
+                                     {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
   HttpHarness http({server.origin() + "/**"}, data_dir);
   auto echo = http.send(HttpHarness::get(server.url("/cookie/echo")));
   ASSERT_TRUE(echo.ok) << echo.error;

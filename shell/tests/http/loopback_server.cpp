@@ -1,7 +1,7 @@
 #include "loopback_server.h"
 
-#include <sodium.h>
 #include <httplib.h>
+#include <sodium.h>
 
 #include <atomic>
 #include <condition_variable>

@@ -20,13 +20,23 @@ class SelfSignedServer {
     dir_ = made;
     g_free(made);
     const std::string key = dir_ + "/key.pem", cert = dir_ + "/cert.pem";
-    gchar* argv[] = {
-        const_cast<gchar*>("openssl"), const_cast<gchar*>("req"),           const_cast<gchar*>("-x509"),
-        const_cast<gchar*>("-newkey"), const_cast<gchar*>("rsa:2048"),      const_cast<gchar*>("-nodes"),
-        const_cast<gchar*>("-subj"),   const_cast<gchar*>("/CN=127.0.0.1"),
-        const_cast<gchar*>("-addext"), const_cast<gchar*>("subjectAltName=IP:127.0.0.1"), const_cast<gchar*>("-days"),
-        const_cast<gchar*>("1"),       const_cast<gchar*>("-keyout"),       const_cast<gchar*>(key.c_str()),
-        const_cast<gchar*>("-out"),    const_cast<gchar*>(cert.c_str()),    nullptr};
+    gchar* argv[] = {const_cast<gchar*>("openssl"),
+                     const_cast<gchar*>("req"),
+                     const_cast<gchar*>("-x509"),
+                     const_cast<gchar*>("-newkey"),
+                     const_cast<gchar*>("rsa:2048"),
+                     const_cast<gchar*>("-nodes"),
+                     const_cast<gchar*>("-subj"),
+                     const_cast<gchar*>("/CN=127.0.0.1"),
+                     const_cast<gchar*>("-addext"),
+                     const_cast<gchar*>("subjectAltName=IP:127.0.0.1"),
+                     const_cast<gchar*>("-days"),
+                     const_cast<gchar*>("1"),
+                     const_cast<gchar*>("-keyout"),
+                     const_cast<gchar*>(key.c_str()),
+                     const_cast<gchar*>("-out"),
+                     const_cast<gchar*>(cert.c_str()),
+                     nullptr};
     gint status = -1;
     g_spawn_sync(
         nullptr, argv, nullptr,

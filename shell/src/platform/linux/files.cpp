@@ -55,14 +55,12 @@ WriteFailure failure_kind(const GError* error) {
 }  // namespace
 
 // GLib writes the temporary file, flushes it and renames it over the target.
-Result<void, WriteError> replace_file(const std::string& path, std::span<const std::uint8_t> bytes,
-                                      FileAccess access) {
+Result<void, WriteError> replace_file(const std::string& path, std::span<const std::uint8_t> bytes, FileAccess access) {
   GError* raw_error = nullptr;
   if (!g_file_set_contents_full(
           path.c_str(), reinterpret_cast<const gchar*>(bytes.data()), static_cast<gssize>(bytes.size()),
           static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE),
-          access == FileAccess::owner_only ? 0600 : 0666,
-          &raw_error)) {
+          access == FileAccess::owner_only ? 0600 : 0666, &raw_error)) {
     GErrorPtr error(raw_error);
     return fail(WriteError{failure_kind(error.get()), error ? error->message : "the file could not be written"});
   }

@@ -16,7 +16,7 @@ namespace tessary::http {
 inline constexpr std::size_t kMaxCookiesPerHost = 180;
 inline constexpr std::size_t kMaxCookies = 3000;
 // Far above what the bounds let the program write; a larger file was not written by it.
-inline constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
 class CookieJar {
  public:
