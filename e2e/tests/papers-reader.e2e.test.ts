@@ -67,13 +67,11 @@ describe("reading a paper", () => {
     // The reader scrolls; the page's own address stays as it was, and the links wear the theme's colour.
     expect(await browser.execute(() => window.location.hash)).toBe("");
     const [linkColour, accent] = await browser.execute((selector: string) => {
+      const link = document.querySelector(selector)!;
       const probe = document.createElement("span");
       probe.style.color = "var(--accent)";
-      document.body.append(probe);
-      const colours = [
-        getComputedStyle(document.querySelector(selector)!).color,
-        getComputedStyle(probe).color,
-      ];
+      link.parentElement!.append(probe);
+      const colours = [getComputedStyle(link).color, getComputedStyle(probe).color];
       probe.remove();
       return colours;
     }, `${READER} nav[aria-label="论文大纲"] a`);
