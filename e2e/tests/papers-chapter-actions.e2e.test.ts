@@ -131,9 +131,9 @@ describe("the chapters panel's actions", () => {
     await revise.waitForEnabled({ timeout: 60_000 });
     await revise.click();
     await bodyShows(browser, "讨论 · 修改");
-    expect(
-      await browser.execute(() => document.activeElement?.getAttribute("data-onboarding-target") ?? null),
-    ).toBe("input");
+    expect(await browser.execute(() => document.activeElement?.getAttribute("data-onboarding-target") ?? null)).toBe(
+      "input",
+    );
     await saveShot(browser, "paper-23-chapter-revise-tag");
     await typeIntoComposer(browser, "把讨论部分写得更简洁");
     const send = await shown(browser, "button[aria-label=发送]");
