@@ -85,7 +85,9 @@ const DRAW_AHEAD = "1200px 0px";
 
 /** A row's height before it was ever drawn: a guess from the length of its text. */
 function estimatedHeight(row: AssistantTurnRowProps): number {
-  const lines = Math.ceil(row.message.content.length / 48) + (row.message.content.match(/\n/g)?.length ?? 0);
+  const text = row.message.content;
+  let lines = Math.ceil(text.length / 48);
+  for (let at = text.indexOf("\n"); at >= 0 && lines < 2000; at = text.indexOf("\n", at + 1)) lines += 1;
   return 56 + 26 * Math.min(lines, 2000);
 }
 
@@ -306,6 +308,7 @@ export function ChatMessageList(props: ChatMessageListProps) {
   const heights = useRef(new Map<number, number>()).current;
   const listRef = useStickToBottom();
   const windowed = blocks.length >= WINDOWED_FROM_BLOCKS;
+  const keptBlocks = (blocks.at(-1)?.length ?? 0) < BLOCK_ROWS / 2 ? 2 : 1;
   const highlighted = props.highlightedMessageId;
 
   if ("error" in built) {
@@ -323,8 +326,8 @@ export function ChatMessageList(props: ChatMessageListProps) {
             key={index}
             rows={block}
             heights={heights}
-            // The last blocks hold the newest rows and a streaming reply; a located reply is drawn too.
-            keep={index >= blocks.length - 2 || block.some((row) => row.message.id === highlighted)}
+            // The newest rows (a screenful at least) and a streaming reply are drawn, and a located reply.
+            keep={index >= blocks.length - keptBlocks || block.some((row) => row.message.id === highlighted)}
           />
         ) : (
           <RowBlock key={index} rows={block} />
