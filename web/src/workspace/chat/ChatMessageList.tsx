@@ -100,71 +100,75 @@ function canvasOf(element: HTMLElement): HTMLElement | null {
  * whose rows keep their message ids (so a reply can be found and scrolled to). When a block above
  * the visible part changes height, the canvas scrolls by as much, so what the user reads stays put.
  */
-const WindowedBlock = memo(function WindowedBlock({
-  rows,
-  keep,
-  heights,
-}: {
-  rows: readonly AssistantTurnRowProps[];
-  keep: boolean;
-  heights: Map<number, number>;
-}) {
-  const ref = useRef<HTMLDivElement>(null);
-  const [near, setNear] = useState(false);
-  const drawn = keep || near;
-  const heightBefore = useRef(0);
+const WindowedBlock = memo(
+  function WindowedBlock({
+    rows,
+    keep,
+    heights,
+  }: {
+    rows: readonly AssistantTurnRowProps[];
+    keep: boolean;
+    heights: Map<number, number>;
+  }) {
+    const ref = useRef<HTMLDivElement>(null);
+    const [near, setNear] = useState(false);
+    const drawn = keep || near;
+    const heightBefore = useRef(0);
 
-  useEffect(() => {
-    const element = ref.current;
-    if (!element || typeof IntersectionObserver === "undefined") {
-      setNear(true);
-      return;
-    }
-    const observer = new IntersectionObserver(
-      (entries) => {
-        const entry = entries.at(-1);
-        if (!entry) return;
-        if (!entry.isIntersecting) {
-          for (const row of element.querySelectorAll<HTMLElement>("[data-message-id]")) {
-            heights.set(Number(row.dataset.messageId), row.getBoundingClientRect().height);
+    useEffect(() => {
+      const element = ref.current;
+      if (!element || typeof IntersectionObserver === "undefined") {
+        setNear(true);
+        return;
+      }
+      const observer = new IntersectionObserver(
+        (entries) => {
+          const entry = entries.at(-1);
+          if (!entry) return;
+          if (!entry.isIntersecting) {
+            for (const row of element.querySelectorAll<HTMLElement>("[data-message-id]")) {
+              heights.set(Number(row.dataset.messageId), row.getBoundingClientRect().height);
+            }
           }
-        }
-        heightBefore.current = element.getBoundingClientRect().height;
-        setNear(entry.isIntersecting);
-      },
-      { root: canvasOf(element), rootMargin: DRAW_AHEAD },
+          heightBefore.current = element.getBoundingClientRect().height;
+          setNear(entry.isIntersecting);
+        },
+        { root: canvasOf(element), rootMargin: DRAW_AHEAD },
+      );
+      observer.observe(element);
+      return () => observer.disconnect();
+    }, [heights]);
+
+    useLayoutEffect(() => {
+      const element = ref.current;
+      const canvas = element && canvasOf(element);
+      if (!element || !canvas) return;
+      const box = element.getBoundingClientRect();
+      const change = box.height - heightBefore.current;
+      if (change !== 0 && box.bottom <= canvas.getBoundingClientRect().top) canvas.scrollTop += change;
+    }, [drawn]);
+
+    return (
+      <div ref={ref} className="tsw-row-block">
+        {drawn ? (
+          <RowBlock rows={rows} />
+        ) : (
+          rows.map((row) => (
+            <div
+              key={row.message.id}
+              className="tsw-row-stand-in"
+              data-message-id={row.message.id}
+              tabIndex={-1}
+              style={{ height: heights.get(row.message.id) ?? estimatedHeight(row) }}
+            />
+          ))
+        )}
+      </div>
     );
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, [heights]);
-
-  useLayoutEffect(() => {
-    const element = ref.current;
-    const canvas = element && canvasOf(element);
-    if (!element || !canvas) return;
-    const box = element.getBoundingClientRect();
-    const change = box.height - heightBefore.current;
-    if (change !== 0 && box.bottom <= canvas.getBoundingClientRect().top) canvas.scrollTop += change;
-  }, [drawn]);
-
-  return (
-    <div ref={ref} className="tsw-row-block">
-      {drawn ? (
-        <RowBlock rows={rows} />
-      ) : (
-        rows.map((row) => (
-          <div
-            key={row.message.id}
-            className="tsw-row-stand-in"
-            data-message-id={row.message.id}
-            tabIndex={-1}
-            style={{ height: heights.get(row.message.id) ?? estimatedHeight(row) }}
-          />
-        ))
-      )}
-    </div>
-  );
-}, (before, after) => before.keep === after.keep && before.heights === after.heights && sameRows(before.rows, after.rows));
+  },
+  (before, after) =>
+    before.keep === after.keep && before.heights === after.heights && sameRows(before.rows, after.rows),
+);
 
 /** The list as it was while no file changed: a delta rebuilds the files but must not redraw every row. */
 function useStableFiles(files: readonly ConversationFile[]): readonly ConversationFile[] {
