@@ -23,6 +23,7 @@ import type { ConversationFile, SuggestedAction } from "../../runs/view/types";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker, useUpdateSelection } from "../../updates/updateContext";
 import { inertProps } from "../../ui/inertProps";
+import { useStoreSnapshot } from "../../ui/useStoreSnapshot";
 import { ConversationCanvas, ActivityBar, MessageRow } from "../../ui/frame/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
 import { hasDraftContent } from "../composer/composerDraft";
@@ -52,12 +53,11 @@ import { DropIndicator } from "../uploads/DropIndicator";
 import { isPaperWorkActive } from "../../paper/progressRules";
 import { buildCurrentTaskPanelModel } from "../../paper/taskPanel/taskPanelModel";
 import { usePaperSnapshot } from "../../paper/views/usePaperSnapshot";
-import { ChapterSelectionCard, ChapterSelectionSummary } from "../requests/ChapterSelectionCard";
-import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
-import { RequestDecisionCard } from "../requests/RequestDecisionCard";
-import { OperationIssueBlock, RequestEchoRows } from "../requests/RequestViews";
-import { useRequestFlow } from "../requests/useRequestFlow";
-import { researchRequestContent } from "../requests/requestFlow";
+import { ChapterSelectionCard, ChapterSelectionSummary } from "../requestCards/ChapterSelectionCard";
+import { deriveOperationIssue, deriveRequestView } from "../../requests/deriveRequestView";
+import { RequestDecisionCard } from "../requestCards/RequestDecisionCard";
+import { OperationIssueBlock, RequestEchoRows } from "../requestCards/RequestViews";
+import { researchRequestContent } from "../../requests/requestFlow";
 import { ChatHeader } from "./ChatHeader";
 import { NewConversationState, PaperCreatedState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
@@ -108,7 +108,7 @@ function activeMessageIdOf(detail: ConversationDetail | null, runId: string | nu
 }
 
 export function ChatWorkspace(props: ChatWorkspaceProps) {
-  const { userId, runtime, paperRuntime, snapshot, visible, theme, restoration } = props;
+  const { userId, runtime, paperRuntime, snapshot, visible, theme, restoration, stores } = props;
   const detail = snapshot.activeConversation ?? null;
   const conversationId = snapshot.activeConversationId;
   const conversation = useMemo(
@@ -119,7 +119,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const activeMessageId = activity ? activeMessageIdOf(detail, activity.runId) : null;
   const activeTask = activity?.runId ? (detail?.tasks.find((task) => task.run_id === activity.runId) ?? null) : null;
 
-  const draft = useComposerDraft(userId, conversationId);
+  const draft = useComposerDraft(stores.draft);
   // A conversation whose read failed shows its error in its place and is never reopened at start.
   const issue = snapshot.issue ?? null;
   const readFailed =
@@ -135,19 +135,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const [panels, dispatchPanels] = useReducer(workspacePanelsReducer, initialWorkspacePanels);
   const [progress, dispatchProgress] = useReducer(progressOpenReducer, initialProgressOpenState);
   const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);
-  const [paperSetupOpen, setPaperSetupOpen] = useState(false);
-  const uploadsBlocked = useRef<() => boolean>(() => false);
-  const paperPanelOpener = useRef<{ current: () => void } | null>(null);
   const paperState = usePaperSnapshot(paperRuntime);
-  const { flow, state: flowState } = useRequestFlow({
-    requestClient: props.requestClient,
-    runtime,
-    paperRuntime,
-    draft,
-    setPaperSetupOpen,
-    openPaperPanel: () => paperPanelOpener.current?.current(),
-    uploadsBlocked: () => uploadsBlocked.current(),
-  });
+  const flow = stores.requestFlow;
+  const flowState = useStoreSnapshot(flow);
+  const paperSetupOpen = flowState.paperSetupOpen;
   const paperProject = paperState.workspace?.project ?? null;
   const hasProject = paperProject !== null;
   const requestView = deriveRequestView({
@@ -250,14 +241,15 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     requestPending: requestView.busy || Boolean(paperState.creating) || requestView.decisionCard !== null,
   });
   const attachments = useWorkspaceAttachments({
+    queue: stores.uploads,
     conversationId,
     draft: draft.state,
     dispatch: draft.dispatch,
     uploadFile: (file, onProgress) => runtime.uploadFile(file, onProgress),
     refusal,
   });
-  uploadsBlocked.current = attachments.uploads.isBlocked;
   const openShelf = useCallback(() => dispatchPanels({ type: "open-shelf" }), []);
+  const closePreview = useCallback(() => dispatchPanels({ type: "close-preview" }), []);
   const closeShelf = useCallback(() => dispatchPanels({ type: "close-shelf" }), []);
   const locator = useReplyLocator({
     conversationId,
@@ -359,13 +351,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     draftSkills: draft.state.selectedSkills,
     schoolKey: props.schoolId === null || props.schoolId === undefined ? "none" : String(props.schoolId),
     setupOpen: paperSetupOpen,
-    onSetupOpenChange: setPaperSetupOpen,
+    onSetupOpenChange: flow.setPaperSetupOpen,
+    panelOpenings: flowState.paperPanelOpenings,
     onRevise: (sectionKeys, title) => {
       draft.dispatch({ type: "select-chapter", sectionKeys, title, action: "revise" });
       composerRef.current?.focus();
     },
     onStopRun: stop,
-    onPaperViewOpened: () => dispatchPanels({ type: "close-preview" }),
+    onPaperViewOpened: closePreview,
     previewShown: previewFile !== null,
     sourcePanelOpen: props.sourcePanelOpen,
     onSourcePanelOpenChange: props.onSourcePanelOpenChange,
@@ -373,7 +366,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     visible,
     reloadConversation: (id) => runtime.selectConversation(id),
   });
-  paperPanelOpener.current = paper.openRef;
   const paperSourceWidth = paper.sourceWidth;
   const paperPanelBounds = paperSourceWidth > 0 ? contextPanelWidthBoundsBesideSource(workspaceWidth) : panelBounds;
   const paperPanelWidth = clampWidth(props.layout.contextPanelWidth, paperPanelBounds);
