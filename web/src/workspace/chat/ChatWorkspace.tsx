@@ -66,7 +66,7 @@ import { withoutPendingRetryPair } from "./pendingRetryRows";
 import { useConversationFiles } from "./conversationFilesView";
 import { WorkspaceNotices } from "./WorkspaceNotices";
 import { LiveStatusBar } from "./LiveStatusBar";
-import { AreaBoundary } from "../chrome/AreaBoundary";
+import { AreaBoundary } from "../../ui/AreaBoundary";
 import { ConversationLoadFailure } from "./ConversationLoadFailure";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
 import { paperDeliveryOf } from "./resultDelivery";
