@@ -15,8 +15,9 @@ const screens = ["app", "session", "account", "workspace", "preview"].map(area);
 // A test file, or a folder that holds only test helpers.
 const testOnly = ["**/*.test.ts", "**/*.test.tsx", "web/src/test/**", "web/src/**/testing/**"];
 
-// Which way imports run in web/src, from the top down: app -> screens (session, account, workspace, preview,
-// paper) -> updates, runs/store -> runs/transport -> api -> runs/protocol -> api/contracts -> desktop, lib.
+// Which way imports run in web/src, from the top down: app -> workspace (the chat) -> the other screens
+// (session -> account; paper, preview) -> requests/, ui/ -> updates, runs/store -> runs/transport -> api ->
+// runs/protocol -> api/contracts -> desktop, lib.
 const layering = [
   {
     target: area("updates"),
@@ -61,6 +62,22 @@ const layering = [
     from: [...screens, area("paper")],
     message: "ui/ and requests/ sit below every screen",
   },
+  {
+    target: area("ui"),
+    from: area("requests"),
+    message: "ui/ draws; it knows no store, and the request store draws nothing",
+  },
+  {
+    target: area("requests"),
+    from: area("ui"),
+    message: "ui/ draws; it knows no store, and the request store draws nothing",
+  },
+  // The screens below the chat workspace are side by side: none imports another.
+  ...["account", "paper", "preview"].map((name) => ({
+    target: area(name),
+    from: ["account", "paper", "preview", "session", "workspace"].filter((other) => other !== name).map(area),
+    message: `${name}/ is a screen of its own: shared pieces live in ui/, shared records in api/contracts`,
+  })),
   {
     target: area("lib"),
     from: src,

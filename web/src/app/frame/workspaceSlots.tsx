@@ -1,10 +1,23 @@
-// The two workspace views the frame hosts: the chat workspace and the settings centre.
+// The two workspace views the frame hosts: the chat workspace, with the stores of its mount, and the
+// settings centre.
+import type { RequestClient } from "../../api/clients/requestClient";
 import { SettingsCentre, type SettingsCentreProps } from "../../account/centre/SettingsCentre";
 import { ChatWorkspace } from "../../workspace/chat/ChatWorkspace";
+import { useChatStores } from "../../workspace/chat/chatStores";
 import type { ChatWorkspaceProps } from "../../workspace/chat/chatWorkspaceProps";
 
-export function ChatWorkspaceSlot(props: ChatWorkspaceProps) {
-  return <ChatWorkspace {...props} />;
+export interface ChatWorkspaceSlotProps extends Omit<ChatWorkspaceProps, "stores"> {
+  requestClient: RequestClient;
+}
+
+export function ChatWorkspaceSlot({ requestClient, ...props }: ChatWorkspaceSlotProps) {
+  const stores = useChatStores({
+    userId: props.userId,
+    runtime: props.runtime,
+    paperRuntime: props.paperRuntime,
+    requestClient,
+  });
+  return <ChatWorkspace {...props} stores={stores} />;
 }
 
 export function SettingsCentreSlot(props: SettingsCentreProps) {

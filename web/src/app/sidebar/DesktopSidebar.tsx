@@ -2,7 +2,7 @@ import { useRef, useState, type ReactNode, type Ref } from "react";
 
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker, useUpdater } from "../../updates/updateContext";
-import { ConversationSidebar, type SidebarConversationEntry } from "../../workspace/chrome/ConversationSidebar";
+import { ConversationSidebar, type SidebarConversationEntry } from "./ConversationSidebar";
 import { ProductLogo } from "../../ui/ProductLogo";
 import { hasActivity, type ConversationStorePort } from "../../runs/store/conversationStorePort";
 import type { ConversationRuntimeSnapshot } from "../../runs/store/runtimeTypes";

@@ -61,6 +61,7 @@ function Workspace(props: {
     schoolKey: "none",
     setupOpen,
     onSetupOpenChange: setSetupOpen,
+    panelOpenings: 0,
     onRevise: props.onRevise ?? (() => {}),
     onStopRun: () => {},
     onPaperViewOpened: () => {},

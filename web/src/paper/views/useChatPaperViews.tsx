@@ -60,6 +60,8 @@ export interface ChatPaperViewsInput<Request extends PaperEntryRequest, Skill ex
   /** The setup dialog's open flag lives with the workspace: the request flow opens and closes it too. */
   setupOpen: boolean;
   onSetupOpenChange: (open: boolean) => void;
+  /** Counts the request flow's asks to show the chapters panel: each new count opens it. */
+  panelOpenings: number;
   onRevise: (sectionKeys: string[], title: string) => void;
   onStopRun: () => void;
   /** Opening a paper view closes the file preview. */
@@ -140,13 +142,15 @@ export function useChatPaperViews<Request extends PaperEntryRequest, Skill exten
     onSourcePanelOpenChange(false);
     setPanelOpen(true);
   };
-  // The request flow opens the panel from its own callbacks, after later renders: read the newest state.
-  const openRef = useRef(() => {});
-  openRef.current = () => {
+  const openings = input.panelOpenings;
+  const shownOpenings = useRef(openings);
+  useEffect(() => {
+    if (shownOpenings.current === openings) return;
+    shownOpenings.current = openings;
     onPaperViewOpened();
     setSetupOpen(false);
     setPanelOpen(true);
-  };
+  }, [openings, onPaperViewOpened, setSetupOpen]);
 
   const subject = input.taskPanelSubject;
   const model = subject ? buildCurrentTaskPanelModel(detail, activity, snapshot, subject) : null;
@@ -328,8 +332,6 @@ export function useChatPaperViews<Request extends PaperEntryRequest, Skill exten
     statusLine,
     contextPanel,
     sourceWidth: contextPanel ? sourceWidth : 0,
-    openPanel: () => openRef.current(),
     openPaperView,
-    openRef,
   };
 }

@@ -23,24 +23,17 @@ import type { ConversationFile, SuggestedAction } from "../../runs/view/types";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker, useUpdateSelection } from "../../updates/updateContext";
 import { inertProps } from "../../ui/inertProps";
-import { ConversationCanvas, ActivityBar, MessageRow } from "../../ui/frame/framePieces";
+import { useStoreSnapshot } from "../../ui/useStoreSnapshot";
+import { ConversationCanvas, MessageRow } from "../../ui/frame/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
 import { hasDraftContent } from "../composer/composerDraft";
 import { isSendKey } from "../composer/composerKeys";
-import {
-  ChapterTag,
-  COMPOSER_SEND_HINT,
-  composerPlaceholder,
-  DraftIssueLine,
-  PaperTemplateInputs,
-} from "../composer/DraftHeaderParts";
+import { COMPOSER_SEND_HINT, composerPlaceholder } from "../composer/DraftHeaderParts";
 import { useComposerDraft } from "../composer/useComposerDraft";
 import { PaperTemplatePicker } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
 import { useChatPaperViews } from "../../paper/views/useChatPaperViews";
-import { ResizeHandle } from "../../ui/layout/ResizeHandle";
 import { clampWidth, contextPanelWidthBounds, contextPanelWidthBoundsBesideSource } from "../../ui/layout/widthBounds";
-import { FilePreviewPanel } from "../../preview/FilePreviewPanel";
 import { attachmentRefusal } from "../files/attachmentRefusal";
 import { useShelfFileSave } from "../files/useShelfFileSave";
 import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
@@ -52,23 +45,23 @@ import { DropIndicator } from "../uploads/DropIndicator";
 import { isPaperWorkActive } from "../../paper/progressRules";
 import { buildCurrentTaskPanelModel } from "../../paper/taskPanel/taskPanelModel";
 import { usePaperSnapshot } from "../../paper/views/usePaperSnapshot";
-import { ChapterSelectionCard, ChapterSelectionSummary } from "../requests/ChapterSelectionCard";
-import { deriveOperationIssue, deriveRequestView } from "../requests/deriveRequestView";
-import { RequestDecisionCard } from "../requests/RequestDecisionCard";
-import { OperationIssueBlock, RequestEchoRows } from "../requests/RequestViews";
-import { useRequestFlow } from "../requests/useRequestFlow";
-import { researchRequestContent } from "../requests/requestFlow";
+import { ChapterSelectionCard, ChapterSelectionSummary } from "../requestCards/ChapterSelectionCard";
+import { deriveOperationIssue, deriveRequestView } from "../../requests/deriveRequestView";
+import { RequestDecisionCard } from "../requestCards/RequestDecisionCard";
+import { RequestEchoRows } from "../requestCards/RequestViews";
+import { researchRequestContent } from "../../requests/requestFlow";
+import { ChatContextPanel } from "./ChatContextPanel";
 import { ChatHeader } from "./ChatHeader";
+import { ChatInputHeader } from "./ChatInputHeader";
+import { chatStatusOf } from "./chatStatus";
 import { NewConversationState, PaperCreatedState, WelcomeState } from "./ChatCanvas";
 import { ChatMessageList } from "./ChatMessageList";
 import { ConversationLoading } from "./ConversationLoading";
 import { withoutPendingRetryPair } from "./pendingRetryRows";
 import { useConversationFiles } from "./conversationFilesView";
 import { WorkspaceNotices } from "./WorkspaceNotices";
-import { LiveStatusBar } from "./LiveStatusBar";
-import { AreaBoundary } from "../chrome/AreaBoundary";
+import { AreaBoundary } from "../../ui/AreaBoundary";
 import { ConversationLoadFailure } from "./ConversationLoadFailure";
-import { ResultDeliveryCard } from "./ResultDeliveryCard";
 import { paperDeliveryOf } from "./resultDelivery";
 import { useReplyLocator } from "./useReplyLocator";
 import { initialWorkspacePanels, workspacePanelsReducer } from "./workspacePanelsReducer";
@@ -108,7 +101,7 @@ function activeMessageIdOf(detail: ConversationDetail | null, runId: string | nu
 }
 
 export function ChatWorkspace(props: ChatWorkspaceProps) {
-  const { userId, runtime, paperRuntime, snapshot, visible, theme, restoration } = props;
+  const { userId, runtime, paperRuntime, snapshot, visible, theme, restoration, stores } = props;
   const detail = snapshot.activeConversation ?? null;
   const conversationId = snapshot.activeConversationId;
   const conversation = useMemo(
@@ -119,7 +112,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const activeMessageId = activity ? activeMessageIdOf(detail, activity.runId) : null;
   const activeTask = activity?.runId ? (detail?.tasks.find((task) => task.run_id === activity.runId) ?? null) : null;
 
-  const draft = useComposerDraft(userId, conversationId);
+  const draft = useComposerDraft(stores.draft);
   // A conversation whose read failed shows its error in its place and is never reopened at start.
   const issue = snapshot.issue ?? null;
   const readFailed =
@@ -135,19 +128,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const [panels, dispatchPanels] = useReducer(workspacePanelsReducer, initialWorkspacePanels);
   const [progress, dispatchProgress] = useReducer(progressOpenReducer, initialProgressOpenState);
   const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);
-  const [paperSetupOpen, setPaperSetupOpen] = useState(false);
-  const uploadsBlocked = useRef<() => boolean>(() => false);
-  const paperPanelOpener = useRef<{ current: () => void } | null>(null);
   const paperState = usePaperSnapshot(paperRuntime);
-  const { flow, state: flowState } = useRequestFlow({
-    requestClient: props.requestClient,
-    runtime,
-    paperRuntime,
-    draft,
-    setPaperSetupOpen,
-    openPaperPanel: () => paperPanelOpener.current?.current(),
-    uploadsBlocked: () => uploadsBlocked.current(),
-  });
+  const flow = stores.requestFlow;
+  const flowState = useStoreSnapshot(flow);
+  const paperSetupOpen = flowState.paperSetupOpen;
   const paperProject = paperState.workspace?.project ?? null;
   const hasProject = paperProject !== null;
   const requestView = deriveRequestView({
@@ -174,21 +158,22 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const composerRef = useRef<HTMLTextAreaElement>(null);
   const endRef = useRef<HTMLDivElement>(null);
 
-  // 1. A conversation change resets the panels and points the draft at the new conversation.
+  // A conversation change (or a new source for it) resets the panels and points the draft at it.
   const source = typeof conversation?.source === "string" ? conversation.source : null;
+  const draftDispatch = draft.dispatch;
   useLayoutEffect(() => {
-    draft.dispatch({ type: "sync-conversation", conversationId });
+    draftDispatch({ type: "sync-conversation", conversationId });
     dispatchPanels({ type: "sync-conversation", conversationId });
-  }, [conversationId, source]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [conversationId, source, draftDispatch]);
 
-  // 2. Reopen the conversation the user last drafted in.
+  // Reopen the conversation the user last drafted in; the target is read once, at mount.
+  const resumeTarget = resuming ? draft.resumeConversationId : null;
   useEffect(() => {
-    if (!resuming || draft.resumeConversationId === null) return;
+    if (resumeTarget === null) return;
     let current = true;
-    const target = draft.resumeConversationId;
     // The frame activates the store in its own effect, which runs after this one: select once it has.
     Promise.resolve()
-      .then(() => runtime.selectConversation(target))
+      .then(() => runtime.selectConversation(resumeTarget))
       .catch(() => {})
       .finally(() => {
         if (current) setResuming(false);
@@ -196,17 +181,16 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     return () => {
       current = false;
     };
-  }, []); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [resumeTarget, runtime]);
 
-  // 3. A paper template belongs to a school.
-  const firstSchool = useRef(true);
+  // A paper template belongs to a school.
+  const schoolId = props.schoolId;
+  const templateSchool = useRef(schoolId);
   useEffect(() => {
-    if (firstSchool.current) {
-      firstSchool.current = false;
-      return;
-    }
-    draft.dispatch({ type: "remove-template" });
-  }, [props.schoolId]); // eslint-disable-line react-hooks/exhaustive-deps
+    if (templateSchool.current === schoolId) return;
+    templateSchool.current = schoolId;
+    draftDispatch({ type: "remove-template" });
+  }, [schoolId, draftDispatch]);
 
   // A reply's process is open while its run is followed.
   useEffect(() => {
@@ -250,14 +234,15 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     requestPending: requestView.busy || Boolean(paperState.creating) || requestView.decisionCard !== null,
   });
   const attachments = useWorkspaceAttachments({
+    queue: stores.uploads,
     conversationId,
     draft: draft.state,
     dispatch: draft.dispatch,
     uploadFile: (file, onProgress) => runtime.uploadFile(file, onProgress),
     refusal,
   });
-  uploadsBlocked.current = attachments.uploads.isBlocked;
   const openShelf = useCallback(() => dispatchPanels({ type: "open-shelf" }), []);
+  const closePreview = useCallback(() => dispatchPanels({ type: "close-preview" }), []);
   const closeShelf = useCallback(() => dispatchPanels({ type: "close-shelf" }), []);
   const locator = useReplyLocator({
     conversationId,
@@ -296,16 +281,19 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     requestView.echo === null &&
     requestView.decisionCard === null;
 
-  // 16. Coming back from the settings view: scroll position and focus as they were.
+  // Coming back from the settings view: scroll position and focus as they were, once per return.
+  const { onRestoreAccountTrigger, onConsumeRestoration } = props;
+  const restored = useRef<typeof restoration>(null);
   useLayoutEffect(() => {
-    if (!visible || !restoration) return;
+    if (!visible || !restoration || restored.current === restoration) return;
+    restored.current = restoration;
     if (restoration.conversationId === conversationId) {
       if (canvasRef.current) canvasRef.current.scrollTop = restoration.scrollTop;
       if (restoration.focusTarget === "composer") composerRef.current?.focus();
-      else if (restoration.focusTarget === "account-trigger") props.onRestoreAccountTrigger();
+      else if (restoration.focusTarget === "account-trigger") onRestoreAccountTrigger();
     }
-    props.onConsumeRestoration();
-  }, [visible, restoration]); // eslint-disable-line react-hooks/exhaustive-deps
+    onConsumeRestoration();
+  }, [visible, restoration, conversationId, onRestoreAccountTrigger, onConsumeRestoration]);
 
   const messageCount = detail?.messages.length ?? 0;
   const chapterChoicePending = requestView.chapterChoicePending;
@@ -325,7 +313,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       runtime.previewConversationFile(file.previewUrl ?? file.downloadUrl, signal, false),
     [runtime],
   );
-  const draftDispatch = draft.dispatch;
   const selectAction = useCallback(
     (action: SuggestedAction) => {
       draftDispatch({ type: "set-content", content: action.prompt });
@@ -359,13 +346,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     draftSkills: draft.state.selectedSkills,
     schoolKey: props.schoolId === null || props.schoolId === undefined ? "none" : String(props.schoolId),
     setupOpen: paperSetupOpen,
-    onSetupOpenChange: setPaperSetupOpen,
+    onSetupOpenChange: flow.setPaperSetupOpen,
+    panelOpenings: flowState.paperPanelOpenings,
     onRevise: (sectionKeys, title) => {
       draft.dispatch({ type: "select-chapter", sectionKeys, title, action: "revise" });
       composerRef.current?.focus();
     },
     onStopRun: stop,
-    onPaperViewOpened: () => dispatchPanels({ type: "close-preview" }),
+    onPaperViewOpened: closePreview,
     previewShown: previewFile !== null,
     sourcePanelOpen: props.sourcePanelOpen,
     onSourcePanelOpenChange: props.onSourcePanelOpenChange,
@@ -373,7 +361,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     visible,
     reloadConversation: (id) => runtime.selectConversation(id),
   });
-  paperPanelOpener.current = paper.openRef;
   const paperSourceWidth = paper.sourceWidth;
   const paperPanelBounds = paperSourceWidth > 0 ? contextPanelWidthBoundsBesideSource(workspaceWidth) : panelBounds;
   const paperPanelWidth = clampWidth(props.layout.contextPanelWidth, paperPanelBounds);
@@ -433,31 +420,17 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   ) : null;
 
   const inputHeader = (
-    <>
-      <DraftIssueLine issue={draft.issue} />
-      <ChapterTag
-        chapter={draft.state.chapter}
-        disabled={requestView.busy}
-        onRemove={() => draft.dispatch({ type: "remove-chapter" })}
-      />
-      {operationIssue && (
-        <OperationIssueBlock
-          issue={operationIssue}
-          onRecharge={props.onOpenRecharge}
-          onClose={() => {
-            flow.clearErrorText();
-            runtime.clearIssue();
-            paperRuntime.clearIssue();
-          }}
-        />
-      )}
-      <PaperTemplateInputs
-        paper={draft.state.paper}
-        disabled={requestView.busy}
-        onRemove={() => draft.dispatch({ type: "remove-template" })}
-        onMaterialChange={(content) => draft.dispatch({ type: "set-paper-material", content })}
-      />
-    </>
+    <ChatInputHeader
+      draft={draft}
+      busy={requestView.busy}
+      operationIssue={operationIssue}
+      onRecharge={props.onOpenRecharge}
+      onCloseIssue={() => {
+        flow.clearErrorText();
+        runtime.clearIssue();
+        paperRuntime.clearIssue();
+      }}
+    />
   );
 
   const tour = tourGate({
@@ -667,29 +640,22 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           disabled={composerDisabled}
           attachments={attachments.chips}
           startAction={attachments.startAction}
-          status={
-            paperDelivery ? (
-              <ResultDeliveryCard
-                status={paperDelivery.status}
-                paused={paperDelivery.paused}
-                visible={visible}
-                onRecharge={props.onOpenRecharge}
-                onStop={() => void paperRuntime.cancelGeneration(paperDelivery.jobId).catch(() => {})}
-                onCheck={async () => {
-                  await paperRuntime.checkDelivery();
-                  if (conversationId !== null) await runtime.selectConversation(conversationId);
-                }}
-              />
-            ) : requestView.statusIndicator ? (
-              <ActivityBar label={requestView.statusIndicator.label} text={requestView.statusIndicator.text} />
-            ) : paper.taskPanel ? (
-              paper.taskPanel
-            ) : activity ? (
-              <LiveStatusBar activity={activity} task={activeTask} onStop={stop} />
-            ) : (
-              (paper.statusLine ?? undefined)
-            )
-          }
+          status={chatStatusOf({
+            paperDelivery,
+            requestIndicator: requestView.statusIndicator,
+            taskPanel: paper.taskPanel,
+            activity,
+            activeTask,
+            statusLine: paper.statusLine,
+            visible,
+            onRecharge: props.onOpenRecharge,
+            onStopRun: stop,
+            onStopDelivery: (jobId) => void paperRuntime.cancelGeneration(jobId).catch(() => {}),
+            onCheckDelivery: async () => {
+              await paperRuntime.checkDelivery();
+              if (conversationId !== null) await runtime.selectConversation(conversationId);
+            },
+          })}
           inputHeader={inputHeader}
           sendHint={COMPOSER_SEND_HINT}
           sendDisabled={sendDisabled}
@@ -702,37 +668,21 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onSend={() => void flow.submitDraftRequest()}
         />
       </main>
-      {!previewFile && paper.contextPanel && (
-        <ResizeHandle
-          label="调整右侧面板宽度"
-          value={paperPanelWidth}
-          bounds={paperPanelBounds}
-          direction={-1}
-          onChange={(width) => props.onLayoutChange({ ...props.layout, contextPanelWidth: width }, false)}
-          onCommit={(width) => props.onLayoutChange({ ...props.layout, contextPanelWidth: width }, true)}
-        />
-      )}
-      {!previewFile && paper.contextPanel && (
-        <aside className="tsw-context-panel paper-context-panel">{paper.contextPanel}</aside>
-      )}
-      {previewFile && (
-        <ResizeHandle
-          label="调整右侧面板宽度"
-          value={panelWidth}
-          bounds={panelBounds}
-          direction={-1}
-          onChange={(width) => props.onLayoutChange({ ...props.layout, contextPanelWidth: width }, false)}
-          onCommit={(width) => props.onLayoutChange({ ...props.layout, contextPanelWidth: width }, true)}
-        />
-      )}
-      {previewFile && (
-        <FilePreviewPanel
-          store={runtime}
-          file={previewFile}
-          onClose={() => dispatchPanels({ type: "close-preview" })}
-          onDownload={saveShelfFile}
-        />
-      )}
+      <ChatContextPanel
+        preview={
+          previewFile && {
+            store: runtime,
+            file: previewFile,
+            onClose: closePreview,
+            onDownload: saveShelfFile,
+          }
+        }
+        paperPanel={paper.contextPanel}
+        width={previewFile ? panelWidth : paperPanelWidth}
+        bounds={previewFile ? panelBounds : paperPanelBounds}
+        layout={props.layout}
+        onLayoutChange={props.onLayoutChange}
+      />
       <OnboardingTour
         userId={userId}
         surface="desktop"

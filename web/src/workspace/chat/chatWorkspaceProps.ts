@@ -1,9 +1,9 @@
 import type { DesktopLayout } from "../../lib/preferences/layoutPreference";
-import type { RequestClient } from "../../api/clients/requestClient";
 import type { PaperStorePort } from "../../paper/paperStorePort";
 import type { ConversationStorePort } from "../../runs/store/conversationStorePort";
 import type { ConversationRuntimeSnapshot } from "../../runs/store/runtimeTypes";
 import type { SkillCatalogSource } from "../composer/useSkillCatalog";
+import type { ChatStores } from "./chatStores";
 
 export type FocusTarget = "composer" | "account-trigger" | null;
 
@@ -20,7 +20,8 @@ export interface ChatWorkspaceProps {
   schoolId: number | null;
   runtime: ConversationStorePort;
   paperRuntime: PaperStorePort;
-  requestClient: RequestClient;
+  /** The draft, uploads and request flow of this mount, built by the frame. */
+  stores: ChatStores;
   skillClient: SkillCatalogSource;
   snapshot: ConversationRuntimeSnapshot;
   theme: "light" | "dark";

@@ -1,13 +1,11 @@
-import { useState, useSyncExternalStore } from "react";
+import { useSyncExternalStore } from "react";
 
-import { browserStorage, type WebStorage } from "../../lib/webStorage";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker } from "../../updates/updateContext";
 import { hasDraftContent, type ComposerDraft } from "./composerDraft";
 import type { ComposerDraftAction } from "./composerDraftReducer";
-import { ComposerDraftStore } from "./composerDraftStore";
+import type { ComposerDraftStore } from "./composerDraftStore";
 import type { DraftIssue } from "./draftIssues";
-import type { UserId } from "./draftStorage";
 
 export interface ComposerDraftHandle {
   state: ComposerDraft;
@@ -21,16 +19,11 @@ export interface ComposerDraftHandle {
 }
 
 /**
- * The draft store of one chat workspace mount: built once with the user and the conversation active at
- * mount; it follows later conversations through "sync-conversation". While a draft with content has an
- * issue, it holds the update installation.
+ * The draft store of one chat workspace mount, built with the user and the conversation active at mount;
+ * it follows later conversations through "sync-conversation". While a draft with content has an issue, it
+ * holds the update installation.
  */
-export function useComposerDraft(
-  userId: UserId,
-  conversationId: number | null,
-  storage: WebStorage = browserStorage,
-): ComposerDraftHandle {
-  const [store] = useState(() => new ComposerDraftStore(userId, conversationId, storage));
+export function useComposerDraft(store: ComposerDraftStore): ComposerDraftHandle {
   const snapshot = useSyncExternalStore(store.subscribe, store.getSnapshot);
   // Input that could not be stored must not be lost to an update's restart.
   useUpdateBlocker(

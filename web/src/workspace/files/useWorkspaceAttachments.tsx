@@ -8,8 +8,10 @@ import type { ComposerDraftAction } from "../composer/composerDraftReducer";
 import { buildAttachmentChips, type AttachmentChip } from "../uploads/buildAttachmentChips";
 import { fileDropHandlers } from "../uploads/useFileDropHandlers";
 import { useComposerUploads } from "../uploads/useComposerUploads";
+import type { UploadQueue } from "../uploads/uploadQueue";
 
 export interface WorkspaceAttachmentsOptions {
+  queue: UploadQueue;
   conversationId: number | null;
   draft: ComposerDraft;
   dispatch(action: ComposerDraftAction): void;
@@ -23,6 +25,7 @@ export interface WorkspaceAttachmentsOptions {
  * the add-file button, and the list of refused files.
  */
 export function useWorkspaceAttachments({
+  queue,
   conversationId,
   draft,
   dispatch,
@@ -30,7 +33,7 @@ export function useWorkspaceAttachments({
   refusal,
 }: WorkspaceAttachmentsOptions) {
   const updater = useUpdater();
-  const uploads = useComposerUploads({
+  const uploads = useComposerUploads(queue, {
     conversationId,
     uploadedPaths: draft.attachments.map((attachment) => attachment.stored_path),
     uploadFile,

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 
 import type { UploadRecord } from "../../api/clients/conversationClients";
+import type { UploadQueue } from "./uploadQueue";
 import { useUploadQueue, type UploadQueueBindingOptions } from "./useUploadQueue";
 
 export interface UploadError {
@@ -14,9 +15,9 @@ export interface ComposerUploadsOptions extends Omit<UploadQueueBindingOptions, 
 }
 
 /** The queue with the composer's list of refused files (errors under "新附件" and the like). */
-export function useComposerUploads({ onUploaded, ...options }: ComposerUploadsOptions) {
+export function useComposerUploads(queueStore: UploadQueue, { onUploaded, ...options }: ComposerUploadsOptions) {
   const conversationId = options.conversationId;
-  const queue = useUploadQueue({
+  const queue = useUploadQueue(queueStore, {
     ...options,
     onUploaded: (result, before) => onUploaded(conversationId, result, before),
   });

@@ -1,7 +1,7 @@
-import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from "react";
+import { useCallback, useEffect, useRef, useSyncExternalStore } from "react";
 
 import type { UploadProgress, UploadRecord } from "../../api/clients/conversationClients";
-import { UploadQueue, type UploadQueuePorts } from "./uploadQueue";
+import type { UploadQueue, UploadQueuePorts } from "./uploadQueue";
 
 export interface UploadQueueBindingOptions {
   conversationId: number | null;
@@ -13,14 +13,13 @@ export interface UploadQueueBindingOptions {
   disabled: boolean;
 }
 
-/** One queue per mounted workspace: reset on a conversation switch and when the workspace goes away. */
-export function useUploadQueue(options: UploadQueueBindingOptions) {
+/** The queue of the mounted workspace: reset on a conversation switch and when the workspace goes away. */
+export function useUploadQueue(queue: UploadQueue, options: UploadQueueBindingOptions) {
   const ports: UploadQueuePorts = {
     uploadFile: options.uploadFile,
     onUploaded: options.onUploaded,
     beginUpload: options.beginUpload,
   };
-  const [queue] = useState(() => new UploadQueue(ports));
   queue.setPorts(ports);
   const items = useSyncExternalStore(queue.subscribe, queue.getSnapshot);
 

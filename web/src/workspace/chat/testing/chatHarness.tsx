@@ -10,6 +10,7 @@ import { FakePaperStore } from "../../../paper/testing/fakePaperStore";
 import { IdleRequestClient } from "../../../test/idleRequestClient";
 import type { SkillCatalogSource } from "../../composer/useSkillCatalog";
 import { ChatWorkspace } from "../ChatWorkspace";
+import { useChatStores } from "../chatStores";
 
 export const emptyCatalog: SkillCatalogSource = { list: async () => ({ items: [] }) };
 
@@ -41,13 +42,14 @@ export function ChatUnderTest({
   const snapshot = useStoreSnapshot(store);
   const [paper] = useState(() => paperRuntime ?? new FakePaperStore());
   const [requests] = useState(() => new IdleRequestClient());
+  const stores = useChatStores({ userId, runtime: store, paperRuntime: paper, requestClient: requests });
   return (
     <ChatWorkspace
       userId={userId}
       schoolId={null}
       runtime={store}
       paperRuntime={paper}
-      requestClient={requests}
+      stores={stores}
       skillClient={emptyCatalog}
       snapshot={snapshot}
       theme="light"

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 
-import type { ClarificationRequest } from "../../api/clients/requestClient";
-import { message, runRecord, taskRecord } from "../../runs/testing/fixtures";
+import type { ClarificationRequest } from "../api/clients/requestClient";
+import { message, runRecord, taskRecord } from "../runs/testing/fixtures";
 import { deriveOperationIssue, deriveRequestView, type RequestViewInput } from "./deriveRequestView";
 import { INITIAL_REQUEST_FLOW_STATE, type RequestFlowState } from "./requestFlowTypes";
 import { conversationDetail, requestRecord } from "./testing/flowHarness";

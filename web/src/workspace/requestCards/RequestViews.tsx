@@ -4,7 +4,12 @@ import { AgentActivitySection } from "../../ui/agent/agentPieces";
 import { MessageRow } from "../../ui/frame/framePieces";
 import { SelectedSkillTags } from "../chrome/SelectedSkillTags";
 import { SelectedTemplateTag } from "../chrome/SelectedTemplateTag";
-import { LAST_RESULT_LABEL, UNCONFIRMED_SEND_TEXT, type EchoView, type OperationIssueView } from "./deriveRequestView";
+import {
+  LAST_RESULT_LABEL,
+  UNCONFIRMED_SEND_TEXT,
+  type EchoView,
+  type OperationIssueView,
+} from "../../requests/deriveRequestView";
 
 export function RequestEchoRows({
   echo,

@@ -1,10 +1,10 @@
 // What the request flow reads and calls, as narrow ports, and the state it publishes.
-import type { ClarificationRequest, RequestClient, RequestInput } from "../../api/clients/requestClient";
-import type { SelectedSkill } from "../../api/contracts/skills";
-import type { SelectedTemplate } from "../../api/contracts/selectedTemplate";
-import type { SnapshotStore } from "../../lib/storeBase";
-import type { ConversationDetail } from "../../runs/protocol/records";
-import type { Scheduler } from "../../runs/transport/timerScheduler";
+import type { ClarificationRequest, RequestClient, RequestInput } from "../api/clients/requestClient";
+import type { SelectedSkill } from "../api/contracts/skills";
+import type { SelectedTemplate } from "../api/contracts/selectedTemplate";
+import type { SnapshotStore } from "../lib/storeBase";
+import type { ConversationDetail } from "../runs/protocol/records";
+import type { Scheduler } from "../runs/transport/timerScheduler";
 
 export type { ClarificationRequest, RequestInput };
 
@@ -62,12 +62,12 @@ export interface FlowPaperSnapshot {
   issue?: { message: string } | null;
 }
 
-/** The paper store as the flow uses it; absent while the app has no paper store. */
+/** The paper store as the flow uses it. */
 export interface FlowPaperPort extends SnapshotStore<FlowPaperSnapshot> {
   freshContext(): Promise<Record<string, unknown> | null | undefined>;
   refresh(): Promise<unknown>;
   /** True while the service works on the paper. */
-  isWorkActive(workspace: FlowPaperWorkspace | null): boolean;
+  isWorkActive(): boolean;
 }
 
 /** The composer's draft, as far as a submission reads it. */
@@ -98,10 +98,10 @@ export interface FlowDraftPort<Draft extends FlowDraft = FlowDraft> {
   endSubmission(succeeded: boolean): void;
 }
 
-/** What the flow may change of the workspace view's own state. */
-export interface FlowViewPort {
-  setPaperSetupOpen(open: boolean): void;
-  openPaperPanel(): void;
+/** The attachment uploads of the mounted composer. */
+export interface FlowUploadsPort {
+  /** True while an attachment is still uploading or has failed. */
+  isBlocked(): boolean;
 }
 
 export interface RequestFlowPorts {
@@ -119,14 +119,12 @@ export interface RequestFlowPorts {
     | "resumeChapterHandoff"
   >;
   conversations: FlowConversationPort;
-  paper: FlowPaperPort | null;
+  paper: FlowPaperPort;
   drafts: FlowDraftPort;
   /** Holds off update installation; throws while an update installs. Absent: nothing to hold. */
   beginLocalOperation: ((text: string) => () => void) | null;
-  view: FlowViewPort;
   scheduler: Scheduler;
-  /** True while an attachment is still uploading. */
-  uploadsBlocked(): boolean;
+  uploads: FlowUploadsPort;
   newRequestKey(): string;
 }
 
@@ -177,6 +175,10 @@ export interface RequestFlowState {
   rejectedPaperNote: RejectedPaperNote | null;
   requestLoadedConversationId: number | null;
   submissionCounter: number;
+  /** The paper setup dialog of the chat is open. */
+  paperSetupOpen: boolean;
+  /** Counts the flow's requests to show the paper panel; the chat opens it on each new count. */
+  paperPanelOpenings: number;
 }
 
 export const INITIAL_REQUEST_FLOW_STATE: RequestFlowState = Object.freeze({
@@ -194,4 +196,6 @@ export const INITIAL_REQUEST_FLOW_STATE: RequestFlowState = Object.freeze({
   rejectedPaperNote: null,
   requestLoadedConversationId: null,
   submissionCounter: 0,
+  paperSetupOpen: false,
+  paperPanelOpenings: 0,
 }) as RequestFlowState;

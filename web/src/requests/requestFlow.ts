@@ -1,13 +1,13 @@
 // The clarification-request flow of one mounted chat workspace: every send becomes a request on the
 // service that is prepared, polled, answered, confirmed or cancelled, and only then executed.
-import { ApiError } from "../../api/apiError";
-import { RequestAcceptanceError } from "../../api/clients/requestClient";
-import type { SelectedSkill } from "../../api/contracts/skills";
-import type { SelectedTemplate } from "../../api/contracts/selectedTemplate";
-import { isTransientFailure } from "../../api/retry";
-import { StaleGuard, StoreBase } from "../../lib/storeBase";
-import type { ScheduledWait } from "../../runs/transport/timerScheduler";
-import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
+import { ApiError } from "../api/apiError";
+import { RequestAcceptanceError } from "../api/clients/requestClient";
+import type { SelectedSkill } from "../api/contracts/skills";
+import type { SelectedTemplate } from "../api/contracts/selectedTemplate";
+import { isTransientFailure } from "../api/retry";
+import { StaleGuard, StoreBase } from "../lib/storeBase";
+import type { ScheduledWait } from "../runs/transport/timerScheduler";
+import { UPDATE_BLOCKER_TEXTS } from "../updates/updateBlockerTexts";
 import {
   INITIAL_REQUEST_FLOW_STATE,
   type ClarificationRequest,
@@ -142,7 +142,7 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
     if (this.disposed || this.unsubscribers.length > 0) return;
     const follow = () => this.sync();
     this.unsubscribers.push(this.ports.conversations.subscribe(follow));
-    if (this.ports.paper) this.unsubscribers.push(this.ports.paper.subscribe(follow));
+    this.unsubscribers.push(this.ports.paper.subscribe(follow));
     this.sync();
   }
 
@@ -170,12 +170,11 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
   }
 
   private paperWorkspace() {
-    return this.ports.paper?.getSnapshot().workspace ?? null;
+    return this.ports.paper.getSnapshot().workspace;
   }
 
   private paperWorkActive(): boolean {
-    const paper = this.ports.paper;
-    return paper ? paper.isWorkActive(paper.getSnapshot().workspace) : false;
+    return this.ports.paper.isWorkActive();
   }
 
   private hasProject(): boolean {
@@ -194,11 +193,11 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
   }
 
   private async freshContext(): Promise<Record<string, unknown> | null> {
-    return (await this.ports.paper?.freshContext()) ?? null;
+    return (await this.ports.paper.freshContext()) ?? null;
   }
 
   private refreshPaper(): void {
-    void this.ports.paper?.refresh().catch(() => {});
+    void this.ports.paper.refresh().catch(() => {});
   }
 
   // ---- state --------------------------------------------------------------------------------------
@@ -415,7 +414,7 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
     const sent = this.sentQuestions.get(request.request_id);
     const rebuilt = sent
       ? { question: sent, lost: [] }
-      : questionOfRequest(request, this.ports.paper?.getSnapshot().options?.templates ?? []);
+      : questionOfRequest(request, this.ports.paper.getSnapshot().options?.templates ?? []);
     this.sentQuestions.delete(request.request_id);
     this.publish({
       errorText: [messageOf(error), ...rebuilt.lost].join(" "),
@@ -592,7 +591,7 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
   }
 
   private sendGuardsHold(): boolean {
-    return this.hasActivity() || this.ports.uploadsBlocked() || this.isBusy() || this.paperWorkActive();
+    return this.hasActivity() || this.ports.uploads.isBlocked() || this.isBusy() || this.paperWorkActive();
   }
 
   private hasUnconfirmedSend(): boolean {
@@ -732,12 +731,12 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
       const context = await this.freshContext();
       if (this.activeId() !== conversationId) return;
       if (this.paperWorkActive()) {
-        this.ports.view.openPaperPanel();
+        this.openPaperPanel();
         return;
       }
       if (!regenerating) {
         const template = this.ports.paper
-          ?.getSnapshot()
+          .getSnapshot()
           .options?.templates.find((item) => item.template_id === extra.template_id);
         this.publish({
           pendingEcho: {
@@ -760,7 +759,7 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
       const record = await this.prepareTracked(conversationId, input, requestKey, null);
       this.publish(this.dropEchoOf(conversationId));
       this.adoptRequest(record);
-      if (Object.keys(extra).length > 0 && this.activeId() === conversationId) this.ports.view.setPaperSetupOpen(false);
+      if (Object.keys(extra).length > 0 && this.activeId() === conversationId) this.setPaperSetupOpen(false);
       if (record.status === "ready") await this.executeReadyRequest(op, record);
     });
   }
@@ -774,7 +773,7 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
     if (action === "paper_create") {
       const input = request.input ?? {};
       if (input.template_id === undefined && input.chapter_action === undefined && !this.hasProject()) {
-        this.ports.view.setPaperSetupOpen(true);
+        this.setPaperSetupOpen(true);
         return;
       }
       await this.createPaper(op, request);
@@ -858,17 +857,17 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
     ) {
       // The service asks which chapters to write; the card takes over from here.
       this.adoptRequest(answer);
-      if (this.activeId() === conversationId) this.ports.view.setPaperSetupOpen(false);
+      if (this.activeId() === conversationId) this.setPaperSetupOpen(false);
       return;
     }
     if (answer.status !== "completed") throw new Error(CHAPTER_WRITING_NOT_ACCEPTED_TEXT);
     this.adoptRequest(answer);
     if (this.activeId() !== conversationId) return;
     await this.ports.conversations.selectConversation(conversationId).catch(() => {});
-    await this.ports.paper?.refresh().catch(() => {});
+    await this.ports.paper.refresh().catch(() => {});
     if (this.activeId() !== conversationId) return;
-    this.ports.view.setPaperSetupOpen(false);
-    this.ports.view.openPaperPanel();
+    this.setPaperSetupOpen(false);
+    this.openPaperPanel();
   }
 
   // ---- card operations ----------------------------------------------------------------------------
@@ -904,7 +903,7 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
   choosePaperTemplate(): Promise<void> {
     const request = this.currentRequest();
     if (request?.input?.template_id === undefined || request.input.template_id === null) {
-      this.ports.view.setPaperSetupOpen(true);
+      this.setPaperSetupOpen(true);
       return Promise.resolve();
     }
     return this.runRequestOperation((op) => this.createPaper(op, request)).catch(() => {});
@@ -925,8 +924,8 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
         await this.executeReadyRequest(op, record);
       } else if (record.status === "completed" && this.activeId() === record.conversation_id) {
         await this.ports.conversations.selectConversation(record.conversation_id).catch(() => {});
-        await this.ports.paper?.refresh().catch(() => {});
-        if (this.activeId() === record.conversation_id) this.ports.view.openPaperPanel();
+        await this.ports.paper.refresh().catch(() => {});
+        if (this.activeId() === record.conversation_id) this.openPaperPanel();
       }
     }).catch(() => {});
   }
@@ -936,7 +935,16 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
     const conversationId = this.activeId();
     if (conversationId === null) return;
     await this.ports.requests.resumeChapterHandoff(conversationId, requestId);
-    await this.ports.paper?.refresh();
+    await this.ports.paper.refresh();
+  }
+
+  /** The chat's paper setup dialog opens and closes through the flow, which also opens it for a request. */
+  readonly setPaperSetupOpen = (open: boolean): void => {
+    if (this.state.paperSetupOpen !== open) this.publish({ paperSetupOpen: open });
+  };
+
+  private openPaperPanel(): void {
+    this.publish({ paperPanelOpenings: this.state.paperPanelOpenings + 1 });
   }
 
   toggleSummary(): void {

@@ -1,5 +1,5 @@
 // Checks on the request records the flow takes in; the client checks only identity.
-import type { ClarificationRequest } from "../../api/clients/requestClient";
+import type { ClarificationRequest } from "../api/clients/requestClient";
 
 export const REQUEST_UNREADABLE_TEXT = "请求记录无法识别，输入已保留，请稍后再次发送。";
 /** Shown for a failed request the service gave no reason for, so a failure is never silent. */

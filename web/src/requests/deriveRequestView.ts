@@ -1,8 +1,8 @@
 // What the request flow shows, derived in one pure step from its state and the stores it reads.
-import type { ChapterSelection, ClarificationRequest } from "../../api/clients/requestClient";
-import type { SelectedSkill } from "../../api/contracts/skills";
-import type { SelectedTemplate } from "../../api/contracts/selectedTemplate";
-import type { ConversationDetail, TaskRecord, TaskRetryRequest } from "../../runs/protocol/records";
+import type { ChapterSelection, ClarificationRequest } from "../api/clients/requestClient";
+import type { SelectedSkill } from "../api/contracts/skills";
+import type { SelectedTemplate } from "../api/contracts/selectedTemplate";
+import type { ConversationDetail, TaskRecord, TaskRetryRequest } from "../runs/protocol/records";
 import type { FlowActivity, RequestFlowState } from "./requestFlowTypes";
 
 export interface RequestViewInput {

@@ -7,7 +7,7 @@ import { useState, type FormEvent } from "react";
 import type { ClarificationRequest } from "../../api/clients/requestClient";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker } from "../../updates/updateContext";
-import { requestOptions, textOr } from "./requestRecord";
+import { requestOptions, textOr } from "../../requests/requestRecord";
 
 export interface RequestDecisionCardProps {
   request: ClarificationRequest;

@@ -2,10 +2,10 @@
 // drive, a request client of spies, and a scheduler the test releases by hand.
 import { vi } from "vitest";
 
-import type { ClarificationRequest } from "../../../api/clients/requestClient";
-import type { ConversationDetail } from "../../../runs/protocol/records";
-import { StoreBase } from "../../../lib/storeBase";
-import { FakeScheduler, settle } from "../../../runs/testing/fakeScheduler";
+import type { ClarificationRequest } from "../../api/clients/requestClient";
+import type { ConversationDetail } from "../../runs/protocol/records";
+import { StoreBase } from "../../lib/storeBase";
+import { FakeScheduler, settle } from "../../runs/testing/fakeScheduler";
 import { createRequestFlow, type RequestFlow } from "../requestFlow";
 import type {
   FlowActivity,
@@ -16,7 +16,6 @@ import type {
   FlowDraftAction,
   FlowPaperPort,
   FlowPaperSnapshot,
-  FlowPaperWorkspace,
   RequestFlowPorts,
 } from "../requestFlowTypes";
 
@@ -94,7 +93,7 @@ export class FakePaper extends StoreBase<FlowPaperSnapshot> implements FlowPaper
     this.snapshot.workspace?.project ? { project_id: this.snapshot.workspace.project.project_id } : null,
   );
   readonly refresh = vi.fn(async () => this.snapshot.workspace);
-  readonly isWorkActive = (_workspace: FlowPaperWorkspace | null) => this.workActive;
+  readonly isWorkActive = () => this.workActive;
 
   set(changes: Partial<FlowPaperSnapshot>, workActive = this.workActive): void {
     this.workActive = workActive;
@@ -156,9 +155,9 @@ export class FakeDrafts {
   };
 }
 
-export function flowHarness(options: { paper?: boolean } = {}) {
+export function flowHarness() {
   const conversations = new FakeConversations();
-  const paper = options.paper === false ? null : new FakePaper();
+  const paper = new FakePaper();
   const drafts = new FakeDrafts();
   const scheduler = new FakeScheduler();
   let keys = 0;
@@ -184,7 +183,6 @@ export function flowHarness(options: { paper?: boolean } = {}) {
     })),
     resumeChapterHandoff: vi.fn<RequestFlowPorts["requests"]["resumeChapterHandoff"]>(async () => undefined),
   };
-  const view = { setPaperSetupOpen: vi.fn(), openPaperPanel: vi.fn() };
   let installing = false;
   const ports: RequestFlowPorts = {
     requests,
@@ -198,9 +196,8 @@ export function flowHarness(options: { paper?: boolean } = {}) {
       localOperations.add(id);
       return () => localOperations.delete(id);
     },
-    view,
     scheduler,
-    uploadsBlocked: () => false,
+    uploads: { isBlocked: () => false },
     newRequestKey: () => `key-${++keys}`,
   };
   const flow: RequestFlow = createRequestFlow(ports);
@@ -208,11 +205,10 @@ export function flowHarness(options: { paper?: boolean } = {}) {
     flow,
     ports,
     conversations,
-    paper: paper!,
+    paper,
     drafts,
     scheduler,
     requests,
-    view,
     localOperations,
     setInstalling(value: boolean) {
       installing = value;

@@ -1,14 +1,14 @@
 import { describe, expect, it } from "vitest";
 
-import { ApiError } from "../../api/apiError";
-import { RequestAcceptanceError } from "../../api/clients/requestClient";
-import { deferred } from "../../test/deferred";
-import { message, taskRecord } from "../../runs/testing/fixtures";
+import { ApiError } from "../api/apiError";
+import { RequestAcceptanceError } from "../api/clients/requestClient";
+import { deferred } from "../test/deferred";
+import { message, taskRecord } from "../runs/testing/fixtures";
 import { REQUEST_FAILED_TEXT } from "./requestRecord";
 import { emptyDraft, flowHarness, requestRecord, settle } from "./testing/flowHarness";
 
-function opened(id = 10, options: { paper?: boolean } = {}) {
-  const h = flowHarness(options);
+function opened(id = 10) {
+  const h = flowHarness();
   h.conversations.open(id);
   h.drafts.draft = emptyDraft(id);
   h.flow.start();
@@ -474,10 +474,11 @@ describe("papers through requests", () => {
     );
     h.conversations.open(10);
     h.flow.start();
+    h.flow.setPaperSetupOpen(true);
     await settle();
     expect(h.state().held).toMatchObject({ status: "waiting", chapter_selection: selection });
     expect(h.state().errorText).toBeNull();
-    expect(h.view.setPaperSetupOpen).toHaveBeenCalledWith(false);
+    expect(h.state().paperSetupOpen).toBe(false);
   });
 
   it("refuses a create-paper answer that is neither completed nor a chapter question", async () => {
@@ -506,7 +507,7 @@ describe("papers through requests", () => {
     h.flow.start();
     await settle();
     await h.flow.continueRequest();
-    expect(h.view.setPaperSetupOpen).toHaveBeenCalledWith(true);
+    expect(h.state().paperSetupOpen).toBe(true);
     expect(h.requests.createPaper).not.toHaveBeenCalled();
   });
 
@@ -527,8 +528,8 @@ describe("papers through requests", () => {
     expect(h.requests.prepare.mock.calls[0]![1]).toMatchObject({ paper_context: { project_id: "p1" } });
   });
 
-  it("works without a paper store", async () => {
-    const h = opened(10, { paper: false });
+  it("sends no paper context while there is no paper project", async () => {
+    const h = opened(10);
     await settle();
     h.drafts.type("问题");
     await h.flow.submitDraftRequest();

@@ -1,4 +1,5 @@
 import { Component, type ErrorInfo, type ReactNode } from "react";
+import "./areaBoundary.css";
 
 export interface AreaBoundaryProps {
   /** What the area is, in the user's words ("对话内容", "会话列表"…). */

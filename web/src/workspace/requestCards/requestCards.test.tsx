@@ -7,7 +7,7 @@ import type { UpdateController } from "../../updates/updateController";
 import { ChapterSelectionCard } from "./ChapterSelectionCard";
 import { RequestDecisionCard } from "./RequestDecisionCard";
 import { RequestEchoRows } from "./RequestViews";
-import { requestRecord } from "./testing/flowHarness";
+import { requestRecord } from "../../requests/testing/flowHarness";
 
 /** A controller stand-in that reports the blocker texts currently held. */
 function blockerProbe() {
