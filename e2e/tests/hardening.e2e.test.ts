@@ -2,13 +2,12 @@ import { execFileSync, type ChildProcess } from "node:child_process";
 
 import { afterEach, describe, expect, inject, it } from "vitest";
 
-import { invokeFromPage, newDataHome, type Browser } from "../harness/app";
-import { clearAccessToken, storeAccessToken } from "../harness/credential";
+import { invokeFromPage, startProgram, type Browser } from "../harness/app";
+import { clearAccessToken, storeDemoSignIn } from "../harness/credential";
 import { useApp } from "../harness/fixture";
-import { requireProgram, serviceOrigin } from "../harness/paths";
-import { startChild, stopChild, waitFor } from "../harness/processes";
+import { serviceOrigin } from "../harness/paths";
+import { stopChild, waitFor } from "../harness/processes";
 import { control, receipts } from "../harness/service";
-import { api } from "../harness/requests";
 import { shown } from "../harness/signIn";
 
 type Ipc = { invoke(c: string, p?: unknown): Promise<unknown> };
@@ -302,23 +301,12 @@ describe("a dead web process", () => {
   });
 
   it("is replaced and the page loaded again; one that keeps dying gets a message instead of a loop", async () => {
-    // A stored token makes every page that starts ask the service who it is: the sign that the page is up.
-    // A valid one: a page refused with 401 forgets the token, and the next page would ask nothing.
+    // Every page that starts asks the service who is signed in: the sign that the page is up.
     await control("reset");
-    const login = (await api("/api/auth/login", null, { username: "demo", password: "demo-pass" })) as {
-      access_token: string;
-    };
-    storeAccessToken(login.access_token);
+    await storeDemoSignIn();
     const pageStarts = async () => (await receipts()).filter((r) => r.path === "/api/auth/me").length;
-    const dataHome = newDataHome();
     const display = inject("display") || process.env.DISPLAY;
-    const started = startChild(requireProgram(), [], {
-      ...process.env,
-      DISPLAY: display,
-      XDG_DATA_HOME: dataHome,
-      XDG_CACHE_HOME: `${dataHome}/cache`,
-      XDG_CONFIG_HOME: `${dataHome}/config`,
-    });
+    const started = startProgram(display);
     running = started.child;
     const program = started.child.pid!;
     const webProcess = () => childrenOf(program).find((child) => child.command.startsWith("WebKitWebProces"))?.pid;

@@ -2,13 +2,11 @@ import { execFileSync, spawnSync, type ChildProcess } from "node:child_process";
 
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, launchApp, newDataHome } from "../harness/app";
+import { invokeFromPage, launchApp, startProgram } from "../harness/app";
 import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
-import { clearAccessToken, storeAccessToken } from "../harness/credential";
+import { clearAccessToken, storeDemoSignIn } from "../harness/credential";
 import { useApp } from "../harness/fixture";
-import { requireProgram } from "../harness/paths";
-import { startChild, startVirtualDisplay, stopChild, waitFor } from "../harness/processes";
-import { api } from "../harness/requests";
+import { startVirtualDisplay, stopChild, waitFor } from "../harness/processes";
 import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
@@ -93,21 +91,11 @@ describe("the program ends cleanly when its display goes away", () => {
   });
 
   it("with status 0, leaving none of its processes behind", async () => {
-    // A stored token makes the page ask the service who is signed in: the sign that the page is up.
+    // The page asks the service who is signed in: the sign that it is up.
     await control("reset");
-    const login = (await api("/api/auth/login", null, { username: "demo", password: "demo-pass" })) as {
-      access_token: string;
-    };
-    storeAccessToken(login.access_token);
+    await storeDemoSignIn();
     display = await startVirtualDisplay();
-    const dataHome = newDataHome();
-    const started = startChild(requireProgram(), [], {
-      ...process.env,
-      DISPLAY: display.display,
-      XDG_DATA_HOME: dataHome,
-      XDG_CACHE_HOME: `${dataHome}/cache`,
-      XDG_CONFIG_HOME: `${dataHome}/config`,
-    });
+    const started = startProgram(display.display);
     running = started.child;
     const exited = new Promise<number | null>((resolve) => started.child.once("exit", (code) => resolve(code)));
     await waitFor("the page to start", async () => (await receipts()).some((r) => r.path === "/api/auth/me"), 60_000);

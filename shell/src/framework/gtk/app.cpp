@@ -10,8 +10,8 @@
 #include <map>
 
 #include "app_internal.h"
-#include "display_watch.h"
 #include "base/gobject_ptr.h"
+#include "display_watch.h"
 #include "platform/known_folders.h"
 
 namespace tessary::framework {
@@ -230,7 +230,8 @@ void GtkApp::install_signal_handlers() {
 // handler leaves at once with status 1, before the cookies and the page's storage are written. Xlib
 // marks the display dead once its exit handler returns, so the teardown's X calls do nothing.
 void GtkApp::watch_display() {
-  watch_x11_display(+[](void* self) { static_cast<GtkApp*>(self)->on_display_lost(); }, this);
+  watch_x11_display(
+      +[](void* self) { static_cast<GtkApp*>(self)->on_display_lost(); }, this);
 }
 
 void GtkApp::on_display_lost() {
