@@ -112,5 +112,8 @@ describe("the program ends cleanly when its display goes away", () => {
 
 function childrenOf(pid: number): number[] {
   const out = spawnSync("ps", ["-o", "pid=", "--ppid", String(pid)], { encoding: "utf8" }).stdout;
-  return out.split("\n").filter((line) => line.trim() !== "").map(Number);
+  return out
+    .split("\n")
+    .filter((line) => line.trim() !== "")
+    .map(Number);
 }
