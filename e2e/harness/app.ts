@@ -60,6 +60,18 @@ export function newDataHomeWithDownloads(): { dataHome: string; downloads: strin
   return { dataHome, downloads };
 }
 
+/** The program on its own, without WebDriver (which ends its session when the page's process dies). */
+export function startProgram(display: string | undefined) {
+  const dataHome = newDataHome();
+  return startChild(requireProgram(), [], {
+    ...process.env,
+    DISPLAY: display,
+    XDG_DATA_HOME: dataHome,
+    XDG_CACHE_HOME: join(dataHome, "cache"),
+    XDG_CONFIG_HOME: join(dataHome, "config"),
+  });
+}
+
 /**
  * Starts the real program under WebKitWebDriver (which starts it with --automation) and answers a
  * WebDriver session driving window "main".

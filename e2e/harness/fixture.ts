@@ -1,10 +1,12 @@
 import { afterEach, beforeEach, type TestContext } from "vitest";
 
 import { launchApp, type LaunchOptions, type RunningApp } from "./app";
+import { clearAccessToken } from "./credential";
 
 /**
  * One program per test: `const app = useApp()` then `app.current`. A failing test leaves a
- * screenshot in e2e/artifacts/.
+ * screenshot in e2e/artifacts/. No test leaves its sign-in to the next: a token left behind makes the next
+ * program's page ask the service at start and forget it on the refusal, at a moment of its own.
  */
 export function useApp(options: LaunchOptions | (() => LaunchOptions) = {}) {
   const holder: { current: RunningApp } = { current: undefined as unknown as RunningApp };
@@ -19,6 +21,7 @@ export function useApp(options: LaunchOptions | (() => LaunchOptions) = {}) {
       await holder.current?.screenshot(context.task.name);
     }
     await holder.current?.close();
+    clearAccessToken();
   });
   return holder;
 }

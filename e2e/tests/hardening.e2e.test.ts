@@ -1,13 +1,13 @@
-import { execFileSync, spawnSync, type ChildProcess } from "node:child_process";
+import { execFileSync, type ChildProcess } from "node:child_process";
 
 import { afterEach, describe, expect, inject, it } from "vitest";
 
-import { invokeFromPage, newDataHome, type Browser } from "../harness/app";
+import { invokeFromPage, startProgram, type Browser } from "../harness/app";
+import { clearAccessToken, storeDemoSignIn } from "../harness/credential";
 import { useApp } from "../harness/fixture";
-import { requireProgram, serviceOrigin } from "../harness/paths";
-import { startChild, stopChild, waitFor } from "../harness/processes";
+import { serviceOrigin } from "../harness/paths";
+import { stopChild, waitFor } from "../harness/processes";
 import { control, receipts } from "../harness/service";
-import { api } from "../harness/requests";
 import { shown } from "../harness/signIn";
 
 type Ipc = { invoke(c: string, p?: unknown): Promise<unknown> };
@@ -262,6 +262,8 @@ describe("a hostile page script cannot break the program", () => {
 
   it("reduces a gateway's HTML error page on the restore card, which keeps 重试 in view", async () => {
     const { browser } = app.current;
+    // The first page has settled with nobody signed in, so nothing of its own start changes the token below.
+    await shown(browser, "h1=登录本地工作台");
     expect((await invokeFromPage(browser, "credential_write", { accessToken: "stored-token" })).ok).toBe(true);
     const page = `<!DOCTYPE html><html><body><h1>502 Bad Gateway</h1>${"<p>upstream failed</p>".repeat(200)}</body></html>`;
     await control("faults", { method: "GET", path: "/api/auth/me", status: 502, body: page, count: 5 });
@@ -293,31 +295,18 @@ describe("a hostile page script cannot break the program", () => {
 // WebDriver ends its session when the page's process dies, so this runs the program on its own.
 describe("a dead web process", () => {
   let running: ChildProcess | undefined;
-  const credential = ["service", "Tessary Desktop", "account", "tessary-access-token:local"];
   afterEach(async () => {
     await stopChild(running);
-    // Nothing to clear is no failure.
-    spawnSync("secret-tool", ["clear", ...credential]);
+    clearAccessToken();
   });
 
   it("is replaced and the page loaded again; one that keeps dying gets a message instead of a loop", async () => {
-    // A stored token makes every page that starts ask the service who it is: the sign that the page is up.
-    // A valid one: a page refused with 401 forgets the token, and the next page would ask nothing.
+    // Every page that starts asks the service who is signed in: the sign that the page is up.
     await control("reset");
-    const login = (await api("/api/auth/login", null, { username: "demo", password: "demo-pass" })) as {
-      access_token: string;
-    };
-    execFileSync("secret-tool", ["store", "--label=e2e", ...credential], { input: login.access_token });
+    await storeDemoSignIn();
     const pageStarts = async () => (await receipts()).filter((r) => r.path === "/api/auth/me").length;
-    const dataHome = newDataHome();
     const display = inject("display") || process.env.DISPLAY;
-    const started = startChild(requireProgram(), [], {
-      ...process.env,
-      DISPLAY: display,
-      XDG_DATA_HOME: dataHome,
-      XDG_CACHE_HOME: `${dataHome}/cache`,
-      XDG_CONFIG_HOME: `${dataHome}/config`,
-    });
+    const started = startProgram(display);
     running = started.child;
     const program = started.child.pid!;
     const webProcess = () => childrenOf(program).find((child) => child.command.startsWith("WebKitWebProces"))?.pid;

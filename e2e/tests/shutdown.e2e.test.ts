@@ -1,12 +1,13 @@
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync, type ChildProcess } from "node:child_process";
 
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, launchApp } from "../harness/app";
+import { invokeFromPage, launchApp, startProgram } from "../harness/app";
 import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
+import { clearAccessToken, storeDemoSignIn } from "../harness/credential";
 import { useApp } from "../harness/fixture";
-import { waitFor } from "../harness/processes";
-import { control } from "../harness/service";
+import { startVirtualDisplay, stopChild, waitFor } from "../harness/processes";
+import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
 /** The program: the WebDriver's one child. */
@@ -77,3 +78,42 @@ describe("the program ends cleanly", () => {
     expect(isRunning(app.current.driverPid)).toBe(true);
   });
 });
+
+// The X server ends with the session: GDK's own handler would end the program at once with status 1,
+// before the cookies and the page's storage are written.
+describe("the program ends cleanly when its display goes away", () => {
+  let running: ChildProcess | undefined;
+  let display: Awaited<ReturnType<typeof startVirtualDisplay>> | undefined;
+  afterEach(async () => {
+    await stopChild(running);
+    await display?.stop();
+    clearAccessToken();
+  });
+
+  it("with status 0, leaving none of its processes behind", async () => {
+    // The page asks the service who is signed in: the sign that it is up.
+    await control("reset");
+    await storeDemoSignIn();
+    display = await startVirtualDisplay();
+    const started = startProgram(display.display);
+    running = started.child;
+    const exited = new Promise<number | null>((resolve) => started.child.once("exit", (code) => resolve(code)));
+    await waitFor("the page to start", async () => (await receipts()).some((r) => r.path === "/api/auth/me"), 60_000);
+    const helpers = childrenOf(started.child.pid!);
+    expect(helpers.length).toBeGreaterThan(0);
+
+    await display.stop();
+    display = undefined;
+    expect(await exited, started.output()).toBe(0);
+    expect(started.output()).toContain("the display went away");
+    await waitFor("the web and network processes to end", () => !helpers.some(isRunning), 20_000);
+  });
+});
+
+function childrenOf(pid: number): number[] {
+  const out = spawnSync("ps", ["-o", "pid=", "--ppid", String(pid)], { encoding: "utf8" }).stdout;
+  return out
+    .split("\n")
+    .filter((line) => line.trim() !== "")
+    .map(Number);
+}

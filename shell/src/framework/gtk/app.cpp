@@ -11,6 +11,7 @@
 
 #include "app_internal.h"
 #include "base/gobject_ptr.h"
+#include "display_watch.h"
 #include "platform/known_folders.h"
 
 namespace tessary::framework {
@@ -42,6 +43,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(ApplicationContext context, AppOp
   auto app = std::make_unique<GtkApp>(std::move(context), std::move(options), std::move(plugins_), std::move(handler_),
                                       std::move(link_handler_));
   if (auto created = app->create_main_window(); !created) return fail(std::move(created).error());
+  app->watch_display();
   return std::unique_ptr<App>(std::move(app));
 }
 
@@ -222,6 +224,26 @@ void GtkApp::install_signal_handlers() {
         },
         this));
   }
+}
+
+// The X server ending (the session is over) ends the program as a logout's SIGTERM does: GDK's own
+// handler leaves at once with status 1, before the cookies and the page's storage are written. Xlib
+// marks the display dead once its exit handler returns, so the teardown's X calls do nothing.
+void GtkApp::watch_display() {
+  watch_x11_display(
+      +[](void* self) { static_cast<GtkApp*>(self)->on_display_lost(); }, this);
+}
+
+void GtkApp::on_display_lost() {
+  if (display_lost_) return;
+  display_lost_ = true;
+  std::fprintf(stderr, "the display went away; shutting down\n");
+  window_ = nullptr;  // its widgets can no longer be destroyed on the display
+  web_view_ = nullptr;
+  if (quitting_) return;
+  quitting_ = true;
+  exit_status_ = 0;
+  gtk_main_quit();
 }
 
 void GtkApp::set_window_icon() {

@@ -21,6 +21,7 @@ class GtkApp final : public App, public AppHandle {
   ~GtkApp() override;
 
   Status create_main_window();
+  void watch_display();
   int run() override;
 
   // AppHandle
@@ -51,6 +52,7 @@ class GtkApp final : public App, public AppHandle {
   void install_download_handler();
   bool is_app_download_uri(const char* uri) const;
   void on_window_destroyed();
+  void on_display_lost();
   bool is_app_page_uri(const char* uri) const;
   void load_app_page();
   // The page that held the handles and unread byte answers is gone (a new document, a dead web
@@ -85,6 +87,7 @@ class GtkApp final : public App, public AppHandle {
   WebKitWebView* web_view_ = nullptr;  // owned by the window
   int exit_status_ = 0;
   bool quitting_ = false;
+  bool display_lost_ = false;
   std::deque<gint64> terminations_;  // monotonic times of recent web-process deaths
   GtkWidget* termination_message_ = nullptr;
   std::vector<guint> signal_sources_;
