@@ -17,7 +17,9 @@ export type WatchName =
   /** The operation issue block of the composer ("上次提交结果"). */
   | "lastResultIssue"
   /** A reply counting its running time ("已运行 …") while the status slot offers no "停止". */
-  | "runningWithoutStop";
+  | "runningWithoutStop"
+  /** More than one decision card ("需求确认") in the window at once. */
+  | "decisionTwice";
 
 export interface WatchOptions {
   /** The question "questionTwice" counts. */
@@ -73,6 +75,10 @@ export async function watchPage(browser: Browser, names: WatchName[], options: W
           const footer = document.querySelector("footer.tsw-composer-wrap");
           const stop = Array.from(footer?.querySelectorAll("button") ?? []).some((b) => b.textContent === "停止");
           return running && !stop ? `running without 停止; the slot showed: ${statusText()}` : null;
+        },
+        decisionTwice: () => {
+          const cards = document.querySelectorAll("section.request-decision-card").length;
+          return cards > 1 ? `${cards} decision cards` : null;
         },
         lastResultIssue: () => {
           const issue = document.querySelector(".composer-operation-issue");

@@ -1,6 +1,7 @@
-// Requests that turn finished research into a paper, in the real program: with a template chosen in the
-// composer the chapters are prepared by themselves ("章节写作准备"), a failed preparation offers
-// "重试准备章节", and the retry writes the paper; without one the user is asked first.
+// Requests that ask the user something after a run, in the real program: finished research becomes a
+// paper (with a template chosen in the composer the chapters are prepared by themselves, "章节写作准备",
+// and a failed preparation offers "重试准备章节"; without one the user is asked first), and a
+// regeneration whose new request asks a question shows it once, on the reply it regenerates.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
 import { invokeFromPage, type Browser } from "../harness/app";
@@ -9,13 +10,15 @@ import { useApp } from "../harness/fixture";
 import { ask, researchReportShown, serviceState, textShown } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
+import { watchHits, watchPage } from "../harness/watch";
 
 const PREPARING = 'section[aria-label="章节写作准备"]';
 const CREATE_PAPER = "re:^/api/conversations/\\d+/requests/[^/]+/create-paper$";
 
 interface HeldState {
   held: number;
-  requests: { status: string }[];
+  requests: { status: string; task_id: string | null; retry_of_task_id?: string | null }[];
+  runs: { status: string }[];
   papers: { conversation_id: number }[];
 }
 
@@ -43,7 +46,7 @@ async function templateFromHome(browser: Browser): Promise<string> {
   return name;
 }
 
-describe("finished research becomes a paper, in the real program", () => {
+describe("requests that ask after a run, in the real program", () => {
   const app = useApp();
   beforeEach(() => control("reset"));
   afterEach(async () => {
@@ -130,10 +133,7 @@ describe("finished research becomes a paper, in the real program", () => {
     const options: string[] = await browser.execute(() =>
       Array.from(document.querySelectorAll(".request-decision-options button"), (b) => b.textContent ?? ""),
     );
-    expect(options).toEqual([
-      expect.stringContaining("选择论文模板"),
-      expect.stringContaining("暂不生成论文"),
-    ]);
+    expect(options).toEqual([expect.stringContaining("选择论文模板"), expect.stringContaining("暂不生成论文")]);
     // Nothing is created until the user answers.
     expect((await standIn()).papers.length).toBe(0);
     await (await card.$("button*=暂不生成论文")).click();
@@ -149,4 +149,74 @@ describe("finished research becomes a paper, in the real program", () => {
     expect(await browser.$(".composer-operation-issue").isExisting()).toBe(false);
     await saveShot(browser, "paper-prep-04-declined");
   }, 120_000);
+
+  it("shows the question of a regeneration once, on the reply it regenerates, and the answered run goes on", async () => {
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    const question = "一个失败后重新生成的回复";
+    await control("run-script", { kind: "assistant", outcome: "failed", eventDelayMs: 20 });
+    await ask(browser, question);
+    const regenerate = await shown(browser, "button.agent-regenerate", 30_000);
+    const failedRow = await browser.execute(
+      () =>
+        document
+          .querySelector("button.agent-regenerate")
+          ?.closest("[data-message-id]")
+          ?.getAttribute("data-message-id") ?? "",
+    );
+    expect(failedRow).not.toBe("");
+
+    // The new request asks first; its run is held part-way once answered, so it is seen while it runs.
+    await control("request-script", {
+      interpretingReads: 1,
+      question: "这次重新生成应侧重哪一方面？",
+      options: ["方法学", "临床意义"],
+    });
+    await control("run-script", { kind: "assistant", stallAfterEvents: 3, eventDelayMs: 50 });
+    await watchPage(browser, ["questionTwice", "decisionTwice"], { question });
+    await regenerate.waitForClickable({ timeout: 20_000 });
+    await regenerate.click();
+
+    const row = browser.$(`[data-message-id="${failedRow}"]`);
+    const card = row.$('section.request-decision-card[aria-label="需求确认"]');
+    await card.waitForDisplayed({ timeout: 30_000 });
+    await browser.waitUntil(async () => (await card.getText()).includes("这次重新生成应侧重哪一方面？"), {
+      timeout: 20_000,
+    });
+    // The card stands in the regenerated reply's place: no second card, no echo of the question, no new row.
+    expect(await browser.$$("section.request-decision-card").length).toBe(1);
+    expect(await browser.$$('.message-list [data-side="user"]').length).toBe(1);
+    expect(await row.$("button.agent-regenerate").isExisting()).toBe(false);
+    expect((await standIn()).requests.map((r) => r.status)).toEqual(["failed", "waiting"]);
+    await saveShot(browser, "regen-question-01-asked");
+
+    const option = card.$("button*=临床意义");
+    await option.click();
+    await browser.waitUntil(async () => (await option.getAttribute("aria-pressed")) === "true", { timeout: 10_000 });
+    await (await card.$("button=发送")).click();
+
+    // The answered request runs: the card goes, the run streams into the same conversation, the question once.
+    await browser.waitUntil(async () => (await standIn()).runs.length === 2, {
+      timeout: 30_000,
+      timeoutMsg: `the answer started no run; service: ${JSON.stringify(await serviceState())}`,
+    });
+    await browser.$("footer.tsw-composer-wrap").$("button=停止").waitForDisplayed({ timeout: 30_000 });
+    expect(await browser.$("section.request-decision-card").isExisting()).toBe(false);
+    expect((await standIn()).runs.at(-1)!.status).toBe("running");
+    await saveShot(browser, "regen-question-02-running");
+
+    await control("resume-runs");
+    await browser.waitUntil(async () => (await standIn()).runs.at(-1)!.status === "completed", { timeout: 60_000 });
+    await textShown(browser, "这里是本地服务的模拟回复");
+    await browser.waitUntil(async () => !(await browser.$("footer.tsw-composer-wrap").$("button=停止").isExisting()), {
+      timeout: 20_000,
+    });
+    expect(await watchHits(browser)).toEqual({});
+    expect(await browser.$$('.message-list [data-side="user"]').length).toBe(1);
+    const { requests } = await standIn();
+    expect(requests.map((r) => r.status)).toEqual(["failed", "completed"]);
+    expect(requests[1]!.retry_of_task_id).toBe(requests[0]!.task_id);
+    await saveShot(browser, "regen-question-03-done");
+  }, 180_000);
 });
