@@ -11,12 +11,14 @@ export interface RequestState {
   revision: number;
   task_id: string | null;
   retry_of_task_id?: string | null;
+  /** What the page asked for: its text, and the chapters and action for a paper's chapter. */
+  input: { content?: string; section_keys?: string[]; chapter_action?: string } & Record<string, unknown>;
   reads: number;
 }
 
 export interface RequestServiceState {
   requests: RequestState[];
-  runs: { run_id: string; status: string }[];
+  runs: { run_id: string; status: string; finished_at: string | null }[];
 }
 
 export async function serviceState(): Promise<RequestServiceState> {

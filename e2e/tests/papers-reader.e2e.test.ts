@@ -64,6 +64,18 @@ describe("reading a paper", () => {
       },
       { timeout: 10_000, timeoutMsg: `the outline link left ${target} out of view` },
     );
+    // The reader scrolls; the page's own address stays as it was, and the links wear the theme's colour.
+    expect(await browser.execute(() => window.location.hash)).toBe("");
+    const [linkColour, accent] = await browser.execute((selector: string) => {
+      const link = document.querySelector(selector)!;
+      const probe = document.createElement("span");
+      probe.style.color = "var(--accent)";
+      link.parentElement!.append(probe);
+      const colours = [getComputedStyle(link).color, getComputedStyle(probe).color];
+      probe.remove();
+      return colours;
+    }, `${READER} nav[aria-label="论文大纲"] a`);
+    expect(linkColour).toBe(accent);
 
     // A citation opens its source beside the reader; the chat column narrows to make room.
     const citation = reader.$('button[aria-label^="查看来源"]');

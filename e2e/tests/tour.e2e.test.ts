@@ -51,6 +51,48 @@ describe("the onboarding tour in the real program", () => {
     expect(await browser.$(INTRO).isExisting()).toBe(false);
   });
 
+  it("keeps the highlight on a step's target while the target changes size in place", async () => {
+    await control("reset");
+    const key = `tessary:onboarding:v1:desktop:${await demoUserId()}`;
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await browser.execute((name: string) => window.localStorage.removeItem(name), key);
+    await signInWithSchool(browser);
+    const intro = await shown(browser, INTRO, 30_000);
+    await browser.waitUntil(async () => (await intro.getText()).includes("1 / 5"), { timeout: 10_000 });
+    /** The highlight's box less the target's: the frame stands 5 px around its target on every side. */
+    const margins = () =>
+      browser.execute(() => {
+        const frame = document.querySelector(".tsw-onboarding-highlight")!.getBoundingClientRect();
+        const target = document.querySelector('[data-onboarding-target="input"]')!.getBoundingClientRect();
+        return [
+          Math.round(target.left - frame.left),
+          Math.round(target.top - frame.top),
+          Math.round(frame.right - target.right),
+          Math.round(frame.bottom - target.bottom),
+        ];
+      });
+    await browser.waitUntil(async () => (await margins()).every((margin) => margin === 5), {
+      timeout: 10_000,
+      timeoutMsg: "the highlight never framed the question field",
+    });
+    // The field grows downwards from where it stands: its corner stays, so the card need not move.
+    await browser.execute(() => {
+      const target = document.querySelector<HTMLElement>('[data-onboarding-target="input"]')!;
+      target.style.transformOrigin = "top left";
+      target.style.transform = "scaleY(1.5)";
+    });
+    await browser.waitUntil(async () => (await margins()).every((margin) => margin === 5), {
+      timeout: 10_000,
+      timeoutMsg: `the highlight kept the field's old size: margins ${JSON.stringify(await margins())}`,
+    });
+    await saveShot(browser, "tour-highlight-follows-target");
+    await browser.execute(() => {
+      document.querySelector<HTMLElement>('[data-onboarding-target="input"]')!.style.transform = "";
+    });
+    await intro.$("button=跳过").click();
+  });
+
   it("stops guiding when the stored record cannot be read", async () => {
     await control("reset");
     const key = `tessary:onboarding:v1:desktop:${await demoUserId()}`;

@@ -259,6 +259,7 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
         revision: r.record.revision,
         task_id: r.record.task_id,
         retry_of_task_id: (r.record.input as { retry_of_task_id?: string } | null)?.retry_of_task_id ?? null,
+        input: r.record.input,
         reads: r.reads,
       })),
       papers: [...s.papers.values()].map((p) => ({

@@ -101,6 +101,7 @@ export async function postMessage(
   const decision = request?.decision as Json | null | undefined;
   const kind =
     script.kind ??
+    (requestInput.task_intent === "image_generation" ? "image_generation" : null) ??
     (decision?.action === "chat" ? "assistant" : null) ??
     (decision?.action === "research" || decision?.action === "research_then_paper" ? "research" : null) ??
     chooseKind(

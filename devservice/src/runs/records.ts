@@ -1,6 +1,6 @@
 import type { Json } from "../state/types.js";
 
-export type TaskKind = "assistant" | "research";
+export type TaskKind = "assistant" | "research" | "image_generation";
 
 export function newTask(input: {
   id: number;

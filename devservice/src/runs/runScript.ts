@@ -41,8 +41,8 @@ export function parseRunScript(body: Record<string, unknown>): RunScript {
   if (mode !== "stream" && mode !== "background") throw new HttpError(422, 'mode must be "stream" or "background"');
   script.mode = mode;
   const kind = body.kind ?? null;
-  if (kind !== null && kind !== "assistant" && kind !== "research") {
-    throw new HttpError(422, 'kind must be "assistant" or "research"');
+  if (kind !== null && kind !== "assistant" && kind !== "research" && kind !== "image_generation") {
+    throw new HttpError(422, 'kind must be "assistant", "research" or "image_generation"');
   }
   script.kind = kind;
   const outcome = body.outcome ?? "completed";

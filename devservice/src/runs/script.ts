@@ -69,6 +69,9 @@ function plan(revision: number, summary: string, steps: [string, StepStatus, str
 export function answerText(input: PlanInput): string {
   if (input.answer !== null) return input.answer;
   const topic = topicOf(input.content);
+  if (input.kind === "image_generation") {
+    return `已按“${topic}”生成示意图的模拟结果。\n\nThe local stand-in service draws no image; this run only walks an image task through its states.`;
+  }
   if (input.kind === "assistant") {
     return (
       `你好！关于“${topic}”，这里是本地服务的模拟回复。\n\n` +
@@ -116,7 +119,11 @@ export function planRun(input: PlanInput): PlannedEvent[] {
     for (const delta of splitDeltas(answerText(input))) push("content.delta", { assistant_message_id: a, delta }, 0.3);
   };
 
-  if (input.kind === "assistant") {
+  if (input.kind === "image_generation") {
+    status("generating", "正在生成图片");
+    push("progress.appended", { assistant_message_id: a, content: "正在绘制示意图。" });
+    deltas();
+  } else if (input.kind === "assistant") {
     status("reasoning", "正在分析");
     push("progress.appended", { assistant_message_id: a, content: "正在组织回答。" });
     deltas();

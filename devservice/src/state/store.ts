@@ -50,7 +50,7 @@ const MAX_RECEIPTS = 1000;
 
 export interface RunScript {
   mode: "stream" | "background";
-  kind: "assistant" | "research" | null;
+  kind: "assistant" | "research" | "image_generation" | null;
   outcome: "completed" | "failed";
   eventDelayMs: number | null;
   breakAfterEvents: number | null;

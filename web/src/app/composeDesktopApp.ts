@@ -77,7 +77,7 @@ export async function composeDesktopApp(): Promise<DesktopComposition> {
       artifact: clients.artifact,
       run: clients.run,
       ...createRunTransport(clients),
-      onAccountChanged: () => accountRuntime.refreshUsage(),
+      onAccountChanged: () => accountRuntime.refreshUsageAfterChange(),
     },
   });
   // 9. The paper store. A resumed delivery may spend points, so the account's usage follows it; a failed
@@ -86,7 +86,7 @@ export async function composeDesktopApp(): Promise<DesktopComposition> {
     ...clients.paper,
     resumePaperDelivery: async (projectId, jobId) => {
       await clients.paper.resumePaperDelivery(projectId, jobId);
-      await accountRuntime.refreshUsage().catch(() => undefined);
+      await accountRuntime.refreshUsageAfterChange().catch(() => undefined);
     },
   });
   return {

@@ -46,6 +46,13 @@ describe("invitation summary", () => {
     ).toEqual(["10", "12.5", "7.13"]);
     expect(inviteView({ ...SUMMARY, cash_wallet_balance: 0 }, false, "idle").transferDisabled).toBe(true);
   });
+
+  it("reads a blank tier reward as 0", () => {
+    expect(inviteView({ ...SUMMARY, reward_tiers: { "50": "" } }, false, "idle")).toMatchObject({
+      availability: "ready",
+      tiers: [{ purchase: 50, reward: 0 }],
+    });
+  });
 });
 
 describe("InviteRewardsSection", () => {

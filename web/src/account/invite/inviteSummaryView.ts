@@ -40,7 +40,8 @@ function readTiers(tiers: unknown): InviteTier[] | null {
   const list: InviteTier[] = [];
   for (const [key, value] of Object.entries(tiers)) {
     const purchase = Number(key);
-    const reward = typeof value === "string" && value.trim() === "" ? Number.NaN : Number(value);
+    // Tier values are read as numbers: a blank reward is 0.
+    const reward = Number(value);
     if (!Number.isFinite(purchase) || purchase <= 0 || !Number.isFinite(reward) || reward < 0) return null;
     list.push({ purchase, reward });
   }

@@ -313,6 +313,31 @@ describe("account store: actions after a change", () => {
     expect(store.getSnapshot().rewards.data.conversion).toEqual({ status: "idle", amount: null });
   });
 
+  it("reloads the balance after a change made elsewhere rather than joining a reload begun before it", async () => {
+    const { store, ports } = await activeStore();
+    const before = deferred<unknown>();
+    ports.wallet.getWallet.mockReturnValueOnce(before.promise);
+    const oldReload = store.refreshUsage();
+    // A run ends and spends points while the older read is still on its way.
+    const afterRun = store.refreshUsageAfterChange();
+    await flush();
+    ports.wallet.getWallet.mockResolvedValueOnce({ platform_balance: { balance: 99.5 } });
+    before.resolve({ platform_balance: { balance: 100 } });
+    await Promise.all([oldReload, afterRun]);
+    expect(ports.wallet.getWallet).toHaveBeenCalledTimes(3);
+    expect(store.getSnapshot().usage.data.walletOverview).toEqual({ platform_balance: { balance: 99.5 } });
+  });
+
+  it("shows a null who-am-I answer as no user and hands nothing to the session", async () => {
+    const { store, ports, onUserChanged } = await activeStore();
+    onUserChanged.mockClear();
+    ports.userAuth.me.mockResolvedValueOnce(null);
+    await store.refreshProfile();
+    expect(store.getSnapshot().profile).toMatchObject({ issue: null, data: { user: null } });
+    expect(store.getSnapshot().profile.data.schools.length).toBeGreaterThan(0);
+    expect(onUserChanged).not.toHaveBeenCalled();
+  });
+
   it("fails a withdrawal with the stale error when deactivated meanwhile, publishing nothing", async () => {
     const { store, ports } = await activeStore();
     await store.refreshWithdraw();

@@ -340,7 +340,8 @@ export class AccountRuntime extends StoreBase<AccountSnapshot> {
       "加载账户资料失败",
       async () => {
         const [user, schools] = await Promise.all([this.ports.userAuth.me(), this.ports.school.listAcademicSchools()]);
-        return { user: expectUser(user), schools: expectList(schools) as unknown as School[] };
+        // A null answer is shown as no user; only the hand-off to the session needs one.
+        return { user: user === null ? null : expectUser(user), schools: expectList(schools) as unknown as School[] };
       },
       async (data) => {
         if (data.user !== null) await this.onUserChanged(data.user);
@@ -462,6 +463,11 @@ export class AccountRuntime extends StoreBase<AccountSnapshot> {
 
   readonly refreshProfile = (): Promise<void> => this.loadProfile();
   readonly refreshUsage = (): Promise<void> => this.loadUsage();
+  /**
+   * The balance after a change made elsewhere (a finished run, a resumed paper delivery): a reload begun
+   * before that change would show the old figures, so this one starts after it.
+   */
+  readonly refreshUsageAfterChange = (): Promise<void> => this.loadUsage({ afterChange: true });
   readonly refreshRecharge = (): Promise<void> => this.loadRecharge();
   readonly refreshRewards = (): Promise<void> => this.loadRewards();
   readonly refreshWithdraw = (): Promise<void> => this.loadWithdraw();

@@ -67,6 +67,22 @@ describe("PaperContentView", () => {
     expect(screen.getByRole("button", { name: "[2] 佚名. 2020." })).toBeInTheDocument();
   });
 
+  it("scrolls to a chapter from the outline without changing the page's address", async () => {
+    await show(async () => ({ status: "cancelled" }));
+    const before = window.location.href;
+    const scrolled: Element[] = [];
+    Element.prototype.scrollIntoView = function (this: Element) {
+      scrolled.push(this);
+    };
+    try {
+      await userEvent.click(screen.getByRole("link", { name: "方法" }));
+    } finally {
+      delete (Element.prototype as { scrollIntoView?: unknown }).scrollIntoView;
+    }
+    expect(scrolled).toEqual([document.getElementById("paper-section-methods")]);
+    expect(window.location.href).toBe(before);
+  });
+
   it("opens the source details, closes them on Escape and returns focus", async () => {
     const { panel } = await show(async () => ({ status: "cancelled" }));
     const [citation] = screen.getAllByRole("button", { name: "查看来源 1" });

@@ -225,7 +225,15 @@ export function PaperContentView({
             {showHint && <p className="paper-outline-hint">{hint}</p>}
             <nav aria-label="论文大纲" className="paper-content-outline">
               {model.sections.map((section) => (
-                <a key={section.key} href={`#paper-section-${section.key}`}>
+                <a
+                  key={section.key}
+                  href={`#paper-section-${section.key}`}
+                  onClick={(event) => {
+                    // Scroll the reader only: the page's address stays as it is.
+                    event.preventDefault();
+                    document.getElementById(`paper-section-${section.key}`)?.scrollIntoView?.({ block: "start" });
+                  }}
+                >
                   {section.title}
                 </a>
               ))}

@@ -293,7 +293,9 @@ function Tour({
         old.placement.top === placement.top &&
         old.placement.pointer === placement.pointer &&
         old.highlight.left === highlight.left &&
-        old.highlight.top === highlight.top
+        old.highlight.top === highlight.top &&
+        old.highlight.width === highlight.width &&
+        old.highlight.height === highlight.height
           ? old
           : { placement, width, highlight },
       );

@@ -1,4 +1,4 @@
-import { act, render, screen } from "@testing-library/react";
+import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
@@ -130,6 +130,33 @@ describe("the introduction", () => {
       />
     </Surface>
   );
+
+  it("keeps the highlight on a target that changes size where it stands", async () => {
+    // The question field sits low in the window, so the card stands above it and need not move.
+    let height = 20;
+    vi.spyOn(Element.prototype, "getBoundingClientRect").mockImplementation(function (this: Element) {
+      const box =
+        this.getAttribute("data-onboarding-target") === "input"
+          ? { left: 400, top: 740, width: 80, height }
+          : { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
+      return {
+        ...box,
+        right: box.left + box.width,
+        bottom: box.top + box.height,
+        x: box.left,
+        y: box.top,
+        toJSON: () => ({}),
+      };
+    });
+    render(tour(memoryStorage()));
+    await screen.findByRole("dialog", { name: "从问题开始" });
+    const frame = () => document.querySelector<HTMLElement>(".tsw-onboarding-highlight");
+    await waitFor(() => expect(frame()?.style.height).toBe("30px"));
+    height = 24;
+    act(() => document.querySelector('[data-onboarding-target="input"]')!.setAttribute("style", "min-height: 24px"));
+    await waitFor(() => expect(frame()!.style.height).toBe("34px"));
+    expect([frame()!.style.left, frame()!.style.top, frame()!.style.width]).toEqual(["395px", "735px", "90px"]);
+  });
 
   it("walks a new user through five steps once and stores the end", async () => {
     const user = userEvent.setup();
