@@ -7,19 +7,18 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${1:-$here/build-windows}")
 deps=$("$here/scripts/windows/build-deps.sh" | tail -n 1)
+httplib=$("$here/scripts/windows/fetch-httplib.sh" | tail -n 1)
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" -DTESSARY_WINDOWS_DEPS="$deps"
-fi
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" -DTESSARY_WINDOWS_DEPS="$deps" \
+  -DTESSARY_WINDOWS_HTTPLIB="$httplib" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 run_tests() {
   set -euo pipefail
   ip link set lo up
   scratch=$(mktemp -d /tmp/tessary-wine.XXXXXX)  # global: the exit trap reads it
-  xvfb_pid=""
-  trap 'WINEPREFIX="$scratch/prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
+  trap 'WINEPREFIX="$scratch/prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true; kill $(jobs -p) 2>/dev/null; rm -rf "$scratch"' EXIT
   export HOME="$scratch/home" WINEPREFIX="$scratch/prefix" WINEARCH=win64 WINEDEBUG=-all
   # No browser or .NET runtime for the prefix: nothing here needs them, and their installers would ask.
   export WINEDLLOVERRIDES="mscoree=;mshtml="
@@ -27,15 +26,39 @@ run_tests() {
   # A display of this namespace's own for the save dialog's test; nothing else draws.
   mkdir -p "$scratch" && mkfifo "$scratch/display"
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
   read -r -t 30 display_number <"$scratch/display"
   export DISPLAY=":$display_number"
   mkdir -p "$HOME/Downloads"
+  start_tls_servers "$scratch/tls"
   # The first start builds the prefix (tens of seconds) and starts this namespace's own wineserver; done
   # once before anything is timed.
   /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
   /usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 || true
   cd "$1" && ctest --output-on-failure -j 2
 }
-export -f run_tests
+# Two TLS servers for the Schannel tests: one with a certificate for "localhost" from an authority made here,
+# one whose certificate vouches for itself. Their addresses and the authority reach the tests by environment.
+start_tls_servers() {
+  local dir=$1
+  mkdir -p "$dir" && cd "$dir"
+  local quiet=(-nodes -days 1 -newkey rsa:2048)
+  openssl req -x509 "${quiet[@]}" -subj /CN=tessary-test-authority -keyout authority.key -out authority.pem \
+    -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign >/dev/null 2>&1
+  openssl req "${quiet[@]}" -subj /CN=localhost -keyout issued.key -out issued.csr >/dev/null 2>&1
+  printf 'subjectAltName=DNS:localhost\nextendedKeyUsage=serverAuth\n' >issued.ext
+  openssl x509 -req -in issued.csr -CA authority.pem -CAkey authority.key -CAcreateserial -days 1 \
+    -extfile issued.ext -out issued.pem >/dev/null 2>&1
+  openssl req -x509 "${quiet[@]}" -subj /CN=localhost -addext subjectAltName=DNS:localhost \
+    -keyout stranger.key -out stranger.pem >/dev/null 2>&1
+  openssl s_server -quiet -www -accept 18443 -cert issued.pem -key issued.key </dev/null >/dev/null 2>&1 &
+  openssl s_server -quiet -www -accept 18444 -cert stranger.pem -key stranger.key </dev/null >/dev/null 2>&1 &
+  for port in 18443 18444; do
+    for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+  done
+  export TESSARY_TLS_ISSUED_ORIGIN=https://localhost:18443 TESSARY_TLS_STRANGER_ORIGIN=https://localhost:18444
+  TESSARY_TLS_AUTHORITY="Z:$(printf '%s' "$dir/authority.pem" | tr / '\\')"
+  export TESSARY_TLS_AUTHORITY
+  cd - >/dev/null
+}
+export -f start_tls_servers run_tests
 unshare -n bash -c 'run_tests "$0"' "$build"

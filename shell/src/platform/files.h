@@ -1,6 +1,7 @@
 #pragma once
 // Files the program makes for the user, written so that a failure never leaves half a file behind.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -19,9 +20,21 @@ struct WriteError {
   std::string detail;
 };
 
+// Who may read a file the program writes: the user's own documents are left to the system's defaults, the
+// program's private state (cookies) is for the user alone.
+enum class FileAccess { system_default, owner_only };
+
 // Writes `bytes` to `path` through a flushed temporary file beside it, moved over the target in one step: a
 // failed write leaves the old file as it was, and a link at the target is replaced rather than followed.
-Result<void, WriteError> replace_file(const std::string& path, std::span<const std::uint8_t> bytes);
+Result<void, WriteError> replace_file(const std::string& path, std::span<const std::uint8_t> bytes,
+                                      FileAccess access = FileAccess::system_default);
+
+// The whole of a regular file of at most `limit` bytes; nothing (not an error) when there is no such file.
+Result<std::optional<std::string>> read_small_file(const std::string& path, std::size_t limit);
+
+// Takes away others' rights to a file left readable by an older version (the user's profile already is
+// private on Windows, where this does nothing).
+void restrict_to_owner(const std::string& path);
 
 // Creates the folder with its missing parents (private to the user where the system has such rights).
 Status create_folders(const std::string& path);

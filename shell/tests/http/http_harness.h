@@ -1,7 +1,9 @@
 #pragma once
 // Drives the HTTP plugin the way the page does, through its five commands, on a FakeAppHandle whose
 // grant scopes fetch to the given URL patterns.
+#ifndef _WIN32
 #include <glib.h>
+#endif
 
 #include <memory>
 #include <optional>
@@ -17,7 +19,8 @@ namespace tessary::testing {
 
 class HttpHarness {
  public:
-  explicit HttpHarness(std::vector<std::string> scope, std::string data_dir = "") : app_(context(scope), data_dir) {}
+  explicit HttpHarness(std::vector<std::string> scope, std::string data_dir = "", HttpOptions options = {})
+      : app_(context(scope), data_dir), options_(std::move(options)), plugin_(make_http_plugin(options_)) {}
 
   // A command whose answer is awaited later (or never, to see that it is still pending).
   struct Pending {
@@ -44,12 +47,14 @@ class HttpHarness {
 
   framework::Reply call(const std::string& command, Json args) { return await(start(command, std::move(args))); }
 
-  // Waits on the main loop without polling; for measurements, where the reply is certain to come.
+#ifndef _WIN32
+  // Waits on the main loop without polling; for measurements (on Linux), where the reply is certain to come.
   framework::Reply call_blocking(const std::string& command, Json args) {
     auto pending = start(command, std::move(args));
     while (!pending.done()) g_main_context_iteration(nullptr, TRUE);
     return std::move(**pending.reply);
   }
+#endif
 
   static std::string error_text(const framework::Reply& reply) {
     if (reply.ok) return "(succeeded)";
@@ -127,7 +132,7 @@ class HttpHarness {
   bool settles_to(std::size_t count) {
     return pump_until([&] { return app_.resources().size() == count; }, std::chrono::seconds(10));
   }
-  void restart_plugin() { plugin_ = make_http_plugin(); }
+  void restart_plugin() { plugin_ = make_http_plugin(options_); }
   void stop_plugin() { plugin_.reset(); }
 
  private:
@@ -140,7 +145,8 @@ class HttpHarness {
   }
 
   FakeAppHandle app_;
-  std::unique_ptr<framework::Plugin> plugin_ = make_http_plugin();
+  HttpOptions options_;
+  std::unique_ptr<framework::Plugin> plugin_;
 };
 
 }  // namespace tessary::testing

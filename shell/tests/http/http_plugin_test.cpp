@@ -1,19 +1,22 @@
 // The HTTP plugin against a real loopback server, through its five commands as the page calls them.
-#include <glib.h>
-#include <glib/gstdio.h>
+#include <curl/curl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <thread>
 
+#include "base/ascii.h"
 #include "framework/body_stream.h"
 #include "http_harness.h"
 #include "loopback_server.h"
+#include "platform/environment.h"
+#include "platform/files.h"
 #include "plugins/http/cookie_jar.h"
+#include "support/scratch_folder.h"
 
 namespace tessary::testing {
 namespace {
@@ -25,8 +28,8 @@ using ::testing::HasSubstr;
 class DirectLoopback : public ::testing::Environment {
  public:
   void SetUp() override {
-    g_setenv("no_proxy", "127.0.0.1,localhost", TRUE);
-    g_setenv("NO_PROXY", "127.0.0.1,localhost", TRUE);
+    ASSERT_TRUE(platform::write_environment("no_proxy", "127.0.0.1,localhost"));
+    ASSERT_TRUE(platform::write_environment("NO_PROXY", "127.0.0.1,localhost"));
   }
 };
 const auto* const kDirectLoopback = ::testing::AddGlobalTestEnvironment(new DirectLoopback);
@@ -43,7 +46,7 @@ class HttpPluginTest : public ::testing::Test {
 
   std::string header(const Json& head, const std::string& name) {
     for (const auto& pair : head["headers"]) {
-      if (g_ascii_strcasecmp(pair[0].get<std::string>().c_str(), name.c_str()) == 0) return pair[1];
+      if (equals_ignoring_ascii_case(pair[0].get<std::string>(), name)) return pair[1];
     }
     return {};
   }
@@ -108,7 +111,8 @@ TEST_F(HttpPluginTest, ABodySentInPiecesGoesOutWhileThePageStillSendsAndHoldsThe
   }
   EXPECT_GT(held, 0u) << "a piece beyond the stream's room waits for the transfer to take what it holds";
 
-  auto answer_head = http.await(head);
+  // The server hashes 20 MiB before it answers: slow under an emulator on a busy machine.
+  auto answer_head = http.await(head, std::chrono::seconds(120));
   ASSERT_TRUE(answer_head.ok) << HttpHarness::error_text(answer_head);
   auto answer = Json::parse(http.read_all(Json::parse(answer_head.json)["rid"].get<std::uint32_t>()).text());
   EXPECT_EQ(answer["body_size"], whole.size());
@@ -191,7 +195,7 @@ TEST_F(HttpPluginTest, ASlowReaderPausesTheTransferAndMemoryStaysBounded) {
   const bool stalled = pump_until(
       [&] {
         const auto before = server.endless_bytes_sent();
-        g_usleep(300 * 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const auto after = server.endless_bytes_sent();
         last = after;
         return before == after && after > 0;
@@ -399,9 +403,9 @@ TEST_F(HttpPluginTest, RedirectLimits) {
 
   // A chain longer than allowed fails with a clear text.
   const auto hop = [&](const std::string& to) {
-    gchar* escaped = g_uri_escape_string(to.c_str(), nullptr, FALSE);
+    char* escaped = curl_easy_escape(nullptr, to.c_str(), static_cast<int>(to.size()));
     std::string out = "/redirect?to=" + std::string(escaped);
-    g_free(escaped);
+    curl_free(escaped);
     return out;
   };
   config = HttpHarness::get(server.url(hop(hop(hop("/bytes/1")))));
@@ -464,19 +468,19 @@ TEST_F(HttpPluginTest, TheEnvironmentsProxyIsUsedUnlessNoProxyNamesTheHost) {
     if (sent.ok) http.read_all(sent.response_rid());
   };
   // Set while no transfer runs: the transfer thread reads the environment only when one starts.
-  g_setenv("http_proxy", proxy.origin().c_str(), TRUE);
-  g_setenv("no_proxy", "", TRUE);
-  g_setenv("NO_PROXY", "", TRUE);
+  ASSERT_TRUE(platform::write_environment("http_proxy", proxy.origin()));
+  ASSERT_TRUE(platform::write_environment("no_proxy", ""));
+  ASSERT_TRUE(platform::write_environment("NO_PROXY", ""));
   through();
   EXPECT_EQ(proxy.requests_served(), 1u);
 
-  g_setenv("no_proxy", "intranet,127.0.0.1,localhost", TRUE);
+  ASSERT_TRUE(platform::write_environment("no_proxy", "intranet,127.0.0.1,localhost"));
   through();
   EXPECT_EQ(proxy.requests_served(), 1u);
   EXPECT_EQ(server.requests_served(), 1u);
 
-  g_unsetenv("http_proxy");
-  g_setenv("NO_PROXY", "127.0.0.1,localhost", TRUE);
+  ASSERT_TRUE(platform::write_environment("http_proxy", ""));  // empty: no proxy
+  ASSERT_TRUE(platform::write_environment("NO_PROXY", "127.0.0.1,localhost"));
   http.stop_plugin();
 }
 
@@ -484,20 +488,13 @@ TEST_F(HttpPluginTest, TheEnvironmentsProxyIsUsedUnlessNoProxyNamesTheHost) {
 
 class HttpCookieTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gchar* made = g_dir_make_tmp("tessary-http-XXXXXX", nullptr);
-    root = made;
-    g_free(made);
-    data_dir = root + "/data/com.tessary.desktop";
-  }
-  void TearDown() override {
-    g_remove((data_dir + "/.cookies").c_str());
-    g_rmdir(data_dir.c_str());
-    g_rmdir((root + "/data").c_str());
-    g_rmdir(root.c_str());
+  std::string read_cookie_file() {
+    auto text = platform::read_small_file(data_dir + "/.cookies", http::kMaxFileBytes);
+    return text && *text ? **text : std::string();
   }
   LoopbackServer server;
-  std::string root, data_dir;
+  ScratchFolder root{"tessary-http"};
+  std::string data_dir = root.file("data/com.tessary.desktop");
 };
 
 TEST_F(HttpCookieTest, CookiesAreSharedAndSurviveARestart) {
@@ -511,12 +508,15 @@ TEST_F(HttpCookieTest, CookiesAreSharedAndSurviveARestart) {
     EXPECT_EQ(first.read_all(echo.response_rid()).text(), "session=abc123") << "shared by the requests of a process";
   }
 
+  EXPECT_THAT(read_cookie_file(), HasSubstr("session\tabc123")) << "the cookie file is written";
+#ifndef _WIN32
   struct stat file {
   }, folder{};
-  ASSERT_EQ(stat((data_dir + "/.cookies").c_str(), &file), 0) << "the cookie file is written";
+  ASSERT_EQ(stat((data_dir + "/.cookies").c_str(), &file), 0);
   EXPECT_EQ(file.st_mode & 0777, 0600u);
   ASSERT_EQ(stat(data_dir.c_str(), &folder), 0);
   EXPECT_EQ(folder.st_mode & 0777, 0700u);
+#endif
 
   HttpHarness second({server.origin() + "/**"}, data_dir);
   auto echo = second.send(HttpHarness::get(server.url("/cookie/echo")));
@@ -537,28 +537,41 @@ TEST_F(HttpCookieTest, TheStoreIsBoundedPerHostAndEveryCookieIsWrittenAtExit) {
     ASSERT_TRUE(http.read_all(last.response_rid()).ok);
     // The plugin stops at once: the last answer's cookie must still reach the file.
   }
-  gchar* text = nullptr;
-  ASSERT_TRUE(g_file_get_contents((data_dir + "/.cookies").c_str(), &text, nullptr, nullptr));
-  const std::string file(text);
-  g_free(text);
+  const std::string file = read_cookie_file();
+  ASSERT_FALSE(file.empty());
   std::size_t lines = 0;
   for (std::size_t at = 0; (at = file.find("\t/\t", at)) != std::string::npos; ++at) ++lines;
   EXPECT_EQ(lines, http::kMaxCookiesPerHost) << "480 + 1 cookies were set on one host";
   EXPECT_THAT(file, HasSubstr("session\tabc123")) << "the newest cookie is kept";
 }
 
+// A file as an older version or a hand wrote it: comments, Windows line ends, a cookie hidden from scripts.
+TEST_F(HttpCookieTest, AWrittenFileIsReadLineByLine) {
+  ASSERT_TRUE(platform::create_folders(data_dir));
+  const std::string text =
+      "# Netscape HTTP Cookie File\r\n"
+      "\r\n"
+      "#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\thidden\tyes\r\n"
+      "# a remark\n"
+      "127.0.0.1\tFALSE\t/\tFALSE\t0\tplain\tone";
+  ASSERT_TRUE(platform::replace_file(data_dir + "/.cookies",
+                                     {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
+  HttpHarness http({server.origin() + "/**"}, data_dir);
+  auto echo = http.send(HttpHarness::get(server.url("/cookie/echo")));
+  ASSERT_TRUE(echo.ok) << echo.error;
+  const auto sent = http.read_all(echo.response_rid()).text();
+  EXPECT_THAT(sent, HasSubstr("hidden=yes"));
+  EXPECT_THAT(sent, HasSubstr("plain=one"));
+}
+
 // --- failures and bad input ---------------------------------------------------------------------------
 
 TEST(HttpNetworkFailure, AnUnreachableServerGivesCurlsText) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  const auto origin = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-  close(fd);  // nothing listens there now
+  std::string origin;
+  {
+    LoopbackServer gone;
+    origin = gone.origin();
+  }  // nothing listens there now
 
   HttpHarness http({origin + "/**"});
   auto sent = http.send(HttpHarness::get(origin + "/x"));

@@ -1,7 +1,7 @@
 #include "loopback_server.h"
 
-#include <glib.h>
 #include <httplib.h>
+#include <sodium.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -52,10 +52,11 @@ std::string LoopbackServer::event_text(std::size_t index) {
 }
 
 std::string sha256_hex(const void* data, std::size_t size) {
-  gchar* hex = g_compute_checksum_for_data(G_CHECKSUM_SHA256, static_cast<const guchar*>(data), size);
-  std::string out(hex);
-  g_free(hex);
-  return out;
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, static_cast<const unsigned char*>(data), size);
+  char hex[2 * crypto_hash_sha256_BYTES + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  return hex;
 }
 
 LoopbackServer::LoopbackServer(int port) : impl_(std::make_unique<Impl>()) {

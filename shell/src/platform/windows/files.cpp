@@ -90,7 +90,8 @@ std::pair<windows::Handle, std::filesystem::path> create_temporary_beside(const 
 
 }  // namespace
 
-Result<void, WriteError> replace_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+// The program's private files live in the user's profile, which the system already keeps to the user.
+Result<void, WriteError> replace_file(const std::string& path, std::span<const std::uint8_t> bytes, FileAccess) {
   const std::filesystem::path target(windows::to_wide(path));
   // NTFS names hold 255 UTF-16 units; past that the system's own answer depends on the whole path's length
   // (often "path not found"), which would send the user looking for a missing folder.
@@ -117,6 +118,29 @@ Result<void, WriteError> replace_file(const std::string& path, std::span<const s
   }
   return {};
 }
+
+Result<std::optional<std::string>> read_small_file(const std::string& path, std::size_t limit) {
+  HANDLE opened = CreateFileW(windows::to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return std::optional<std::string>();
+    return fail(windows::system_message(code));
+  }
+  const windows::Handle file(opened);
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return std::optional<std::string>();
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) return fail(windows::system_message(GetLastError()));
+    if (n == 0) return std::optional<std::string>(std::move(text));
+    if (text.size() + n > limit) return fail("the file is larger than " + std::to_string(limit) + " bytes");
+    text.append(buffer, n);
+  }
+}
+
+void restrict_to_owner(const std::string&) {}
 
 Status create_folders(const std::string& path) {
   std::error_code error;

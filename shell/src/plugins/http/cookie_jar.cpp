@@ -1,8 +1,5 @@
 #include "cookie_jar.h"
 
-#include <glib.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/gobject_ptr.h"
+#include "platform/files.h"
 
 namespace tessary::http {
 namespace {
@@ -65,10 +62,25 @@ CookieJar::~CookieJar() {
 }
 
 void CookieJar::load() {
-  if (path_.empty() || !keeper_ || !g_file_test(path_.c_str(), G_FILE_TEST_IS_REGULAR)) return;
-  ::chmod(path_.c_str(), 0600);  // an older file may have been left readable by others
-  curl_easy_setopt(keeper_.get(), CURLOPT_COOKIEFILE, path_.c_str());
-  curl_easy_setopt(keeper_.get(), CURLOPT_COOKIELIST, "RELOAD");
+  if (path_.empty() || !keeper_) return;
+  // Read here rather than by libcurl, whose file calls on Windows do not take every UTF-8 path.
+  auto text = platform::read_small_file(path_, kMaxFileBytes);
+  if (!text) {
+    std::fprintf(stderr, "cookie store not read from %s: %s\n", path_.c_str(), text.error().c_str());
+    return;
+  }
+  if (!*text) return;
+  platform::restrict_to_owner(path_);  // an older file may have been left readable by others
+  std::string_view rest(**text);
+  while (!rest.empty()) {
+    const auto end = rest.find('\n');
+    std::string line(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Comments and blank lines are the file's own; "#HttpOnly_" marks a cookie line.
+    if (line.empty() || (line.front() == '#' && line.rfind("#HttpOnly_", 0) != 0)) continue;
+    curl_easy_setopt(keeper_.get(), CURLOPT_COOKIELIST, line.c_str());
+  }
   trim();  // a file from before the bounds, or edited by hand
 }
 
@@ -161,13 +173,14 @@ void CookieJar::writer_loop() {
 }
 
 void CookieJar::write(const std::string& text) {
-  GCharPtr dir(g_path_get_dirname(path_.c_str()));
-  g_mkdir_with_parents(dir.get(), 0700);
-  GError* raw_error = nullptr;
-  if (!g_file_set_contents_full(path_.c_str(), text.data(), static_cast<gssize>(text.size()),
-                                G_FILE_SET_CONTENTS_CONSISTENT, 0600, &raw_error)) {
-    GErrorPtr error(raw_error);
-    std::fprintf(stderr, "cookie store not saved to %s: %s\n", path_.c_str(), error ? error->message : "");
+  // The engine names the file inside the data folder with "/", which Windows takes as well.
+  if (const auto cut = path_.rfind('/'); cut != std::string::npos && cut > 0) {
+    (void)platform::create_folders(path_.substr(0, cut));
+  }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  auto written = platform::replace_file(path_, {bytes, text.size()}, platform::FileAccess::owner_only);
+  if (!written) {
+    std::fprintf(stderr, "cookie store not saved to %s: %s\n", path_.c_str(), written.error().detail.c_str());
   }
 }
 

@@ -15,6 +15,8 @@ namespace tessary::http {
 // Bounds as browsers keep them: a host cannot crowd out the others, and the store stays small.
 inline constexpr std::size_t kMaxCookiesPerHost = 180;
 inline constexpr std::size_t kMaxCookies = 3000;
+// Far above what the bounds let the program write; a larger file was not written by it.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
 class CookieJar {
  public:

@@ -65,6 +65,8 @@ class RetiredRids {
 // Main-thread state; transfers reach it only through posts holding a weak reference.
 class HttpState : public std::enable_shared_from_this<HttpState> {
  public:
+  explicit HttpState(HttpOptions options) : options_(std::move(options)) {}
+
   void attach(framework::AppHandle& app) {
     app_ = &app;
     if (engine_) return;
@@ -72,6 +74,7 @@ class HttpState : public std::enable_shared_from_this<HttpState> {
     if (auto dir = app.local_data_dir(); !dir.empty()) settings.cookie_file = dir + "/.cookies";
     const auto& context = app.context();
     if (!context.product_name.empty()) settings.user_agent = context.product_name + "/" + context.version;
+    settings.trusted_certificates_pem = options_.trusted_certificates_pem;
     engine_ = std::make_shared<TransferEngine>(std::move(settings));
   }
 
@@ -179,6 +182,7 @@ class HttpState : public std::enable_shared_from_this<HttpState> {
     return "the HTTP request rid " + std::to_string(rid) + " was already sent";
   }
 
+  const HttpOptions options_;
   framework::AppHandle* app_ = nullptr;
   std::shared_ptr<TransferEngine> engine_;
   RetiredRids retired_;
@@ -186,6 +190,8 @@ class HttpState : public std::enable_shared_from_this<HttpState> {
 
 class HttpPlugin final : public framework::Plugin {
  public:
+  explicit HttpPlugin(HttpOptions options) : state_(std::make_shared<HttpState>(std::move(options))) {}
+
   std::string_view name() const override { return "http"; }
 
   bool invoke(std::string_view command, framework::InvokeRequest& request, framework::Responder& responder,
@@ -212,11 +218,13 @@ class HttpPlugin final : public framework::Plugin {
   }
 
  private:
-  std::shared_ptr<HttpState> state_ = std::make_shared<HttpState>();
+  std::shared_ptr<HttpState> state_;
 };
 
 }  // namespace
 
-std::unique_ptr<framework::Plugin> make_http_plugin() { return std::make_unique<HttpPlugin>(); }
+std::unique_ptr<framework::Plugin> make_http_plugin(HttpOptions options) {
+  return std::make_unique<HttpPlugin>(std::move(options));
+}
 
 }  // namespace tessary

@@ -1,8 +1,8 @@
 #include "transfer.h"
 
-#include <strings.h>
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "base/json.h"
 
 namespace tessary::http {
@@ -25,7 +25,7 @@ bool status_has_no_body(long status) {
 Transfer::Transfer(FetchRequest request, SettledFn on_settled)
     : request_(std::move(request)), on_settled_(std::move(on_settled)) {}
 
-bool Transfer::expects_no_body() const { return strcasecmp(request_.method.c_str(), "HEAD") == 0; }
+bool Transfer::expects_no_body() const { return equals_ignoring_ascii_case(request_.method, "HEAD"); }
 
 void Transfer::set_request_rid(framework::Rid rid) {
   std::lock_guard lock(mutex_);

@@ -1,20 +1,17 @@
 #include "transfer_engine.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "status_text.h"
 #include "url_scope.h"
 
 namespace tessary::http {
 namespace {
 
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
+bool same_name(std::string_view a, std::string_view b) { return equals_ignoring_ascii_case(a, b); }
 
 bool has_header(const HeaderList& headers, std::string_view name) {
   return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return same_name(h.first, name); });
@@ -223,6 +220,11 @@ void TransferEngine::configure(Active& a) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings_.trusted_certificates_pem.empty()) {
+    curl_blob authorities{const_cast<char*>(settings_.trusted_certificates_pem.data()),
+                          settings_.trusted_certificates_pem.size(), CURL_BLOB_NOCOPY};
+    curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &authorities);
+  }
   curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
   // HTTP/1.1 on pooled connections: pausing and resuming one transfer (the page's back-pressure) is
   // per connection there, which is the path this plugin is built and tested on.

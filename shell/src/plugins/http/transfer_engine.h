@@ -24,8 +24,9 @@ inline constexpr std::uint64_t kDefaultConnectTimeoutMs = 30'000;
 inline constexpr std::chrono::milliseconds kCookieSaveDelay{500};
 
 struct EngineSettings {
-  std::string cookie_file;  // empty: cookies are kept in memory only
-  std::string user_agent;   // sent when the request names none
+  std::string cookie_file;               // empty: cookies are kept in memory only
+  std::string user_agent;                // sent when the request names none
+  std::string trusted_certificates_pem;  // empty: the TLS library's own store
 };
 
 class TransferEngine {
