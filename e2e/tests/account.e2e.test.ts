@@ -317,6 +317,9 @@ describe("account centre", () => {
     await browser.$("button=申请提现 36.50").click();
     await textShown(browser, "积分提现申请已提交，等待后台审核。");
     expect((await demoState()).withdrawals).toHaveLength(1);
+    // The old sum is not offered a second time while no reload has answered.
+    expect(await browser.$("button=申请提现 36.50").isEnabled()).toBe(false);
+    await textShown(browser, "可提现余额尚未刷新，请点击“刷新”后再申请。");
 
     await section(browser, "支持").click();
     await (await shown(browser, ".settings-content textarea")).setValue("导出的文档打不开");

@@ -17,6 +17,8 @@ std::string home_folder();
 std::string roaming_data_folder();
 // The user's download folder, when the desktop names one.
 std::optional<std::string> download_folder();
+// Where short-lived files go (an update's installer): TMPDIR or /tmp, or the user's TEMP folder.
+std::string temporary_folder();
 // The download folder, or "Downloads" in the user's own folder when the desktop names none.
 std::string download_folder_or_default();
 

@@ -12,6 +12,8 @@ std::string cache_folder() { return g_get_user_cache_dir(); }
 
 std::string home_folder() { return g_get_home_dir(); }
 
+std::string temporary_folder() { return g_get_tmp_dir(); }
+
 std::optional<std::string> download_folder() {
   const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
   if (!folder || !*folder) return std::nullopt;

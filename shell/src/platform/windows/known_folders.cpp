@@ -32,6 +32,15 @@ std::string home_folder() { return known_folder(FOLDERID_Profile).value_or(""); 
 
 std::optional<std::string> download_folder() { return known_folder(FOLDERID_Downloads); }
 
+std::string temporary_folder() {
+  wchar_t path[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, path);
+  if (length == 0 || length > MAX_PATH) return home_folder();
+  std::wstring folder(path, length);
+  if (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();  // "C:\\" keeps its separator
+  return windows::to_utf8(folder);
+}
+
 std::string download_folder_or_default() { return download_folder().value_or(home_folder() + "\\Downloads"); }
 
 }  // namespace tessary::platform

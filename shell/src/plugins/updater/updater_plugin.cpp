@@ -4,15 +4,17 @@
 #include <chrono>
 #include <limits>
 
-#include <glib.h>
-
 #include "app_config.h"
 #include "framework/args.h"
 #include "framework/channel.h"
 #include "framework/context.h"
 #include "framework/runtime.h"
+#include "installer_handoff.h"
 #include "minisign.h"
+#include "platform/files.h"
+#include "platform/known_folders.h"
 #include "platform/process_launcher.h"
+#include "platform/system_open.h"
 #include "program_replacement.h"
 #include "update_manifest.h"
 #include "update_resources.h"
@@ -162,8 +164,8 @@ class UpdaterPlugin final : public framework::Plugin {
         });
   }
 
-  // Linux: the package is the new program file itself. (Windows will instead start the downloaded
-  // installer in its passive mode and exit.)
+  // Linux: the package is the new program file itself. Windows: the package is an installer, started in its
+  // passive mode.
   void install(InvokeRequest& request, Responder responder, AppHandle& app) {
     auto update_rid = framework::read_u64(request, "updateRid");
     if (!update_rid) return responder.reject_text(update_rid.error());
@@ -176,7 +178,27 @@ class UpdaterPlugin final : public framework::Plugin {
       return responder.reject_text("the downloaded package is no longer available");
     }
     if (installing_.exchange(true)) return responder.reject_text("an update is already being installed");
+#ifdef _WIN32
+    hand_over(update->manifest.url, package->package, std::move(responder), app);
+#else
+    replace_program(package->package, std::move(responder), app);
+#endif
+  }
 
+  void hand_over(const std::string& url, std::shared_ptr<const updater::PackageFile> file, Responder responder,
+                 AppHandle& app) {
+    const auto kind = updater::installer_kind(url);
+    const std::string folder = platform::temporary_folder() + "/Tessary update";
+    finish_install(
+        [file = std::move(file), kind, folder]() -> Status {
+          return updater::hand_over_to_installer(file->bytes(), kind, folder, [](const updater::InstallerStart& start) {
+            return platform::open_with_system(start.file, start.parameters);
+          });
+        },
+        std::move(responder), app);
+  }
+
+  void replace_program(std::shared_ptr<const updater::PackageFile> file, Responder responder, AppHandle& app) {
     std::string target = options_.program_path;
     if (target.empty()) {
       auto running = platform::running_program_path();
@@ -197,28 +219,35 @@ class UpdaterPlugin final : public framework::Plugin {
       };
     }
 
-    Runtime::instance().complete_on_main(
-        [target = std::move(target), file = package->package, arguments = std::move(arguments),
+    finish_install(
+        [target = std::move(target), file = std::move(file), arguments = std::move(arguments),
          start = std::move(start)]() -> Status {
           return updater::replace_program_file(target, file->bytes(),
                                                [&](const std::string& program) { return start(program, arguments); });
         },
-        [this, responder = std::move(responder), app = &app](Status done) mutable {
-          if (!done) {
-            installing_ = false;
-            return responder.reject_text(done.error());
-          }
-          responder.resolve_null();
-          // After the reply has gone out: close the window cleanly, then end with status 0.
-          Runtime::post_main([app] { app->exit_after_shutdown(0); });
-        });
+        std::move(responder), app);
+  }
+
+  // Runs the installation off the main thread; on success answers the page, then the program exits.
+  void finish_install(std::function<Status()> work, Responder responder, AppHandle& app) {
+    Runtime::instance().complete_on_main(std::move(work),
+                                         [this, responder = std::move(responder), app = &app](Status done) mutable {
+                                           if (!done) {
+                                             installing_ = false;
+                                             return responder.reject_text(done.error());
+                                           }
+                                           responder.resolve_null();
+                                           // After the reply has gone out: close the window cleanly, then end with
+                                           // status 0.
+                                           Runtime::post_main([app] { app->exit_after_shutdown(0); });
+                                         });
   }
 
   // Beside the program's other local data (a disk, where a temporary folder may be memory).
   static std::string package_directory(AppHandle& app) {
     auto directory = app.local_data_dir();
-    if (!directory.empty() && g_mkdir_with_parents(directory.c_str(), 0700) == 0) return directory;
-    return g_get_tmp_dir();
+    if (!directory.empty() && platform::create_folders(directory)) return directory;
+    return platform::temporary_folder();
   }
 
   UpdaterPluginOptions options_;

@@ -2,6 +2,7 @@ import { useMemo, useState } from "react";
 
 import { EmptyState, InlineError, Metric, Notice, SectionHeading, closeSectionAlert } from "../centre/AccountUi";
 import { failureText } from "../centre/settingsSections";
+import { useSpentFigures } from "../centre/useSpentFigures";
 import { formatLongTime, formatPoints } from "../format/accountFormats";
 import { useQrImage } from "../qr/qrImage";
 import type { ServiceRecord } from "../store/accountTypes";
@@ -40,12 +41,15 @@ export function InviteRewardsSection(props: InviteRewardsSectionProps) {
   const ready = view.availability === "ready" && inviteSummary !== null;
   const qr = useQrImage(ready ? String(inviteSummary.invite_url) : null, 260, "邀请二维码生成失败");
   const [sharing, setSharing] = useState(false);
+  const figures = useSpentFigures(inviteSummary);
   const [message, setMessage] = useState<{ kind: "notice" | "error"; text: string } | null>(null);
 
-  async function act(run: () => Promise<unknown>, notice: string, fallback: string) {
+  async function act(run: () => Promise<unknown>, notice: string, fallback: string, spends = false) {
     setMessage(null);
+    const before = figures.current();
     try {
       await run();
+      if (spends) figures.settle(before);
       setMessage({ kind: "notice", text: notice });
     } catch (error) {
       setMessage({ kind: "error", text: failureText(error, fallback) });
@@ -62,9 +66,9 @@ export function InviteRewardsSection(props: InviteRewardsSectionProps) {
   }
 
   async function convert() {
-    if (view.transferDisabled) return;
+    if (view.transferDisabled || figures.spent) return;
     onClearIssue();
-    await act(onConvertAll, "邀请积分已转入平台积分", "邀请积分转入失败");
+    await act(onConvertAll, "邀请积分已转入平台积分", "邀请积分转入失败", true);
   }
 
   const alertText = (message?.kind === "error" ? message.text : null) ?? view.validationIssue ?? issue;
@@ -153,12 +157,13 @@ export function InviteRewardsSection(props: InviteRewardsSectionProps) {
               <button
                 type="button"
                 className="account-ui-primary-action"
-                disabled={view.transferDisabled}
+                disabled={view.transferDisabled || figures.spent}
                 onClick={() => void convert()}
               >
                 {conversionStatus === "submitting" ? "正在转入…" : "全部转入平台积分"}
               </button>
             </div>
+            {figures.spent && <p className="account-ui-muted">邀请积分余额尚未刷新，请点击“刷新”后再转入。</p>}
           </section>
           <section className="account-ui-card">
             <h3>奖励规则</h3>

@@ -135,6 +135,21 @@ describe("WithdrawSection", () => {
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 
+  it("offers the sum again only once a reload answered after a withdrawal went through", async () => {
+    const user = userEvent.setup();
+    const shown = props({ wechatBindStatus: { is_bound: true, is_configured: true } });
+    const view = render(<WithdrawSection {...shown} />);
+    const apply = screen.getByRole("button", { name: /^申请提现/ });
+    await user.click(apply);
+    await waitFor(() => expect(screen.getByText("积分提现申请已提交，等待后台审核。")).toBeInTheDocument());
+    // The reload after it failed: the rules on screen are the old ones.
+    expect(apply).toBeDisabled();
+    expect(screen.getByText("可提现余额尚未刷新，请点击“刷新”后再申请。")).toBeInTheDocument();
+    view.rerender(<WithdrawSection {...shown} rules={{ ...RULES }} />);
+    expect(apply).toBeEnabled();
+    expect(shown.onSubmitAll).toHaveBeenCalledTimes(1);
+  });
+
   it("hides the form for malformed rules but keeps the request list", () => {
     render(<WithdrawSection {...props({ rules: { ...RULES, can_apply: "yes" }, requests: [WAITING] })} />);
     expect(screen.getByRole("alert")).toHaveTextContent("提现规则数据格式无效，请刷新后重试。");

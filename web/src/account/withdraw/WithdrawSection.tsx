@@ -12,6 +12,7 @@ import {
   closeSectionAlert,
 } from "../centre/AccountUi";
 import { failureText, type UnsavedCheckSlot } from "../centre/settingsSections";
+import { useSpentFigures } from "../centre/useSpentFigures";
 import { useUnsavedCheck } from "../centre/useUnsavedCheck";
 import { formatLongTime, formatPoints } from "../format/accountFormats";
 import { makeQrImage } from "../qr/qrImage";
@@ -54,6 +55,7 @@ export function WithdrawSection(props: WithdrawSectionProps) {
   const [generating, setGenerating] = useState(false);
   const opener = useRef<HTMLElement | null>(null);
   const view = rulesView(rules, loading);
+  const figures = useSpentFigures(rules);
   const bound = wechatBindStatus?.is_bound === true;
   const configured = wechatBindStatus?.is_configured === true;
 
@@ -90,8 +92,10 @@ export function WithdrawSection(props: WithdrawSectionProps) {
   async function apply() {
     setMessage(null);
     onClearIssue();
+    const before = figures.current();
     try {
       await onSubmitAll(note.trim() === "" ? null : note.trim());
+      figures.settle(before);
       setNote("");
       setMessage({ kind: "notice", text: "积分提现申请已提交，等待后台审核。" });
     } catch (error) {
@@ -170,11 +174,12 @@ export function WithdrawSection(props: WithdrawSectionProps) {
               <button
                 type="submit"
                 className="account-ui-primary-action"
-                disabled={!view.canApply || !bound || submitting}
+                disabled={!view.canApply || !bound || submitting || figures.spent}
               >
                 {submitting ? "正在提交…" : `申请提现 ${formatPoints(view.balance)}`}
               </button>
             </div>
+            {figures.spent && <p className="account-ui-muted">可提现余额尚未刷新，请点击“刷新”后再申请。</p>}
             {!bound ? (
               <p className="account-ui-muted">请先绑定微信。</p>
             ) : (
