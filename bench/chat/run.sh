@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The streaming benchmarks (message list; mounted chat workspace): bundles each entry with the front end's bundler, then runs it under jsdom.
+# The chat benchmarks (a streaming reply in the message list and in the mounted chat workspace; opening a long conversation): bundles each entry with the front end's bundler, then runs it under jsdom.
 # The entry is copied beside the front end's packages so React resolves from web/node_modules.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -10,11 +10,13 @@ for file in "$here"/bench/chat/*.ts "$here"/bench/chat/*.tsx; do
   sed 's#"\.\./\.\./web/src/#"../../src/#' "$file" > "$work/$(basename "$file")"
 done
 cd "$here/web"
-for bench in ${BENCHES:-streamingBench workspaceBench}; do
-  # The workspace bench measures what the program runs: React's production build.
-  mode=""
-  [ "$bench" = workspaceBench ] && mode=production
-  BENCH_NODE_ENV="$mode" BENCH_ENTRY="$work/$bench.tsx" BENCH_OUT="$work/$bench" \
+for bench in ${BENCHES:-streamingBench workspaceBench openBench}; do
+  # All measure what the program runs: React's production build (the message list's with the
+  # Profiler's timings, for its re-render share).
+  profiling=""
+  [ "$bench" = streamingBench ] && profiling=1
+  # BENCH_REACT=development measures React's development build instead (checks and warnings included).
+  BENCH_NODE_ENV="${BENCH_REACT:-production}" BENCH_PROFILING="$profiling" BENCH_ENTRY="$work/$bench.tsx" BENCH_OUT="$work/$bench" \
     "$here/web/node_modules/.bin/rolldown" -c "$here/bench/chat/rolldown.config.mjs" >/dev/null
   node "$work/$bench/$bench.js"
 done

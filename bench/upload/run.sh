@@ -3,8 +3,4 @@
 # to the stand-in's sink in the real program: the time, and the memory of the program and its web and
 # network processes over idle. TESSARY_BENCH_QUICK=1: 32 MB, only to show that it still runs to the end.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/../.." && pwd)
-( cd "$here/e2e" && [ -d node_modules ] || npm ci --no-audit --no-fund >/dev/null )
-cd "$here/e2e"
-TESSARY_BUILD_DIR="${TESSARY_BUILD_DIR:-$here/build}" exec "$here/scripts/with-test-keyring.sh" \
-  npx vitest run --config "$here/bench/upload/vitest.config.ts" --reporter=dot --silent=false
+exec "$(dirname "$0")/../lib/vitest-in-program.sh" upload

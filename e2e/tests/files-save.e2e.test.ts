@@ -1,4 +1,4 @@
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { beforeEach, describe, expect, it } from "vitest";
 
@@ -92,5 +92,29 @@ describe("saving a conversation file where the user chooses", () => {
     expect(await writeThroughShell(browser, sibling)).toMatch(/^forbidden path: /);
     expect(existsSync(sibling)).toBe(false);
     expect(await writeThroughShell(browser, chosen)).toBe("written");
+
+    // A name longer than the file system takes, or a folder's own name: said so the user can act on it.
+    const folder = join(downloads, "已有文件夹");
+    mkdirSync(folder);
+    const feedback = () =>
+      browser
+        .$(".artifact-save-feedback")
+        .getText()
+        .catch(() => "");
+    for (const [path, lead] of [
+      [join(downloads, `${"长".repeat(100)}.csv`), "名称太长，请换一个较短的名称。"],
+      [folder, "这个名称已是一个文件夹，请换一个名称。"],
+    ] as const) {
+      portal.answerSave({ path });
+      await clickFromPage(browser, await shown(browser, 'button[aria-label="下载 table.csv"]'));
+      await browser.waitUntil(async () => (await feedback()).includes(lead), {
+        timeout: 20_000,
+        timeoutMsg: `no "${lead}": ${await feedback()}`,
+      });
+      // The system's own text may follow, as detail after what to do.
+      const text = await feedback();
+      expect(text.indexOf(lead)).toBeLessThan(text.indexOf("（") === -1 ? Infinity : text.indexOf("（"));
+    }
+    expect(existsSync(join(downloads, `${"长".repeat(100)}.csv`))).toBe(false);
   });
 });

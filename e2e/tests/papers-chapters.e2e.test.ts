@@ -1,4 +1,4 @@
-import { readFileSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
@@ -35,12 +35,34 @@ describe("exporting a paper to Word where the user chooses", () => {
     await readerShowsVersion(browser, "v1 · 当前版本");
 
     const chosen = join(downloads, "我的论文 v1.docx");
+    const exportWord = async () => {
+      await (await shown(browser, "button=导出 Word")).click();
+      await shown(browser, "h3=导出前请核查论文");
+      await clickFromPage(browser, await shown(browser, "button=确认导出"));
+    };
+    // A download that is no Word package is never written under the chosen name, nor called saved.
+    for (const [body, problem] of [
+      ["<!DOCTYPE html><html><body><h1>502 Bad Gateway</h1></body></html>", "下载的内容不是 Word 文档"],
+      ["", "下载的内容为空"],
+    ]) {
+      await control("faults", {
+        method: "POST",
+        path: "re:^/api/papers/[^/]+/artifacts/[^/]+/word-download$",
+        status: 200,
+        body,
+        headers: { "Content-Type": "text/html; charset=utf-8" },
+      });
+      await exportWord();
+      await bodyShows(browser, `Word 文件未保存：${problem}，请重新导出。`);
+      expect(await browser.$("strong=Word 已保存").isExisting()).toBe(false);
+      expect(existsSync(chosen)).toBe(false);
+    }
+
     portal.answerSave({ path: chosen });
-    await (await shown(browser, "button=导出 Word")).click();
-    await shown(browser, "h3=导出前请核查论文");
-    await clickFromPage(browser, await shown(browser, "button=确认导出"));
-    const [request] = await portal.waitForSaveRequests(1);
-    expect(request).toMatchObject({ currentName: "导出用的队列研究_v1.docx", currentFolder: downloads });
+    await exportWord();
+    const requests = await portal.waitForSaveRequests(1);
+    expect(requests, "the dialog opened for a download that was no Word package").toHaveLength(1);
+    expect(requests[0]).toMatchObject({ currentName: "导出用的队列研究_v1.docx", currentFolder: downloads });
     await bodyShows(browser, "Word 已保存");
     await bodyShows(browser, `保存位置：${chosen}`);
     const saved = readFileSync(chosen);

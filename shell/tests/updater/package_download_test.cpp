@@ -27,6 +27,32 @@ class PackageDownload : public ::testing::Test {
 
   bool directory_empty() const { return fs::is_empty(directory_); }
 
+  static std::size_t heap_in_use() { return mallinfo2().uordblks; }
+
+  struct Download {
+    Result<PackageFile> package;
+    std::size_t heap_growth;  // the most the heap grew while the body arrived
+  };
+
+  // Serves `body` in 64 KiB chunks and downloads it into the fixture's folder under `bound`.
+  Download download_chunked(const std::string& body, std::size_t bound) {
+    testing::ScriptedServer server([&](const HttpRequest&) {
+      HttpResponse response;
+      response.body = body;
+      response.chunked = true;
+      response.piece_size = 64 << 10;
+      return response;
+    });
+    TransferRules rules;
+    rules.allow_loopback_http = true;
+    const std::size_t before = heap_in_use();
+    std::size_t peak = before;
+    DownloadObserver observer;
+    observer.progress = [&](std::size_t) { peak = std::max(peak, heap_in_use()); };
+    auto package = download_package(server.url("/package"), rules, observer, directory_.string(), bound);
+    return {std::move(package), peak - before};
+  }
+
   fs::path directory_;
 };
 
@@ -36,27 +62,12 @@ std::string body_of(std::size_t size) {
   return body;
 }
 
-std::size_t heap_in_use() { return mallinfo2().uordblks; }
-
 TEST_F(PackageDownload, KeepsTheBodyInAFileWhoseBytesAreTheBody) {
   const std::string body = body_of(24 * kMiB);
-  testing::ScriptedServer server([&](const HttpRequest&) {
-    HttpResponse response;
-    response.body = body;
-    response.chunked = true;
-    response.piece_size = 64 << 10;
-    return response;
-  });
-  TransferRules rules;
-  rules.allow_loopback_http = true;
-  const std::size_t before = heap_in_use();
-  std::size_t peak = before;
-  DownloadObserver observer;
-  observer.progress = [&](std::size_t) { peak = std::max(peak, heap_in_use()); };
-  auto package = download_package(server.url("/package"), rules, observer, directory_.string(), 64 * kMiB);
+  auto [package, growth] = download_chunked(body, 64 * kMiB);
   ASSERT_TRUE(package) << package.error();
   // A few curl buffers at most, never the 24 MiB body.
-  EXPECT_LT(peak - before, 4 * kMiB);
+  EXPECT_LT(growth, 4 * kMiB);
   const auto bytes = package->bytes();
   ASSERT_EQ(bytes.size(), body.size());
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), reinterpret_cast<const std::uint8_t*>(body.data())));
@@ -64,23 +75,10 @@ TEST_F(PackageDownload, KeepsTheBodyInAFileWhoseBytesAreTheBody) {
 }
 
 TEST_F(PackageDownload, StopsAnEndlessBodyAtTheBoundWithoutHoldingIt) {
-  testing::ScriptedServer server([&](const HttpRequest&) {
-    HttpResponse response;
-    response.body = body_of(40 * kMiB);
-    response.chunked = true;
-    response.piece_size = 64 << 10;
-    return response;
-  });
-  TransferRules rules;
-  rules.allow_loopback_http = true;
-  const std::size_t before = heap_in_use();
-  std::size_t peak = before;
-  DownloadObserver observer;
-  observer.progress = [&](std::size_t) { peak = std::max(peak, heap_in_use()); };
-  auto package = download_package(server.url("/package"), rules, observer, directory_.string(), 8 * kMiB);
+  auto [package, growth] = download_chunked(body_of(40 * kMiB), 8 * kMiB);
   ASSERT_FALSE(package);
   EXPECT_EQ(package.error(), "the update package is larger than 8 MiB");
-  EXPECT_LT(peak - before, 4 * kMiB);
+  EXPECT_LT(growth, 4 * kMiB);
   EXPECT_TRUE(directory_empty());
 }
 

@@ -6,6 +6,7 @@ import { ApiError } from "../../api/apiError";
 import type { ConversationDetail } from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import { createRunState } from "../../runs/protocol/runState";
+import { liveActivity } from "../../runs/testing/fakeConversationStore";
 import { FakeScheduler } from "../../runs/testing/fakeScheduler";
 import { makeConversation, makeRun, makeTask } from "../testing/conversation";
 import { createPaperRuntime, type PaperRuntime } from "../paperRuntime";
@@ -159,18 +160,7 @@ describe("the chat workspace's paper entry", () => {
       [makeTask({ status: taskStatus, plan_steps: steps })],
       [makeRun({ status: runStatus })],
     );
-    const activity: ConversationActivity = {
-      runId: "r1",
-      phase: "following",
-      stage: null,
-      statusText: null,
-      progressEntries: [],
-      tools: [],
-      researchPlan: null,
-      researchPlanIssue: null,
-      planChanges: [],
-    };
-    render(<Workspace runtime={runtime} flow={flowFake()} detail={detail} activity={activity} />);
+    render(<Workspace runtime={runtime} flow={flowFake()} detail={detail} activity={liveActivity("r1")} />);
     const panel = document.querySelector("section.task-panel") as HTMLElement;
     expect(within(panel).queryByRole("button", { name: "停止" }) !== null).toBe(stop);
   });

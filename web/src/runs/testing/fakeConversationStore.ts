@@ -96,9 +96,9 @@ export class FakeConversationStore extends StoreBase<ConversationRuntimeSnapshot
 }
 
 /** A run's activity as the store shows it while the run is followed. */
-function liveActivity(): ConversationActivity {
+export function liveActivity(runId: string | null = null): ConversationActivity {
   return {
-    runId: null,
+    runId,
     phase: "following",
     stage: null,
     statusText: null,

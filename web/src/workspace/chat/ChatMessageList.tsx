@@ -2,14 +2,14 @@ import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useStat
 
 import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
-import { buildMessageSlots } from "../../runs/view/messageSlots";
-import type { ConversationFile, ConversationFiles, MessageSlot, SuggestedAction } from "../../runs/view/types";
+import type { ConversationFile, ConversationFiles, SuggestedAction } from "../../runs/view/types";
 import { AssistantTurnRow, type AssistantTurnRowProps } from "../chrome/AssistantTurnRow";
-import { groupRequestProcess } from "../chrome/groupRequestProcess";
+import type { GroupedRow } from "../chrome/groupRequestProcess";
 import type { ProgressOpenState } from "../chrome/progressOpenReducer";
 import type { PreviewLoader } from "../chrome/questionAttachments";
 import type { ReadRunHistory } from "../../ui/agent/useRunHistory";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
+import { messageRowsOf, type MessageRows } from "./messageRows";
 import { heldResultOf } from "./resultDelivery";
 
 export interface ChatMessageListProps {
@@ -44,14 +44,25 @@ export interface ChatMessageListProps {
 }
 
 const NO_FILES: readonly ConversationFile[] = [];
+const NO_ROWS: readonly GroupedRow[] = [];
 /** Rows are drawn in blocks: a delta re-renders the block of its row, the others are compared and kept. */
 const BLOCK_ROWS = 40;
 
 function sameProps(a: object, b: object): boolean {
   const left = a as Record<string, unknown>;
   const right = b as Record<string, unknown>;
-  const keys = Object.keys(left);
-  return keys.length === Object.keys(right).length && keys.every((key) => left[key] === right[key]);
+  let count = 0;
+  for (const key in left) {
+    if (left[key] !== right[key]) return false;
+    count += 1;
+  }
+  for (const _ in right) count -= 1;
+  return count === 0;
+}
+
+/** Row props are kept while a row's inputs are the same, so blocks compare their rows by identity. */
+function sameRows(a: readonly AssistantTurnRowProps[], b: readonly AssistantTurnRowProps[]): boolean {
+  return a === b || (a.length === b.length && a.every((row, index) => row === b[index]));
 }
 
 const RowBlock = memo(
@@ -64,8 +75,7 @@ const RowBlock = memo(
       </>
     );
   },
-  (before, after) =>
-    before.rows.length === after.rows.length && before.rows.every((row, index) => sameProps(row, after.rows[index]!)),
+  (before, after) => sameRows(before.rows, after.rows),
 );
 
 /** Longer conversations draw only the blocks near the visible part of the canvas. */
@@ -75,7 +85,9 @@ const DRAW_AHEAD = "1200px 0px";
 
 /** A row's height before it was ever drawn: a guess from the length of its text. */
 function estimatedHeight(row: AssistantTurnRowProps): number {
-  const lines = Math.ceil(row.message.content.length / 48) + (row.message.content.match(/\n/g)?.length ?? 0);
+  const text = row.message.content;
+  let lines = Math.ceil(text.length / 48);
+  for (let at = text.indexOf("\n"); at >= 0 && lines < 2000; at = text.indexOf("\n", at + 1)) lines += 1;
   return 56 + 26 * Math.min(lines, 2000);
 }
 
@@ -88,71 +100,75 @@ function canvasOf(element: HTMLElement): HTMLElement | null {
  * whose rows keep their message ids (so a reply can be found and scrolled to). When a block above
  * the visible part changes height, the canvas scrolls by as much, so what the user reads stays put.
  */
-function WindowedBlock({
-  rows,
-  keep,
-  heights,
-}: {
-  rows: readonly AssistantTurnRowProps[];
-  keep: boolean;
-  heights: Map<number, number>;
-}) {
-  const ref = useRef<HTMLDivElement>(null);
-  const [near, setNear] = useState(false);
-  const drawn = keep || near;
-  const heightBefore = useRef(0);
+const WindowedBlock = memo(
+  function WindowedBlock({
+    rows,
+    keep,
+    heights,
+  }: {
+    rows: readonly AssistantTurnRowProps[];
+    keep: boolean;
+    heights: Map<number, number>;
+  }) {
+    const ref = useRef<HTMLDivElement>(null);
+    const [near, setNear] = useState(false);
+    const drawn = keep || near;
+    const heightBefore = useRef(0);
 
-  useEffect(() => {
-    const element = ref.current;
-    if (!element || typeof IntersectionObserver === "undefined") {
-      setNear(true);
-      return;
-    }
-    const observer = new IntersectionObserver(
-      (entries) => {
-        const entry = entries.at(-1);
-        if (!entry) return;
-        if (!entry.isIntersecting) {
-          for (const row of element.querySelectorAll<HTMLElement>("[data-message-id]")) {
-            heights.set(Number(row.dataset.messageId), row.getBoundingClientRect().height);
+    useEffect(() => {
+      const element = ref.current;
+      if (!element || typeof IntersectionObserver === "undefined") {
+        setNear(true);
+        return;
+      }
+      const observer = new IntersectionObserver(
+        (entries) => {
+          const entry = entries.at(-1);
+          if (!entry) return;
+          if (!entry.isIntersecting) {
+            for (const row of element.querySelectorAll<HTMLElement>("[data-message-id]")) {
+              heights.set(Number(row.dataset.messageId), row.getBoundingClientRect().height);
+            }
           }
-        }
-        heightBefore.current = element.getBoundingClientRect().height;
-        setNear(entry.isIntersecting);
-      },
-      { root: canvasOf(element), rootMargin: DRAW_AHEAD },
+          heightBefore.current = element.getBoundingClientRect().height;
+          setNear(entry.isIntersecting);
+        },
+        { root: canvasOf(element), rootMargin: DRAW_AHEAD },
+      );
+      observer.observe(element);
+      return () => observer.disconnect();
+    }, [heights]);
+
+    useLayoutEffect(() => {
+      const element = ref.current;
+      const canvas = element && canvasOf(element);
+      if (!element || !canvas) return;
+      const box = element.getBoundingClientRect();
+      const change = box.height - heightBefore.current;
+      if (change !== 0 && box.bottom <= canvas.getBoundingClientRect().top) canvas.scrollTop += change;
+    }, [drawn]);
+
+    return (
+      <div ref={ref} className="tsw-row-block">
+        {drawn ? (
+          <RowBlock rows={rows} />
+        ) : (
+          rows.map((row) => (
+            <div
+              key={row.message.id}
+              className="tsw-row-stand-in"
+              data-message-id={row.message.id}
+              tabIndex={-1}
+              style={{ height: heights.get(row.message.id) ?? estimatedHeight(row) }}
+            />
+          ))
+        )}
+      </div>
     );
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, [heights]);
-
-  useLayoutEffect(() => {
-    const element = ref.current;
-    const canvas = element && canvasOf(element);
-    if (!element || !canvas) return;
-    const box = element.getBoundingClientRect();
-    const change = box.height - heightBefore.current;
-    if (change !== 0 && box.bottom <= canvas.getBoundingClientRect().top) canvas.scrollTop += change;
-  }, [drawn]);
-
-  return (
-    <div ref={ref} className="tsw-row-block">
-      {drawn ? (
-        <RowBlock rows={rows} />
-      ) : (
-        rows.map((row) => (
-          <div
-            key={row.message.id}
-            className="tsw-row-stand-in"
-            data-message-id={row.message.id}
-            tabIndex={-1}
-            style={{ height: heights.get(row.message.id) ?? estimatedHeight(row) }}
-          />
-        ))
-      )}
-    </div>
-  );
-}
+  },
+  (before, after) =>
+    before.keep === after.keep && before.heights === after.heights && sameRows(before.rows, after.rows),
+);
 
 /** The list as it was while no file changed: a delta rebuilds the files but must not redraw every row. */
 function useStableFiles(files: readonly ConversationFile[]): readonly ConversationFile[] {
@@ -162,12 +178,22 @@ function useStableFiles(files: readonly ConversationFile[]): readonly Conversati
   return held.current;
 }
 
-function slotsOf(detail: ConversationDetail): { slots: MessageSlot[] } | { error: string } {
+function rowsOf(detail: ConversationDetail, before: MessageRows | null): MessageRows | { error: string } {
   try {
-    return { slots: buildMessageSlots(detail) };
+    return messageRowsOf(detail, before);
   } catch (error) {
     return { error: error instanceof Error ? error.message : String(error) };
   }
+}
+
+/**
+ * The rows as built for the render before, and their props and blocks: a delta changes one row, so
+ * the others keep their props objects and their blocks stay the same arrays (compared by identity).
+ */
+interface DrawnRows {
+  rows: MessageRows | null;
+  items: readonly AssistantTurnRowProps[];
+  blocks: readonly (readonly AssistantTurnRowProps[])[];
 }
 
 /**
@@ -202,7 +228,8 @@ function useStickToBottom() {
 /** The rows of a conversation: one per message slot after the request-process grouping. */
 export function ChatMessageList(props: ChatMessageListProps) {
   const { detail, activity, activeMessageId, progress, files } = props;
-  const built = useMemo(() => slotsOf(detail), [detail]);
+  const drawn = useRef<DrawnRows>({ rows: null, items: [], blocks: [] });
+  const built = useMemo(() => rowsOf(detail, drawn.current.rows), [detail]);
   const decorateTask = props.decorateTask;
   const tasksByAssistant = useMemo(
     () =>
@@ -220,10 +247,7 @@ export function ChatMessageList(props: ChatMessageListProps) {
     [files],
   );
   const sourceFiles = useStableFiles(files?.sources ?? NO_FILES);
-  const rows = useMemo(
-    () => ("slots" in built ? groupRequestProcess(built.slots.map((slot) => slot.message)) : []),
-    [built],
-  );
+  const rows = "rows" in built ? built.rows : NO_ROWS;
   const { onUnlockResult, onRecharge, visible = true } = props;
   const deliveryCards = useMemo(() => {
     const cards = new Map<number, ReactNode>();
@@ -246,9 +270,10 @@ export function ChatMessageList(props: ChatMessageListProps) {
   const onOpenFiles = props.onOpenFiles;
   const openFiles = useCallback((messageId: number) => onOpenFiles(messageId), [onOpenFiles]);
 
-  const items: AssistantTurnRowProps[] = rows.map(({ message, processEntries }) => {
+  const before = drawn.current;
+  const items: AssistantTurnRowProps[] = rows.map(({ message, processEntries }, index) => {
     const task = tasksByAssistant.get(message.id) ?? null;
-    return {
+    const row: AssistantTurnRowProps = {
       message,
       task,
       onRegenerate: props.onRegenerate,
@@ -271,13 +296,23 @@ export function ChatMessageList(props: ChatMessageListProps) {
       onOpenFiles: openFiles,
       deliveryCard: deliveryCards.get(message.id),
     };
+    const held = before.items[index];
+    return held && held.message === message && sameProps(held, row) ? held : row;
   });
-  const blocks: AssistantTurnRowProps[][] = [];
-  for (let start = 0; start < items.length; start += BLOCK_ROWS) blocks.push(items.slice(start, start + BLOCK_ROWS));
+  const blocks: (readonly AssistantTurnRowProps[])[] = [];
+  for (let start = 0; start < items.length; start += BLOCK_ROWS) {
+    const block = items.slice(start, start + BLOCK_ROWS);
+    const held = before.blocks[blocks.length];
+    blocks.push(held && sameRows(held, block) ? held : block);
+  }
+  useLayoutEffect(() => {
+    drawn.current = { rows: "rows" in built ? built : null, items, blocks };
+  });
 
   const heights = useRef(new Map<number, number>()).current;
   const listRef = useStickToBottom();
   const windowed = blocks.length >= WINDOWED_FROM_BLOCKS;
+  const keptBlocks = (blocks.at(-1)?.length ?? 0) < BLOCK_ROWS / 2 ? 2 : 1;
   const highlighted = props.highlightedMessageId;
 
   if ("error" in built) {
@@ -295,8 +330,8 @@ export function ChatMessageList(props: ChatMessageListProps) {
             key={index}
             rows={block}
             heights={heights}
-            // The last blocks hold the newest rows and a streaming reply; a located reply is drawn too.
-            keep={index >= blocks.length - 2 || block.some((row) => row.message.id === highlighted)}
+            // The newest rows (a screenful at least) and a streaming reply are drawn, and a located reply.
+            keep={index >= blocks.length - keptBlocks || block.some((row) => row.message.id === highlighted)}
           />
         ) : (
           <RowBlock key={index} rows={block} />

@@ -15,8 +15,10 @@ function groupOf(message: ConversationMessage): string | null {
   return typeof group === "string" && group !== "" ? group : typeof group === "number" ? String(group) : null;
 }
 
-const isProcess = (message: ConversationMessage) =>
+/** A clarification question or answer of a request (folded into the request's reply). */
+export const isProcessMessage = (message: ConversationMessage) =>
   message.presentation === "request_process" && groupOf(message) !== null;
+const isProcess = isProcessMessage;
 const isReply = (message: ConversationMessage) =>
   message.role === "assistant" && message.presentation !== "request_process" && message.presentation !== "paper_status";
 

@@ -1,0 +1,56 @@
+import type { ConversationDetail, ConversationMessage, TaskRecord } from "../../runs/protocol/records";
+import { buildMessageSlots } from "../../runs/view/messageSlots";
+import { groupRequestProcess, isProcessMessage, type GroupedRow } from "../chrome/groupRequestProcess";
+
+/** The rows of a conversation and the messages and tasks they were built from. */
+export interface MessageRows {
+  messages: readonly ConversationMessage[];
+  tasks: readonly TaskRecord[];
+  rows: readonly GroupedRow[];
+}
+
+/** Past this many changed messages the rows are built again from the start. */
+const PATCHED_AT_MOST = 8;
+
+/** Whether a message changed only in what its own row shows (a reply's text, thought, files). */
+function sameShape(before: ConversationMessage, after: ConversationMessage): boolean {
+  return (
+    before.id === after.id &&
+    before.role === after.role &&
+    before.presentation === after.presentation &&
+    before.process_group === after.process_group &&
+    !isProcessMessage(before) &&
+    !isProcessMessage(after)
+  );
+}
+
+/**
+ * A streamed delta changes one message, yet folding retries and request questions reads them all.
+ * When the tasks are the same and the changed messages keep their place in the folding, the rows
+ * before are kept and only the changed messages are swapped in; otherwise they are built anew.
+ * Throws as `buildMessageSlots` does for an invalid retry chain.
+ */
+export function messageRowsOf(detail: ConversationDetail, before: MessageRows | null): MessageRows {
+  const { messages, tasks } = detail;
+  if (before && before.messages === messages && before.tasks === tasks) return before;
+  if (before && before.tasks === tasks && before.messages.length === messages.length) {
+    const swapped = new Map<ConversationMessage, ConversationMessage>();
+    let fits = true;
+    for (let i = 0; i < messages.length && fits; i++) {
+      const was = before.messages[i]!;
+      const now = messages[i]!;
+      if (was === now) continue;
+      fits = swapped.size < PATCHED_AT_MOST && sameShape(was, now);
+      swapped.set(was, now);
+    }
+    if (fits) {
+      const rows = before.rows.map((row) => {
+        const now = swapped.get(row.message);
+        return now ? { ...row, message: now } : row;
+      });
+      return { messages, tasks, rows };
+    }
+  }
+  const slots = buildMessageSlots(detail);
+  return { messages, tasks, rows: groupRequestProcess(slots.map((slot) => slot.message)) };
+}
