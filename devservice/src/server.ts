@@ -142,6 +142,7 @@ export class DevService {
   private async answer(ctx: Ctx, search: string): Promise<Reply> {
     const fault = takeFault(ctx.state.faults, ctx.method, ctx.path, search);
     if (fault) {
+      if (fault.hold) await ctx.state.holdCall();
       if (fault.delayMs > 0) await sleep(fault.delayMs);
       if (fault.status !== null && !fault.after) return this.faultReply(ctx, fault);
     }

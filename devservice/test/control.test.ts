@@ -115,12 +115,34 @@ describe("faults", () => {
     assert.equal((await receiptsNow()).find((r) => r.path === "/api/skills")!.abandoned, false);
   });
 
+  it("holds a call until it is released, then answers as the rest of the fault says", async () => {
+    await h.control("faults", { path: "/api/wallet", hold: true, status: 503 });
+    await h.control("faults", { path: "/api/skills", hold: true });
+    const wallet = h.call("GET", "/api/wallet", { token });
+    const skills = h.call("GET", "/api/skills", { token });
+    const held = async () => (await h.control("state", undefined, "GET")).held as number;
+    while ((await held()) < 2) await new Promise((r) => setTimeout(r, 10));
+    assert.deepEqual(await h.control("release-held"), { ok: true, released: 2 });
+    assert.deepEqual([(await wallet).status, (await skills).status, await held()], [503, 200, 0]);
+  });
+
+  it("reset lets held calls go on", async () => {
+    await h.control("faults", { path: "/api/skills", hold: true });
+    const skills = h.call("GET", "/api/skills", { token });
+    while (((await h.control("state", undefined, "GET")).held as number) < 1) {
+      await new Promise((r) => setTimeout(r, 10));
+    }
+    await h.control("reset");
+    assert.equal((await skills).status, 200);
+  });
+
   for (const bad of [
     {},
     { path: "/x" },
     { path: "/x", status: 42 },
     { path: "re:(", status: 500 },
     { path: "/x", status: 500, count: 0 },
+    { path: "/x", hold: "yes" },
   ]) {
     it(`refuses the fault ${JSON.stringify(bad)}`, async () => {
       assert.equal((await h.json("POST", "/__control/faults", { body: bad })).status, 422);

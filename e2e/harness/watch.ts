@@ -19,7 +19,9 @@ export type WatchName =
   /** A reply counting its running time ("已运行 …") while the status slot offers no "停止". */
   | "runningWithoutStop"
   /** "任务进行中" in the status slot after it had named the run "研究进行中". */
-  | "researchCalledTask";
+  | "researchCalledTask"
+  /** More than one decision card ("需求确认") in the window at once. */
+  | "decisionTwice";
 
 export interface WatchOptions {
   /** The question "questionTwice" counts. */
@@ -81,6 +83,10 @@ export async function watchPage(browser: Browser, names: WatchName[], options: W
           const text = statusText();
           if (text.includes("研究进行中")) researchNamed = true;
           return researchNamed && text.includes("任务进行中") ? text : null;
+        },
+        decisionTwice: () => {
+          const cards = document.querySelectorAll("section.request-decision-card").length;
+          return cards > 1 ? `${cards} decision cards` : null;
         },
         lastResultIssue: () => {
           const issue = document.querySelector(".composer-operation-issue");

@@ -32,7 +32,9 @@ export function parseFault(body: Record<string, unknown>): Fault {
   if (typeof delayMs !== "number" || !Number.isFinite(delayMs) || delayMs < 0 || delayMs > 600_000) {
     throw new HttpError(422, "delayMs must be between 0 and 600000");
   }
-  if (status === null && delayMs === 0) throw new HttpError(422, "a fault needs a status or a delay");
+  const hold = body.hold ?? false;
+  if (typeof hold !== "boolean") throw new HttpError(422, "hold must be a boolean");
+  if (status === null && delayMs === 0 && !hold) throw new HttpError(422, "a fault needs a status, a delay or a hold");
   const after = body.after ?? false;
   if (typeof after !== "boolean") throw new HttpError(422, "after must be a boolean");
   if (after && status === null) throw new HttpError(422, "an after fault needs a status");
@@ -55,6 +57,7 @@ export function parseFault(body: Record<string, unknown>): Fault {
     delayMs,
     hits: 0,
     after,
+    hold,
   };
 }
 

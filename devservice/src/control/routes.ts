@@ -29,6 +29,8 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
     return json({ ok: true, pending: ctx.state.faults.length });
   });
 
+  router.public("POST", "/__control/release-held", (ctx) => json({ ok: true, released: ctx.state.releaseHeld() }));
+
   router.public("DELETE", "/__control/faults", (ctx) => {
     ctx.state.faults = [];
     return json({ ok: true });
@@ -273,6 +275,7 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
         word_exports: p.wordExports.length,
       })),
       faults: s.faults,
+      held: s.heldCount,
       nextRunScript: s.nextRunScript,
       persistentRunScript: s.persistentRunScript,
       updatePolicy: s.updatePolicy,

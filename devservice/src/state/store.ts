@@ -30,6 +30,8 @@ export interface Fault {
   hits: number;
   /** The route runs first; then its answer is replaced (or the connection dropped). */
   after: boolean;
+  /** The call waits until the control API releases it, then goes on as the rest of the fault says. */
+  hold: boolean;
 }
 
 /** One request as the service received it; `port` is the client's end of the connection. */
@@ -116,6 +118,8 @@ export class ServiceState {
   readonly papers = new Map<number, PaperSpace>();
   nextPaperScript: PaperScript | null = null;
   faults: Fault[] = [];
+  /** Calls held by a fault, each waiting for its release. */
+  private readonly held: (() => void)[] = [];
   readonly receipts: Receipt[] = [];
   private readonly inFlight = new Map<string, number>();
   nextRunScript: RunScript | null = null;
@@ -312,7 +316,24 @@ export class ServiceState {
     return n;
   }
 
+  /** Waits until `releaseHeld` (or the end of this state). */
+  holdCall(): Promise<void> {
+    return new Promise((resolve) => this.held.push(resolve));
+  }
+
+  get heldCount(): number {
+    return this.held.length;
+  }
+
+  /** Lets every held call go on; answers how many there were. */
+  releaseHeld(): number {
+    const released = this.held.splice(0);
+    for (const release of released) release();
+    return released.length;
+  }
+
   dispose(): void {
+    this.releaseHeld();
     for (const run of this.runs.values()) run.dispose();
     for (const paper of this.papers.values()) paper.dispose();
   }
