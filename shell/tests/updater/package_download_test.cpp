@@ -1,9 +1,17 @@
 // The package goes to a temporary file as it arrives: what a download holds in memory does not grow
 // with the body, and no file is left behind whether it succeeds or is refused.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+// psapi.h needs windows.h first.
+#include <psapi.h>
+#else
 #include <malloc.h>
+#endif
 
 #include <filesystem>
+#include <random>
 
 #include "scripted_server.h"
 #include "update_transfer.h"
@@ -20,14 +28,23 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 class PackageDownload : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = fs::temp_directory_path() / ("package-download-" + std::to_string(::getpid()));
+    directory_ = fs::temp_directory_path() / ("package-download-" + std::to_string(std::random_device()()));
     fs::create_directories(directory_);
   }
   void TearDown() override { fs::remove_all(directory_); }
 
   bool directory_empty() const { return fs::is_empty(directory_); }
 
+#ifdef _WIN32
+  // The process's private memory: the heap and anything else the download might hold.
+  static std::size_t heap_in_use() {
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+    return counters.PrivateUsage;
+  }
+#else
   static std::size_t heap_in_use() { return mallinfo2().uordblks; }
+#endif
 
   struct Download {
     Result<PackageFile> package;
@@ -63,14 +80,20 @@ std::string body_of(std::size_t size) {
 }
 
 TEST_F(PackageDownload, KeepsTheBodyInAFileWhoseBytesAreTheBody) {
-  const std::string body = body_of(24 * kMiB);
-  auto [package, growth] = download_chunked(body, 64 * kMiB);
-  ASSERT_TRUE(package) << package.error();
-  // A few curl buffers at most, never the 24 MiB body.
-  EXPECT_LT(growth, 4 * kMiB);
-  const auto bytes = package->bytes();
-  ASSERT_EQ(bytes.size(), body.size());
-  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), reinterpret_cast<const std::uint8_t*>(body.data())));
+  {
+    const std::string body = body_of(24 * kMiB);
+    auto [package, growth] = download_chunked(body, 64 * kMiB);
+    ASSERT_TRUE(package) << package.error();
+    // A few curl buffers at most, never the 24 MiB body.
+    EXPECT_LT(growth, 4 * kMiB);
+    const auto bytes = package->bytes();
+    ASSERT_EQ(bytes.size(), body.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), reinterpret_cast<const std::uint8_t*>(body.data())));
+#ifndef _WIN32
+    EXPECT_TRUE(directory_empty()) << "the file never has a name";
+#endif
+  }
+  // Windows names the file while it is open and deletes it with its handle.
   EXPECT_TRUE(directory_empty());
 }
 

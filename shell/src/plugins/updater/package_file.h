@@ -30,10 +30,11 @@ class PackageFile {
   std::span<const std::uint8_t> bytes() const;
 
  private:
-  explicit PackageFile(int fd) : fd_(fd) {}
+  // A descriptor on Linux, a HANDLE on Windows; -1 is none on both.
+  explicit PackageFile(std::intptr_t file) : file_(file) {}
   void release();
 
-  int fd_ = -1;
+  std::intptr_t file_ = -1;
   std::uint64_t size_ = 0;
   void* map_ = nullptr;
 };

@@ -15,7 +15,9 @@
 #include "platform/known_folders.h"
 #include "platform/process_launcher.h"
 #include "platform/system_open.h"
+#ifndef _WIN32
 #include "program_replacement.h"
+#endif
 #include "update_manifest.h"
 #include "update_resources.h"
 #include "update_transfer.h"
@@ -185,6 +187,7 @@ class UpdaterPlugin final : public framework::Plugin {
 #endif
   }
 
+#ifdef _WIN32
   void hand_over(const std::string& url, std::shared_ptr<const updater::PackageFile> file, Responder responder,
                  AppHandle& app) {
     const auto kind = updater::installer_kind(url);
@@ -198,6 +201,7 @@ class UpdaterPlugin final : public framework::Plugin {
         std::move(responder), app);
   }
 
+#else
   void replace_program(std::shared_ptr<const updater::PackageFile> file, Responder responder, AppHandle& app) {
     std::string target = options_.program_path;
     if (target.empty()) {
@@ -227,6 +231,7 @@ class UpdaterPlugin final : public framework::Plugin {
         },
         std::move(responder), app);
   }
+#endif
 
   // Runs the installation off the main thread; on success answers the page, then the program exits.
   void finish_install(std::function<Status()> work, Responder responder, AppHandle& app) {
