@@ -74,7 +74,22 @@ export async function openChattedConversation(browser: Browser, title: string, w
 /** Header "生成论文" → dialog → template and topic → "继续". */
 export async function startPaperFromDialog(browser: Browser, topic: string, template = "临床研究论著") {
   await (await shown(browser, "button.paper-entry-button=生成论文")).click();
-  const dialog = await shown(browser, "div.paper-setup-popover");
+  const dialog = browser.$("div.paper-setup-popover");
+  try {
+    await dialog.waitForDisplayed({ timeout: 60_000 });
+  } catch (error) {
+    // Seen once under heavy load and not reproduced: keep what the window held when the dialog never came.
+    await saveShot(browser, "paper-setup-never-opened");
+    const state = await browser.execute(() => {
+      const entry = document.querySelector("button.paper-entry-button");
+      return JSON.stringify({
+        entry: entry && { text: entry.textContent, pressed: entry.getAttribute("aria-pressed") },
+        decisionCards: document.querySelectorAll("section.request-decision-card").length,
+        footer: document.querySelector("footer.tsw-composer-wrap")?.textContent?.slice(0, 300),
+      });
+    });
+    throw new Error(`the paper setup dialog never opened; the window held ${state}`, { cause: error });
+  }
   const select = dialog.$("select");
   await browser.waitUntil(async () => (await select.$$("option").length) > 1, { timeout: 20_000 });
   await saveShot(browser, "paper-01-setup-dialog");
