@@ -13,7 +13,7 @@ import type { ConversationDetail, ConversationMessage, RunRecord } from "../../w
 import type { ConversationActivity } from "../../web/src/runs/store/runtimeTypes";
 import { PaperRuntime, type PaperPorts } from "../../web/src/paper/paperRuntime";
 import { IdleRequestClient } from "../../web/src/test/idleRequestClient";
-import { ChatWorkspace } from "../../web/src/workspace/chat/ChatWorkspace";
+import { ChatWorkspaceSlot } from "../../web/src/app/frame/workspaceSlots";
 import { AT, message as messageRecord, runRecord } from "../../web/src/runs/testing/fixtures";
 import { fmt, mean, median } from "./figures";
 import { markdownOf } from "./markdownText";
@@ -81,7 +81,7 @@ const requestClient = new IdleRequestClient();
 function Workspace({ store }: { store: BenchStore }) {
   const snapshot = useSyncExternalStore(store.subscribe, store.getSnapshot);
   return (
-    <ChatWorkspace
+    <ChatWorkspaceSlot
       userId={3}
       schoolId={null}
       runtime={store}
