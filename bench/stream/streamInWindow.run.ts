@@ -140,21 +140,18 @@ it("streams replies into the window", async () => {
     await browser.setTimeout({ script: 900_000 });
     await startSignedOut(browser);
     await signInWithSchool(browser);
-    const rows: string[] = [];
+    console.log(
+      `a reply streaming into the real program${QUICK ? " (quick: small sizes, one run)" : ""}; goals: stall <= 100 ms, last delta <= 250 ms`,
+    );
     for (const stream of STREAMS) {
       const figures = await measure(browser, stream);
-      rows.push(
+      // Each row as soon as it is known, so a later stream that fails does not take it along.
+      console.log(
         `  ${stream.name.padEnd(40)} longest stall ${String(Math.round(figures.stallMs)).padStart(6)} ms` +
           `   WebDriver round trip ${String(figures.roundTripMs).padStart(6)} ms` +
           `   last delta shown ${String(Math.round(figures.lastShownMs)).padStart(6)} ms after it was sent`,
       );
     }
-    console.log(
-      [
-        `a reply streaming into the real program${QUICK ? " (quick: small sizes, one run)" : ""}; goals: stall <= 100 ms, last delta <= 250 ms`,
-        ...rows,
-      ].join("\n"),
-    );
   } catch (error) {
     await app.screenshot("stream-bench");
     throw error;
