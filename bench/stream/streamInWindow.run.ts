@@ -98,8 +98,22 @@ async function lastRunFinishedAt(): Promise<number | null> {
   return finished ? Date.parse(finished) : null;
 }
 
+/** Waits until the page answers a round trip at once: a long reply may keep it drawing after its run ended. */
+async function settled(browser: Browser, after: string): Promise<void> {
+  const deadline = Date.now() + 300_000;
+  for (;;) {
+    const start = Date.now();
+    await browser.execute(() => 0);
+    if (Date.now() - start < 100) return;
+    if (Date.now() > deadline) throw new Error(`the page was still busy five minutes after ${after}`);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+}
+
 async function measure(browser: Browser, stream: Stream): Promise<Figures> {
+  await settled(browser, "the previous stream");
   await (await shown(browser, "button*=新建对话")).click();
+  await settled(browser, "opening a new conversation");
   await control("run-script", stream.script);
   await watch(browser, stream.marker);
   await ask(browser, `基准 ${stream.name}`);
