@@ -111,10 +111,16 @@ describe("AgentMarkdown while a reply streams", () => {
       "headings, emphasis, a list and a table",
       "## 结果\n\n效应量约为 **0.42**（95% CI 0.18–0.66），p = 0.003。_The_ ~~difference~~ holds.\n\n- 数据来源：病例表\n- 方法：`Welch`\n\n| 组 | n |\n|---|---|\n| A | 120 |\n| B | 118 |\n\nafter",
     ],
-    ["footnotes and definitions", "text[^1] and [word][ref]\n\n[^1]: the note\n\n[ref]: https://example.org/ref\n\nmore"],
+    [
+      "footnotes and definitions",
+      "text[^1] and [word][ref]\n\n[^1]: the note\n\n[ref]: https://example.org/ref\n\nmore",
+    ],
     ["fences with info strings", "```js\nlet a;\n```python\n\n# not a heading\n```\n# heading\n\n~~~\n```\n~~~\ntail"],
     ["quotes and nested lists", "> quoted\n> - a\n>   - b\n\n1. one\n\n   more\n2) two\n\n    indented code\n\nend"],
-    ["raw HTML, links and images", "<div>\n\n[相对](notes.md) [外](https://example.org) ![图](https://example.org/x.png) &amp; &copy; <b>x</b>"],
+    [
+      "raw HTML, links and images",
+      "<div>\n\n[相对](notes.md) [外](https://example.org) ![图](https://example.org/x.png) &amp; &copy; <b>x</b>",
+    ],
   ])("draws %s, cut every few characters, as a parse of the whole text would", (_name, text) => {
     const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
     try {
