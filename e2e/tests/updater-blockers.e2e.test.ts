@@ -4,7 +4,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 
-import type { Browser } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { saveShot } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { nextVersion } from "../harness/paths";
