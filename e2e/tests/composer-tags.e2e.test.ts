@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
 import { invokeFromPage, type Browser } from "../harness/app";
-import { composerValue, saveShot } from "../harness/chat";
+import { composerValue, saveShot, typeIntoComposer } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { headingShows, openChattedConversation, startPaperFromDialog } from "../harness/papers";
 import { ask, serviceState, textShown } from "../harness/requests";
@@ -9,6 +9,32 @@ import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
 const INPUT = "textarea[data-onboarding-target=input]";
+const PREPARE = "re:^/api/conversations/\\d+/requests$";
+const READ_REQUEST = "re:^/api/conversations/\\d+/requests/[^/]+$";
+
+/** Waits until the stand-in holds a call of the page's: what the window shows next is shown during it. */
+async function callHeld(browser: Browser) {
+  await browser.waitUntil(async () => ((await serviceState()) as unknown as { held: number }).held === 1, {
+    timeout: 60_000,
+    timeoutMsg: `no call was held; the window showed: ${(await browser.$("body").getText()).replace(/\s+/g, " ")}`,
+  });
+}
+
+/** The template cards of the composer's paper options, opened through "✧ 功能与工具". */
+async function openTemplateCards(browser: Browser) {
+  await (await shown(browser, "button*=功能与工具")).click();
+  await (await shown(browser, "div.composer-popover-option*=论文写作")).click();
+  const panel = await shown(browser, 'section[aria-label="论文写作选项"]');
+  await panel.$("button.paper-template-card").waitForDisplayed({ timeout: 20_000 });
+}
+
+/** Whether every template card of the paper options is disabled (false when none is shown). */
+function templateCardsDisabled(browser: Browser): Promise<boolean> {
+  return browser.execute(() => {
+    const cards = Array.from(document.querySelectorAll<HTMLButtonElement>("button.paper-template-card"));
+    return cards.length > 0 && cards.every((card) => card.disabled);
+  });
+}
 
 /** Waits until the selector is gone from the window. */
 async function gone(browser: Browser, selector: string, timeout = 10_000) {
@@ -86,6 +112,47 @@ describe("the composer's tags and questions that come back", () => {
     await (await tag.$('button[aria-label="取消章节选择"]')).click();
     await gone(browser, "span.selected-skill-tag*=· 修改");
   }, 180_000);
+
+  it.each([
+    {
+      step: "the prepare waits, then the service refuses it",
+      script: { rejectWith: { status: 402, message: "积分不足" } },
+      hold: { method: "POST", path: PREPARE },
+      banner: "请求未受理，输入已保留：积分不足",
+    },
+    {
+      step: "the request is interpreted, then fails",
+      script: { interpretingReads: 1, failWith: "无法理解这个问题" },
+      hold: { method: "GET", path: READ_REQUEST },
+      banner: "无法理解这个问题",
+    },
+  ])("offers no template while $step, and the question comes back whole", async ({ script, hold, banner }) => {
+    const { browser } = app.current;
+    const question = "待定发送中的问题";
+    await openChattedConversation(browser, "模板与待定发送");
+    await openTemplateCards(browser);
+    await control("request-script", script);
+    await control("faults", { ...hold, hold: true });
+    await typeIntoComposer(browser, question);
+    await (await shown(browser, "button[aria-label=发送]")).click();
+
+    await callHeld(browser);
+    await textShown(browser, "正在理解你的需求…");
+    expect(await templateCardsDisabled(browser)).toBe(true);
+    // A press on a card while the send is pending changes nothing.
+    await browser.execute(() => document.querySelector<HTMLButtonElement>("button.paper-template-card")?.click());
+    expect(await browser.$(".paper-composer-inputs").isExisting()).toBe(false);
+    await saveShot(browser, "composer-templates-while-pending");
+
+    await control("release-held");
+    await textShown(browser, banner, 30_000);
+    await questionBack(browser, question);
+    expect(await browser.$(".paper-composer-inputs").isExisting()).toBe(false);
+    await browser.waitUntil(async () => !(await templateCardsDisabled(browser)), {
+      timeout: 10_000,
+      timeoutMsg: "the template cards stayed disabled after the send ended",
+    });
+  }, 120_000);
 
   it("puts the question back into the composer when the accepted request fails", async () => {
     const { browser } = app.current;
