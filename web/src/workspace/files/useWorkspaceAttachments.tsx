@@ -1,4 +1,5 @@
 import { useRef, type ReactNode } from "react";
+import "../../ui/quietButton.css";
 
 import type { UploadProgress, UploadRecord } from "../../api/clients/conversationClients";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
@@ -108,6 +109,7 @@ export function useWorkspaceAttachments({
             </span>
             <button
               type="button"
+              className="quiet-button"
               aria-label={`关闭 ${error.filename} 的上传提示`}
               onClick={() => uploads.removeError(error.id)}
             >
