@@ -3,7 +3,8 @@ import { copyFileSync, mkdirSync, readdirSync, readFileSync, renameSync, rmSync,
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, inject, it } from "vitest";
 
-import { invokeFromPage, launchApp, newDataHome, type Browser, type RunningApp } from "../harness/app";
+import { invokeFromPage, launchApp, newDataHome, type RunningApp } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { saveShot, shotsDir } from "../harness/chat";
 import { programVersion, serviceOrigin } from "../harness/paths";
 import { control, receipts } from "../harness/service";
