@@ -1,4 +1,14 @@
-import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import {
+  memo,
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type ReactNode,
+  type RefObject,
+} from "react";
 
 import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
@@ -46,7 +56,7 @@ export interface ChatMessageListProps {
 const NO_FILES: readonly ConversationFile[] = [];
 const NO_ROWS: readonly GroupedRow[] = [];
 /** Rows are drawn in blocks: a delta re-renders the block of its row, the others are compared and kept. */
-const BLOCK_ROWS = 40;
+const BLOCK_ROWS = 10;
 
 function sameProps(a: object, b: object): boolean {
   const left = a as Record<string, unknown>;
@@ -80,8 +90,10 @@ const RowBlock = memo(
 
 /** Longer conversations draw only the blocks near the visible part of the canvas. */
 const WINDOWED_FROM_BLOCKS = 3;
-/** How far beyond the visible part blocks are drawn ahead of scrolling. */
-const DRAW_AHEAD = "1200px 0px";
+/** How far beyond the visible part blocks are drawn ahead of scrolling, in pixels. */
+const DRAW_AHEAD = 1200;
+/** The gap between rows and between blocks (`.message-list` and `.tsw-row-block` in the styles). */
+const ROW_GAP = 18;
 
 /** A row's height before it was ever drawn: a guess from the length of its text. */
 function estimatedHeight(row: AssistantTurnRowProps): number {
@@ -95,80 +107,123 @@ function canvasOf(element: HTMLElement): HTMLElement | null {
   return element.closest<HTMLElement>(".tsw-conversation-canvas");
 }
 
+/** The blocks drawn because the visible part of the canvas (with some ahead) covers them. */
+interface NearBlocks {
+  conversationId: number;
+  first: number;
+  last: number;
+}
+
 /**
- * A block drawn while it is near the visible part of the canvas; elsewhere a stand-in of its height
- * whose rows keep their message ids (so a reply can be found and scrolled to). When a block above
- * the visible part changes height, the canvas scrolls by as much, so what the user reads stays put.
+ * Which blocks a long list draws: those near the visible part of the canvas, the newest ones and any
+ * the caller keeps (a located reply). Blocks in between stand in as one spacer per run, sized from the
+ * heights their rows had when drawn or, never drawn, from their text. A block drawn or put away above
+ * what the user reads moves the canvas by its change in height, so what they read stays put.
  */
-const WindowedBlock = memo(
-  function WindowedBlock({
-    rows,
-    keep,
-    heights,
-  }: {
-    rows: readonly AssistantTurnRowProps[];
-    keep: boolean;
-    heights: Map<number, number>;
-  }) {
-    const ref = useRef<HTMLDivElement>(null);
-    const [near, setNear] = useState(false);
-    const drawn = keep || near;
-    const heightBefore = useRef(0);
+function useWindow(
+  listRef: RefObject<HTMLDivElement>,
+  blocks: readonly (readonly AssistantTurnRowProps[])[],
+  enabled: boolean,
+  atEnd: RefObject<boolean>,
+  conversationId: number,
+) {
+  const heights = useRef(new Map<number, number>()).current;
+  const [seen, setNear] = useState<NearBlocks | null>(null);
+  // What was near in another conversation says nothing of this one.
+  const near = seen && seen.conversationId === conversationId ? seen : null;
+  const anchor = useRef<{ id: number; top: number } | null>(null);
+  const blocksRef = useRef(blocks);
+  blocksRef.current = blocks;
 
-    useEffect(() => {
-      const element = ref.current;
-      if (!element || typeof IntersectionObserver === "undefined") {
-        setNear(true);
-        return;
-      }
-      const observer = new IntersectionObserver(
-        (entries) => {
-          const entry = entries.at(-1);
-          if (!entry) return;
-          if (!entry.isIntersecting) {
-            for (const row of element.querySelectorAll<HTMLElement>("[data-message-id]")) {
-              heights.set(Number(row.dataset.messageId), row.getBoundingClientRect().height);
-            }
-          }
-          heightBefore.current = element.getBoundingClientRect().height;
-          setNear(entry.isIntersecting);
-        },
-        { root: canvasOf(element), rootMargin: DRAW_AHEAD },
-      );
-      observer.observe(element);
-      return () => observer.disconnect();
-    }, [heights]);
+  const blockHeight = useCallback(
+    (block: readonly AssistantTurnRowProps[]) => {
+      let sum = ROW_GAP * (block.length - 1);
+      for (const row of block) sum += heights.get(row.message.id) ?? estimatedHeight(row);
+      return sum;
+    },
+    [heights],
+  );
 
-    useLayoutEffect(() => {
-      const element = ref.current;
-      const canvas = element && canvasOf(element);
-      if (!element || !canvas) return;
+  // Measures the drawn rows and finds the blocks near the visible part, walking the list's children:
+  // a drawn block by its box, a spacer block by block from its rows' heights.
+  const look = useCallback(() => {
+    const list = listRef.current;
+    const canvas = list && canvasOf(list);
+    if (!list || !canvas) return;
+    const view = canvas.getBoundingClientRect();
+    // A hidden canvas (or one never laid out) shows nothing: what is drawn stays as it is.
+    if (view.height === 0) return;
+    let visible: { id: number; top: number } | null = null;
+    for (const row of list.querySelectorAll<HTMLElement>("article[data-message-id]")) {
+      const box = row.getBoundingClientRect();
+      heights.set(Number(row.dataset.messageId), box.height);
+      if (!visible && box.bottom > view.top) visible = { id: Number(row.dataset.messageId), top: box.top };
+    }
+    const top = view.top - DRAW_AHEAD;
+    const bottom = view.bottom + DRAW_AHEAD;
+    let first = -1;
+    let last = -1;
+    const cover = (index: number, from: number, to: number) => {
+      if (to < top || from > bottom) return;
+      if (first < 0) first = index;
+      last = index;
+    };
+    for (const child of list.children) {
+      const element = child as HTMLElement;
       const box = element.getBoundingClientRect();
-      const change = box.height - heightBefore.current;
-      if (change !== 0 && box.bottom <= canvas.getBoundingClientRect().top) canvas.scrollTop += change;
-    }, [drawn]);
-
-    return (
-      <div ref={ref} className="tsw-row-block">
-        {drawn ? (
-          <RowBlock rows={rows} />
-        ) : (
-          rows.map((row) => (
-            <div
-              key={row.message.id}
-              className="tsw-row-stand-in"
-              data-message-id={row.message.id}
-              tabIndex={-1}
-              style={{ height: heights.get(row.message.id) ?? estimatedHeight(row) }}
-            />
-          ))
-        )}
-      </div>
+      const from = Number(element.dataset.from);
+      const to = Number(element.dataset.to);
+      if (element.dataset.spacer === undefined) {
+        cover(from, box.top, box.bottom);
+        continue;
+      }
+      let at = box.top;
+      for (let index = from; index < to; index++) {
+        const height = blockHeight(blocksRef.current[index] ?? []);
+        cover(index, at, at + height);
+        at += height + ROW_GAP;
+      }
+    }
+    anchor.current = visible;
+    setNear((was) =>
+      first < 0 || (was && was.conversationId === conversationId && was.first === first && was.last === last)
+        ? was
+        : { conversationId, first, last },
     );
-  },
-  (before, after) =>
-    before.keep === after.keep && before.heights === after.heights && sameRows(before.rows, after.rows),
-);
+  }, [listRef, heights, blockHeight, conversationId]);
+
+  useEffect(() => {
+    const canvas = listRef.current && canvasOf(listRef.current);
+    if (!canvas || !enabled) return;
+    let frame = 0;
+    const onScroll = () => {
+      if (!frame) frame = requestAnimationFrame(() => ((frame = 0), look()));
+    };
+    canvas.addEventListener("scroll", onScroll, { passive: true });
+    return () => {
+      canvas.removeEventListener("scroll", onScroll);
+      cancelAnimationFrame(frame);
+    };
+  }, [listRef, enabled, look]);
+
+  // After the blocks drawn change: keep the row the user read in place, then look again (a block drawn
+  // smaller than its guess may bring the next into view).
+  useLayoutEffect(() => {
+    const held = anchor.current;
+    const list = listRef.current;
+    const canvas = list && canvasOf(list);
+    if (!enabled || !canvas) return;
+    if (held && !atEnd.current) {
+      const row = list.querySelector<HTMLElement>(`article[data-message-id="${held.id}"]`);
+      const moved = row ? row.getBoundingClientRect().top - held.top : 0;
+      if (moved !== 0) canvas.scrollTop += moved;
+    }
+    anchor.current = null;
+    look();
+  }, [near, enabled, look, listRef, atEnd]);
+
+  return { near, blockHeight };
+}
 
 /** The list as it was while no file changed: a delta rebuilds the files but must not redraw every row. */
 function useStableFiles(files: readonly ConversationFile[]): readonly ConversationFile[] {
@@ -222,7 +277,7 @@ function useStickToBottom() {
     const end = canvas.scrollHeight - canvas.clientHeight;
     if (canvas.scrollTop < end) canvas.scrollTo?.({ top: end, behavior: "instant" });
   });
-  return listRef;
+  return { listRef, atEnd };
 }
 
 /** The rows of a conversation: one per message slot after the request-process grouping. */
@@ -309,9 +364,9 @@ export function ChatMessageList(props: ChatMessageListProps) {
     drawn.current = { rows: "rows" in built ? built : null, items, blocks };
   });
 
-  const heights = useRef(new Map<number, number>()).current;
-  const listRef = useStickToBottom();
+  const { listRef, atEnd } = useStickToBottom();
   const windowed = blocks.length >= WINDOWED_FROM_BLOCKS;
+  const { near, blockHeight } = useWindow(listRef, blocks, windowed, atEnd, detail.id);
   const keptBlocks = (blocks.at(-1)?.length ?? 0) < BLOCK_ROWS / 2 ? 2 : 1;
   const highlighted = props.highlightedMessageId;
 
@@ -322,21 +377,50 @@ export function ChatMessageList(props: ChatMessageListProps) {
       </p>
     );
   }
+  if (!windowed) {
+    return (
+      <div className="message-list" ref={listRef}>
+        {blocks.map((block, index) => (
+          <RowBlock key={index} rows={block} />
+        ))}
+      </div>
+    );
+  }
+  // The newest rows (a screenful at least, and a streaming reply), the located reply and what is near
+  // the visible part are drawn; each run of blocks between them is one spacer.
+  const drawnAt = (index: number) =>
+    index >= blocks.length - keptBlocks ||
+    (near !== null && index >= near.first && index <= near.last) ||
+    (highlighted !== null && blocks[index]!.some((row) => row.message.id === highlighted));
+  const children: ReactNode[] = [];
+  for (let index = 0; index < blocks.length;) {
+    if (drawnAt(index)) {
+      children.push(
+        <div key={index} className="tsw-row-block" data-from={index} data-to={index + 1}>
+          <RowBlock rows={blocks[index]!} />
+        </div>,
+      );
+      index += 1;
+      continue;
+    }
+    const from = index;
+    let height = -ROW_GAP;
+    for (; index < blocks.length && !drawnAt(index); index++) height += blockHeight(blocks[index]!) + ROW_GAP;
+    children.push(
+      <div
+        key={`spacer-${from}`}
+        className="tsw-row-spacer"
+        aria-hidden="true"
+        data-spacer=""
+        data-from={from}
+        data-to={index}
+        style={{ height }}
+      />,
+    );
+  }
   return (
     <div className="message-list" ref={listRef}>
-      {blocks.map((block, index) =>
-        windowed ? (
-          <WindowedBlock
-            key={index}
-            rows={block}
-            heights={heights}
-            // The newest rows (a screenful at least) and a streaming reply are drawn, and a located reply.
-            keep={index >= blocks.length - keptBlocks || block.some((row) => row.message.id === highlighted)}
-          />
-        ) : (
-          <RowBlock key={index} rows={block} />
-        ),
-      )}
+      {children}
     </div>
   );
 }
