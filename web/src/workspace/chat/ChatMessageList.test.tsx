@@ -57,15 +57,17 @@ describe("ChatMessageList in a long conversation", () => {
       spacer: child.classList.contains("tsw-row-spacer"),
       from: Number(child.getAttribute("data-from")),
       to: Number(child.getAttribute("data-to")),
+      rows: Number(child.getAttribute("data-rows")),
       height: parseFloat((child as HTMLElement).style.height || "0"),
     }));
     expect(parts.filter((part) => part.spacer)).toHaveLength(2);
     expect(parts.map((part) => [part.from, part.to]).flat()).toEqual(
       parts.flatMap((part, i) => [i === 0 ? 0 : parts[i - 1]!.to, part.to]),
     );
-    expect(parts.at(-1)!.to * 10).toBe(5000);
-    for (const part of parts.filter((each) => each.spacer))
-      expect(part.height).toBeGreaterThan((part.to - part.from) * 10 * 56);
+    // Every row is drawn or counted in a spacer whose height is at least a short row's for each.
+    const spacers = parts.filter((part) => part.spacer);
+    expect(drawn.length + spacers.reduce((sum, part) => sum + part.rows, 0)).toBe(5000);
+    for (const part of spacers) expect(part.height).toBeGreaterThan(part.rows * 56);
   }, 120_000);
 
   it("draws every row of a short conversation", () => {

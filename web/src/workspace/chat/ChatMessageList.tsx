@@ -10,7 +10,7 @@ import {
   type RefObject,
 } from "react";
 
-import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol/records";
+import type { ConversationDetail, ConversationMessage, RunRecord, TaskRecord } from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import type { ConversationFile, ConversationFiles, SuggestedAction } from "../../runs/view/types";
 import { AssistantTurnRow, type AssistantTurnRowProps } from "../chrome/AssistantTurnRow";
@@ -56,7 +56,7 @@ export interface ChatMessageListProps {
 const NO_FILES: readonly ConversationFile[] = [];
 const NO_ROWS: readonly GroupedRow[] = [];
 /** Rows are drawn in blocks: a delta re-renders the block of its row, the others are compared and kept. */
-const BLOCK_ROWS = 10;
+const BLOCK_ROWS = 6;
 
 function sameProps(a: object, b: object): boolean {
   const left = a as Record<string, unknown>;
@@ -89,18 +89,24 @@ const RowBlock = memo(
 );
 
 /** Longer conversations draw only the blocks near the visible part of the canvas. */
-const WINDOWED_FROM_BLOCKS = 3;
+const WINDOWED_FROM_ROWS = 24;
 /** How far beyond the visible part blocks are drawn ahead of scrolling, in pixels. */
 const DRAW_AHEAD = 1200;
 /** The gap between rows and between blocks (`.message-list` and `.tsw-row-block` in the styles). */
 const ROW_GAP = 18;
 
-/** A row's height before it was ever drawn: a guess from the length of its text. */
+const guessed = new WeakMap<ConversationMessage, number>();
+
+/** A row's height before it was ever drawn: a guess from the length of its text (kept per message). */
 function estimatedHeight(row: AssistantTurnRowProps): number {
+  const held = guessed.get(row.message);
+  if (held !== undefined) return held;
   const text = row.message.content;
   let lines = Math.ceil(text.length / 48);
   for (let at = text.indexOf("\n"); at >= 0 && lines < 2000; at = text.indexOf("\n", at + 1)) lines += 1;
-  return 56 + 26 * Math.min(lines, 2000);
+  const height = 56 + 26 * Math.min(lines, 2000);
+  guessed.set(row.message, height);
+  return height;
 }
 
 function canvasOf(element: HTMLElement): HTMLElement | null {
@@ -114,11 +120,18 @@ interface NearBlocks {
   last: number;
 }
 
+/** A block's measured height is kept under its first and last message. */
+function blockKey(block: readonly AssistantTurnRowProps[]): string {
+  return `${block[0]?.message.id}/${block.at(-1)?.message.id}`;
+}
+
 /**
  * Which blocks a long list draws: those near the visible part of the canvas, the newest ones and any
  * the caller keeps (a located reply). Blocks in between stand in as one spacer per run, sized from the
- * heights their rows had when drawn or, never drawn, from their text. A block drawn or put away above
- * what the user reads moves the canvas by its change in height, so what they read stays put.
+ * heights the blocks had when drawn or, never drawn, from their rows' text. Blocks are drawn once
+ * within DRAW_AHEAD of the visible part and put away only past three times that, so a block whose
+ * height differs from its guess cannot make the choice swing back and forth. When blocks are drawn
+ * or put away, the row the user reads is kept in place.
  */
 function useWindow(
   listRef: RefObject<HTMLDivElement>,
@@ -127,7 +140,7 @@ function useWindow(
   atEnd: RefObject<boolean>,
   conversationId: number,
 ) {
-  const heights = useRef(new Map<number, number>()).current;
+  const heights = useRef(new Map<string, number>()).current;
   const [seen, setNear] = useState<NearBlocks | null>(null);
   // What was near in another conversation says nothing of this one.
   const near = seen && seen.conversationId === conversationId ? seen : null;
@@ -137,15 +150,17 @@ function useWindow(
 
   const blockHeight = useCallback(
     (block: readonly AssistantTurnRowProps[]) => {
+      const measured = heights.get(blockKey(block));
+      if (measured !== undefined) return measured;
       let sum = ROW_GAP * (block.length - 1);
-      for (const row of block) sum += heights.get(row.message.id) ?? estimatedHeight(row);
+      for (const row of block) sum += estimatedHeight(row);
       return sum;
     },
     [heights],
   );
 
-  // Measures the drawn rows and finds the blocks near the visible part, walking the list's children:
-  // a drawn block by its box, a spacer block by block from its rows' heights.
+  // Measures the drawn blocks and finds those near the visible part, walking the list's children:
+  // a drawn block by its box, a spacer block by block from their heights.
   const look = useCallback(() => {
     const list = listRef.current;
     const canvas = list && canvasOf(list);
@@ -153,20 +168,19 @@ function useWindow(
     const view = canvas.getBoundingClientRect();
     // A hidden canvas (or one never laid out) shows nothing: what is drawn stays as it is.
     if (view.height === 0) return;
+    const current = blocksRef.current;
     let visible: { id: number; top: number } | null = null;
-    for (const row of list.querySelectorAll<HTMLElement>("article[data-message-id]")) {
-      const box = row.getBoundingClientRect();
-      heights.set(Number(row.dataset.messageId), box.height);
-      if (!visible && box.bottom > view.top) visible = { id: Number(row.dataset.messageId), top: box.top };
-    }
-    const top = view.top - DRAW_AHEAD;
-    const bottom = view.bottom + DRAW_AHEAD;
-    let first = -1;
-    let last = -1;
+    const inner = { first: -1, last: -1 };
+    const outer = { first: -1, last: -1 };
     const cover = (index: number, from: number, to: number) => {
-      if (to < top || from > bottom) return;
-      if (first < 0) first = index;
-      last = index;
+      for (const [range, ahead] of [
+        [inner, DRAW_AHEAD],
+        [outer, 3 * DRAW_AHEAD],
+      ] as const) {
+        if (to < view.top - ahead || from > view.bottom + ahead) continue;
+        if (range.first < 0) range.first = index;
+        range.last = index;
+      }
     };
     for (const child of list.children) {
       const element = child as HTMLElement;
@@ -174,53 +188,71 @@ function useWindow(
       const from = Number(element.dataset.from);
       const to = Number(element.dataset.to);
       if (element.dataset.spacer === undefined) {
+        const block = current[from];
+        if (block) heights.set(blockKey(block), box.height);
         cover(from, box.top, box.bottom);
+        if (!visible && box.bottom > view.top) {
+          for (const row of element.querySelectorAll<HTMLElement>("article[data-message-id]")) {
+            const top = row.getBoundingClientRect().top;
+            if (top >= view.top) {
+              visible = { id: Number(row.dataset.messageId), top };
+              break;
+            }
+          }
+        }
         continue;
       }
       let at = box.top;
       for (let index = from; index < to; index++) {
-        const height = blockHeight(blocksRef.current[index] ?? []);
+        const height = blockHeight(current[index] ?? []);
         cover(index, at, at + height);
         at += height + ROW_GAP;
       }
     }
+    if (inner.first < 0) return;
     anchor.current = visible;
-    setNear((was) =>
-      first < 0 || (was && was.conversationId === conversationId && was.first === first && was.last === last)
-        ? was
-        : { conversationId, first, last },
-    );
+    setNear((was) => {
+      const kept = was && was.conversationId === conversationId ? was : null;
+      // Blocks drawn before stay while within the outer reach.
+      const first =
+        kept && kept.last >= outer.first && kept.first <= outer.last
+          ? Math.min(inner.first, Math.max(kept.first, outer.first))
+          : inner.first;
+      const last =
+        kept && kept.last >= outer.first && kept.first <= outer.last
+          ? Math.max(inner.last, Math.min(kept.last, outer.last))
+          : inner.last;
+      return kept && kept.first === first && kept.last === last ? kept : { conversationId, first, last };
+    });
   }, [listRef, heights, blockHeight, conversationId]);
 
   useEffect(() => {
     const canvas = listRef.current && canvasOf(listRef.current);
     if (!canvas || !enabled) return;
     let frame = 0;
-    const onScroll = () => {
+    const later = () => {
       if (!frame) frame = requestAnimationFrame(() => ((frame = 0), look()));
     };
-    canvas.addEventListener("scroll", onScroll, { passive: true });
+    canvas.addEventListener("scroll", later, { passive: true });
+    // After the blocks drawn change (and on opening): look again once laid out, outside this commit.
+    later();
     return () => {
-      canvas.removeEventListener("scroll", onScroll);
+      canvas.removeEventListener("scroll", later);
       cancelAnimationFrame(frame);
     };
-  }, [listRef, enabled, look]);
+  }, [listRef, enabled, look, near]);
 
-  // After the blocks drawn change: keep the row the user read in place, then look again (a block drawn
-  // smaller than its guess may bring the next into view).
+  // After the blocks drawn change, the row the user read stays where it was.
   useLayoutEffect(() => {
     const held = anchor.current;
     const list = listRef.current;
     const canvas = list && canvasOf(list);
-    if (!enabled || !canvas) return;
-    if (held && !atEnd.current) {
-      const row = list.querySelector<HTMLElement>(`article[data-message-id="${held.id}"]`);
-      const moved = row ? row.getBoundingClientRect().top - held.top : 0;
-      if (moved !== 0) canvas.scrollTop += moved;
-    }
     anchor.current = null;
-    look();
-  }, [near, enabled, look, listRef, atEnd]);
+    if (!held || !canvas || atEnd.current) return;
+    const row = list.querySelector<HTMLElement>(`article[data-message-id="${held.id}"]`);
+    const moved = row ? row.getBoundingClientRect().top - held.top : 0;
+    if (moved !== 0) canvas.scrollBy?.({ top: moved, behavior: "instant" });
+  }, [near, listRef, atEnd]);
 
   return { near, blockHeight };
 }
@@ -365,7 +397,7 @@ export function ChatMessageList(props: ChatMessageListProps) {
   });
 
   const { listRef, atEnd } = useStickToBottom();
-  const windowed = blocks.length >= WINDOWED_FROM_BLOCKS;
+  const windowed = items.length >= WINDOWED_FROM_ROWS;
   const { near, blockHeight } = useWindow(listRef, blocks, windowed, atEnd, detail.id);
   const keptBlocks = (blocks.at(-1)?.length ?? 0) < BLOCK_ROWS / 2 ? 2 : 1;
   const highlighted = props.highlightedMessageId;
@@ -405,7 +437,11 @@ export function ChatMessageList(props: ChatMessageListProps) {
     }
     const from = index;
     let height = -ROW_GAP;
-    for (; index < blocks.length && !drawnAt(index); index++) height += blockHeight(blocks[index]!) + ROW_GAP;
+    let rowCount = 0;
+    for (; index < blocks.length && !drawnAt(index); index++) {
+      height += blockHeight(blocks[index]!) + ROW_GAP;
+      rowCount += blocks[index]!.length;
+    }
     children.push(
       <div
         key={`spacer-${from}`}
@@ -414,6 +450,7 @@ export function ChatMessageList(props: ChatMessageListProps) {
         data-spacer=""
         data-from={from}
         data-to={index}
+        data-rows={rowCount}
         style={{ height }}
       />,
     );
