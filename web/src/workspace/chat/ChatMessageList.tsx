@@ -96,14 +96,18 @@ const DRAW_AHEAD = 1200;
 const ROW_GAP = 18;
 
 const guessed = new WeakMap<ConversationMessage, number>();
+/** How much of a text the guess reads for its line breaks: a long one is taken to go on alike. */
+const GUESS_SAMPLE = 2000;
 
 /** A row's height before it was ever drawn: a guess from the length of its text (kept per message). */
 function estimatedHeight(row: AssistantTurnRowProps): number {
   const held = guessed.get(row.message);
   if (held !== undefined) return held;
   const text = row.message.content;
-  let lines = Math.ceil(text.length / 48);
-  for (let at = text.indexOf("\n"); at >= 0 && lines < 2000; at = text.indexOf("\n", at + 1)) lines += 1;
+  let breaks = 0;
+  for (let at = text.indexOf("\n"); at >= 0 && at < GUESS_SAMPLE; at = text.indexOf("\n", at + 1)) breaks += 1;
+  const sampled = Math.min(text.length, GUESS_SAMPLE);
+  const lines = Math.ceil(text.length / 48) + (sampled ? Math.round((breaks * text.length) / sampled) : 0);
   const height = 56 + 26 * Math.min(lines, 2000);
   guessed.set(row.message, height);
   return height;
