@@ -4,7 +4,8 @@
 // window shows it. Markdown is printed beside a plain-text reply of the same size, run alike.
 import { it } from "vitest";
 
-import { launchApp, type Browser } from "../../e2e/harness/app";
+import { launchApp } from "../../e2e/harness/app";
+import type { Browser } from "../../e2e/harness/browser";
 import { ask } from "../../e2e/harness/requests";
 import { control } from "../../e2e/harness/service";
 import { serviceOrigin } from "../../e2e/harness/paths";

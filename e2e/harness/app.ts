@@ -8,9 +8,8 @@ import { startFakePortal, type FakePortal } from "./fakePortal";
 import { childrenOf, failureReport } from "./failureReport";
 import { installFakeBrowser, systemDataWithoutApplications, type FakeBrowser, type RecorderKind } from "./fakeBrowser";
 import { artifactsDir, requireProgram } from "./paths";
+import type { Browser } from "./browser";
 import { freePort, startChild, stopChild, waitFor } from "./processes";
-
-export type Browser = Awaited<ReturnType<typeof remote>>;
 
 export interface LaunchOptions {
   /** XDG data home of the program; reuse one to test what survives a restart. */

@@ -3,7 +3,7 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 
-import type { Browser } from "./app";
+import type { Browser } from "./browser";
 import { serviceOrigin } from "./paths";
 import { shown } from "./signIn";
 

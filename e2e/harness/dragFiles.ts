@@ -2,7 +2,7 @@
 import { join } from "node:path";
 import { inject } from "vitest";
 
-import type { Browser } from "./app";
+import type { Browser } from "./browser";
 import { startChild } from "./processes";
 
 /**

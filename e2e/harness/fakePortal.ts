@@ -4,7 +4,7 @@
 import { createInterface } from "node:readline";
 import { join } from "node:path";
 
-import type { Browser } from "./app";
+import type { Browser } from "./browser";
 import { startChild, stopChild, waitFor } from "./processes";
 
 /**

@@ -1,7 +1,7 @@
 // Checks of what a window shows, run inside the real page on its laid-out elements: text cut by its box,
 // a short label wrapped onto a second line, text covered by another element, and text whose colour is
 // too close to its own background (WCAG AA).
-import type { Browser } from "./app";
+import type { Browser } from "./browser";
 
 export interface LayoutFault {
   kind: "cut" | "wrapped" | "covered" | "contrast";

@@ -1,6 +1,6 @@
 // A conversation's paper as the tests reach it: a chatted conversation, the header's paper dialog, the
 // task panel's heading.
-import type { Browser } from "./app";
+import type { Browser } from "./browser";
 import { openConversation, runEnded, saveShot, sendAsDemo } from "./chat";
 import { shown, signInWithSchool, startSignedOut } from "./signIn";
 

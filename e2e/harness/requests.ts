@@ -1,6 +1,6 @@
 // Steps of the clarification-request tests: asking from the composer, waiting for a text, and what the
 // stand-in holds of requests, runs and tasks.
-import type { Browser } from "./app";
+import type { Browser } from "./browser";
 import { typeIntoComposer } from "./chat";
 import { serviceOrigin } from "./paths";
 import { shown } from "./signIn";

@@ -5,7 +5,7 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { inject } from "vitest";
 
-import type { Browser } from "./app";
+import type { Browser } from "./browser";
 import { artifactsDir } from "./paths";
 
 export interface PaintedRegion {

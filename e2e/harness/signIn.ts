@@ -1,6 +1,7 @@
 import { expect } from "vitest";
 
-import { invokeFromPage, type Browser } from "./app";
+import { invokeFromPage } from "./app";
+import type { Browser } from "./browser";
 
 /** Waits for an element and answers it. */
 export async function shown(browser: Browser, selector: string, timeout = 60_000) {

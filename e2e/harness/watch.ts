@@ -1,7 +1,7 @@
 // Watching what the window shows between two steps of a test: a page-side observer checks named
 // conditions on every change of the page (before it is painted), so a state shown for a single frame
 // is still caught. The conditions are fixed here: the page's security policy allows no code from text.
-import type { Browser } from "./app";
+import type { Browser } from "./browser";
 
 export type WatchName =
   /** The home screen's greeting while the header names a conversation. */

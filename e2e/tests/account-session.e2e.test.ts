@@ -2,7 +2,8 @@
 // and the balance in the menu after a chat run.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
+import { invokeFromPage } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { runEnded, saveShot } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { serviceOrigin } from "../harness/paths";

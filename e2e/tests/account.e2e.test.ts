@@ -1,9 +1,10 @@
 import { execFileSync } from "node:child_process";
-import { copyFileSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, inject, it } from "vitest";
 
-import { invokeFromPage, launchApp, newDataHome, type Browser, type RunningApp } from "../harness/app";
+import { invokeFromPage, launchApp, newDataHome, type RunningApp } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { saveShot, shotsDir } from "../harness/chat";
 import { programVersion, serviceOrigin } from "../harness/paths";
 import { control, receipts } from "../harness/service";
@@ -116,9 +117,19 @@ describe("account centre", () => {
     const hundred = browser.$(".account-ui-amount-grid").$("button*=100.00");
     await hundred.waitForDisplayed();
     await hundred.click();
+    const choices = () =>
+      browser.execute(() =>
+        [...document.querySelectorAll(".account-ui-purchase-card button")].map((button) => ({
+          text: button.textContent,
+          height: Math.round(button.getBoundingClientRect().height),
+        })),
+      );
+    const before = await choices();
     await browser.$("button=微信购买 100.00 积分").click();
     await shown(browser, 'img[alt="微信支付二维码"]');
     expect(await browser.$(".account-ui-checkout-card .account-ui-status").getText()).toBe("待支付");
+    // The taller payment card beside it stretches the purchase card, never its buttons.
+    expect(await choices()).toEqual(before);
     await shot(browser, "recharge-pending");
 
     await control("recharge-order", { status: "NOTPAY" });
@@ -241,7 +252,7 @@ describe("account centre", () => {
     await shot(browser, "recharge-paid-after-failed-read");
   });
 
-  it("copies the invitation code, saves two share images side by side and converts the invitation points", async () => {
+  it("copies the invitation code, saves two share images side by side saying where each went, says a failed one and converts the invitation points", async () => {
     const { browser } = app;
     await openSettings(browser, "邀请与奖励");
     await shown(browser, 'img[alt="Tessary 邀请二维码"]');
@@ -259,13 +270,11 @@ describe("account centre", () => {
     }).toString();
     expect(link).toBe("https://tessary.tech/invite/TESSDEMO");
 
-    for (let i = 0; i < 2; i += 1) {
+    // Each image is saved beside the last, and the screen says where it went.
+    for (const name of ["Tessary-邀请-TESSDEMO.png", "Tessary-邀请-TESSDEMO (1).png"]) {
       await browser.$("button=下载分享图").click();
-      await textShown(browser, "分享图已开始下载");
-      await browser.waitUntil(() => readdirSync(downloads).filter((name) => name.endsWith(".png")).length === i + 1, {
-        timeout: 10_000,
-        timeoutMsg: `share image ${i + 1} was not saved`,
-      });
+      await textShown(browser, `分享图已保存到 ${join(downloads, name)}`);
+      expect(await browser.$(".settings-content").getText()).not.toContain("分享图已开始下载");
     }
     const saved = readdirSync(downloads).sort();
     mkdirSync(shotsDir, { recursive: true });
@@ -276,6 +285,21 @@ describe("account centre", () => {
       expect([png.readUInt32BE(16), png.readUInt32BE(20)]).toEqual([1080, 1620]);
     }
     await shot(browser, "invite");
+
+    // The download folder is gone, a file in its place: the failure says where the image was meant to go,
+    // with the system's reason.
+    renameSync(downloads, `${downloads}.saved`);
+    writeFileSync(downloads, "");
+    await browser.$("button=下载分享图").click();
+    const alert = await shown(browser, ".settings-content [role=alert]");
+    const meant = `分享图未能保存到 ${join(downloads, "Tessary-邀请-TESSDEMO.png")}（`;
+    await browser.waitUntil(async () => (await alert.getText()).startsWith(meant), {
+      timeout: 10_000,
+      timeoutMsg: "the failed download was not said",
+    });
+    await shot(browser, "invite-share-failed");
+    rmSync(downloads);
+    renameSync(`${downloads}.saved`, downloads);
 
     await browser.$("button=全部转入平台积分").click();
     await textShown(browser, "邀请积分已转入平台积分");

@@ -4,7 +4,8 @@
 // under a conversation.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, launchApp, type Browser } from "../harness/app";
+import { invokeFromPage, launchApp } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { headingShows, panelHeading, startPaperFromDialog } from "../harness/papers";

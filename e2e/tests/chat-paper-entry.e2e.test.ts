@@ -3,7 +3,8 @@
 // in place of the template picker.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
+import { invokeFromPage } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { openConversation, saveShot } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { api } from "../harness/requests";

@@ -3,7 +3,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 
-import { launchApp, type Browser } from "../harness/app";
+import { launchApp } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { startSignedOut } from "../harness/signIn";
 
 interface GlyphProbe {

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, launchApp, type Browser } from "../harness/app";
+import { invokeFromPage, launchApp } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { useApp } from "../harness/fixture";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";

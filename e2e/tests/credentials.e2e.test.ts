@@ -2,7 +2,8 @@ import { execFile } from "node:child_process";
 import { promisify } from "node:util";
 import { afterEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, launchApp, type Browser } from "../harness/app";
+import { invokeFromPage, launchApp } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { useApp } from "../harness/fixture";
 
 const run = promisify(execFile);

@@ -3,7 +3,8 @@
 // reply that stands for it (a retried reply's own row) to the middle of the conversation, highlighted.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
+import { invokeFromPage } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { clickInCanvas, openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
 import { fixture, seedFiles } from "../harness/conversationFiles";
 import { useApp } from "../harness/fixture";

@@ -2,7 +2,8 @@ import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { beforeEach, describe, expect, it } from "vitest";
 
-import { newDataHomeWithDownloads, type Browser } from "../harness/app";
+import { newDataHomeWithDownloads } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
 import { clickFromPage } from "../harness/fakePortal";
 import { fixture, fixturesDir, openFileShelf, openPreview, seedFiles } from "../harness/conversationFiles";

@@ -2,7 +2,8 @@ import { execFileSync, type ChildProcess } from "node:child_process";
 
 import { afterEach, describe, expect, inject, it } from "vitest";
 
-import { invokeFromPage, startProgram, type Browser } from "../harness/app";
+import { invokeFromPage, startProgram } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { clearAccessToken, storeDemoSignIn } from "../harness/credential";
 import { useApp } from "../harness/fixture";
 import { serviceOrigin } from "../harness/paths";

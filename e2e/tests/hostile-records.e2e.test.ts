@@ -2,7 +2,8 @@
 // window is never blank, a Chinese message says what failed, and the rest of the program goes on working.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, launchApp, type Browser } from "../harness/app";
+import { invokeFromPage, launchApp } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { openConversation, runEnded, sendAsDemo, typeIntoComposer } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { textShown } from "../harness/requests";

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
+import { invokeFromPage } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { useApp } from "../harness/fixture";
 import { serviceOrigin } from "../harness/paths";
 import { control, receipts } from "../harness/service";

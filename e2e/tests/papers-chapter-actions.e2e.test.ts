@@ -2,7 +2,8 @@
 // writing, researching one chapter and revising one through the composer.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
+import { invokeFromPage } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { composerValue, saveShot, typeIntoComposer } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { bodyShows, headingShows, openChattedConversation, startPaperFromDialog } from "../harness/papers";

@@ -2,7 +2,8 @@ import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, newDataHomeWithDownloads, type Browser } from "../harness/app";
+import { invokeFromPage, newDataHomeWithDownloads } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { saveShot } from "../harness/chat";
 import { clickFromPage } from "../harness/fakePortal";
 import { useApp } from "../harness/fixture";

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
+import { invokeFromPage } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { saveShot, typeIntoComposer } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { bodyShows, headingShows, openChattedConversation, startPaperFromDialog } from "../harness/papers";

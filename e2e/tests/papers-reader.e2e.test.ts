@@ -2,7 +2,8 @@
 // desktop's browser, and switching between versions.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
+import { invokeFromPage } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { saveShot } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { headingShows, openChattedConversation, startPaperFromDialog } from "../harness/papers";

@@ -4,7 +4,8 @@
 // regeneration whose new request asks a question shows it once, on the reply it regenerates.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
+import { invokeFromPage } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { composerValue, saveShot } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { ask, researchReportShown, serviceState, textShown } from "../harness/requests";

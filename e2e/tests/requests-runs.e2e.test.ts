@@ -2,7 +2,8 @@
 // streams, a lost prepare answer, a failed poll read, and results held back for points.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
+import { invokeFromPage } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { ask, researchReportShown, serviceState, textShown } from "../harness/requests";

@@ -5,7 +5,8 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
+import { invokeFromPage } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { openConversation, runEnded, sendAsDemo } from "../harness/chat";
 import { fixture, openPreview, seedFiles } from "../harness/conversationFiles";
 import { useApp } from "../harness/fixture";

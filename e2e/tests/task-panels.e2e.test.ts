@@ -2,7 +2,8 @@
 // the run goes and after it ends.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
+import { invokeFromPage } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { runEnded, saveShot, typeIntoComposer } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { headingShows, PANEL } from "../harness/papers";

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import type { Browser } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { serviceOrigin } from "../harness/paths";

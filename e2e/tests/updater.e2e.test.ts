@@ -5,7 +5,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, type Browser } from "../harness/app";
+import { invokeFromPage } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { useApp } from "../harness/fixture";
 import { waitFor } from "../harness/processes";
 import { signatureValue, type TestSigningKey } from "./updater/minisign";

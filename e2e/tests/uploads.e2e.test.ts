@@ -2,7 +2,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { beforeEach, describe, expect, it } from "vitest";
 
-import type { Browser } from "../harness/app";
+import type { Browser } from "../harness/browser";
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
 import { dropFiles } from "../harness/dragFiles";
 import { useApp } from "../harness/fixture";

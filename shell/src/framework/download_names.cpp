@@ -1,5 +1,7 @@
 #include "download_names.h"
 
+#include "base/json.h"
+
 namespace tessary::framework {
 
 std::string plain_download_name(std::string_view suggested) {
@@ -38,6 +40,26 @@ bool is_app_blob_uri(std::string_view uri, std::string_view app_origin) {
   if (!uri.starts_with(kBlob)) return false;
   uri.remove_prefix(kBlob.size());
   return uri.starts_with(app_origin) && uri.substr(app_origin.size()).starts_with("/");
+}
+
+std::string download_report_script(std::string_view uri, const DownloadOutcome& outcome) {
+  OrderedJson report = OrderedJson::object();
+  report["url"] = std::string(uri);
+  switch (outcome.kind) {
+    case DownloadOutcome::Kind::saved:
+      report["status"] = "saved";
+      report["path"] = outcome.path;
+      break;
+    case DownloadOutcome::Kind::cancelled: report["status"] = "cancelled"; break;
+    case DownloadOutcome::Kind::failed:
+      report["status"] = "failed";
+      if (!outcome.path.empty()) report["path"] = outcome.path;
+      report["message"] = outcome.message;
+      break;
+  }
+  // The report is data inside the call: JSON text is a valid script expression.
+  return "window.__TESSARY_IPC__&&window.__TESSARY_IPC__.downloaded(" +
+         report.dump(-1, ' ', true, OrderedJson::error_handler_t::replace) + ")";
 }
 
 }  // namespace tessary::framework

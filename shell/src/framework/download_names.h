@@ -18,4 +18,18 @@ std::string unused_download_path(const std::string& folder, const std::string& n
 // Whether `uri` is an object URL the app page made (blob: of the app origin).
 bool is_app_blob_uri(std::string_view uri, std::string_view app_origin);
 
+// What became of a download the page started: saved at a path, cancelled, or failed with the
+// system's text (and the path it was meant for, once one was chosen).
+struct DownloadOutcome {
+  enum class Kind { saved, cancelled, failed };
+  Kind kind;
+  std::string path;
+  std::string message;
+};
+
+// The script that tells the page, through its bridge, what became of the download of `uri`:
+// {url, status: "saved" | "cancelled" | "failed", path, message}. Text that is not UTF-8 (a path in
+// another encoding) arrives with replacement characters rather than breaking the message.
+std::string download_report_script(std::string_view uri, const DownloadOutcome& outcome);
+
 }  // namespace tessary::framework

@@ -18,6 +18,9 @@ export interface DesktopIpc {
   sendBody(id: number, blob: Blob, onProgress?: BodyProgress): Promise<void>;
   channel(callback: (message: unknown) => void): number;
   unchannel(id: number): void;
+  /** Waits for the shell's one report of the download of `url` (a link the page clicked). */
+  awaitDownload(url: string, callback: (report: unknown) => void): void;
+  forgetDownload(url: string): void;
 }
 
 declare global {
@@ -56,6 +59,39 @@ export function sendBody(id: number, blob: Blob, onProgress?: BodyProgress): Pro
   const bridge = ipc();
   if (!bridge) return Promise.reject("Tessary Desktop bridge is not available");
   return bridge.sendBody(id, blob, onProgress);
+}
+
+/** What became of a download the page started by a link: where the shell saved it, or that it did not. */
+export type PageDownloadOutcome =
+  | { status: "saved"; path: string }
+  | { status: "cancelled" }
+  | { status: "failed"; path: string | null; message: string };
+
+/** The shell's report read strictly: anything else is a failure without a text. */
+export function readDownloadReport(report: unknown): PageDownloadOutcome {
+  const record = typeof report === "object" && report !== null ? (report as Record<string, unknown>) : {};
+  if (record.status === "saved" && typeof record.path === "string" && record.path !== "") {
+    return { status: "saved", path: record.path };
+  }
+  if (record.status === "cancelled") return { status: "cancelled" };
+  return {
+    status: "failed",
+    path: typeof record.path === "string" && record.path !== "" ? record.path : null,
+    message: typeof record.message === "string" ? record.message : "",
+  };
+}
+
+/**
+ * Starts waiting for the shell's report on the download of `url`; call before the link is clicked.
+ * Null outside the shell, where nobody reports.
+ */
+export function awaitPageDownload(url: string): { outcome: Promise<PageDownloadOutcome>; forget(): void } | null {
+  const bridge = ipc();
+  if (!bridge) return null;
+  const outcome = new Promise<PageDownloadOutcome>((resolve) =>
+    bridge.awaitDownload(url, (report) => resolve(readDownloadReport(report))),
+  );
+  return { outcome, forget: () => bridge.forgetDownload(url) };
 }
 
 /** True for the rejection of `sendBody` whose source (a chosen file) could not be read. */

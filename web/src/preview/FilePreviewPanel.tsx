@@ -1,3 +1,4 @@
+import "../ui/quietButton.css";
 import "./preview.css";
 
 import { useEffect, useState } from "react";
@@ -135,11 +136,11 @@ function PreviewActions({
     <div className="agent-file-preview-actions">
       <div className="agent-file-preview-buttons">
         {text !== null && (
-          <button type="button" onClick={() => void copy()}>
+          <button type="button" className="quiet-button" onClick={() => void copy()}>
             复制{preview?.kind === "markdown" ? "原文" : "文本"}
           </button>
         )}
-        <button type="button" disabled={downloading} onClick={() => void download()}>
+        <button type="button" className="quiet-button" disabled={downloading} onClick={() => void download()}>
           {downloading ? "正在下载…" : "下载文件"}
         </button>
       </div>

@@ -10,6 +10,7 @@ import {
 import { usePreviewZoom } from "./usePreviewZoom";
 import { useViewportWidth } from "./useViewportWidth";
 import { ZoomControls } from "./ZoomControls";
+import "../ui/quietButton.css";
 
 const LETTER_WIDTH = 612;
 
@@ -59,12 +60,18 @@ export function PdfReader({
     <section className="agent-file-preview-reader" aria-label="PDF阅读">
       <div className="agent-file-preview-toolbar">
         <div className="agent-file-preview-pages" role="group" aria-label="PDF翻页">
-          <button type="button" disabled={!doc || page <= 1} onClick={() => setPage((p) => Math.max(1, p - 1))}>
+          <button
+            type="button"
+            className="quiet-button"
+            disabled={!doc || page <= 1}
+            onClick={() => setPage((p) => Math.max(1, p - 1))}
+          >
             上一页
           </button>
           <span>{doc ? `${page} / ${doc.numPages}` : "— / —"}</span>
           <button
             type="button"
+            className="quiet-button"
             disabled={!doc || page >= doc.numPages}
             onClick={() => setPage((p) => (doc ? Math.min(doc.numPages, p + 1) : p))}
           >

@@ -13,6 +13,7 @@ export function installFakeBridge(handlers: Record<string, FakeHandler>, bodyOpt
   let nextBody = 100;
   const channels = new Map<number, (message: unknown) => void>();
   let nextChannel = 1;
+  const downloads = new Map<string, (report: unknown) => void>();
   const ipc: DesktopIpc = {
     async invoke(cmd, payload, options) {
       calls.push({ cmd, payload, options });
@@ -27,6 +28,12 @@ export function installFakeBridge(handlers: Record<string, FakeHandler>, bodyOpt
     },
     unchannel(id) {
       channels.delete(id);
+    },
+    awaitDownload(url, callback) {
+      downloads.set(url, callback);
+    },
+    forgetDownload(url) {
+      downloads.delete(url);
     },
     async openBody() {
       const id = nextBody++;
@@ -51,6 +58,14 @@ export function installFakeBridge(handlers: Record<string, FakeHandler>, bodyOpt
     bodies,
     push(channelId: number, message: unknown) {
       channels.get(channelId)?.(message);
+    },
+    /** The addresses whose download the page waits to hear of. */
+    awaitedDownloads: () => [...downloads.keys()],
+    /** Reports a download as the shell does, once. */
+    reportDownload(url: string, report: unknown) {
+      const callback = downloads.get(url);
+      downloads.delete(url);
+      callback?.(report);
     },
     uninstall() {
       delete window.__TESSARY_IPC__;

@@ -1,5 +1,6 @@
 import { Component, type ErrorInfo, type ReactNode } from "react";
 import "./areaBoundary.css";
+import "./quietButton.css";
 
 export interface AreaBoundaryProps {
   /** What the area is, in the user's words ("对话内容", "会话列表"…). */
@@ -57,7 +58,7 @@ export class AreaBoundary extends Component<AreaBoundaryProps, AreaBoundaryState
         <p>数据格式异常或界面出错，程序其他部分仍可使用。可以重试，或先打开其他内容。</p>
         <p className="area-boundary-detail">技术信息：{detail.slice(0, 200)}</p>
         <div className="area-boundary-actions">
-          <button type="button" onClick={() => this.setState({ error: null })}>
+          <button type="button" className="quiet-button" onClick={() => this.setState({ error: null })}>
             重试
           </button>
           {this.props.extra}

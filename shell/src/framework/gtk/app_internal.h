@@ -11,6 +11,7 @@
 
 #include "base/gobject_ptr.h"
 #include "framework/app.h"
+#include "framework/download_names.h"
 
 namespace tessary::framework {
 
@@ -91,7 +92,13 @@ class GtkApp final : public App, public AppHandle {
   std::deque<gint64> terminations_;  // monotonic times of recent web-process deaths
   GtkWidget* termination_message_ = nullptr;
   std::vector<guint> signal_sources_;
-  std::map<WebKitDownload*, std::string> reserved_downloads_;  // running downloads' paths, main thread only
+  // The page's running downloads: the address it asked for and, once decided, the path; main thread only.
+  struct PageDownload {
+    std::string uri;
+    std::string path;
+  };
+  std::map<WebKitDownload*, PageDownload> page_downloads_;
+  void report_download(WebKitDownload* download, const DownloadOutcome& outcome);
 };
 
 }  // namespace tessary::framework

@@ -154,8 +154,22 @@
     }
   };
 
+  // Downloads the page starts itself (a link to an object URL): the shell tells, once, where each went.
+  const downloads = new MapType();
+  const awaitDownload = (url, callback) => { mapSet(downloads, toText(url), callback); };
+  const forgetDownload = (url) => { mapDelete(downloads, toText(url)); };
+  const downloaded = (report) => {
+    const url = own(report, "url");
+    const callback = mapGet(downloads, url);
+    if (!callback) return;
+    mapDelete(downloads, url);
+    try { callback(report); } catch (error) { logError(error); }
+  };
+
   Object.defineProperty(window, "__TESSARY_IPC__", {
-    value: Object.freeze({ invoke, channel, unchannel, deliver, openBody, sendBody }),
+    value: Object.freeze({
+      invoke, channel, unchannel, deliver, openBody, sendBody, awaitDownload, forgetDownload, downloaded,
+    }),
     writable: false,
     configurable: false,
     enumerable: false,

@@ -1,6 +1,6 @@
 // Downloads the page starts itself (an object URL it made, such as the invitation share image) are
-// saved into the user's download folder under a plain file name, never over an existing file. Every
-// other download is cancelled.
+// saved into the user's download folder under a plain file name, never over an existing file, and the
+// page is told where each went or that it did not. Every other download is cancelled.
 #include <glib/gstdio.h>
 
 #include "app_internal.h"
@@ -14,6 +14,17 @@ void GtkApp::install_download_handler() {
 
 bool GtkApp::is_app_download_uri(const char* uri) const { return uri && is_app_blob_uri(uri, kAppOrigin); }
 
+void GtkApp::report_download(WebKitDownload* download, const DownloadOutcome& outcome) {
+  const auto found = page_downloads_.find(download);
+  // A download ends with "failed" and then "finished": only the first one is told.
+  if (found == page_downloads_.end()) return;
+  const std::string script = download_report_script(found->second.uri, outcome);
+  page_downloads_.erase(found);
+  if (!web_view_) return;
+  webkit_web_view_evaluate_javascript(web_view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
+}
+
 void GtkApp::on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self) {
   auto* app = static_cast<GtkApp*>(self);
   WebKitURIRequest* request = webkit_download_get_request(download);
@@ -22,16 +33,30 @@ void GtkApp::on_download_started(WebKitWebContext*, WebKitDownload* download, gp
     webkit_download_cancel(download);
     return;
   }
+  app->page_downloads_[download] = PageDownload{uri, std::string()};
   g_signal_connect(download, "decide-destination", G_CALLBACK(&GtkApp::on_decide_destination), self);
-  auto release = +[](WebKitDownload* finished, gpointer data) {
-    auto* owner = static_cast<GtkApp*>(data);
-    owner->reserved_downloads_.erase(finished);
-  };
-  g_signal_connect(download, "finished", G_CALLBACK(release), self);
-  g_signal_connect(download, "failed", G_CALLBACK(+[](WebKitDownload* failed, GError*, gpointer data) {
-                     static_cast<GtkApp*>(data)->reserved_downloads_.erase(failed);
+  g_signal_connect(download, "finished", G_CALLBACK(+[](WebKitDownload* finished, gpointer data) {
+                     auto* owner = static_cast<GtkApp*>(data);
+                     const auto found = owner->page_downloads_.find(finished);
+                     if (found == owner->page_downloads_.end()) return;
+                     const std::string path = found->second.path;
+                     // Finished without a destination was never written anywhere.
+                     owner->report_download(
+                         finished,
+                         {path.empty() ? DownloadOutcome::Kind::failed : DownloadOutcome::Kind::saved, path, ""});
                    }),
                    self);
+  g_signal_connect(
+      download, "failed", G_CALLBACK(+[](WebKitDownload* failed, GError* error, gpointer data) {
+        auto* owner = static_cast<GtkApp*>(data);
+        const auto found = owner->page_downloads_.find(failed);
+        if (found == owner->page_downloads_.end()) return;
+        const bool cancelled =
+            error && g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER);
+        owner->report_download(failed, {cancelled ? DownloadOutcome::Kind::cancelled : DownloadOutcome::Kind::failed,
+                                        found->second.path, error && error->message ? error->message : ""});
+      }),
+      self);
 }
 
 gboolean GtkApp::on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer self) {
@@ -41,8 +66,8 @@ gboolean GtkApp::on_decide_destination(WebKitDownload* download, gchar* suggeste
   // Files still being written are not on disk under their name yet, so running downloads' names count.
   const auto taken = [app](const std::string& path) {
     if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) return true;
-    for (const auto& [other, reserved] : app->reserved_downloads_) {
-      if (reserved == path) return true;
+    for (const auto& [other, running] : app->page_downloads_) {
+      if (running.path == path) return true;
     }
     return false;
   };
@@ -52,7 +77,7 @@ gboolean GtkApp::on_decide_destination(WebKitDownload* download, gchar* suggeste
     webkit_download_cancel(download);
     return TRUE;
   }
-  app->reserved_downloads_[download] = path;
+  app->page_downloads_[download].path = path;
   webkit_download_set_allow_overwrite(download, FALSE);
   webkit_download_set_destination(download, uri.get());
   return TRUE;

@@ -1,10 +1,14 @@
-import { render, screen } from "@testing-library/react";
+import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 
+import type { PageDownloadOutcome } from "../../desktop/bridge";
+import { downloadInviteShareImage } from "./downloadInviteShareImage";
 import { InviteRewardsSection } from "./InviteRewardsSection";
 import { formatPercentage, inviteView } from "./inviteSummaryView";
 
+// The drawing needs a real canvas: the section's part is what it says of the download's outcome.
+vi.mock("./downloadInviteShareImage", () => ({ downloadInviteShareImage: vi.fn() }));
 vi.mock("qrcode", () => ({ default: { toDataURL: vi.fn(async () => "data:image/png;base64,AAAA") } }));
 
 const SUMMARY = {
@@ -113,5 +117,79 @@ describe("InviteRewardsSection", () => {
     } finally {
       if (original) Object.defineProperty(navigator, "clipboard", original);
     }
+  });
+
+  it.each<[string, PageDownloadOutcome, "status" | "alert", string]>([
+    [
+      "where it was saved",
+      { status: "saved", path: "/home/u/下载/Tessary-邀请-TESSDEMO (1).png" },
+      "status",
+      "分享图已保存到 /home/u/下载/Tessary-邀请-TESSDEMO (1).png",
+    ],
+    ["a cancel", { status: "cancelled" }, "status", "分享图下载已取消"],
+    [
+      "where it could not be saved, and why",
+      { status: "failed", path: "/home/u/下载/Tessary-邀请-TESSDEMO.png", message: "Permission denied" },
+      "alert",
+      "分享图未能保存到 /home/u/下载/Tessary-邀请-TESSDEMO.png（Permission denied）",
+    ],
+    [
+      "a failure before a place was chosen",
+      { status: "failed", path: null, message: "Load request cancelled" },
+      "alert",
+      "分享图下载失败（Load request cancelled）",
+    ],
+    ["a failure without a reason", { status: "failed", path: null, message: "" }, "alert", "分享图下载失败"],
+  ])("says %s once the share image's download ends", async (_name, outcome, role, text) => {
+    const user = userEvent.setup();
+    let end!: (outcome: PageDownloadOutcome) => void;
+    vi.mocked(downloadInviteShareImage).mockResolvedValue({
+      outcome: new Promise<PageDownloadOutcome>((resolve) => (end = resolve)),
+    });
+    render(
+      <InviteRewardsSection
+        inviteSummary={SUMMARY}
+        loading={false}
+        conversionStatus="idle"
+        issue={null}
+        onRefresh={vi.fn()}
+        onConvertAll={vi.fn()}
+        onClearIssue={vi.fn()}
+      />,
+    );
+    await screen.findByRole("img", { name: "Tessary 邀请二维码" });
+    await user.click(screen.getByRole("button", { name: "下载分享图" }));
+    expect(await screen.findByText("分享图已开始下载")).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "下载分享图" })).toBeEnabled();
+    await act(async () => end(outcome));
+    expect(await screen.findByRole(role)).toHaveTextContent(text);
+    expect(screen.queryByText("分享图已开始下载")).toBeNull();
+  });
+
+  it("keeps a later message when the share image's download ends after it", async () => {
+    const user = userEvent.setup();
+    let end!: (outcome: PageDownloadOutcome) => void;
+    vi.mocked(downloadInviteShareImage).mockResolvedValue({
+      outcome: new Promise<PageDownloadOutcome>((resolve) => (end = resolve)),
+    });
+    render(
+      <InviteRewardsSection
+        inviteSummary={SUMMARY}
+        loading={false}
+        conversionStatus="idle"
+        issue={null}
+        onRefresh={vi.fn()}
+        onConvertAll={vi.fn()}
+        onClearIssue={vi.fn()}
+      />,
+    );
+    await screen.findByRole("img", { name: "Tessary 邀请二维码" });
+    await user.click(screen.getByRole("button", { name: "下载分享图" }));
+    await screen.findByText("分享图已开始下载");
+    await user.click(screen.getByRole("button", { name: "复制邀请码" }));
+    await screen.findByText("邀请码已复制");
+    await act(async () => end({ status: "saved", path: "/home/u/下载/a.png" }));
+    expect(screen.getByText("邀请码已复制")).toBeInTheDocument();
+    expect(screen.queryByText(/分享图已保存到/)).toBeNull();
   });
 });

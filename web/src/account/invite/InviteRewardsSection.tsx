@@ -1,5 +1,6 @@
 import { useMemo, useState } from "react";
 
+import type { PageDownloadOutcome } from "../../desktop/bridge";
 import { EmptyState, InlineError, Metric, Notice, SectionHeading, closeSectionAlert } from "../centre/AccountUi";
 import { failureText } from "../centre/settingsSections";
 import { useSpentFigures } from "../centre/useSpentFigures";
@@ -27,6 +28,26 @@ async function copyText(text: string): Promise<void> {
   await clipboard.writeText(text);
 }
 
+type Message = { kind: "notice" | "error"; text: string };
+
+/** Where the share image went, or that it did not. */
+function shareImageMessage(outcome: PageDownloadOutcome): Message {
+  switch (outcome.status) {
+    case "saved":
+      return { kind: "notice", text: `分享图已保存到 ${outcome.path}` };
+    case "cancelled":
+      return { kind: "notice", text: "分享图下载已取消" };
+    case "failed": {
+      const reason = outcome.message === "" ? "" : `（${outcome.message}）`;
+      // The folder it was meant for tells the user what to look at; the system's text is detail.
+      return {
+        kind: "error",
+        text: outcome.path === null ? `分享图下载失败${reason}` : `分享图未能保存到 ${outcome.path}${reason}`,
+      };
+    }
+  }
+}
+
 function roleLabel(role: unknown): string {
   const raw = typeof role === "string" ? role : "";
   return raw === "" ? "邀请奖励" : (ROLE_LABELS[raw] ?? raw);
@@ -42,7 +63,7 @@ export function InviteRewardsSection(props: InviteRewardsSectionProps) {
   const qr = useQrImage(ready ? String(inviteSummary.invite_url) : null, 260, "邀请二维码生成失败");
   const [sharing, setSharing] = useState(false);
   const figures = useSpentFigures(inviteSummary);
-  const [message, setMessage] = useState<{ kind: "notice" | "error"; text: string } | null>(null);
+  const [message, setMessage] = useState<Message | null>(null);
 
   async function act(run: () => Promise<unknown>, notice: string, fallback: string, spends = false) {
     setMessage(null);
@@ -59,10 +80,21 @@ export function InviteRewardsSection(props: InviteRewardsSectionProps) {
   async function share() {
     if (!inviteSummary || !qr.image || sharing) return;
     setSharing(true);
+    setMessage(null);
     const summary = { invite_code: String(inviteSummary.invite_code), invite_url: String(inviteSummary.invite_url) };
-    const image = qr.image;
-    await act(() => downloadInviteShareImage(summary, image), "分享图已开始下载", "分享图下载失败");
+    let outcome: Promise<PageDownloadOutcome> | null = null;
+    const started: Message = { kind: "notice", text: "分享图已开始下载" };
+    try {
+      outcome = (await downloadInviteShareImage(summary, qr.image)).outcome;
+      setMessage(started);
+    } catch (error) {
+      setMessage({ kind: "error", text: failureText(error, "分享图下载失败") });
+    }
     setSharing(false);
+    if (outcome === null) return;
+    const ended = shareImageMessage(await outcome);
+    // Only the start notice gives way: a later action's message stays.
+    setMessage((current) => (current === started ? ended : current));
   }
 
   async function convert() {

@@ -1,3 +1,5 @@
+import { offerDownload, type OfferedDownload } from "../../desktop/files/offerDownload";
+
 const FONT_FAMILY = '"Microsoft YaHei", sans-serif';
 
 function fail(text: string): never {
@@ -36,11 +38,14 @@ function centred(
   else context.fillText(text, 540, y, maxWidth);
 }
 
-/** Draws the 1080 × 1620 invitation card and offers it as a PNG download named after the code. */
+/**
+ * Draws the 1080 × 1620 invitation card and offers it as a PNG download named after the code; answers
+ * the download, whose outcome the shell reports later.
+ */
 export async function downloadInviteShareImage(
   summary: { invite_code: string; invite_url: string },
   qrImage: string,
-): Promise<void> {
+): Promise<OfferedDownload> {
   const qr = await loadImage(qrImage).catch(() => fail("分享图二维码加载失败"));
   const canvas = document.createElement("canvas");
   canvas.width = 1080;
@@ -68,19 +73,9 @@ export async function downloadInviteShareImage(
   centred(context, "Tessary", 1430, { colour: "#305953", weight: 700, size: 32 });
 
   const png = await toPng(canvas);
-  const address = URL.createObjectURL(png);
   try {
-    const link = document.createElement("a");
-    link.href = address;
-    link.download = `Tessary-邀请-${summary.invite_code}.png`;
-    link.rel = "noopener";
-    document.body.append(link);
-    link.click();
-    link.remove();
+    return offerDownload(png, `Tessary-邀请-${summary.invite_code}.png`);
   } catch (error) {
     throw error instanceof Error && error.message !== "" ? error : new Error("分享图下载失败");
-  } finally {
-    // The web view reads the address after the click returns, so it is released a little later.
-    setTimeout(() => URL.revokeObjectURL(address), 30_000);
   }
 }

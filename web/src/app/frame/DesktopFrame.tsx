@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useReducer, useRef, useState } from "react";
+import "../../ui/quietButton.css";
 
 import type { SessionUser } from "../../api/contracts/userRecords";
 import type { AuthSession } from "../../session/sessionTypes";
@@ -205,7 +206,7 @@ export function DesktopFrame({
           className="tsw-sidebar"
           resetKey={conversations.conversations}
           extra={
-            <button type="button" onClick={() => void session.logout()}>
+            <button type="button" className="quiet-button" onClick={() => void session.logout()}>
               退出登录
             </button>
           }

@@ -10,6 +10,7 @@ import type { PaperArtifact, PaperProject } from "../paperTypes";
 import { ACTIVE_COMMAND_PHASES, isActiveJobStatus } from "../progressRules";
 import { usePaperReaderFiles } from "./paperReaderFiles";
 import { usePaperSnapshot } from "./usePaperSnapshot";
+import "../../ui/quietButton.css";
 
 export interface PaperContentViewProps {
   runtime: Pick<PaperRuntime, "subscribe" | "getSnapshot" | "listContentVersions" | "exportContent">;
@@ -179,17 +180,28 @@ export function PaperContentView({
           </button>
         </header>
         <div className="paper-content-toolbar">
-          <button type="button" onClick={onBackToChapters}>
+          <button type="button" className="quiet-button" onClick={onBackToChapters}>
             返回论文章节
           </button>
-          <select aria-label="内容版本" value={shownId} onChange={(event) => showVersion(event.target.value)}>
+          <select
+            className="quiet-button"
+            aria-label="内容版本"
+            value={shownId}
+            onChange={(event) => showVersion(event.target.value)}
+          >
             {versions.map((version) => (
               <option key={version.artifact_id} value={version.artifact_id}>
                 v{version.version_number} · {version.artifact_id === latestId ? "当前版本" : "历史版本"}
               </option>
             ))}
           </select>
-          <button type="button" ref={exportButton} disabled={exporting || !model} onClick={() => setConfirming(true)}>
+          <button
+            type="button"
+            className="quiet-button"
+            ref={exportButton}
+            disabled={exporting || !model}
+            onClick={() => setConfirming(true)}
+          >
             {exporting ? "正在导出…" : "导出 Word"}
           </button>
         </div>

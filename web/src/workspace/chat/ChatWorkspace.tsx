@@ -238,7 +238,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     conversationId,
     draft: draft.state,
     dispatch: draft.dispatch,
-    uploadFile: (file, onProgress) => runtime.uploadFile(file, onProgress),
     refusal,
   });
   const openShelf = useCallback(() => dispatchPanels({ type: "open-shelf" }), []);

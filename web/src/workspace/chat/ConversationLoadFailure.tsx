@@ -1,4 +1,5 @@
 // What a conversation that could not be read shows in its place: what failed, "重试", and the way back.
+import "../../ui/quietButton.css";
 
 export function ConversationLoadFailure({ message, onRetry }: { message: string; onRetry(): void }) {
   return (
@@ -7,7 +8,7 @@ export function ConversationLoadFailure({ message, onRetry }: { message: string;
       <p>{message}</p>
       <p>其他对话不受影响：可在左侧列表中打开，或新建对话。</p>
       <div className="issue-banner conversation-load-failure-actions">
-        <button type="button" onClick={onRetry}>
+        <button type="button" className="quiet-button" onClick={onRetry}>
           重试
         </button>
       </div>

@@ -1,4 +1,5 @@
 import type { ReactNode } from "react";
+import "../../ui/quietButton.css";
 
 import { SaveFeedbackBanner, type SaveFeedback } from "../files/useShelfFileSave";
 
@@ -25,7 +26,7 @@ export function WorkspaceNotices(props: WorkspaceNoticesProps) {
         <div className="issue-banner" role="alert">
           <span>{layoutPreferenceIssue}</span>
           <div className="issue-banner-actions">
-            <button type="button" onClick={props.onDismissLayoutPreferenceIssue}>
+            <button type="button" className="quiet-button" onClick={props.onDismissLayoutPreferenceIssue}>
               关闭
             </button>
           </div>

@@ -11,11 +11,12 @@ import { createRequestFlow, type RequestFlow } from "../../requests/requestFlow"
 import type { FlowConversationPort, FlowDraftPort, FlowPaperPort } from "../../requests/requestFlowTypes";
 import type { ConversationStorePort } from "../../runs/store/conversationStorePort";
 import { timerScheduler } from "../../runs/transport/timerScheduler";
+import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdater } from "../../updates/updateContext";
 import type { ComposerDraft } from "../composer/composerDraft";
 import { ComposerDraftStore } from "../composer/composerDraftStore";
 import type { UserId } from "../composer/draftStorage";
-import { UploadQueue } from "../uploads/uploadQueue";
+import { UploadQueue, type UploadQueuePorts } from "../uploads/uploadQueue";
 
 export interface ChatStores {
   draft: ComposerDraftStore;
@@ -27,7 +28,7 @@ export interface ChatStoreInputs {
   userId: UserId;
   runtime: Pick<
     ConversationStorePort,
-    "subscribe" | "getSnapshot" | "createConversation" | "selectConversation" | "sendMessage"
+    "subscribe" | "getSnapshot" | "createConversation" | "selectConversation" | "sendMessage" | "uploadFile"
   >;
   paperRuntime: Pick<PaperStorePort, "subscribe" | "getSnapshot" | "freshContext" | "refresh">;
   requestClient: RequestClient;
@@ -63,6 +64,29 @@ function paperPortOf(paper: ChatStoreInputs["paperRuntime"]): FlowPaperPort {
   };
 }
 
+/** Uploads go to the conversation store; each finished file joins the draft of the conversation open now. */
+function uploadPortsOf(inputs: ChatStoreInputs, draft: ComposerDraftStore): UploadQueuePorts {
+  const begin = inputs.beginLocalOperation;
+  return {
+    uploadFile: (file, onProgress) => inputs.runtime.uploadFile(file, onProgress),
+    onUploaded: (result, beforeStoredPath) =>
+      draft.dispatch({
+        type: "append-attachments",
+        conversationId: inputs.runtime.getSnapshot().activeConversationId,
+        beforeStoredPath,
+        attachments: [
+          {
+            stored_path: result.stored_path,
+            original_filename: result.original_filename,
+            mime_type: result.mime_type,
+            size_bytes: result.size_bytes,
+          },
+        ],
+      }),
+    beginUpload: begin ? () => begin(UPDATE_BLOCKER_TEXTS.uploadsRunning) : undefined,
+  };
+}
+
 /** Builds the stores; the draft starts at the conversation active now. */
 export function createChatStores(inputs: ChatStoreInputs): ChatStores {
   const draft = new ComposerDraftStore(
@@ -70,7 +94,7 @@ export function createChatStores(inputs: ChatStoreInputs): ChatStores {
     inputs.runtime.getSnapshot().activeConversationId,
     inputs.storage ?? browserStorage,
   );
-  const uploads = new UploadQueue();
+  const uploads = new UploadQueue(uploadPortsOf(inputs, draft));
   // The flow only ever restores a draft it read from this store.
   const drafts: FlowDraftPort<ComposerDraft> = {
     current: () => draft.getSnapshot().draft,

@@ -1,3 +1,4 @@
+import "../../ui/textField.css";
 import { forwardRef, type CSSProperties, type KeyboardEvent } from "react";
 
 import { choiceKey, type CapabilityChoice, type CapabilityGroup } from "./capabilityOptions";
@@ -52,7 +53,7 @@ export const CapabilityPopover = forwardRef<HTMLDivElement, CapabilityPopoverPro
         {slashQuery === null ? (
           <input
             type="search"
-            className="composer-popover-search"
+            className="text-field composer-popover-search"
             aria-label="搜索功能与工具"
             placeholder="搜索名称或用途"
             value={search}

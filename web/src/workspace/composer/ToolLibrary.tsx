@@ -1,3 +1,4 @@
+import "../../ui/textField.css";
 import { useRef, useState } from "react";
 
 import type { SkillCatalogItem } from "../../api/contracts/skills";
@@ -55,7 +56,7 @@ export function ToolLibrary({ open, onOpenChange, catalog, rules, onRetryCatalog
       <input
         ref={searchRef}
         type="search"
-        className="composer-library-search"
+        className="text-field composer-library-search"
         aria-label="搜索全部工具"
         placeholder="搜索名称或用途"
         value={search}

@@ -1,4 +1,5 @@
 import "./files.css";
+import "../../ui/quietButton.css";
 
 import { useCallback, useState } from "react";
 
@@ -65,7 +66,7 @@ export function SaveFeedbackBanner({ feedback, onClose }: { feedback: SaveFeedba
     >
       <span>{feedback.text}</span>
       <div className="issue-banner-actions">
-        <button type="button" onClick={onClose}>
+        <button type="button" className="quiet-button" onClick={onClose}>
           关闭
         </button>
       </div>

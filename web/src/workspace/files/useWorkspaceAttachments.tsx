@@ -1,8 +1,6 @@
 import { useRef, type ReactNode } from "react";
+import "../../ui/quietButton.css";
 
-import type { UploadProgress, UploadRecord } from "../../api/clients/conversationClients";
-import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
-import { useUpdater } from "../../updates/updateContext";
 import type { ComposerDraft } from "../composer/composerDraft";
 import type { ComposerDraftAction } from "../composer/composerDraftReducer";
 import { buildAttachmentChips, type AttachmentChip } from "../uploads/buildAttachmentChips";
@@ -15,7 +13,6 @@ export interface WorkspaceAttachmentsOptions {
   conversationId: number | null;
   draft: ComposerDraft;
   dispatch(action: ComposerDraftAction): void;
-  uploadFile(file: File, onProgress?: UploadProgress): Promise<UploadRecord>;
   /** Why files are refused now, or null. */
   refusal: string | null;
 }
@@ -29,29 +26,11 @@ export function useWorkspaceAttachments({
   conversationId,
   draft,
   dispatch,
-  uploadFile,
   refusal,
 }: WorkspaceAttachmentsOptions) {
-  const updater = useUpdater();
   const uploads = useComposerUploads(queue, {
     conversationId,
     uploadedPaths: draft.attachments.map((attachment) => attachment.stored_path),
-    uploadFile,
-    onUploaded: (id, result, before) =>
-      dispatch({
-        type: "append-attachments",
-        conversationId: id,
-        beforeStoredPath: before,
-        attachments: [
-          {
-            stored_path: result.stored_path,
-            original_filename: result.original_filename,
-            mime_type: result.mime_type,
-            size_bytes: result.size_bytes,
-          },
-        ],
-      }),
-    beginUpload: updater ? () => updater.beginLocalOperation(UPDATE_BLOCKER_TEXTS.uploadsRunning) : undefined,
     disabled: refusal !== null,
   });
   const drop = fileDropHandlers({
@@ -108,6 +87,7 @@ export function useWorkspaceAttachments({
             </span>
             <button
               type="button"
+              className="quiet-button"
               aria-label={`关闭 ${error.filename} 的上传提示`}
               onClick={() => uploads.removeError(error.id)}
             >

@@ -1,3 +1,4 @@
+import "../../ui/textField.css";
 import "./requests.css";
 
 // The card that asks the user about a clarification request: a question with lettered options, a ready
@@ -171,6 +172,7 @@ export function RequestDecisionCard({
               ✎
             </span>
             <input
+              className="text-field"
               aria-label="描述你的想法"
               placeholder="也可以直接描述你的想法…"
               value={answer}

@@ -51,19 +51,8 @@ export class UploadQueue extends StoreBase<readonly UploadItem[]> {
   private running = 0;
   private release: (() => void) | null = null;
 
-  /** The chat's stores build the queue; its composer binds the ports at every render, before a file can come. */
-  constructor(private ports: UploadQueuePorts | null = null) {
+  constructor(private readonly ports: UploadQueuePorts) {
     super([]);
-  }
-
-  /** The ports may change with every render of the workspace; the queue always uses the latest. */
-  setPorts(ports: UploadQueuePorts): void {
-    this.ports = ports;
-  }
-
-  private bound(): UploadQueuePorts {
-    if (!this.ports) throw new Error("the upload queue has no composer");
-    return this.ports;
   }
 
   get items(): readonly UploadItem[] {
@@ -134,7 +123,7 @@ export class UploadQueue extends StoreBase<readonly UploadItem[]> {
     while (this.running < MAX_TRANSFERS) {
       const job = this.jobs.find((candidate) => candidate.item.state === "queued");
       if (!job) break;
-      const beginUpload = this.bound().beginUpload;
+      const beginUpload = this.ports.beginUpload;
       if (this.running === 0 && this.release === null && beginUpload) {
         try {
           this.release = beginUpload();
@@ -160,12 +149,12 @@ export class UploadQueue extends StoreBase<readonly UploadItem[]> {
 
   private async transfer(job: Job): Promise<void> {
     try {
-      const result = await this.bound().uploadFile(job.file as File, (sent, total) => this.progress(job, sent, total));
+      const result = await this.ports.uploadFile(job.file as File, (sent, total) => this.progress(job, sent, total));
       if (!this.jobs.includes(job)) return;
       const index = this.jobs.indexOf(job);
       const before = this.jobs.slice(index + 1).find((later) => later.item.state === "uploaded");
       try {
-        this.bound().onUploaded(result, before?.item.result?.stored_path ?? null);
+        this.ports.onUploaded(result, before?.item.result?.stored_path ?? null);
       } catch (error) {
         this.fail(job, error);
         return;

@@ -1,6 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import type { UploadRecord } from "../../api/clients/conversationClients";
 import type { UploadQueue } from "./uploadQueue";
 import { useUploadQueue, type UploadQueueBindingOptions } from "./useUploadQueue";
 
@@ -10,17 +9,10 @@ export interface UploadError {
   message: string;
 }
 
-export interface ComposerUploadsOptions extends Omit<UploadQueueBindingOptions, "onUploaded"> {
-  onUploaded(conversationId: number | null, result: UploadRecord, beforeStoredPath: string | null): void;
-}
-
 /** The queue with the composer's list of refused files (errors under "新附件" and the like). */
-export function useComposerUploads(queueStore: UploadQueue, { onUploaded, ...options }: ComposerUploadsOptions) {
+export function useComposerUploads(queueStore: UploadQueue, options: UploadQueueBindingOptions) {
   const conversationId = options.conversationId;
-  const queue = useUploadQueue(queueStore, {
-    ...options,
-    onUploaded: (result, before) => onUploaded(conversationId, result, before),
-  });
+  const queue = useUploadQueue(queueStore, options);
   const [errors, setErrors] = useState<UploadError[]>([]);
   const nextId = useRef(1);
   useEffect(() => setErrors([]), [conversationId]);

@@ -1,26 +1,16 @@
 import { useCallback, useEffect, useRef, useSyncExternalStore } from "react";
 
-import type { UploadProgress, UploadRecord } from "../../api/clients/conversationClients";
-import type { UploadQueue, UploadQueuePorts } from "./uploadQueue";
+import type { UploadQueue } from "./uploadQueue";
 
 export interface UploadQueueBindingOptions {
   conversationId: number | null;
   /** The stored paths of the draft's attachments. */
   uploadedPaths: readonly string[];
-  uploadFile(file: File, onProgress?: UploadProgress): Promise<UploadRecord>;
-  onUploaded(result: UploadRecord, beforeStoredPath: string | null): void;
-  beginUpload?: () => () => void;
   disabled: boolean;
 }
 
 /** The queue of the mounted workspace: reset on a conversation switch and when the workspace goes away. */
 export function useUploadQueue(queue: UploadQueue, options: UploadQueueBindingOptions) {
-  const ports: UploadQueuePorts = {
-    uploadFile: options.uploadFile,
-    onUploaded: options.onUploaded,
-    beginUpload: options.beginUpload,
-  };
-  queue.setPorts(ports);
   const items = useSyncExternalStore(queue.subscribe, queue.getSnapshot);
 
   useEffect(() => () => queue.reset(), [queue]);
