@@ -245,6 +245,25 @@ describe("clarification requests", () => {
     assert.deepEqual([held.status, held.task_id, held.reads], ["failed", null, 2]);
   });
 
+  it("a scripted failure with a question asks it first and fails at the answer", async () => {
+    const c = conversationId;
+    await h.control("request-script", {
+      interpretingReads: 0,
+      question: "范围？",
+      options: ["A"],
+      failWith: "答复无法执行",
+    });
+    await h.json("POST", `/api/conversations/${c}/requests`, { token, body: { content: "x", request_key: "k-qf" } });
+    const path = `/api/conversations/${c}/requests/k-qf`;
+    const waiting = (await h.json("GET", path, { token })).body;
+    assert.deepEqual([waiting.status, waiting.decision.question], ["waiting", "范围？"]);
+    const answered = await h.json("POST", `${path}/answer`, {
+      token,
+      body: { revision: waiting.revision, answer: "A" },
+    });
+    assert.deepEqual([answered.body.status, answered.body.error], ["failed", { message: "答复无法执行" }]);
+  });
+
   it("mutations check the revision; cancel ends an open request", async () => {
     const c = conversationId;
     const { body } = await h.json("POST", `/api/conversations/${c}/requests`, {

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
 import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
-import { composerValue, saveShot } from "../harness/chat";
+import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { headingShows, openChattedConversation, startPaperFromDialog } from "../harness/papers";
 import { ask, serviceState, textShown } from "../harness/requests";
@@ -10,6 +10,34 @@ import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
 const INPUT = "textarea[data-onboarding-target=input]";
+const PREPARE = "re:^/api/conversations/\\d+/requests$";
+const READ_REQUEST = "re:^/api/conversations/\\d+/requests/[^/]+$";
+
+/** Waits until the stand-in holds a call of the page's: what the window shows next is shown during it. */
+async function callHeld(browser: Browser) {
+  await browser.waitUntil(async () => ((await serviceState()) as unknown as { held: number }).held === 1, {
+    timeout: 60_000,
+    timeoutMsg: `no call was held; the window showed: ${(await browser.$("body").getText()).replace(/\s+/g, " ")}`,
+  });
+}
+
+/** The template cards of the composer's paper options, opened through "✧ 功能与工具". */
+async function openTemplateCards(browser: Browser) {
+  await (await shown(browser, "button*=功能与工具")).click();
+  // The skills join the list once they are read; a press must not land while the options move.
+  await shown(browser, "div.composer-popover-option*=文献检索");
+  await (await shown(browser, "div.composer-popover-option*=论文写作")).click();
+  const panel = await shown(browser, 'section[aria-label="论文写作选项"]');
+  await panel.$("button.paper-template-card").waitForDisplayed({ timeout: 20_000 });
+}
+
+/** Whether every template card of the paper options is disabled (false when none is shown). */
+function templateCardsDisabled(browser: Browser): Promise<boolean> {
+  return browser.execute(() => {
+    const cards = Array.from(document.querySelectorAll<HTMLButtonElement>("button.paper-template-card"));
+    return cards.length > 0 && cards.every((card) => card.disabled);
+  });
+}
 
 /** Waits until the selector is gone from the window. */
 async function gone(browser: Browser, selector: string, timeout = 10_000) {
@@ -88,21 +116,135 @@ describe("the composer's tags and questions that come back", () => {
     await gone(browser, "span.selected-skill-tag*=· 修改");
   }, 180_000);
 
-  it("puts the question back into the composer when the accepted request fails", async () => {
-    const { browser } = app.current;
-    await startSignedOut(browser);
-    await signInWithSchool(browser);
-    await control("request-script", { interpretingReads: 2, failWith: "无法理解这个问题" });
-    await ask(browser, "一个会失败的问题");
-    await textShown(browser, "正在理解你的需求…");
-    expect(await composerValue(browser)).toBe("");
-    await saveShot(browser, "composer-request-interpreting");
-    await textShown(browser, "无法理解这个问题");
-    await questionBack(browser, "一个会失败的问题");
-    expect(await browser.$("body").getText()).not.toContain("正在理解你的需求…");
-    await saveShot(browser, "composer-request-failed");
-    expect((await serviceState()).requests.map((request) => request.status)).toEqual(["failed"]);
-  });
+  it.each([
+    {
+      step: "the prepare waits, then the service refuses it",
+      script: { rejectWith: { status: 402, message: "积分不足" } },
+      hold: { method: "POST", path: PREPARE },
+      banner: "请求未受理，输入已保留：积分不足",
+    },
+    {
+      step: "the request is interpreted, then fails",
+      script: { interpretingReads: 1, failWith: "无法理解这个问题" },
+      hold: { method: "GET", path: READ_REQUEST },
+      banner: "无法理解这个问题",
+    },
+  ])(
+    "offers no template while $step, and the question comes back whole",
+    async ({ script, hold, banner }) => {
+      const { browser } = app.current;
+      const question = "待定发送中的问题";
+      await openChattedConversation(browser, "模板与待定发送");
+      await openTemplateCards(browser);
+      await control("request-script", script);
+      await control("faults", { ...hold, hold: true });
+      await typeIntoComposer(browser, question);
+      await (await shown(browser, "button[aria-label=发送]")).click();
+
+      await callHeld(browser);
+      await textShown(browser, "正在理解你的需求…");
+      expect(await templateCardsDisabled(browser)).toBe(true);
+      // A press on a card while the send is pending changes nothing.
+      await browser.execute(() => document.querySelector<HTMLButtonElement>("button.paper-template-card")?.click());
+      expect(await browser.$(".paper-composer-inputs").isExisting()).toBe(false);
+      await saveShot(browser, "composer-templates-while-pending");
+
+      await control("release-held");
+      await textShown(browser, banner, 30_000);
+      await questionBack(browser, question);
+      expect(await browser.$(".paper-composer-inputs").isExisting()).toBe(false);
+      await browser.waitUntil(async () => !(await templateCardsDisabled(browser)), {
+        timeout: 10_000,
+        timeoutMsg: "the template cards stayed disabled after the send ended",
+      });
+    },
+    120_000,
+  );
+
+  it.each([
+    {
+      step: "in the prepare's own answer",
+      script: { failWith: "无法理解这个问题" },
+      withTemplate: true,
+      reach: async () => {},
+    },
+    {
+      step: "while it is interpreted",
+      script: { interpretingReads: 2, failWith: "无法理解这个问题" },
+      withTemplate: false,
+      reach: async (browser: Browser) => {
+        await textShown(browser, "正在理解你的需求…");
+        expect(await composerValue(browser)).toBe("");
+      },
+    },
+    {
+      step: "at the answer to its question",
+      script: {
+        interpretingReads: 1,
+        question: "研究哪类人群？",
+        options: ["成人", "儿童"],
+        failWith: "无法理解这个问题",
+      },
+      withTemplate: true,
+      reach: async (browser: Browser) => {
+        const card = await shown(browser, 'section[aria-label="需求确认"]');
+        await textShown(browser, "研究哪类人群？");
+        await (await card.$("button*=儿童")).click();
+        await (await card.$("button=发送")).click();
+      },
+    },
+    {
+      step: "while the user is in another conversation",
+      script: { interpretingReads: 1, failWith: "无法理解这个问题" },
+      withTemplate: false,
+      reach: async (browser: Browser) => {
+        // The service fails the request while the window shows another conversation.
+        await callHeld(browser);
+        await openConversation(browser, "另一段对话");
+        await control("release-held");
+        await browser.waitUntil(async () => ((await serviceState()) as unknown as { held: number }).held === 0, {
+          timeout: 10_000,
+          timeoutMsg: "the held read was never let go",
+        });
+        await openConversation(browser, "失败后回到输入框");
+      },
+      hold: { method: "GET", path: READ_REQUEST },
+    },
+  ])(
+    "puts the question back into the composer when the accepted request fails $step",
+    async ({ script, withTemplate, reach, hold }) => {
+      const { browser } = app.current;
+      const question = "一个会失败的问题";
+      await runEnded(
+        (await sendAsDemo({ content: "另一段对话", script: { kind: "assistant", eventDelayMs: 1 } })).runId,
+      );
+      await openChattedConversation(browser, "失败后回到输入框");
+      let template: string | null = null;
+      if (withTemplate) {
+        await openTemplateCards(browser);
+        const card = browser.$("button.paper-template-card");
+        template = await card.$(".paper-template-name").getText();
+        await card.click();
+        await shown(browser, ".paper-composer-inputs");
+      }
+      await control("request-script", script);
+      if (hold) await control("faults", { ...hold, hold: true });
+      await ask(browser, question);
+      await reach(browser);
+
+      await textShown(browser, "无法理解这个问题", 30_000);
+      await questionBack(browser, question);
+      if (template !== null)
+        expect(await (await shown(browser, ".paper-composer-inputs")).getText()).toContain(template);
+      else expect(await browser.$(".paper-composer-inputs").isExisting()).toBe(false);
+      // The question is in the composer only, not also left on the canvas as sent.
+      expect(await browser.$("body").getText()).not.toContain("正在理解你的需求…");
+      expect(await browser.$(".message-list").getText()).not.toContain(question);
+      await saveShot(browser, "composer-request-failed");
+      expect((await serviceState()).requests.map((request) => request.status)).toEqual(["failed"]);
+    },
+    120_000,
+  );
 
   it("ends the interpreting step when the request is gone: the error shows, the question comes back, a new send works", async () => {
     const { browser } = app.current;

@@ -44,13 +44,14 @@ function advance(ctx: Ctx, record: Json): void {
   }
   ctx.state.interpreting.delete(record.request_id as string);
   const decision = pending.decision;
-  if (pending.failWith !== null) {
-    bump(record, { status: "failed", error: { message: pending.failWith } });
-  } else if (pending.question) {
+  if (pending.question) {
+    if (pending.failWith !== null) ctx.state.failOnAnswer.set(record.request_id as string, pending.failWith);
     bump(record, {
       status: "waiting",
       decision: { ...decision, question: pending.question.text, options: pending.question.options },
     });
+  } else if (pending.failWith !== null) {
+    bump(record, { status: "failed", error: { message: pending.failWith } });
   } else {
     bump(record, { status: "ready", decision });
   }
@@ -249,6 +250,11 @@ export function registerRequestRoutes(router: Router): void {
     const answer = typeof body.answer === "string" ? body.answer.trim() : "";
     if (answer === "") throw new HttpError(422, "回答不能为空");
     const decision = { ...(record.decision as Json), question: null, options: [] };
+    const failure = ctx.state.failOnAnswer.get(record.request_id as string);
+    if (failure !== undefined) {
+      ctx.state.failOnAnswer.delete(record.request_id as string);
+      return json(bump(record, { status: "failed", decision, error: { message: failure } }));
+    }
     return json(bump(record, { status: "ready", decision }));
   });
 

@@ -77,7 +77,7 @@ export interface RequestScript {
   chapterSelection: boolean;
   /** Refuse the prepare in the rejected shape, naming its key. */
   rejectWith: { status: number; message: string } | null;
-  /** The request ends "failed" with this message once interpreted. */
+  /** The request ends "failed" with this message once interpreted; with a question, once it is answered. */
   failWith: string | null;
 }
 
@@ -114,6 +114,8 @@ export class ServiceState {
   >();
   /** Requests whose paper creation asks for chapters first. */
   readonly chapterSelecting = new Set<string>();
+  /** Request id -> the message its answer fails with. */
+  readonly failOnAnswer = new Map<string, string>();
   /** Paper of each conversation, by conversation id. */
   readonly papers = new Map<number, PaperSpace>();
   nextPaperScript: PaperScript | null = null;

@@ -9,11 +9,20 @@ describe("validateDesktopEnvironment", () => {
   it.each([
     [
       { target: "local", apiBaseUrl: "http://127.0.0.1:18000" },
-      { target: "local", apiBaseUrl: "http://127.0.0.1:18000", loginMethod: "password" },
+      { target: "local", apiBaseUrl: "http://127.0.0.1:18000", loginMethod: "password", updates: false },
+    ],
+    [
+      // A build made for the update tests.
+      { target: "local", apiBaseUrl: "http://127.0.0.1:18000", updatesUnderTest: true },
+      { target: "local", apiBaseUrl: "http://127.0.0.1:18000", loginMethod: "password", updates: true },
+    ],
+    [
+      { target: "local", apiBaseUrl: "http://127.0.0.1:18000", updatesUnderTest: "true" },
+      { target: "local", apiBaseUrl: "http://127.0.0.1:18000", loginMethod: "password", updates: false },
     ],
     [
       { target: "production", apiBaseUrl: "https://api.tessary.tech" },
-      { target: "production", apiBaseUrl: "https://api.tessary.tech", loginMethod: "sms" },
+      { target: "production", apiBaseUrl: "https://api.tessary.tech", loginMethod: "sms", updates: true },
     ],
   ])("accepts the pair %j", (value, expected) => {
     expect(validateDesktopEnvironment(value)).toEqual(expected);

@@ -9,8 +9,15 @@ const production: DesktopEnvironment = {
   target: "production",
   apiBaseUrl: "https://api.tessary.tech",
   loginMethod: "sms",
+  updates: true,
 };
-const local: DesktopEnvironment = { target: "local", apiBaseUrl: "http://127.0.0.1:18000", loginMethod: "password" };
+const local: DesktopEnvironment = {
+  target: "local",
+  apiBaseUrl: "http://127.0.0.1:18000",
+  loginMethod: "password",
+  updates: false,
+};
+const localUnderTest: DesktopEnvironment = { ...local, updates: true };
 
 function answering(status: number, body: string) {
   return vi.fn<PolicyFetch>(
@@ -24,8 +31,10 @@ describe("update ports", () => {
     { inShell: true, environment: local, enabled: false },
     { inShell: false, environment: production, enabled: false },
     { inShell: false, environment: local, enabled: false },
+    { inShell: true, environment: localUnderTest, enabled: true },
+    { inShell: false, environment: localUnderTest, enabled: false },
   ])(
-    "are enabled only in the shell for production (in shell $inShell, $environment.target)",
+    "are enabled only in the shell for production or an update-test build (in shell $inShell, $environment.target, updates $environment.updates)",
     ({ inShell, environment, enabled }) => {
       expect(createUpdatePorts(environment, { inShell: () => inShell }).enabled).toBe(enabled);
     },

@@ -28,7 +28,7 @@ const defaults: UpdatePortDependencies = {
 
 /**
  * The controller's ports for a validated environment. Updates run only inside the shell and for the
- * production target; the local development build never installs one.
+ * production target (or a build made for the update tests); the local development build never installs one.
  */
 export function createUpdatePorts(
   environment: DesktopEnvironment,
@@ -36,7 +36,7 @@ export function createUpdatePorts(
 ): UpdatePorts {
   const { inShell, getVersion, fetch, check } = { ...defaults, ...dependencies };
   return {
-    enabled: inShell() && environment.target === "production",
+    enabled: inShell() && environment.updates,
     getVersion,
     async policy() {
       // No bearer token: the policy must be readable while signed out.

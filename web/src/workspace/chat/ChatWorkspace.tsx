@@ -613,7 +613,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 key={props.schoolId ?? "none"}
                 runtime={paperRuntime}
                 selectedId={draft.state.paper?.template.template_id ?? null}
-                disabled={requestView.busy}
+                // A template chosen while the sent question is still open would keep it from coming back.
+                disabled={composerDisabled}
                 onSelect={(template) => {
                   draft.dispatch({ type: "select-template", template });
                   composerRef.current?.focus();
