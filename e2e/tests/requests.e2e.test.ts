@@ -79,6 +79,11 @@ describe("clarification requests in the real program", () => {
     );
     const state = await serviceState();
     expect(state.requests).toHaveLength(1);
+    // The resend went through: the earlier submission's result no longer stands above the composer.
+    await browser.waitUntil(async () => !(await browser.$(".composer-operation-issue").isExisting()), {
+      timeout: 20_000,
+      timeoutMsg: "the unconfirmed send's result stayed after the resend went through",
+    });
   });
 
   it("leaves a ready request found on opening for 继续执行, and 取消此请求 ends it and frees the composer", async () => {

@@ -255,6 +255,21 @@ describe("sending the draft", () => {
     expect(h.drafts.draft.content).toBe("");
   });
 
+  it("shows no error when the message went through but the re-read after it fails, and reads the request again", async () => {
+    const h = opened();
+    await settle();
+    h.drafts.type("问题");
+    h.requests.get.mockRejectedValueOnce(new Error("服务长时间没有响应，请检查网络后重试。"));
+    h.requests.get.mockImplementationOnce(async (conversationId, requestId) =>
+      requestRecord({ conversation_id: conversationId, request_id: requestId, status: "completed", revision: 3 }),
+    );
+    await h.flow.submitDraftRequest();
+    await settle();
+    expect(h.conversations.sendMessage).toHaveBeenCalledTimes(1);
+    expect(h.state().errorText).toBeNull();
+    expect(h.state().held).toMatchObject({ status: "completed", revision: 3 });
+  });
+
   it("shows the service's view, not the send's error, when the service took the message before the reply broke", async () => {
     const h = opened();
     await settle();

@@ -125,6 +125,8 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
   private readonly operationRecords = new Map<number, ClarificationRequest>();
   /** Per conversation, the end of its request operation in flight. */
   private readonly settling = new Map<number | null, Promise<void>>();
+  /** A sent request whose re-read failed: read it again once no operation holds the conversation. */
+  private reloadAfterOperation = false;
   /** Questions sent from the composer, by request id, until their request settles. */
   private readonly sentQuestions = new Map<string, FlowDraft>();
 
@@ -354,6 +356,10 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
       this.publish({ inFlight, ...(this.state.generation === generation && { busyConversationId: undefined }) });
       this.settling.delete(conversationId);
       settled();
+      if (this.reloadAfterOperation) {
+        this.reloadAfterOperation = false;
+        void this.loadRequestState();
+      }
     }
   }
 
@@ -810,7 +816,15 @@ export class RequestFlow extends StoreBase<RequestFlowState> {
       await this.adoptAfterFailedSend(conversationId, request, error);
       return;
     }
-    const fresh = await this.ports.requests.get(conversationId, request.request_id);
+    let fresh: ClarificationRequest;
+    try {
+      fresh = await this.ports.requests.get(conversationId, request.request_id);
+    } catch {
+      // The message went through: a failed re-read is no result of this submission. The request is
+      // read again once the operation has ended.
+      this.reloadAfterOperation = true;
+      return;
+    }
     this.adoptRequest(fresh);
     if (this.state.executionWatch?.requestId === request.request_id) this.publish({ executionWatch: null });
     if (this.activeId() === conversationId) this.refreshPaper();
