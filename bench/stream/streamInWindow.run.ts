@@ -99,8 +99,22 @@ async function lastRunFinishedAt(): Promise<number | null> {
   return finished ? Date.parse(finished) : null;
 }
 
+/** Waits until the page answers a round trip at once: a long reply may keep it drawing after its run ended. */
+async function settled(browser: Browser, after: string): Promise<void> {
+  const deadline = Date.now() + 300_000;
+  for (;;) {
+    const start = Date.now();
+    await browser.execute(() => 0);
+    if (Date.now() - start < 100) return;
+    if (Date.now() > deadline) throw new Error(`the page was still busy five minutes after ${after}`);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+}
+
 async function measure(browser: Browser, stream: Stream): Promise<Figures> {
+  await settled(browser, "the previous stream");
   await (await shown(browser, "button*=新建对话")).click();
+  await settled(browser, "opening a new conversation");
   await control("run-script", stream.script);
   await watch(browser, stream.marker);
   await ask(browser, `基准 ${stream.name}`);
@@ -141,21 +155,18 @@ it("streams replies into the window", async () => {
     await browser.setTimeout({ script: 900_000 });
     await startSignedOut(browser);
     await signInWithSchool(browser);
-    const rows: string[] = [];
+    console.log(
+      `a reply streaming into the real program${QUICK ? " (quick: small sizes, one run)" : ""}; goals: stall <= 100 ms, last delta <= 250 ms`,
+    );
     for (const stream of STREAMS) {
       const figures = await measure(browser, stream);
-      rows.push(
+      // Each row as soon as it is known, so a later stream that fails does not take it along.
+      console.log(
         `  ${stream.name.padEnd(40)} longest stall ${String(Math.round(figures.stallMs)).padStart(6)} ms` +
           `   WebDriver round trip ${String(figures.roundTripMs).padStart(6)} ms` +
           `   last delta shown ${String(Math.round(figures.lastShownMs)).padStart(6)} ms after it was sent`,
       );
     }
-    console.log(
-      [
-        `a reply streaming into the real program${QUICK ? " (quick: small sizes, one run)" : ""}; goals: stall <= 100 ms, last delta <= 250 ms`,
-        ...rows,
-      ].join("\n"),
-    );
   } catch (error) {
     await app.screenshot("stream-bench");
     throw error;

@@ -15,6 +15,8 @@ import { registerSendControlRoutes } from "./sendRoutes.js";
 
 // Seeded files travel as base64 inside the JSON body: room for a few megabytes of fixtures.
 const SEED_BODY_LIMIT = 64 * 1024 * 1024;
+// A scripted answer may be a reply of a megabyte or more (the streaming benches send one).
+const SCRIPT_BODY_LIMIT = 16 * 1024 * 1024;
 
 /** Test-only routes; mounted only when the service runs with --control. */
 export function registerControlRoutes(router: Router, reset: () => void): void {
@@ -61,7 +63,7 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
   );
 
   router.public("POST", "/__control/run-script", async (ctx) => {
-    const body = await readJsonObject(ctx.req);
+    const body = await readJsonObject(ctx.req, SCRIPT_BODY_LIMIT);
     const script = parseRunScript(body);
     if (body.persist === true) ctx.state.persistentRunScript = script;
     else ctx.state.nextRunScript = script;

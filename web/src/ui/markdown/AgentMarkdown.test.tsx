@@ -102,6 +102,38 @@ describe("AgentMarkdown while a reply streams", () => {
     unmount();
   }, 60_000);
 
+  it.each<[string, string]>([
+    [
+      "web addresses, spelled out and through character references",
+      "see https://example.org/a and www.example.org.\n\nmail a@b.co, a\\@b.co or mailto:x@y.org; WWW.EXAMPLE.ORG\n\nno address: p = 0.003 (CI 0.18–0.66).\n\nmail a&#64;b.co\n\nsee https&#58;//example.org/x\n\nwww&#46;example.org",
+    ],
+    [
+      "headings, emphasis, a list and a table",
+      "## 结果\n\n效应量约为 **0.42**（95% CI 0.18–0.66），p = 0.003。_The_ ~~difference~~ holds.\n\n- 数据来源：病例表\n- 方法：`Welch`\n\n| 组 | n |\n|---|---|\n| A | 120 |\n| B | 118 |\n\nafter",
+    ],
+    [
+      "footnotes and definitions",
+      "text[^1] and [word][ref]\n\n[^1]: the note\n\n[ref]: https://example.org/ref\n\nmore",
+    ],
+    ["fences with info strings", "```js\nlet a;\n```python\n\n# not a heading\n```\n# heading\n\n~~~\n```\n~~~\ntail"],
+    ["quotes and nested lists", "> quoted\n> - a\n>   - b\n\n1. one\n\n   more\n2) two\n\n    indented code\n\nend"],
+    [
+      "raw HTML, links and images",
+      "<div>\n\n[相对](notes.md) [外](https://example.org) ![图](https://example.org/x.png) &amp; &copy; <b>x</b>",
+    ],
+  ])("draws %s, cut every few characters, as a parse of the whole text would", (_name, text) => {
+    const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
+    try {
+      for (let cut = 1; cut < text.length + 3; cut += 3) {
+        const prefix = text.slice(0, cut);
+        act(() => rerender(<AgentMarkdown content={prefix} />));
+        expect(container.innerHTML, JSON.stringify(prefix)).toBe(wholeRender(prefix));
+      }
+    } finally {
+      unmount();
+    }
+  });
+
   it("starts again when the text is replaced rather than extended", () => {
     const { container, rerender } = render(<AgentMarkdown content={"# one\n\nfirst"} />);
     rerender(<AgentMarkdown content={"plain reason"} />);

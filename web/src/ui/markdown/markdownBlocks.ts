@@ -3,13 +3,21 @@
 // (later lines cannot reopen it), so only the last, open block is parsed again as text arrives.
 // What a reader cannot use (nesting, list or table sizes, delimiter storms past the bounds below) is
 // shown as plain text, so one reply cannot freeze the window.
-import remarkGfm from "remark-gfm";
-import remarkParse from "remark-parse";
-import { unified } from "unified";
+import type { Root } from "mdast";
+import { fromMarkdown } from "mdast-util-from-markdown";
+import { gfmFromMarkdown } from "mdast-util-gfm";
+import { gfm } from "micromark-extension-gfm";
 
-const processor = unified().use(remarkParse).use(remarkGfm).freeze();
+// The parse remark-parse with remark-gfm makes, built once: a block is parsed on every delta, so the
+// per-parse setup (a processor, a file, the extension lists) weighs more than the few characters parsed.
+const SYNTAX = [gfm()];
+const TREE_EXTENSIONS = gfmFromMarkdown();
+// Finding web addresses in plain text walks the whole tree; it can only find one where the text holds
+// "://", "www.", "@", or a character reference that may stand for one of them.
+const TREE_EXTENSIONS_NO_ADDRESSES = TREE_EXTENSIONS.map(({ transforms: _transforms, ...extension }) => extension);
+const ADDRESS_HINT = /:\/\/|www\.|[@&]/i;
 
-export type MarkdownRoot = ReturnType<typeof processor.parse>;
+export type MarkdownRoot = Root;
 type TopLevelNode = MarkdownRoot["children"][number];
 
 /** One piece of a reply: a parsed tree drawn as Markdown, or text shown as it stands. */
@@ -44,7 +52,10 @@ const DEFINITION = /^ {0,3}(?:>[ \t]?)*[ \t]*\[[^\]\n]+\]:/m;
 const INLINE_MARK = /[*_[\]`~]/g;
 
 export function parseMarkdown(text: string): MarkdownRoot {
-  return processor.parse(text);
+  return fromMarkdown(text, {
+    extensions: SYNTAX,
+    mdastExtensions: ADDRESS_HINT.test(text) ? TREE_EXTENSIONS : TREE_EXTENSIONS_NO_ADDRESSES,
+  });
 }
 
 interface Fence {

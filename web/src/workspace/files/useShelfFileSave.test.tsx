@@ -4,7 +4,8 @@ import { describe, expect, it, vi } from "vitest";
 import type { FileSavePort } from "../../desktop/files/fileSave";
 import { RuntimeActionError } from "../../runs/store/runtimeActionError";
 import { UpdateControllerContext } from "../../updates/updateContext";
-import type { UpdateController } from "../../updates/updateController";
+import { UpdateController } from "../../updates/updateController";
+import { fakePorts, fakeUpdate } from "../../updates/testing/fakeUpdates";
 import { SaveFeedbackBanner, useShelfFileSave } from "./useShelfFileSave";
 
 const file = { displayName: "报告.md", downloadUrl: "/api/files/1" };
@@ -48,11 +49,14 @@ describe("saving a shelf file", () => {
   it("says so when an update is being installed, and does not open the save dialog", async () => {
     let save!: (f: typeof file) => Promise<unknown>;
     const port = { chooseDestination: vi.fn(async () => "/home/u/报告.md"), writeDestination: vi.fn(async () => {}) };
-    const installing = {
-      beginLocalOperation: () => {
-        throw new Error("正在启动更新安装，请稍候。");
-      },
-    } as unknown as UpdateController;
+    // A real controller whose installer is starting (and never finishes here).
+    const update = fakeUpdate();
+    update.install.mockImplementationOnce(() => new Promise<void>(() => {}));
+    const installing = new UpdateController(fakePorts({ check: async () => update }));
+    await installing.start();
+    await installing.download();
+    void installing.install();
+    expect(installing.getSnapshot().phase).toBe("installing");
     render(
       <UpdateControllerContext.Provider value={installing}>
         <Harness
