@@ -7,8 +7,9 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from
 import type { Browser } from "../harness/browser";
 import { saveShot } from "../harness/chat";
 import { useApp } from "../harness/fixture";
-import { nextVersion } from "../harness/paths";
+import { nextVersion, serviceOrigin } from "../harness/paths";
 import { waitFor } from "../harness/processes";
+import { ask } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 import { signatureValue, type TestSigningKey } from "./updater/minisign";
@@ -29,6 +30,12 @@ async function textShown(browser: Browser, selector: string, text: string, timeo
       ).includes(text),
     { timeout, timeoutMsg: `"${text}" was not shown in ${selector}` },
   );
+}
+
+/** Waits until the stand-in holds the call the test asked it to. */
+async function callHeld() {
+  const held = async () => ((await (await fetch(`${serviceOrigin}/__control/state`)).json()) as { held: number }).held;
+  await waitFor("the stand-in to hold the call", async () => (await held()) === 1, 30_000);
 }
 
 async function openSettings(browser: Browser, label: string) {
@@ -95,44 +102,65 @@ describe("an update held back by unfinished account work", () => {
 
   const app = useApp(() => ({ program, env: { TESSARY_E2E_RECORD: record } }));
 
-  it("holds 安装并重启应用 while a withdrawal is being submitted, says why, and installs once it went through", async () => {
-    const { browser } = app.current;
-    await control("wechat", { bound: true });
-    await startSignedOut(browser);
-    await signInWithSchool(browser);
+  it.each([
+    {
+      work: "a withdrawal being submitted",
+      reason: "账户操作正在提交，请等待结果",
+      async begin(browser: Browser) {
+        await control("wechat", { bound: true });
+        await control("faults", { method: "POST", path: WITHDRAW, hold: true });
+        await openSettings(browser, "积分提现");
+        await (await shown(browser, "button=申请提现 36.50")).click();
+        await callHeld();
+        await openSection(browser, "应用设置");
+      },
+    },
+    {
+      work: "a chat request being submitted",
+      reason: "对话请求正在提交，请等待服务器确认",
+      async begin(browser: Browser) {
+        await control("faults", { method: "POST", path: "re:^/api/conversations/\\d+/requests$", hold: true });
+        await ask(browser, "更新前的最后一个问题");
+        await callHeld();
+        await openSettings(browser, "应用设置");
+      },
+    },
+  ])(
+    "holds 安装并重启应用 while $work, says why, and installs once it went through",
+    async ({ work, reason, begin }) => {
+      const { browser } = app.current;
+      await startSignedOut(browser);
+      await signInWithSchool(browser);
+      await begin(browser);
 
-    // The withdrawal is sent and the service holds it: an account action is under way.
-    await control("faults", { method: "POST", path: WITHDRAW, hold: true });
-    await openSettings(browser, "积分提现");
-    await (await shown(browser, "button=申请提现 36.50")).click();
+      const panel = ".desktop-update-panel";
+      await browser.$(panel).waitForDisplayed({ timeout: 20_000 });
+      // The program checks by itself on start; "检查更新" asks again should that check be over already.
+      const download = browser.$(panel).$("button=下载更新");
+      if (!(await download.isDisplayed())) await browser.$(panel).$("button=检查更新").click();
+      await download.waitForDisplayed({ timeout: 30_000 });
+      await download.click();
+      const install = browser.$(panel).$("button=安装并重启应用");
+      await install.waitForDisplayed({ timeout: 30_000 });
+      await textShown(browser, `${panel} .desktop-update-deferred`, reason);
+      expect(await browser.$(`${panel} .desktop-update-deferred`).getText()).toContain("安装已延期");
+      expect(await install.isEnabled()).toBe(false);
+      await saveShot(browser, `update-held-by-${work.split(" ")[1]}`);
+      // Held, a click installs nothing.
+      await install.click().catch(() => undefined);
+      expect(existsSync(record)).toBe(false);
 
-    await openSection(browser, "应用设置");
-    const panel = ".desktop-update-panel";
-    await browser.$(panel).waitForDisplayed({ timeout: 20_000 });
-    // The program checks by itself on start; "检查更新" asks again should that check be over already.
-    const download = browser.$(panel).$("button=下载更新");
-    if (!(await download.isDisplayed())) await browser.$(panel).$("button=检查更新").click();
-    await download.waitForDisplayed({ timeout: 30_000 });
-    await download.click();
-    const install = browser.$(panel).$("button=安装并重启应用");
-    await install.waitForDisplayed({ timeout: 30_000 });
-    await textShown(browser, `${panel} .desktop-update-deferred`, "账户操作正在提交，请等待结果");
-    expect(await browser.$(`${panel} .desktop-update-deferred`).getText()).toContain("安装已延期");
-    expect(await install.isEnabled()).toBe(false);
-    await saveShot(browser, "update-held-by-withdrawal");
-    // Held, a click installs nothing.
-    await install.click().catch(() => undefined);
-    expect(existsSync(record)).toBe(false);
-
-    // The withdrawal goes through: the hold lifts by itself and the install goes ahead.
-    await control("release-held");
-    await browser.waitUntil(async () => !(await browser.$(`${panel} .desktop-update-deferred`).isExisting()), {
-      timeout: 20_000,
-      timeoutMsg: "the install stayed held after the withdrawal went through",
-    });
-    expect(await install.isEnabled()).toBe(true);
-    // The program shuts down for the installer: the click's answer may not make it back.
-    await install.click().catch(() => undefined);
-    await waitFor("the new program to start", () => existsSync(record), 30_000);
-  }, 240_000);
+      // The work goes through: the hold lifts by itself and the install goes ahead.
+      await control("release-held");
+      await browser.waitUntil(async () => !(await browser.$(`${panel} .desktop-update-deferred`).isExisting()), {
+        timeout: 20_000,
+        timeoutMsg: `the install stayed held after ${work} went through`,
+      });
+      expect(await install.isEnabled()).toBe(true);
+      // The program shuts down for the installer: the click's answer may not make it back.
+      await install.click().catch(() => undefined);
+      await waitFor("the new program to start", () => existsSync(record), 30_000);
+    },
+    240_000,
+  );
 });
