@@ -4,27 +4,15 @@
 
 #include <memory>
 
+#include "base/owned.h"
+
 namespace tessary {
 
-struct GObjectUnref {
-  void operator()(gpointer object) const {
-    if (object) g_object_unref(object);
-  }
-};
 template <class T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-
-struct GFreeDeleter {
-  void operator()(gpointer memory) const { g_free(memory); }
-};
-using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
-
-struct GErrorDeleter {
-  void operator()(GError* error) const {
-    if (error) g_error_free(error);
-  }
-};
-using GErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
+using GObjectPtr = Owned<T, g_object_unref>;
+using GCharPtr = Owned<gchar, g_free>;
+using GErrorPtr = Owned<GError, g_error_free>;
+using GBytesPtr = Owned<GBytes, g_bytes_unref>;
 
 // Takes a new reference (for borrowed pointers that must outlive the call).
 template <class T>

@@ -3,36 +3,18 @@
 // a parsed URL. Shared by the HTTP plugin, the updater and the checks on links the page opens.
 #include <curl/curl.h>
 
-#include <memory>
 #include <string>
+
+#include "base/owned.h"
 
 namespace tessary {
 
-struct CurlEasyCleanup {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-struct CurlMultiCleanup {
-  void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
-};
-struct CurlShareCleanup {
-  void operator()(CURLSH* handle) const { curl_share_cleanup(handle); }
-};
-struct CurlUrlCleanup {
-  void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
-};
-struct CurlSlistFree {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-struct CurlFree {
-  void operator()(char* text) const { curl_free(text); }
-};
-
-using CurlEasyPtr = std::unique_ptr<CURL, CurlEasyCleanup>;
-using CurlMultiPtr = std::unique_ptr<CURLM, CurlMultiCleanup>;
-using CurlSharePtr = std::unique_ptr<CURLSH, CurlShareCleanup>;
-using CurlUrlPtr = std::unique_ptr<CURLU, CurlUrlCleanup>;
-using CurlSlistPtr = std::unique_ptr<curl_slist, CurlSlistFree>;
-using CurlTextPtr = std::unique_ptr<char, CurlFree>;
+using CurlEasyPtr = Owned<CURL, curl_easy_cleanup>;
+using CurlMultiPtr = Owned<CURLM, curl_multi_cleanup>;
+using CurlSharePtr = Owned<CURLSH, curl_share_cleanup>;
+using CurlUrlPtr = Owned<CURLU, curl_url_cleanup>;
+using CurlSlistPtr = Owned<curl_slist, curl_slist_free_all>;
+using CurlTextPtr = Owned<char, curl_free>;
 
 // curl_global_init is not thread-safe; every user of libcurl calls this before its first handle.
 void ensure_curl_initialised();

@@ -6,6 +6,8 @@
 #include <array>
 #include <memory>
 
+#include "base/owned.h"
+
 namespace tessary {
 namespace {
 
@@ -310,7 +312,7 @@ Result<std::string> domain_to_ascii(const std::string& domain) {
   if (idn2_to_ascii_8z(domain.c_str(), &raw, IDN2_NONTRANSITIONAL | IDN2_NFC_INPUT) != IDN2_OK) {
     return fail("invalid international domain name");
   }
-  std::unique_ptr<char, decltype(&idn2_free)> owned(raw, &idn2_free);
+  const Owned<char, idn2_free> owned(raw);
   return std::string(raw);
 }
 

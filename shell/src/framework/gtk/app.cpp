@@ -249,10 +249,9 @@ void GtkApp::on_display_lost() {
 void GtkApp::set_window_icon() {
   const auto& icon = context_.icon;
   if (icon.rgba.empty() || icon.width <= 0 || icon.height <= 0) return;
-  auto* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+  const GBytesPtr bytes(g_bytes_new(icon.rgba.data(), icon.rgba.size()));
   GObjectPtr<GdkPixbuf> pixbuf(
-      gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4));
-  g_bytes_unref(bytes);
+      gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4));
   gtk_window_set_icon(GTK_WINDOW(window_), pixbuf.get());
 }
 

@@ -27,21 +27,20 @@ class ScriptReplySink final : public ReplySink {
   void deliver(Reply reply) override {
     JSCContext* ctx = context_.get();
     GObjectPtr<JSCValue> result(jsc_value_new_object(ctx, nullptr, nullptr));
-    set(result.get(), "ok", jsc_value_new_boolean(ctx, reply.ok));
+    set(result.get(), "ok", GObjectPtr<JSCValue>(jsc_value_new_boolean(ctx, reply.ok)));
     if (reply.kind == Reply::Kind::Bytes) {
       // Script messages carry no binary data: the bridge script fetches the bytes by this token.
       const auto token = app_->stash_binary_reply(std::move(reply.bytes));
-      set(result.get(), "bin", jsc_value_new_string(ctx, token.c_str()));
+      set(result.get(), "bin", GObjectPtr<JSCValue>(jsc_value_new_string(ctx, token.c_str())));
     } else {
-      set(result.get(), "json", jsc_value_new_string(ctx, reply.json.c_str()));
+      set(result.get(), "json", GObjectPtr<JSCValue>(jsc_value_new_string(ctx, reply.json.c_str())));
     }
     webkit_script_message_reply_return_value(reply_, result.get());
   }
 
  private:
-  static void set(JSCValue* object, const char* name, JSCValue* value) {
-    jsc_value_object_set_property(object, name, value);
-    g_object_unref(value);
+  static void set(JSCValue* object, const char* name, const GObjectPtr<JSCValue>& value) {
+    jsc_value_object_set_property(object, name, value.get());
   }
 
   GtkApp* app_;

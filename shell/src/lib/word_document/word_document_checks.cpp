@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "base/owned.h"
+
 namespace tessary {
 namespace {
 
@@ -40,15 +42,9 @@ bool has_forbidden_name_character(std::string_view name) {
   return false;
 }
 
-struct ZipSourceDeleter {
-  void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-struct ZipDeleter {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-struct ZipFileDeleter {
-  void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
+using ZipSourcePtr = Owned<zip_source_t, zip_source_free>;
+using ZipPtr = Owned<zip_t, zip_discard>;
+using ZipFilePtr = Owned<zip_file_t, zip_fclose>;
 
 }  // namespace
 
@@ -79,9 +75,8 @@ bool is_valid_word_file_name(std::string_view name) {
 Result<void, CommandError> check_docx(std::span<const std::uint8_t> bytes) {
   zip_error_t error;
   zip_error_init(&error);
-  std::unique_ptr<zip_source_t, ZipSourceDeleter> source(
-      zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
-  std::unique_ptr<zip_t, ZipDeleter> archive;
+  ZipSourcePtr source(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
+  ZipPtr archive;
   if (source) {
     archive.reset(zip_open_from_source(source.get(), ZIP_RDONLY, &error));
     if (archive) static_cast<void>(source.release());  // the archive owns its source now
@@ -93,7 +88,7 @@ Result<void, CommandError> check_docx(std::span<const std::uint8_t> bytes) {
   }
   zip_error_fini(&error);
   for (const char* name : {"[Content_Types].xml", "_rels/.rels", "word/document.xml"}) {
-    std::unique_ptr<zip_file_t, ZipFileDeleter> entry(zip_fopen(archive.get(), name, 0));
+    ZipFilePtr entry(zip_fopen(archive.get(), name, 0));
     if (!entry) return fail(CommandError{"invalid_docx", std::string("DOCX 缺少 ") + name + "。"});
     std::uint8_t first = 0;
     if (zip_fread(entry.get(), &first, 1) < 0) {

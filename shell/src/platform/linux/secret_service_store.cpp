@@ -22,20 +22,11 @@ const SecretSchema kAccessTokenSchema = {
     },
 };
 
-struct HashTableUnref {
-  void operator()(GHashTable* table) const { g_hash_table_unref(table); }
-};
-using AttributesPtr = std::unique_ptr<GHashTable, HashTableUnref>;
+using AttributesPtr = Owned<GHashTable, g_hash_table_unref>;
+using SecretValuePtr = Owned<SecretValue, secret_value_unref>;
 
-struct SecretValueUnref {
-  void operator()(SecretValue* value) const { secret_value_unref(value); }
-};
-using SecretValuePtr = std::unique_ptr<SecretValue, SecretValueUnref>;
-
-struct ItemListFree {
-  void operator()(GList* list) const { g_list_free_full(list, g_object_unref); }
-};
-using ItemListPtr = std::unique_ptr<GList, ItemListFree>;
+void free_item_list(GList* list) { g_list_free_full(list, g_object_unref); }
+using ItemListPtr = Owned<GList, free_item_list>;
 
 AttributesPtr attributes_for(const CredentialName& name) {
   return AttributesPtr(secret_attributes_build(&kAccessTokenSchema, "service", name.service.c_str(), "account",
@@ -201,13 +192,13 @@ class SecretServiceStore final : public CredentialStore {
         any_locked = true;
         continue;
       }
-      GError* error = nullptr;
-      if (!secret_item_delete_sync(item, nullptr, &error)) {
-        if (vanished(error)) {  // another clear removed it first: this clear's goal is reached
-          g_error_free(error);
-          continue;
-        }
-        return fail(store_error(error));
+      GError* raw = nullptr;
+      const bool deleted = secret_item_delete_sync(item, nullptr, &raw);
+      GErrorPtr error(raw);
+      if (!deleted) {
+        // Another clear removed it first: this clear's goal is reached.
+        if (vanished(error.get())) continue;
+        return fail(store_error(error.release()));
       }
     }
     if (any_locked) return fail(locked_error());

@@ -5,20 +5,19 @@
 #include <sodium.h>
 #include <wincred.h>
 
+#include "base/owned.h"
 #include "platform/credential_store.h"
 #include "platform/windows/wide_text.h"
 
 namespace tessary::platform {
 namespace {
 
-struct CredFreer {
-  void operator()(CREDENTIALW* credential) const {
-    // The system's copy of the secret is wiped before it goes back.
-    if (credential->CredentialBlob) sodium_memzero(credential->CredentialBlob, credential->CredentialBlobSize);
-    CredFree(credential);
-  }
-};
-using CredentialPtr = std::unique_ptr<CREDENTIALW, CredFreer>;
+// The system's copy of the secret is wiped before it goes back.
+void wipe_and_free(CREDENTIALW* credential) {
+  if (credential->CredentialBlob) sodium_memzero(credential->CredentialBlob, credential->CredentialBlobSize);
+  CredFree(credential);
+}
+using CredentialPtr = Owned<CREDENTIALW, wipe_and_free>;
 
 StoreError store_error(DWORD code) {
   const auto kind = code == ERROR_NO_SUCH_LOGON_SESSION ? StoreError::Kind::Unavailable : StoreError::Kind::Failed;

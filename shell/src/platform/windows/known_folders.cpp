@@ -5,8 +5,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-#include <memory>
-
+#include "base/owned.h"
 #include "platform/windows/wide_text.h"
 
 namespace tessary::platform {
@@ -15,7 +14,7 @@ namespace {
 std::optional<std::string> known_folder(REFKNOWNFOLDERID id) {
   wchar_t* path = nullptr;
   const HRESULT result = SHGetKnownFolderPath(id, 0, nullptr, &path);
-  std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> owned(path, &CoTaskMemFree);
+  const Owned<wchar_t, CoTaskMemFree> owned(path);
   if (FAILED(result) || !path) return std::nullopt;
   return windows::to_utf8(path);
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "base/owned.h"
+
 namespace tessary::platform::windows {
 
 std::wstring to_wide(std::string_view utf8) {
@@ -38,7 +40,7 @@ std::string system_message(unsigned long code) {
   const DWORD length =
       FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::unique_ptr<wchar_t, decltype(&LocalFree)> owned(text, &LocalFree);
+  const Owned<wchar_t, LocalFree> owned(text);
   std::wstring_view view(text ? text : L"", length);
   while (!view.empty() && (view.back() == L'\n' || view.back() == L'\r' || view.back() == L' ')) view.remove_suffix(1);
   if (view.empty()) return "error " + std::to_string(code);

@@ -9,29 +9,32 @@
 namespace tessary {
 namespace {
 
-// One open dialog: owns the native dialog and the answer until the user chose.
+// One open dialog: owns the native dialog and the answer until the user chose; the response hands it
+// back to a unique_ptr, which releases both.
 struct PendingSave {
-  GtkFileChooserNative* dialog;
+  GObjectPtr<GtkFileChooserNative> dialog;
   std::unique_ptr<SaveAnswer> answer;
 };
 
 void on_save_response(GtkNativeDialog* dialog, gint response, gpointer data) {
-  std::unique_ptr<PendingSave> pending(static_cast<PendingSave*>(data));
+  const std::unique_ptr<PendingSave> pending(static_cast<PendingSave*>(data));
   if (response == GTK_RESPONSE_ACCEPT) {
     GCharPtr path(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)));
     pending->answer->chosen(path ? path.get() : "");
   } else {
     pending->answer->cancelled();
   }
-  g_object_unref(pending->dialog);
 }
 
 }  // namespace
 
 void show_save_dialog(const SaveDialogOptions& options, framework::NativeWindow parent,
                       std::unique_ptr<SaveAnswer> answer) {
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(options.title ? options.title->c_str() : "保存文件",
-                                                             parent, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  auto pending = std::make_unique<PendingSave>(PendingSave{
+      GObjectPtr<GtkFileChooserNative>(gtk_file_chooser_native_new(
+          options.title ? options.title->c_str() : "保存文件", parent, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr)),
+      std::move(answer)});
+  GtkFileChooserNative* dialog = pending->dialog.get();
   auto* chooser = GTK_FILE_CHOOSER(dialog);
   // Never replace an existing file unasked.
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
@@ -46,8 +49,8 @@ void show_save_dialog(const SaveDialogOptions& options, framework::NativeWindow 
     gtk_file_chooser_add_filter(chooser, file_filter);  // takes the floating reference
   }
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-  auto* pending = new PendingSave{dialog, std::move(answer)};
-  g_signal_connect(dialog, "response", G_CALLBACK(on_save_response), pending);
+  // The response signal owns the pending save from here on.
+  g_signal_connect(dialog, "response", G_CALLBACK(on_save_response), pending.release());
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
