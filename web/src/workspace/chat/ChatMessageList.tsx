@@ -132,9 +132,9 @@ function blockKey(block: readonly AssistantTurnRowProps[]): string {
 /**
  * Which blocks a long list draws: those near the visible part of the canvas, the newest ones and any
  * the caller keeps (a located reply). Blocks in between stand in as one spacer per run, sized from the
- * heights the blocks had when drawn or, never drawn, from their rows' text. Blocks are drawn once
- * within DRAW_AHEAD of the visible part and put away only past three times that, so a block whose
- * height differs from its guess cannot make the choice swing back and forth. When blocks are drawn
+ * heights the blocks had when drawn or, never drawn, from their rows' text. What is in view is drawn
+ * at once; blocks within DRAW_AHEAD of it follow one a frame, and are put away only past three times
+ * that, so a block whose height differs from its guess cannot make the choice swing back and forth. When blocks are drawn
  * or put away, the row the user reads is kept in place.
  */
 function useWindow(
@@ -174,10 +174,12 @@ function useWindow(
     if (view.height === 0) return;
     const current = blocksRef.current;
     let visible: { id: number; top: number } | null = null;
+    const inView = { first: -1, last: -1 };
     const inner = { first: -1, last: -1 };
     const outer = { first: -1, last: -1 };
     const cover = (index: number, from: number, to: number) => {
       for (const [range, ahead] of [
+        [inView, 0],
         [inner, DRAW_AHEAD],
         [outer, 3 * DRAW_AHEAD],
       ] as const) {
@@ -217,15 +219,17 @@ function useWindow(
     anchor.current = visible;
     setNear((was) => {
       const kept = was && was.conversationId === conversationId ? was : null;
-      // Blocks drawn before stay while within the outer reach.
-      const first =
-        kept && kept.last >= outer.first && kept.first <= outer.last
-          ? Math.min(inner.first, Math.max(kept.first, outer.first))
-          : inner.first;
-      const last =
-        kept && kept.last >= outer.first && kept.first <= outer.last
-          ? Math.max(inner.last, Math.min(kept.last, outer.last))
-          : inner.last;
+      const seen = inView.first >= 0 ? inView : inner;
+      let first = seen.first;
+      let last = seen.last;
+      if (kept && kept.last >= outer.first && kept.first <= outer.last) {
+        // Blocks drawn before stay while within the outer reach; those ahead come one a frame on
+        // each side (the next look follows this draw), so no frame draws many at once.
+        first = Math.min(first, Math.max(kept.first, outer.first));
+        last = Math.max(last, Math.min(kept.last, outer.last));
+        if (inner.first < first) first -= 1;
+        if (inner.last > last) last += 1;
+      }
       return kept && kept.first === first && kept.last === last ? kept : { conversationId, first, last };
     });
   }, [listRef, heights, blockHeight, conversationId]);
