@@ -33,6 +33,19 @@ export function treeRssMiB(rootPid) {
   return kib / 1024;
 }
 
+/** Resident set in MiB of a process and its descendants, by executable name (the UI, web and network processes). */
+export function treeRssByName(rootPid) {
+  const byName = {};
+  for (const pid of processTree(rootPid)) {
+    try {
+      const name = readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0")[0].split("/").pop();
+      const kib = Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, "utf8"))?.[1] ?? 0);
+      byName[name] = (byName[name] ?? 0) + kib / 1024;
+    } catch {}
+  }
+  return byName;
+}
+
 /** The first descendant of `rootPid` running `program` (its executable path), or null. */
 export function findDescendant(rootPid, program) {
   for (const pid of processTree(rootPid)) {

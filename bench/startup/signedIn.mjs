@@ -9,7 +9,7 @@ import { join } from "node:path";
 
 import { startServer, within } from "../lib/bounded.mjs";
 import { freePort, sleep, waitHttp } from "../lib/net.mjs";
-import { endTree, findDescendant, treeRssMiB } from "./processTree.mjs";
+import { endTree, findDescendant, treeRssByName } from "./processTree.mjs";
 
 const origin = "http://127.0.0.1:18000";
 
@@ -59,10 +59,10 @@ async function oneRun(remote, program, display) {
     await shown(browser, 'nav[aria-label="对话列表"] button.tsw-sidebar-select[aria-current="true"]');
     await sleep(3000); // settled, as the boot figure is
     if (programPid === null) throw new Error("the program's process was not found under WebKitWebDriver");
-    const rssMiB = treeRssMiB(programPid);
+    const byName = treeRssByName(programPid);
     // The keyring outlives the run: leave it signed out for the next one.
     await within(30_000, "signing out (credential_clear)", browser.executeAsync((done) => window.__TESSARY_IPC__.invoke("credential_clear").then(done, done)));
-    return rssMiB;
+    return byName;
   } catch (error) {
     if (process.env.BENCH_SHOT && browser) await browser.saveScreenshot(process.env.BENCH_SHOT).catch(() => {});
     throw error;
@@ -75,7 +75,7 @@ async function oneRun(remote, program, display) {
   }
 }
 
-/** Median resident memory (MiB) of the program's tree, signed in with a conversation open. */
+/** Resident memory (MiB) of the program's tree by process, signed in with a conversation open: the run of median total. */
 export async function measureSignedIn({ program, display, repoRoot, runs }) {
   if (await fetch(`${origin}/`, { signal: AbortSignal.timeout(5_000) }).then(() => true, () => false)) {
     throw new Error("port 18000 is taken (stop the stand-in service or make run first)");
@@ -88,7 +88,8 @@ export async function measureSignedIn({ program, display, repoRoot, runs }) {
     const figures = [];
     // Every WebDriver step has its own bound; this one catches a step that has none.
     for (let i = 0; i < runs; i++) figures.push(await within(300_000, "the signed-in run", oneRun(remote, program, display)));
-    return [...figures].sort((a, b) => a - b)[Math.floor(figures.length / 2)];
+    const total = (byName) => Object.values(byName).reduce((a, b) => a + b, 0);
+    return [...figures].sort((a, b) => total(a) - total(b))[Math.floor(figures.length / 2)];
   } finally {
     await endTree(service.pid);
   }

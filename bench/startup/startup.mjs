@@ -1,7 +1,7 @@
 // Start-up of the real program beside Debian Chromium in --app mode loading the same dist/ from a
-// loopback server: time from exec until the boot card is on screen (read off the X display), and the
-// resident memory of the whole process tree once booted. Median of several runs, each program alone
-// on a private X server. Then the program's memory signed in with a conversation open (signedIn.mjs),
+// loopback server: time from exec until the page's first screen is on screen (read off the X
+// display), and the resident memory of the whole process tree once booted. Median of several runs,
+// each program alone on a private X server. Then the program's memory signed in with a conversation open (signedIn.mjs),
 // which Chromium cannot reach: the page signs in only through the shell's bridge.
 // Usage: node startup.mjs <build dir> [runs]   (needs port 18000 and a Secret Service: see run.sh)
 import { spawn } from "node:child_process";
@@ -12,7 +12,7 @@ import { fileURLToPath } from "node:url";
 import { extname, join, resolve } from "node:path";
 
 import { within } from "../lib/bounded.mjs";
-import { endTree, treeRssMiB } from "./processTree.mjs";
+import { endTree, treeRssByName } from "./processTree.mjs";
 import { measureSignedIn } from "./signedIn.mjs";
 
 const buildDir = resolve(process.argv[2] ?? "build");
@@ -26,10 +26,18 @@ let display = null; // the private X server's, once startXvfb() has it
 let framebuffer = null; // its screen's frame buffer file, open for reading
 const SCREEN = { width: 1600, height: 1000 };
 const WINDOW = { width: 1280, height: 800 };
-// The boot card sits on a full-window screen of this colour (#f4f7f5); it is the first thing painted.
-const CARD_SCREEN = [0xf4, 0xf7, 0xf5];
+// The page's first screen, read at a point near the window's top left corner: the boot card's
+// full-window screen (#f4f7f5), or the sign-in screen's gradient when the boot finishes within a
+// frame and the card is never painted, as in our program on most runs (Chromium, without the
+// shell's bridge, shows the boot failure card on the card's screen). Matched to within 1 per channel:
+// the toolkit's window background both programs show before the page (#f6f5f4) is 2 away from the
+// card's, and read as painted it made the figure the window's mapping, not the page's paint.
+const PAGE_SCREENS = [[0xf4, 0xf7, 0xf5], [0xed, 0xf6, 0xf2]];
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const total = (byName) => Object.values(byName).reduce((a, b) => a + b, 0);
+// "name 123 MiB, …" for a tree's memory by process.
+const byProcess = (byName) => Object.entries(byName).map(([name, mib]) => `${name} ${mib.toFixed(0)}`).join(", ") + " MiB";
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 // One pixel of the screen, read from the frame buffer Xvfb keeps in a file (XWD, Z format, least
@@ -50,31 +58,32 @@ function pixel(x, y) {
 async function measure(command, args, env) {
   // A point inside the window, away from the centred card.
   const probe = { x: (SCREEN.width - WINDOW.width) / 2 + 40, y: (SCREEN.height - WINDOW.height) / 2 + 40 };
-  const isCard = (rgb) => rgb !== null && rgb.every((v, i) => Math.abs(v - CARD_SCREEN[i]) <= 2);
-  for (let waited = 0; isCard(pixel(probe.x, probe.y)); waited += 50) {
-    if (waited > 10_000) throw new Error(`before starting ${command}: the screen still shows the last run's card`);
+  const isPageScreen = (rgb) =>
+    rgb !== null && PAGE_SCREENS.some((screen) => rgb.every((v, i) => Math.abs(v - screen[i]) <= 1));
+  for (let waited = 0; isPageScreen(pixel(probe.x, probe.y)); waited += 50) {
+    if (waited > 10_000) throw new Error(`before starting ${command}: the screen still shows the last run's page`);
     await sleep(50);
   }
   const execAt = performance.now();
   const child = spawn(command, args, { env: { ...env, DISPLAY: display }, stdio: "ignore" });
   let paintedMs = null;
-  let rss = 0;
+  let byName = {};
   try {
     // Generous: on a busy machine the first paint can take many seconds, and a figure beats no figure.
     while (performance.now() - execAt < 60_000) {
-      if (isCard(pixel(probe.x, probe.y))) {
+      if (isPageScreen(pixel(probe.x, probe.y))) {
         paintedMs = performance.now() - execAt;
         break;
       }
       await sleep(5);
     }
     await sleep(2000); // booted and settled before reading memory
-    rss = treeRssMiB(child.pid);
+    byName = treeRssByName(child.pid);
   } finally {
     await endTree(child.pid);
   }
-  if (paintedMs === null) throw new Error(`${command}: the boot card was not on screen within 60 s`);
-  return { paintMs: paintedMs, rssMiB: rss };
+  if (paintedMs === null) throw new Error(`${command}: the page's first screen was not on screen within 60 s`);
+  return { paintMs: paintedMs, rssMiB: total(byName), byName };
 }
 
 function serveDist() {
@@ -141,7 +150,7 @@ async function main() {
     printStartup(results);
     const signedIn = await measureSignedIn({ program, display, repoRoot, runs: Math.min(runs, 3) });
     console.log(`resident memory of the process tree signed in, school chosen, a conversation open (median of ${Math.min(runs, 3)}):`);
-    console.log(`${"Tessary Desktop (WebKitGTK)".padEnd(30)} ${signedIn.toFixed(0).padStart(15)} MiB`);
+    console.log(`${"Tessary Desktop (WebKitGTK)".padEnd(30)} ${total(signedIn).toFixed(0).padStart(15)} MiB  (${byProcess(signedIn)})`);
     console.log(`${"Chromium --app, same dist/".padEnd(30)} ${"n/a".padStart(15)}      (the page signs in only through the shell's bridge)`);
   } finally {
     server.close();
@@ -160,8 +169,8 @@ function printStartup(results) {
   };
   const ours = row("Tessary Desktop (WebKitGTK)", results.program);
   const chromium = row("Chromium --app, same dist/", results.chromium);
-  console.log(`median of ${runs} runs: exec -> boot card on screen, resident memory of the process tree after boot`);
-  console.log(ours.line);
+  console.log(`median of ${runs} runs: exec -> the page's first screen (boot card or sign-in) on screen, resident memory of the process tree after boot`);
+  console.log(`${ours.line}  (${byProcess(results.program.at(-1).byName)}, last run)`);
   console.log(chromium.line);
   console.log(`ours / Chromium: time ${(ours.paint / chromium.paint).toFixed(2)}, memory ${(ours.rss / chromium.rss).toFixed(2)}`);
 }
