@@ -13,6 +13,7 @@ import { fakePorts } from "../../updates/testing/fakeUpdates";
 import { UpdateController } from "../../updates/updateController";
 import { UpdateInstallGate } from "../../updates/UpdateInstallGate";
 import { loadDraft, saveDraft } from "../composer/draftStorage";
+import { onboardingKey } from "../onboarding/onboardingRecord";
 import { fullDraft } from "../composer/testing/draftFixtures";
 import { ChatUnderTest, chatStore } from "./testing/chatHarness";
 
@@ -267,6 +268,40 @@ describe("ChatWorkspace", () => {
       expect(panel).toHaveTextContent("论文步骤");
       expect(screen.queryByText("正在加载任务结果")).toBeNull();
       expect(screen.queryByText("正在等待本次任务的进度…")).toBeNull();
+    });
+  });
+
+  describe("the progress hint", () => {
+    beforeEach(() => {
+      vi.spyOn(Element.prototype, "getBoundingClientRect").mockReturnValue(new DOMRect(400, 300, 80, 30));
+      vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) => setTimeout(() => callback(0), 0));
+      vi.stubGlobal("cancelAnimationFrame", (id: number) => clearTimeout(id));
+      // What the tour finds on top where it looks: the progress line once it is there.
+      document.elementsFromPoint = () => [...document.querySelectorAll('[data-onboarding-target="progress"]')];
+    });
+    afterEach(() => {
+      vi.unstubAllGlobals();
+      vi.restoreAllMocks();
+      Reflect.deleteProperty(document, "elementsFromPoint");
+    });
+
+    it("points at the line that says the question is being understood, right after the send", async () => {
+      const user = userEvent.setup();
+      localStorage.setItem(onboardingKey("desktop", 3), JSON.stringify({ version: 1, intro: "completed", seen: [] }));
+      // The service has not answered yet: the question is still being understood.
+      const requests = Object.assign(new IdleRequestClient(), {
+        prepare: () => new Promise<ClarificationRequest>(() => {}),
+      });
+      // The frame's surface the tour belongs to.
+      render(
+        <div data-onboarding-surface="desktop">
+          <ChatUnderTest store={chatStore(detail())} requestClient={requests} />
+        </div>,
+      );
+      await user.type(screen.getByRole("textbox"), "比较两种疗法");
+      await user.click(screen.getByRole("button", { name: "发送" }));
+      expect(await screen.findByText("正在理解你的需求…", { selector: ".tsw-activity-text" })).toBeInTheDocument();
+      expect(await screen.findByText("本次任务的进度")).toBeInTheDocument();
     });
   });
 
