@@ -1,5 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, beforeEach, describe, it } from "node:test";
+import { assertMessage } from "./shapes.js";
 import { startHarness, type Harness } from "./support.js";
 
 let h: Harness;
@@ -306,4 +307,42 @@ describe("posting and patching on a user's behalf", () => {
     );
     assert.equal((await h.call("POST", "/__control/send", { body: { username: "nobody", content: "x" } })).status, 404);
   });
+});
+
+describe("a seeded long conversation", () => {
+  it("holds the asked number of finished exchanges, in order, in the user's list", async () => {
+    const seeded = await h.json("POST", "/__control/seed-conversation", {
+      body: { title: "长对话", exchanges: 3, reply: "同一段回答" },
+    });
+    assert.equal(seeded.status, 200);
+    const { conversationId } = seeded.body as { conversationId: number };
+    const detail = await h.json("GET", `/api/conversations/${conversationId}`, { token });
+    detail.body.messages.forEach(assertMessage);
+    assert.deepEqual(
+      detail.body.messages.map((m: { role: string; content: string }) => [m.role, m.content]),
+      [
+        ["user", "问题 1"],
+        ["assistant", "1 同一段回答"],
+        ["user", "问题 2"],
+        ["assistant", "2 同一段回答"],
+        ["user", "问题 3"],
+        ["assistant", "3 同一段回答"],
+      ],
+    );
+    const list = await h.json("GET", "/api/conversations", { token });
+    assert.ok(list.body.some((c: { id: number; title: string }) => c.id === conversationId && c.title === "长对话"));
+  });
+
+  for (const [name, body, status] of [
+    ["no title", { exchanges: 2 }, 422],
+    ["no exchanges", { title: "t", exchanges: 0 }, 422],
+    ["a fraction of an exchange", { title: "t", exchanges: 1.5 }, 422],
+    ["too many exchanges", { title: "t", exchanges: 50_001 }, 422],
+    ["a reply that is not text", { title: "t", exchanges: 1, reply: 7 }, 422],
+    ["an unknown user", { username: "nobody", title: "t", exchanges: 1 }, 404],
+  ] as const) {
+    it(`refuses ${name}`, async () => {
+      assert.equal((await h.call("POST", "/__control/seed-conversation", { body })).status, status);
+    });
+  }
 });

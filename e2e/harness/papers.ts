@@ -73,7 +73,11 @@ export async function openChattedConversation(browser: Browser, title: string, w
 
 /** Header "生成论文" → dialog → template and topic → "继续". */
 export async function startPaperFromDialog(browser: Browser, topic: string, template = "临床研究论著") {
-  await (await shown(browser, "button.paper-entry-button=生成论文")).click();
+  // The button waits while the run that came before still settles its request (a re-read that a loaded
+  // machine can stretch to seconds); a press on it then is lost, so press only once it takes presses.
+  const entry = await shown(browser, "button.paper-entry-button=生成论文");
+  await entry.waitForEnabled({ timeout: 60_000 });
+  await entry.click();
   const dialog = browser.$("div.paper-setup-popover");
   try {
     await dialog.waitForDisplayed({ timeout: 60_000 });
@@ -83,7 +87,11 @@ export async function startPaperFromDialog(browser: Browser, topic: string, temp
     const state = await browser.execute(() => {
       const entry = document.querySelector("button.paper-entry-button");
       return JSON.stringify({
-        entry: entry && { text: entry.textContent, pressed: entry.getAttribute("aria-pressed") },
+        entry: entry && {
+          text: entry.textContent,
+          pressed: entry.getAttribute("aria-pressed"),
+          disabled: (entry as HTMLButtonElement).disabled,
+        },
         decisionCards: document.querySelectorAll("section.request-decision-card").length,
         footer: document.querySelector("footer.tsw-composer-wrap")?.textContent?.slice(0, 300),
       });

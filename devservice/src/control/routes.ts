@@ -9,6 +9,7 @@ import { RunExecution } from "../runs/engine.js";
 import { parseRunScript } from "../runs/runScript.js";
 import { accountRecords, registerAccountControlRoutes } from "./accountControl.js";
 import { parseFault } from "./faults.js";
+import { seedConversation } from "./seedConversation.js";
 import { seedFiles } from "./seedFiles.js";
 import { registerSendControlRoutes } from "./sendRoutes.js";
 
@@ -55,6 +56,10 @@ export function registerControlRoutes(router: Router, reset: () => void): void {
 
   router.public("POST", "/__control/seed-files", async (ctx) =>
     json(seedFiles(ctx.state, await readJsonObject(ctx.req, SEED_BODY_LIMIT))),
+  );
+
+  router.public("POST", "/__control/seed-conversation", async (ctx) =>
+    json(seedConversation(ctx.state, await readJsonObject(ctx.req))),
   );
 
   router.public("POST", "/__control/run-script", async (ctx) => {

@@ -38,8 +38,11 @@ export const MARKDOWN_BOUNDS = {
   blockChars: 64 * 1024,
 };
 
-/** Text parsed in one go when a long reply arrives at once; the cut falls on a block boundary. */
-const PARSE_WINDOW = 16 * 1024;
+/**
+ * Text parsed in one go when a long reply arrives at once; the cut falls on a block boundary. The
+ * parser takes about 10 ms a kilobyte, and a window is not broken off at the frame's budget.
+ */
+const PARSE_WINDOW = 4 * 1024;
 /** Finished blocks are drawn in groups of about this many characters. */
 const GROUP_CHARS = 2048;
 /** Definitions and footnotes apply across blocks: such replies are parsed whole up to this size. */

@@ -24,9 +24,7 @@ export function ChatHeader(props: ChatHeaderProps) {
   const title =
     conversation && typeof conversation.title === "string" && conversation.title.trim() !== ""
       ? conversation.title
-      : conversation
-        ? "新对话"
-        : "开始新任务";
+      : "开始新任务";
   const subtitle =
     conversation?.source === "academic" && typeof conversation.school_name === "string"
       ? conversation.school_name

@@ -43,24 +43,37 @@ class NothingInView {
 afterEach(() => vi.unstubAllGlobals());
 
 describe("ChatMessageList in a long conversation", () => {
-  it("draws the newest rows and a located reply; the others stand in with their ids", () => {
+  it("draws the newest rows and a located reply; each run of the others is one spacer of their height", () => {
     vi.stubGlobal("IntersectionObserver", NothingInView);
-    const { container } = render(list(conversation(5000), 7));
+    const { container } = render(list(conversation(5000), 2507));
     const drawn = [...container.querySelectorAll("article[data-message-id]")].map((row) =>
       Number(row.getAttribute("data-message-id")),
     );
     expect(drawn).toContain(5000);
-    expect(drawn).toContain(7);
-    expect(drawn.length).toBeLessThanOrEqual(120);
-    const standIns = container.querySelectorAll(".tsw-row-stand-in[data-message-id]");
-    expect(standIns.length + drawn.length).toBe(5000);
-    expect(container.querySelector('.tsw-row-stand-in[data-message-id="2500"]')).not.toBeNull();
+    expect(drawn).toContain(2507);
+    expect(drawn.length).toBeLessThanOrEqual(30);
+    // Drawn blocks and spacers follow each other and stand for every block, in order, once.
+    const parts = [...container.querySelector(".message-list")!.children].map((child) => ({
+      spacer: child.classList.contains("tsw-row-spacer"),
+      from: Number(child.getAttribute("data-from")),
+      to: Number(child.getAttribute("data-to")),
+      rows: Number(child.getAttribute("data-rows")),
+      height: parseFloat((child as HTMLElement).style.height || "0"),
+    }));
+    expect(parts.filter((part) => part.spacer)).toHaveLength(2);
+    expect(parts.map((part) => [part.from, part.to]).flat()).toEqual(
+      parts.flatMap((part, i) => [i === 0 ? 0 : parts[i - 1]!.to, part.to]),
+    );
+    // Every row is drawn or counted in a spacer whose height is at least a short row's for each.
+    const spacers = parts.filter((part) => part.spacer);
+    expect(drawn.length + spacers.reduce((sum, part) => sum + part.rows, 0)).toBe(5000);
+    for (const part of spacers) expect(part.height).toBeGreaterThan(part.rows * 56);
   }, 120_000);
 
   it("draws every row of a short conversation", () => {
     vi.stubGlobal("IntersectionObserver", NothingInView);
-    const { container } = render(list(conversation(60)));
-    expect(container.querySelectorAll("article[data-message-id]")).toHaveLength(60);
-    expect(container.querySelector(".tsw-row-stand-in")).toBeNull();
+    const { container } = render(list(conversation(20)));
+    expect(container.querySelectorAll("article[data-message-id]")).toHaveLength(20);
+    expect(container.querySelector(".tsw-row-spacer")).toBeNull();
   });
 });

@@ -1,6 +1,16 @@
-import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import {
+  memo,
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type ReactNode,
+  type RefObject,
+} from "react";
 
-import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol/records";
+import type { ConversationDetail, ConversationMessage, RunRecord, TaskRecord } from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import type { ConversationFile, ConversationFiles, SuggestedAction } from "../../runs/view/types";
 import { AssistantTurnRow, type AssistantTurnRowProps } from "../chrome/AssistantTurnRow";
@@ -46,7 +56,7 @@ export interface ChatMessageListProps {
 const NO_FILES: readonly ConversationFile[] = [];
 const NO_ROWS: readonly GroupedRow[] = [];
 /** Rows are drawn in blocks: a delta re-renders the block of its row, the others are compared and kept. */
-const BLOCK_ROWS = 40;
+const BLOCK_ROWS = 6;
 
 function sameProps(a: object, b: object): boolean {
   const left = a as Record<string, unknown>;
@@ -79,96 +89,181 @@ const RowBlock = memo(
 );
 
 /** Longer conversations draw only the blocks near the visible part of the canvas. */
-const WINDOWED_FROM_BLOCKS = 3;
-/** How far beyond the visible part blocks are drawn ahead of scrolling. */
-const DRAW_AHEAD = "1200px 0px";
+const WINDOWED_FROM_ROWS = 24;
+/** How far beyond the visible part blocks are drawn ahead of scrolling, in pixels. */
+const DRAW_AHEAD = 1200;
+/** The gap between rows and between blocks (`.message-list` and `.tsw-row-block` in the styles). */
+const ROW_GAP = 18;
 
-/** A row's height before it was ever drawn: a guess from the length of its text. */
+const guessed = new WeakMap<ConversationMessage, number>();
+/** How much of a text the guess reads for its line breaks: a long one is taken to go on alike. */
+const GUESS_SAMPLE = 2000;
+
+/** A row's height before it was ever drawn: a guess from the length of its text (kept per message). */
 function estimatedHeight(row: AssistantTurnRowProps): number {
+  const held = guessed.get(row.message);
+  if (held !== undefined) return held;
   const text = row.message.content;
-  let lines = Math.ceil(text.length / 48);
-  for (let at = text.indexOf("\n"); at >= 0 && lines < 2000; at = text.indexOf("\n", at + 1)) lines += 1;
-  return 56 + 26 * Math.min(lines, 2000);
+  let breaks = 0;
+  for (let at = text.indexOf("\n"); at >= 0 && at < GUESS_SAMPLE; at = text.indexOf("\n", at + 1)) breaks += 1;
+  const sampled = Math.min(text.length, GUESS_SAMPLE);
+  const lines = Math.ceil(text.length / 48) + (sampled ? Math.round((breaks * text.length) / sampled) : 0);
+  const height = 56 + 26 * Math.min(lines, 2000);
+  guessed.set(row.message, height);
+  return height;
 }
 
 function canvasOf(element: HTMLElement): HTMLElement | null {
   return element.closest<HTMLElement>(".tsw-conversation-canvas");
 }
 
-/**
- * A block drawn while it is near the visible part of the canvas; elsewhere a stand-in of its height
- * whose rows keep their message ids (so a reply can be found and scrolled to). When a block above
- * the visible part changes height, the canvas scrolls by as much, so what the user reads stays put.
- */
-const WindowedBlock = memo(
-  function WindowedBlock({
-    rows,
-    keep,
-    heights,
-  }: {
-    rows: readonly AssistantTurnRowProps[];
-    keep: boolean;
-    heights: Map<number, number>;
-  }) {
-    const ref = useRef<HTMLDivElement>(null);
-    const [near, setNear] = useState(false);
-    const drawn = keep || near;
-    const heightBefore = useRef(0);
+/** The blocks drawn because the visible part of the canvas (with some ahead) covers them. */
+interface NearBlocks {
+  conversationId: number;
+  first: number;
+  last: number;
+}
 
-    useEffect(() => {
-      const element = ref.current;
-      if (!element || typeof IntersectionObserver === "undefined") {
-        setNear(true);
-        return;
+/** A block's measured height is kept under its first and last message. */
+function blockKey(block: readonly AssistantTurnRowProps[]): string {
+  return `${block[0]?.message.id}/${block.at(-1)?.message.id}`;
+}
+
+/**
+ * Which blocks a long list draws: those near the visible part of the canvas, the newest ones and any
+ * the caller keeps (a located reply). Blocks in between stand in as one spacer per run, sized from the
+ * heights the blocks had when drawn or, never drawn, from their rows' text. What is in view is drawn
+ * at once; blocks within DRAW_AHEAD of it follow one a frame, and are put away only past three times
+ * that, so a block whose height differs from its guess cannot make the choice swing back and forth. When blocks are drawn
+ * or put away, the row the user reads is kept in place.
+ */
+function useWindow(
+  listRef: RefObject<HTMLDivElement>,
+  blocks: readonly (readonly AssistantTurnRowProps[])[],
+  enabled: boolean,
+  atEnd: RefObject<boolean>,
+  conversationId: number,
+) {
+  const heights = useRef(new Map<string, number>()).current;
+  const [seen, setNear] = useState<NearBlocks | null>(null);
+  // What was near in another conversation says nothing of this one.
+  const near = seen && seen.conversationId === conversationId ? seen : null;
+  const anchor = useRef<{ id: number; top: number } | null>(null);
+  const blocksRef = useRef(blocks);
+  blocksRef.current = blocks;
+
+  const blockHeight = useCallback(
+    (block: readonly AssistantTurnRowProps[]) => {
+      const measured = heights.get(blockKey(block));
+      if (measured !== undefined) return measured;
+      let sum = ROW_GAP * (block.length - 1);
+      for (const row of block) sum += estimatedHeight(row);
+      return sum;
+    },
+    [heights],
+  );
+
+  // Measures the drawn blocks and finds those near the visible part, walking the list's children:
+  // a drawn block by its box, a spacer block by block from their heights.
+  const look = useCallback(() => {
+    const list = listRef.current;
+    const canvas = list && canvasOf(list);
+    if (!list || !canvas) return;
+    const view = canvas.getBoundingClientRect();
+    // A hidden canvas (or one never laid out) shows nothing: what is drawn stays as it is.
+    if (view.height === 0) return;
+    const current = blocksRef.current;
+    let visible: { id: number; top: number } | null = null;
+    const inView = { first: -1, last: -1 };
+    const inner = { first: -1, last: -1 };
+    const outer = { first: -1, last: -1 };
+    const cover = (index: number, from: number, to: number) => {
+      for (const [range, ahead] of [
+        [inView, 0],
+        [inner, DRAW_AHEAD],
+        [outer, 3 * DRAW_AHEAD],
+      ] as const) {
+        if (to < view.top - ahead || from > view.bottom + ahead) continue;
+        if (range.first < 0) range.first = index;
+        range.last = index;
       }
-      const observer = new IntersectionObserver(
-        (entries) => {
-          const entry = entries.at(-1);
-          if (!entry) return;
-          if (!entry.isIntersecting) {
-            for (const row of element.querySelectorAll<HTMLElement>("[data-message-id]")) {
-              heights.set(Number(row.dataset.messageId), row.getBoundingClientRect().height);
+    };
+    for (const child of list.children) {
+      const element = child as HTMLElement;
+      const box = element.getBoundingClientRect();
+      const from = Number(element.dataset.from);
+      const to = Number(element.dataset.to);
+      if (element.dataset.spacer === undefined) {
+        const block = current[from];
+        if (block) heights.set(blockKey(block), box.height);
+        cover(from, box.top, box.bottom);
+        if (!visible && box.bottom > view.top) {
+          for (const row of element.querySelectorAll<HTMLElement>("article[data-message-id]")) {
+            const top = row.getBoundingClientRect().top;
+            if (top >= view.top) {
+              visible = { id: Number(row.dataset.messageId), top };
+              break;
             }
           }
-          heightBefore.current = element.getBoundingClientRect().height;
-          setNear(entry.isIntersecting);
-        },
-        { root: canvasOf(element), rootMargin: DRAW_AHEAD },
-      );
-      observer.observe(element);
-      return () => observer.disconnect();
-    }, [heights]);
+        }
+        continue;
+      }
+      let at = box.top;
+      for (let index = from; index < to; index++) {
+        const height = blockHeight(current[index] ?? []);
+        cover(index, at, at + height);
+        at += height + ROW_GAP;
+      }
+    }
+    if (inner.first < 0) return;
+    anchor.current = visible;
+    setNear((was) => {
+      const kept = was && was.conversationId === conversationId ? was : null;
+      const seen = inView.first >= 0 ? inView : inner;
+      let first = seen.first;
+      let last = seen.last;
+      if (kept && kept.last >= outer.first && kept.first <= outer.last) {
+        // Blocks drawn before stay while within the outer reach; those ahead come one a frame on
+        // each side (the next look follows this draw), so no frame draws many at once.
+        first = Math.min(first, Math.max(kept.first, outer.first));
+        last = Math.max(last, Math.min(kept.last, outer.last));
+        if (inner.first < first) first -= 1;
+        if (inner.last > last) last += 1;
+      }
+      return kept && kept.first === first && kept.last === last ? kept : { conversationId, first, last };
+    });
+  }, [listRef, heights, blockHeight, conversationId]);
 
-    useLayoutEffect(() => {
-      const element = ref.current;
-      const canvas = element && canvasOf(element);
-      if (!element || !canvas) return;
-      const box = element.getBoundingClientRect();
-      const change = box.height - heightBefore.current;
-      if (change !== 0 && box.bottom <= canvas.getBoundingClientRect().top) canvas.scrollTop += change;
-    }, [drawn]);
+  useEffect(() => {
+    const canvas = listRef.current && canvasOf(listRef.current);
+    if (!canvas || !enabled) return;
+    let frame = 0;
+    const later = () => {
+      if (!frame) frame = requestAnimationFrame(() => ((frame = 0), look()));
+    };
+    canvas.addEventListener("scroll", later, { passive: true });
+    // After the blocks drawn change (and on opening): look again once laid out, outside this commit.
+    later();
+    return () => {
+      canvas.removeEventListener("scroll", later);
+      cancelAnimationFrame(frame);
+    };
+  }, [listRef, enabled, look, near]);
 
-    return (
-      <div ref={ref} className="tsw-row-block">
-        {drawn ? (
-          <RowBlock rows={rows} />
-        ) : (
-          rows.map((row) => (
-            <div
-              key={row.message.id}
-              className="tsw-row-stand-in"
-              data-message-id={row.message.id}
-              tabIndex={-1}
-              style={{ height: heights.get(row.message.id) ?? estimatedHeight(row) }}
-            />
-          ))
-        )}
-      </div>
-    );
-  },
-  (before, after) =>
-    before.keep === after.keep && before.heights === after.heights && sameRows(before.rows, after.rows),
-);
+  // After the blocks drawn change, the row the user read stays where it was.
+  useLayoutEffect(() => {
+    const held = anchor.current;
+    const list = listRef.current;
+    const canvas = list && canvasOf(list);
+    anchor.current = null;
+    if (!held || !canvas || atEnd.current) return;
+    const row = list.querySelector<HTMLElement>(`article[data-message-id="${held.id}"]`);
+    const moved = row ? row.getBoundingClientRect().top - held.top : 0;
+    if (moved !== 0) canvas.scrollBy?.({ top: moved, behavior: "instant" });
+  }, [near, listRef, atEnd]);
+
+  return { near, blockHeight };
+}
 
 /** The list as it was while no file changed: a delta rebuilds the files but must not redraw every row. */
 function useStableFiles(files: readonly ConversationFile[]): readonly ConversationFile[] {
@@ -222,7 +317,7 @@ function useStickToBottom() {
     const end = canvas.scrollHeight - canvas.clientHeight;
     if (canvas.scrollTop < end) canvas.scrollTo?.({ top: end, behavior: "instant" });
   });
-  return listRef;
+  return { listRef, atEnd };
 }
 
 /** The rows of a conversation: one per message slot after the request-process grouping. */
@@ -309,9 +404,9 @@ export function ChatMessageList(props: ChatMessageListProps) {
     drawn.current = { rows: "rows" in built ? built : null, items, blocks };
   });
 
-  const heights = useRef(new Map<number, number>()).current;
-  const listRef = useStickToBottom();
-  const windowed = blocks.length >= WINDOWED_FROM_BLOCKS;
+  const { listRef, atEnd } = useStickToBottom();
+  const windowed = items.length >= WINDOWED_FROM_ROWS;
+  const { near, blockHeight } = useWindow(listRef, blocks, windowed, atEnd, detail.id);
   const keptBlocks = (blocks.at(-1)?.length ?? 0) < BLOCK_ROWS / 2 ? 2 : 1;
   const highlighted = props.highlightedMessageId;
 
@@ -322,21 +417,55 @@ export function ChatMessageList(props: ChatMessageListProps) {
       </p>
     );
   }
+  if (!windowed) {
+    return (
+      <div className="message-list" ref={listRef}>
+        {blocks.map((block, index) => (
+          <RowBlock key={index} rows={block} />
+        ))}
+      </div>
+    );
+  }
+  // The newest rows (a screenful at least, and a streaming reply), the located reply and what is near
+  // the visible part are drawn; each run of blocks between them is one spacer.
+  const drawnAt = (index: number) =>
+    index >= blocks.length - keptBlocks ||
+    (near !== null && index >= near.first && index <= near.last) ||
+    (highlighted !== null && blocks[index]!.some((row) => row.message.id === highlighted));
+  const children: ReactNode[] = [];
+  for (let index = 0; index < blocks.length;) {
+    if (drawnAt(index)) {
+      children.push(
+        <div key={index} className="tsw-row-block" data-from={index} data-to={index + 1}>
+          <RowBlock rows={blocks[index]!} />
+        </div>,
+      );
+      index += 1;
+      continue;
+    }
+    const from = index;
+    let height = -ROW_GAP;
+    let rowCount = 0;
+    for (; index < blocks.length && !drawnAt(index); index++) {
+      height += blockHeight(blocks[index]!) + ROW_GAP;
+      rowCount += blocks[index]!.length;
+    }
+    children.push(
+      <div
+        key={`spacer-${from}`}
+        className="tsw-row-spacer"
+        aria-hidden="true"
+        data-spacer=""
+        data-from={from}
+        data-to={index}
+        data-rows={rowCount}
+        style={{ height }}
+      />,
+    );
+  }
   return (
     <div className="message-list" ref={listRef}>
-      {blocks.map((block, index) =>
-        windowed ? (
-          <WindowedBlock
-            key={index}
-            rows={block}
-            heights={heights}
-            // The newest rows (a screenful at least) and a streaming reply are drawn, and a located reply.
-            keep={index >= blocks.length - keptBlocks || block.some((row) => row.message.id === highlighted)}
-          />
-        ) : (
-          <RowBlock key={index} rows={block} />
-        ),
-      )}
+      {children}
     </div>
   );
 }

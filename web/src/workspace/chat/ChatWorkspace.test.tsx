@@ -51,6 +51,16 @@ describe("ChatWorkspace", () => {
     expect(screen.getByRole("button", { name: "发送" })).toBeDisabled();
   });
 
+  it.each([
+    ["titled", "肝功能随访", "肝功能随访"],
+    ["untitled", "", "开始新任务"],
+    ["blank-titled", "   ", "开始新任务"],
+  ])("heads a %s conversation with its title, else 开始新任务", (_name, title, heading) => {
+    render(<ChatUnderTest store={chatStore(detail({ title }))} />);
+    expect(screen.getByRole("heading", { level: 1 })).toHaveTextContent(heading);
+    expect(screen.getByText("对话", { selector: ".tsw-header-label" })).toBeInTheDocument();
+  });
+
   it("shows a conversation being opened as loading under its title, never the home screen", () => {
     const store = chatStore(detail({ title: "正在打开的对话", messages: [] }));
     act(() => store.set({ activeConversation: null, loading: true }));

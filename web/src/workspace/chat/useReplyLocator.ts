@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState, type RefObject } from "react";
+import { useCallback, useEffect, useLayoutEffect, useState, type RefObject } from "react";
 
 const HIGHLIGHT_MS = 3000;
 
@@ -6,6 +6,11 @@ interface Highlight {
   conversationId: number;
   messageId: number;
   kind: "files" | "reply";
+}
+
+/** The row of a located reply, once drawn: a long list draws it only after it is asked for. */
+function rowOf(canvas: HTMLElement | null, messageId: number): HTMLElement | null {
+  return canvas?.querySelector<HTMLElement>(`article[data-message-id="${messageId}"]`) ?? null;
 }
 
 export interface ReplyLocatorOptions {
@@ -45,12 +50,17 @@ export function useReplyLocator({ conversationId, shelfOpen, canvas, onOpenShelf
       if (conversationId === null) return;
       onCloseShelf();
       setHighlight({ conversationId, messageId, kind: "reply" });
-      const row = canvas.current?.querySelector<HTMLElement>(`[data-message-id="${messageId}"]`);
-      row?.focus({ preventScroll: true });
-      row?.scrollIntoView?.({ block: "center" });
     },
-    [conversationId, onCloseShelf, canvas],
+    [conversationId, onCloseShelf],
   );
+
+  // Runs after the list drew the located row (the list is a child: its layout effects run first).
+  useLayoutEffect(() => {
+    if (highlight?.kind !== "reply") return;
+    const row = rowOf(canvas.current, highlight.messageId);
+    row?.focus({ preventScroll: true });
+    row?.scrollIntoView?.({ block: "center" });
+  }, [highlight, canvas]);
 
   return {
     fileGroupFocus: current?.kind === "files" && shelfOpen ? current.messageId : null,

@@ -1,0 +1,47 @@
+// Test-only: a conversation of many finished exchanges at once, for measuring how the page opens a
+// long one (asking thousands of questions through runs would take minutes).
+import { isoNow } from "../clock.js";
+import { createConversation } from "../conversations/routes.js";
+import { HttpError } from "../http/errors.js";
+import { newAssistantMessage, newUserMessage } from "../runs/records.js";
+import type { ServiceState } from "../state/store.js";
+import type { Json } from "../state/types.js";
+
+/** Past this a seeded conversation is a fault of the caller, not a measurement. */
+const MAX_EXCHANGES = 50_000;
+
+export function seedConversation(state: ServiceState, body: Record<string, unknown>): Json {
+  const username = typeof body.username === "string" ? body.username : "demo";
+  const account = state.findAccountByUsername(username);
+  if (!account) throw new HttpError(404, `no user ${username}`);
+  const { title, exchanges, reply } = body;
+  if (typeof title !== "string" || title.trim() === "") throw new HttpError(422, "title must be a non-empty string");
+  if (typeof exchanges !== "number" || !Number.isInteger(exchanges) || exchanges < 1 || exchanges > MAX_EXCHANGES) {
+    throw new HttpError(422, `exchanges must be a whole number from 1 to ${MAX_EXCHANGES}`);
+  }
+  if (reply !== undefined && typeof reply !== "string") throw new HttpError(422, "reply must be a string");
+  const conversation = createConversation(state, account, {
+    title,
+    source: "academic",
+    schoolName: account.user.school_name,
+  });
+  const now = isoNow();
+  for (let i = 1; i <= exchanges; i++) {
+    conversation.messages.push(
+      newUserMessage({
+        id: state.nextId("message"),
+        conversationId: conversation.id,
+        content: `问题 ${i}`,
+        attachments: [],
+        selectedSkills: [],
+        selectedTemplate: null,
+        now,
+      }),
+      {
+        ...newAssistantMessage({ id: state.nextId("message"), conversationId: conversation.id, now }),
+        content: `${i} ${reply ?? "回答"}`,
+      },
+    );
+  }
+  return { ok: true, conversationId: conversation.id, messages: conversation.messages.length };
+}
