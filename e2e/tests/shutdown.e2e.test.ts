@@ -108,25 +108,29 @@ describe("the program ends cleanly while the page is stuck in a loop", () => {
       const helpers = childrenOf(program);
       expect(helpers.length).toBeGreaterThan(0);
 
+      // The loop starts after this script's answer left the page: a loop started at once can hold the
+      // web process before the answer is sent, and the driver then waits for ever.
       await app.browser.execute(
         () =>
           void setTimeout(() => {
             while (true) {
               /* never yields */
             }
-          }, 0),
+          }, 500),
       );
-      // The page no longer answers: a script sent now never gives its value (the driver may report an error).
-      const answered = await Promise.race([
-        app.browser
-          .execute(() => 1)
-          .then(
-            (value) => value === 1,
-            () => false,
-          ),
-        new Promise<boolean>((resolve) => setTimeout(() => resolve(false), 2000)),
-      ]);
-      expect(answered).toBe(false);
+      // Timers of a page the system thinks hidden may run late, so wait until the page no longer answers.
+      const browser = app.browser;
+      const answersWithin = (ms: number) =>
+        Promise.race([
+          browser
+            .execute(() => 1)
+            .then(
+              (value) => value === 1,
+              () => false,
+            ),
+          new Promise<boolean>((resolve) => setTimeout(() => resolve(false), ms)),
+        ]);
+      await waitFor("the page to stop answering", async () => !(await answersWithin(2000)), 30_000);
 
       if (how === "SIGTERM") process.kill(program, "SIGTERM");
       else void app.browser.closeWindow().catch(() => undefined);
