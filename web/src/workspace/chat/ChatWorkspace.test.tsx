@@ -6,6 +6,9 @@ import { makeJob, makeWorkspace } from "../../paper/testing/fixtures";
 import { FakePaperStore } from "../../paper/testing/fakePaperStore";
 import { detail, message, runRecord, taskRecord } from "../../runs/testing/fixtures";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
+import { requestRecord } from "../../requests/testing/flowHarness";
+import type { ClarificationRequest } from "../../api/clients/requestClient";
+import { IdleRequestClient } from "../../test/idleRequestClient";
 import { fakePorts } from "../../updates/testing/fakeUpdates";
 import { UpdateController } from "../../updates/updateController";
 import { UpdateInstallGate } from "../../updates/UpdateInstallGate";
@@ -227,6 +230,44 @@ describe("ChatWorkspace", () => {
       </UpdateInstallGate>,
     );
     expect(controller.getSnapshot().blockers).toEqual(blockers);
+  });
+
+  describe("the conversation's current request", () => {
+    const holding = (request: ClarificationRequest) =>
+      Object.assign(new IdleRequestClient(), { latest: async () => request });
+
+    it("asks for chapters in a row of the conversation, under Tessary's name", async () => {
+      const selection = {
+        sections: [{ section_key: "intro", title: "引言" }],
+        selected_section_keys: null,
+        mode: "write",
+        revision: 2,
+      };
+      const request = requestRecord({ status: "waiting", chapter_selection: selection });
+      render(<ChatUnderTest store={chatStore(detail())} requestClient={holding(request)} />);
+      const card = await screen.findByRole("region", { name: "章节范围" });
+      const row = card.closest("article")!;
+      expect(row.closest(".message-list")).not.toBeNull();
+      expect(row.querySelector(".tsw-message-author")).toHaveTextContent("Tessary");
+    });
+
+    it("shows a finished paper request's panel while its job runs, and no line waiting for the task", async () => {
+      const request = requestRecord({
+        request_id: "q-paper",
+        status: "completed",
+        task_id: "t-unread",
+        decision: { action: "paper_continue", summary: "继续写作" },
+      });
+      const paper = new FakePaperStore({
+        conversationId: 10,
+        workspace: makeWorkspace({ latest_auto_draft_job: makeJob({ status: "running", stage: "drafting_body" }) }),
+      });
+      render(<ChatUnderTest store={chatStore(detail())} paperRuntime={paper} requestClient={holding(request)} />);
+      const panel = await screen.findByRole("region", { name: "任务进度" });
+      expect(panel).toHaveTextContent("论文步骤");
+      expect(screen.queryByText("正在加载任务结果")).toBeNull();
+      expect(screen.queryByText("正在等待本次任务的进度…")).toBeNull();
+    });
   });
 
   it("shows the store's issue over the composer with 关闭", async () => {
