@@ -39,7 +39,7 @@ import { useShelfFileSave } from "../files/useShelfFileSave";
 import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
 import { OnboardingTour } from "../onboarding/OnboardingTour";
 import { hintObservations } from "../onboarding/hintObservations";
-import { tourGate } from "../onboarding/tourReadiness";
+import { tourGate, workUnderWay } from "../onboarding/tourReadiness";
 import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
 import { isPaperWorkActive } from "../../paper/progressRules";
@@ -446,14 +446,13 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     blank: !hasMessages && !hasProject,
     draftEmpty: !hasDraftContent(draft.state),
     uploadJobs: attachments.uploads.items.length,
-    busy:
-      snapshot.activityByConversationId.size > 0 ||
-      requestView.busy ||
-      paperWorkActive ||
-      paperState.loading ||
-      paperSubmitting ||
-      requestView.echo !== null ||
-      requestView.decisionCard !== null,
+    busy: workUnderWay({
+      conversationActivities: snapshot.activityByConversationId.size,
+      flow: flowState,
+      paperBusy: paperWorkActive || paperState.loading || paperSubmitting,
+      pendingEcho: requestView.echo !== null,
+      decisionCard: requestView.decisionCard !== null,
+    }),
     decisionCard: requestView.decisionCard !== null,
     tutorialBlocked: props.tutorialBlocked,
     skillLibraryOpen: props.skillLibraryOpen,
