@@ -32,9 +32,21 @@ async function count(browser: Browser, selector: string): Promise<number> {
 }
 
 /** The status slot's "停止" button, once shown. */
+// The slot's panel grows while a run's first events arrive, moving its "停止": a click aimed while it
+// moves lands beside it, so the button is handed out once it has kept its place for a moment.
 async function stopInSlot(browser: Browser, timeout: number) {
   const stop = browser.$(STATUS_SLOT).$("button=停止");
   await stop.waitForDisplayed({ timeout });
+  let last = "";
+  await browser.waitUntil(
+    async () => {
+      const place = JSON.stringify(await stop.getLocation());
+      const steady = place === last;
+      last = place;
+      return steady;
+    },
+    { timeout, interval: 300, timeoutMsg: "停止 in the status slot kept moving" },
+  );
   return stop;
 }
 

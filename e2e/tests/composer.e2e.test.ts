@@ -13,8 +13,13 @@ async function typeInto(browser: Browser, text: string) {
   await browser.keys(text.split(""));
 }
 
-async function composerText(browser: Browser): Promise<string> {
-  return (await browser.$(COMPOSER).getProperty("value")) as string;
+// Read in one step in the page: the composer is mounted anew while a restored conversation loads, and
+// an element found a moment earlier may be gone by the time its value is asked for.
+async function composerText(browser: Browser): Promise<string | null> {
+  return browser.execute(
+    (selector: string) => document.querySelector<HTMLTextAreaElement>(selector)?.value ?? null,
+    COMPOSER,
+  );
 }
 
 async function waitForComposerText(browser: Browser, text: string) {

@@ -1,11 +1,15 @@
 import { execFileSync, spawnSync, type ChildProcess } from "node:child_process";
+import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, launchApp, startProgram } from "../harness/app";
+import { invokeFromPage, launchApp, startProgram, type RunningApp } from "../harness/app";
 import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
 import { clearAccessToken, storeDemoSignIn } from "../harness/credential";
 import { useApp } from "../harness/fixture";
+import { requireProgram } from "../harness/paths";
 import { startVirtualDisplay, stopChild, waitFor } from "../harness/processes";
 import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
@@ -77,6 +81,66 @@ describe("the program ends cleanly", () => {
     await waitFor("the program to end after the session closed", () => !isRunning(program), 20_000);
     expect(isRunning(app.current.driverPid)).toBe(true);
   });
+});
+
+// A page script that never yields holds the web process's main thread: the program must not wait on it.
+describe("the program ends cleanly while the page is stuck in a loop", () => {
+  let app: RunningApp | undefined;
+  let dir: string | undefined;
+  afterEach(async () => {
+    await app?.close();
+    app = undefined;
+    if (dir) rmSync(dir, { recursive: true, force: true });
+    dir = undefined;
+  });
+
+  it.each(["SIGTERM", "the driver closing its window"] as const)(
+    "on %s, with status 0, leaving none of its processes behind",
+    async (how) => {
+      // The driver starts this script in place of the program, so the test learns the program's status.
+      dir = mkdtempSync(join(tmpdir(), "tessary-stuck-"));
+      const statusFile = join(dir, "status");
+      const wrapper = join(dir, "program.sh");
+      writeFileSync(wrapper, `#!/bin/sh\n"${requireProgram()}" "$@"\necho $? > "${statusFile}"\n`);
+      chmodSync(wrapper, 0o755);
+      app = await launchApp({ program: wrapper });
+      const program = programOf(programOf(app.driverPid));
+      const helpers = childrenOf(program);
+      expect(helpers.length).toBeGreaterThan(0);
+
+      // The loop starts after this script's answer left the page: a loop started at once can hold the
+      // web process before the answer is sent, and the driver then waits for ever.
+      await app.browser.execute(
+        () =>
+          void setTimeout(() => {
+            while (true) {
+              /* never yields */
+            }
+          }, 500),
+      );
+      // Timers of a page the system thinks hidden may run late, so wait until the page no longer answers.
+      const browser = app.browser;
+      const answersWithin = (ms: number) =>
+        Promise.race([
+          browser
+            .execute(() => 1)
+            .then(
+              (value) => value === 1,
+              () => false,
+            ),
+          new Promise<boolean>((resolve) => setTimeout(() => resolve(false), ms)),
+        ]);
+      await waitFor("the page to stop answering", async () => !(await answersWithin(2000)), 30_000);
+
+      if (how === "SIGTERM") process.kill(program, "SIGTERM");
+      else void app.browser.closeWindow().catch(() => undefined);
+      await waitFor(`the program to end on ${how}`, () => !isRunning(program), 20_000);
+      await waitFor("the wrapper to note the program's status", () => existsSync(statusFile), 5_000);
+      expect(readFileSync(statusFile, "utf8").trim()).toBe("0");
+      await waitFor("the web and network processes to end", () => !helpers.some(isRunning), 30_000);
+    },
+    120_000,
+  );
 });
 
 // The X server ends with the session: GDK's own handler would end the program at once with status 1,

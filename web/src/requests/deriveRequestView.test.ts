@@ -14,7 +14,7 @@ function input(flow: Partial<RequestFlowState> = {}, rest: Partial<RequestViewIn
     activity: null,
     hasProject: false,
     setupDialogOpen: false,
-    taskPanelAvailable: () => false,
+    taskPanelOf: () => null,
     ...rest,
   };
 }
@@ -128,13 +128,35 @@ describe("what the flow shows", () => {
     [
       "a task panel for the request's task stands instead of the submitting indicator",
       input(held({ status: "completed", task_id: "t-9" }), {
-        taskPanelAvailable: (subject) => subject.request?.task_id === "t-9",
+        taskPanelOf: (subject) => (subject.request?.task_id === "t-9" ? { id: "request:key-1", running: false } : null),
       }),
-      { statusIndicator: null },
+      { statusIndicator: null, progressKey: null },
+    ],
+    [
+      "a running task panel without a followed run names the progress",
+      input(held({ status: "completed", task_id: "t-9" }), {
+        taskPanelOf: () => ({ id: "request:key-1", running: true }),
+      }),
+      { statusIndicator: null, progressKey: "request:key-1" },
+    ],
+    [
+      "a followed run names the progress before its task panel does",
+      input(held({ status: "dispatched", task_id: "t-9" }), {
+        activity: { runId: "run-7" },
+        taskPanelOf: () => ({ id: "request:key-1", running: true }),
+      }),
+      { statusIndicator: null, progressKey: "run-7" },
+    ],
+    [
+      "a followed run whose task record is not read yet stands instead of the submitting indicator",
+      input(held({ status: "dispatched", task_id: "t-9" }), {
+        activity: { runId: "run-7" },
+      }),
+      { statusIndicator: null, progressKey: "run-7" },
     ],
     [
       "no task panel subject while the question is being understood",
-      input({ ...held({ status: "interpreting" }) }, { taskPanelAvailable: () => true }),
+      input({ ...held({ status: "interpreting" }) }, { taskPanelOf: () => ({ id: "request:key-1", running: true }) }),
       { taskPanelSubject: null, statusIndicator: { label: "正在理解需求", text: "正在理解你的需求…" } },
     ],
     [

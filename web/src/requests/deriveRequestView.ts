@@ -12,8 +12,14 @@ export interface RequestViewInput {
   activity: FlowActivity | null;
   hasProject: boolean;
   setupDialogOpen: boolean;
-  /** Whether the status slot has a task panel (or a followed run) for what the panel follows. */
-  taskPanelAvailable: (subject: TaskPanelSubjectView) => boolean;
+  /** The task panel the status slot shows for what the panel follows, if any. */
+  taskPanelOf: (subject: TaskPanelSubjectView) => TaskPanelHead | null;
+}
+
+/** What the request view reads of a task panel. */
+export interface TaskPanelHead {
+  id: string;
+  running: boolean;
 }
 
 /** What the task panel follows: the current request and its task's id. */
@@ -179,7 +185,9 @@ export function deriveRequestView(input: RequestViewInput): RequestView {
 
   const taskPanelAllowed = !interpreting && !(flow.errorText !== null && !current);
   const taskPanelSubject = taskPanelAllowed ? { request: current, taskId: currentTask?.task_id ?? null } : null;
-  const taskPanel = taskPanelSubject !== null && input.taskPanelAvailable(taskPanelSubject);
+  const panel = taskPanelSubject !== null ? input.taskPanelOf(taskPanelSubject) : null;
+  // A followed run has the live bar or its task panel in the status slot: it keeps its 停止.
+  const taskPanel = taskPanelSubject !== null && (panel !== null || activity !== null);
 
   let statusIndicator: StatusIndicator | null = null;
   if (interpreting) {
@@ -201,6 +209,7 @@ export function deriveRequestView(input: RequestViewInput): RequestView {
   let progressKey: string | null = null;
   if (statusIndicator) progressKey = current?.request_id ?? `submission-${flow.submissionCounter}`;
   else if (activity?.runId) progressKey = activity.runId;
+  else if (panel?.running) progressKey = panel.id;
 
   return {
     current,

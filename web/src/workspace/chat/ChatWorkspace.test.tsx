@@ -6,10 +6,14 @@ import { makeJob, makeWorkspace } from "../../paper/testing/fixtures";
 import { FakePaperStore } from "../../paper/testing/fakePaperStore";
 import { detail, message, runRecord, taskRecord } from "../../runs/testing/fixtures";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
+import { requestRecord } from "../../requests/testing/flowHarness";
+import type { ClarificationRequest } from "../../api/clients/requestClient";
+import { IdleRequestClient } from "../../test/idleRequestClient";
 import { fakePorts } from "../../updates/testing/fakeUpdates";
 import { UpdateController } from "../../updates/updateController";
 import { UpdateInstallGate } from "../../updates/UpdateInstallGate";
 import { loadDraft, saveDraft } from "../composer/draftStorage";
+import { onboardingKey } from "../onboarding/onboardingRecord";
 import { fullDraft } from "../composer/testing/draftFixtures";
 import { ChatUnderTest, chatStore } from "./testing/chatHarness";
 
@@ -227,6 +231,78 @@ describe("ChatWorkspace", () => {
       </UpdateInstallGate>,
     );
     expect(controller.getSnapshot().blockers).toEqual(blockers);
+  });
+
+  describe("the conversation's current request", () => {
+    const holding = (request: ClarificationRequest) =>
+      Object.assign(new IdleRequestClient(), { latest: async () => request });
+
+    it("asks for chapters in a row of the conversation, under Tessary's name", async () => {
+      const selection = {
+        sections: [{ section_key: "intro", title: "引言" }],
+        selected_section_keys: null,
+        mode: "write",
+        revision: 2,
+      };
+      const request = requestRecord({ status: "waiting", chapter_selection: selection });
+      render(<ChatUnderTest store={chatStore(detail())} requestClient={holding(request)} />);
+      const card = await screen.findByRole("region", { name: "章节范围" });
+      const row = card.closest("article")!;
+      expect(row.closest(".message-list")).not.toBeNull();
+      expect(row.querySelector(".tsw-message-author")).toHaveTextContent("Tessary");
+    });
+
+    it("shows a finished paper request's panel while its job runs, and no line waiting for the task", async () => {
+      const request = requestRecord({
+        request_id: "q-paper",
+        status: "completed",
+        task_id: "t-unread",
+        decision: { action: "paper_continue", summary: "继续写作" },
+      });
+      const paper = new FakePaperStore({
+        conversationId: 10,
+        workspace: makeWorkspace({ latest_auto_draft_job: makeJob({ status: "running", stage: "drafting_body" }) }),
+      });
+      render(<ChatUnderTest store={chatStore(detail())} paperRuntime={paper} requestClient={holding(request)} />);
+      const panel = await screen.findByRole("region", { name: "任务进度" });
+      expect(panel).toHaveTextContent("论文步骤");
+      expect(screen.queryByText("正在加载任务结果")).toBeNull();
+      expect(screen.queryByText("正在等待本次任务的进度…")).toBeNull();
+    });
+  });
+
+  describe("the progress hint", () => {
+    beforeEach(() => {
+      vi.spyOn(Element.prototype, "getBoundingClientRect").mockReturnValue(new DOMRect(400, 300, 80, 30));
+      vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) => setTimeout(() => callback(0), 0));
+      vi.stubGlobal("cancelAnimationFrame", (id: number) => clearTimeout(id));
+      // What the tour finds on top where it looks: the progress line once it is there.
+      document.elementsFromPoint = () => [...document.querySelectorAll('[data-onboarding-target="progress"]')];
+    });
+    afterEach(() => {
+      vi.unstubAllGlobals();
+      vi.restoreAllMocks();
+      Reflect.deleteProperty(document, "elementsFromPoint");
+    });
+
+    it("points at the line that says the question is being understood, right after the send", async () => {
+      const user = userEvent.setup();
+      localStorage.setItem(onboardingKey("desktop", 3), JSON.stringify({ version: 1, intro: "completed", seen: [] }));
+      // The service has not answered yet: the question is still being understood.
+      const requests = Object.assign(new IdleRequestClient(), {
+        prepare: () => new Promise<ClarificationRequest>(() => {}),
+      });
+      // The frame's surface the tour belongs to.
+      render(
+        <div data-onboarding-surface="desktop">
+          <ChatUnderTest store={chatStore(detail())} requestClient={requests} />
+        </div>,
+      );
+      await user.type(screen.getByRole("textbox"), "比较两种疗法");
+      await user.click(screen.getByRole("button", { name: "发送" }));
+      expect(await screen.findByText("正在理解你的需求…", { selector: ".tsw-activity-text" })).toBeInTheDocument();
+      expect(await screen.findByText("本次任务的进度")).toBeInTheDocument();
+    });
   });
 
   it("shows the store's issue over the composer with 关闭", async () => {

@@ -39,7 +39,7 @@ import { useShelfFileSave } from "../files/useShelfFileSave";
 import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
 import { OnboardingTour } from "../onboarding/OnboardingTour";
 import { hintObservations } from "../onboarding/hintObservations";
-import { tourGate } from "../onboarding/tourReadiness";
+import { tourGate, workUnderWay } from "../onboarding/tourReadiness";
 import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
 import { isPaperWorkActive } from "../../paper/progressRules";
@@ -141,9 +141,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     activity,
     hasProject,
     setupDialogOpen: paperSetupOpen,
-    // A followed run has the live bar or its task panel in the status slot: it keeps its 停止.
-    taskPanelAvailable: (subject) =>
-      activity !== null || buildCurrentTaskPanelModel(detail, activity, paperState, subject) !== null,
+    taskPanelOf: (subject) => buildCurrentTaskPanelModel(detail, activity, paperState, subject),
   });
   const unconfirmedSend = conversationId !== null && flowState.unconfirmed.has(conversationId);
   const operationIssue = deriveOperationIssue({
@@ -268,8 +266,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const hasMessages = (detail?.messages.length ?? 0) > 0;
 
   const tourObservations = useMemo(
-    () => hintObservations({ runId: activity?.runId ?? null, detail, files, previewFileKey: panels.previewFileKey }),
-    [activity?.runId, detail, files, panels.previewFileKey],
+    () =>
+      hintObservations({
+        progressKey: requestView.progressKey,
+        detail,
+        files,
+        previewFileKey: panels.previewFileKey,
+      }),
+    [requestView.progressKey, detail, files, panels.previewFileKey],
   );
   // A conversation being opened (or reopened at start) is not the home screen, whatever it holds.
   const loadingConversation = resuming || (conversationId !== null && detail === null);
@@ -442,14 +446,13 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     blank: !hasMessages && !hasProject,
     draftEmpty: !hasDraftContent(draft.state),
     uploadJobs: attachments.uploads.items.length,
-    busy:
-      snapshot.activityByConversationId.size > 0 ||
-      requestView.busy ||
-      paperWorkActive ||
-      paperState.loading ||
-      paperSubmitting ||
-      requestView.echo !== null ||
-      requestView.decisionCard !== null,
+    busy: workUnderWay({
+      conversationActivities: snapshot.activityByConversationId.size,
+      flow: flowState,
+      paperBusy: paperWorkActive || paperState.loading || paperSubmitting,
+      pendingEcho: requestView.echo !== null,
+      decisionCard: requestView.decisionCard !== null,
+    }),
     decisionCard: requestView.decisionCard !== null,
     tutorialBlocked: props.tutorialBlocked,
     skillLibraryOpen: props.skillLibraryOpen,

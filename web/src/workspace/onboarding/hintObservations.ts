@@ -9,18 +9,19 @@ function inMessage(messageId: number, target: string): string {
 }
 
 /**
- * What the tour's hints point at, each keyed by what it shows: the followed run's progress, the latest
- * question with attachments, the newest group of delivered files (the list is newest first) and the
- * previewed file.
+ * What the tour's hints point at, each keyed by what it shows: the progress of the current request, run or
+ * running task panel, the latest question with attachments, the newest group of delivered files (the list
+ * is newest first) and the previewed file.
  */
 export function hintObservations(input: {
-  runId: string | null;
+  progressKey: string | null;
   detail: ConversationDetail | null;
   files: Pick<ConversationFiles, "generatedGroups"> | null;
   previewFileKey: string | null;
 }): Partial<Record<HintKind, HintObservation>> {
   const observed: Partial<Record<HintKind, HintObservation>> = {};
-  if (input.runId) observed.progress = { key: input.runId, selector: '[data-onboarding-target="progress"]' };
+  if (input.progressKey)
+    observed.progress = { key: input.progressKey, selector: '[data-onboarding-target="progress"]' };
   const question = input.detail
     ? input.detail.messages.findLast((message) => message.role === "user" && (message.attachments?.length ?? 0) > 0)
     : undefined;

@@ -73,7 +73,7 @@ const files = {
 describe("what the tour's hints point at", () => {
   it("the newest files and the latest question's attachments, inside their own message rows", () => {
     render(<Rows />);
-    const observed = hintObservations({ runId: "r9", detail, files, previewFileKey: "generated:new" });
+    const observed = hintObservations({ progressKey: "r9", detail, files, previewFileKey: "generated:new" });
     expect(observed.files?.key).toBe("4");
     expect(observed.attachments?.key).toBe("3");
     expect(document.querySelector(observed.files!.selector)).toHaveAttribute("data-round", "3");
@@ -84,7 +84,7 @@ describe("what the tour's hints point at", () => {
 
   it("nothing without a run, attachments, files or a preview", () => {
     const bare = { messages: [{ id: 1, role: "user", attachments: [] }] } as unknown as ConversationDetail;
-    expect(hintObservations({ runId: null, detail: bare, files: null, previewFileKey: null })).toEqual({});
+    expect(hintObservations({ progressKey: null, detail: bare, files: null, previewFileKey: null })).toEqual({});
   });
 });
 
@@ -113,7 +113,7 @@ describe("the four usage hints", () => {
     Reflect.deleteProperty(document, "elementsFromPoint");
   });
 
-  const observed = hintObservations({ runId: "r9", detail, files, previewFileKey: "generated:new" });
+  const observed = hintObservations({ progressKey: "r9", detail, files, previewFileKey: "generated:new" });
 
   it.each<[HintKind, string, string, boolean]>([
     ["progress", "本次任务的进度", "这里显示本次任务的阶段；需要时可展开详情或停止。", true],

@@ -6,7 +6,7 @@ import type { WebStorage } from "../../lib/webStorage";
 import { OnboardingTour, type OnboardingAvailability } from "./OnboardingTour";
 import { onboardingKey, parseOnboardingRecord } from "./onboardingRecord";
 import { placeOnboardingCard } from "./placement";
-import { tourGate, tourReady, type TourConditions } from "./tourReadiness";
+import { tourGate, tourReady, workUnderWay, type TourConditions, type WorkUnderWay } from "./tourReadiness";
 
 describe("the tour record", () => {
   it.each([
@@ -343,5 +343,33 @@ describe("the workspace's tour gate", () => {
       hasDraft: gate.availability.hasDraft,
       hints: gate.hintsAllowed,
     }).toEqual(expected);
+  });
+});
+
+describe("work under way", () => {
+  const idle: WorkUnderWay = {
+    conversationActivities: 0,
+    flow: { busyConversationId: undefined, inFlight: new Set() },
+    paperBusy: false,
+    pendingEcho: false,
+    decisionCard: false,
+  };
+
+  // A question sent in one conversation is still being answered after the user moved to a blank one.
+  it.each<[string, Partial<WorkUnderWay>, boolean]>([
+    ["nothing runs", {}, false],
+    ["a request runs in another conversation", { flow: { busyConversationId: 7, inFlight: new Set([7]) } }, true],
+    ["a new conversation is being created", { flow: { busyConversationId: null, inFlight: new Set([null]) } }, true],
+    [
+      "an earlier request is still in flight",
+      { flow: { busyConversationId: undefined, inFlight: new Set([3]) } },
+      true,
+    ],
+    ["a run streams somewhere", { conversationActivities: 1 }, true],
+    ["the paper store works", { paperBusy: true }, true],
+    ["an echo waits", { pendingEcho: true }, true],
+    ["a decision card is shown", { decisionCard: true }, true],
+  ])("when %s", (_name, change, expected) => {
+    expect(workUnderWay({ ...idle, ...change })).toBe(expected);
   });
 });

@@ -1,3 +1,4 @@
+import type { RequestFlowState } from "../../requests/requestFlowTypes";
 import type { OnboardingAvailability } from "./OnboardingTour";
 
 /**
@@ -8,6 +9,28 @@ import type { OnboardingAvailability } from "./OnboardingTour";
  */
 export function tourReady(store: { active?: boolean; loading: boolean }, restoring: boolean): boolean {
   return store.active !== false && !store.loading && !restoring;
+}
+
+/** What runs anywhere, not only in the conversation on screen: the tour never starts beside it. */
+export interface WorkUnderWay {
+  /** Conversations with a run or a request activity. */
+  conversationActivities: number;
+  flow: Pick<RequestFlowState, "busyConversationId" | "inFlight">;
+  /** The paper store is loading, working, submitting or cancelling. */
+  paperBusy: boolean;
+  pendingEcho: boolean;
+  decisionCard: boolean;
+}
+
+export function workUnderWay(w: WorkUnderWay): boolean {
+  return (
+    w.conversationActivities > 0 ||
+    w.flow.busyConversationId !== undefined ||
+    w.flow.inFlight.size > 0 ||
+    w.paperBusy ||
+    w.pendingEcho ||
+    w.decisionCard
+  );
 }
 
 /** What the chat workspace knows that decides whether the tour may start and whether hints may show. */

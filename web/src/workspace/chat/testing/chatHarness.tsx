@@ -7,6 +7,7 @@ import { useStoreSnapshot } from "../../../ui/useStoreSnapshot";
 import type { ConversationDetail } from "../../../runs/protocol/records";
 import type { ConversationActivity } from "../../../runs/store/runtimeTypes";
 import { FakePaperStore } from "../../../paper/testing/fakePaperStore";
+import type { RequestClient } from "../../../api/clients/requestClient";
 import { IdleRequestClient } from "../../../test/idleRequestClient";
 import type { SkillCatalogSource } from "../../composer/useSkillCatalog";
 import { ChatWorkspace } from "../ChatWorkspace";
@@ -32,16 +33,19 @@ export function ChatUnderTest({
   store,
   userId = 3,
   paperRuntime,
+  requestClient,
   onOpenRecharge = () => {},
 }: {
   store: FakeConversationStore;
   userId?: number;
   paperRuntime?: FakePaperStore;
+  /** The service's clarification requests; by default none is on record. */
+  requestClient?: RequestClient;
   onOpenRecharge?: () => void;
 }) {
   const snapshot = useStoreSnapshot(store);
   const [paper] = useState(() => paperRuntime ?? new FakePaperStore());
-  const [requests] = useState(() => new IdleRequestClient());
+  const [requests] = useState(() => requestClient ?? new IdleRequestClient());
   const stores = useChatStores({ userId, runtime: store, paperRuntime: paper, requestClient: requests });
   return (
     <ChatWorkspace
