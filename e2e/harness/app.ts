@@ -10,6 +10,7 @@ import { installFakeBrowser, systemDataWithoutApplications, type FakeBrowser, ty
 import { artifactsDir, requireProgram } from "./paths";
 import type { Browser } from "./browser";
 import { freePort, startChild, stopChild, waitFor } from "./processes";
+import { saveWindowShot } from "./screenshot";
 
 export interface LaunchOptions {
   /** XDG data home of the program; reuse one to test what survives a restart. */
@@ -144,7 +145,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
     },
     async screenshot(name: string) {
       mkdirSync(artifactsDir, { recursive: true });
-      await browser.saveScreenshot(join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.png`)).catch(() => {});
+      await saveWindowShot(browser, join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.png`)).catch(() => {});
     },
     reportFailure(name: string) {
       const report = failureReport({
