@@ -1,41 +1,9 @@
-// A build of the program for the production target, whose sign-in is by SMS. Kept in its own build folder
-// beside the usual one and rebuilt incrementally; its front end goes to a folder of its own as well.
-import { execFileSync } from "node:child_process";
-import { mkdirSync } from "node:fs";
+// A build of the program for the production target, whose sign-in is by SMS.
 import { join } from "node:path";
 
 import { repoRoot } from "../../harness/paths";
-
-const buildDir = join(repoRoot, "build-production-e2e");
+import { buildProgramIn } from "../../harness/sideBuild";
 
 export function ensureProductionBuild(): string {
-  mkdirSync(buildDir, { recursive: true });
-  const run = (args: string[]) => {
-    try {
-      // One build at a time in that folder, should two test runs reach it together.
-      execFileSync("flock", [join(buildDir, "build.lock"), "cmake", ...args], {
-        cwd: repoRoot,
-        stdio: "pipe",
-        maxBuffer: 64 << 20,
-      });
-    } catch (error) {
-      const failure = error as { stdout?: Buffer; stderr?: Buffer };
-      throw new Error(`cmake ${args.join(" ")} failed:\n${failure.stdout ?? ""}${failure.stderr ?? ""}`, {
-        cause: error,
-      });
-    }
-  };
-  run([
-    "-S",
-    repoRoot,
-    "-B",
-    buildDir,
-    "-G",
-    "Ninja",
-    "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
-    "-DTESSARY_TARGET=production",
-    `-DTESSARY_DIST_DIR=${join(buildDir, "dist")}`,
-  ]);
-  run(["--build", buildDir, "--target", "tessary-desktop"]);
-  return join(buildDir, "shell/tessary-desktop");
+  return buildProgramIn(join(repoRoot, "build-production-e2e"), ["-DTESSARY_TARGET=production"]);
 }

@@ -184,6 +184,14 @@ LoopbackServer::LoopbackServer(int port) : impl_(std::make_unique<Impl>()) {
     res.set_content("body", "text/plain");
   });
 
+#ifndef _WIN32
+  // The library marks its sockets SO_REUSEPORT only; their closed connections then keep a fixed port (the
+  // bench's 18000) from the next server that asks for SO_REUSEADDR, the stand-in, for a minute.
+  s.set_socket_options([](auto sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+#endif
   if (port == 0) {
     impl_->port = s.bind_to_any_port("127.0.0.1");
   } else if (s.bind_to_port("127.0.0.1", port)) {
