@@ -41,6 +41,7 @@ export interface RunningApp {
   /** The save dialog's portal; only for a launch with `portal: true`. */
   portal: FakePortal;
   close(): Promise<void>;
+  /** Saves the window's picture in e2e/artifacts/; fails when the driver gives none. */
   screenshot(name: string): Promise<void>;
   /** Writes what became of the program (crash, hang, driver output) next to the failure's screenshot. */
   reportFailure(name: string): void;
@@ -145,7 +146,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
     },
     async screenshot(name: string) {
       mkdirSync(artifactsDir, { recursive: true });
-      await saveWindowShot(browser, join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.png`)).catch(() => {});
+      await saveWindowShot(browser, join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.png`));
     },
     reportFailure(name: string) {
       const report = failureReport({

@@ -14,8 +14,9 @@ export async function saveWindowShot(browser: Browser, path: string) {
     square.style.cssText =
       "position:fixed;left:0;top:0;width:1px;height:1px;background:#000;opacity:0.001;pointer-events:none;z-index:2147483647";
     document.body.append(square);
-    // Bounded, should the call that removes it never come.
-    const until = performance.now() + 10_000;
+    // Bounded, should the call that removes it never come; as long as the driver may take to answer on a
+    // loaded machine (the harness's connection limit), so the picture never waits on a stopped square.
+    const until = performance.now() + 120_000;
     const step = () => {
       if (!square.isConnected) return;
       if (performance.now() > until) return square.remove();
