@@ -19,6 +19,8 @@ export interface RequestState {
 export interface RequestServiceState {
   requests: RequestState[];
   runs: { run_id: string; status: string; finished_at: string | null }[];
+  /** Calls the stand-in holds until it is told to release them. */
+  held: number;
 }
 
 export async function serviceState(): Promise<RequestServiceState> {

@@ -52,6 +52,26 @@ async function openSettings(browser: Browser, label: string) {
   await button.click();
 }
 
+/** Opens 充值与订单 and picks the amount offered as `amount`. */
+async function pickRechargeAmount(browser: Browser, amount: string) {
+  await openSettings(browser, "充值与订单");
+  const button = browser.$(".account-ui-amount-grid").$(`button*=${amount}`);
+  await button.waitForDisplayed();
+  await button.click();
+}
+
+/** Waits until the checkout card shows the order's result (已支付, 已过期…) in place of its code. */
+async function paymentResultShown(browser: Browser, result: string, timeout: number) {
+  await browser.waitUntil(
+    async () =>
+      (await browser
+        .$(".account-ui-payment-result")
+        .getText()
+        .catch(() => "")) === result,
+    { timeout, timeoutMsg: `the checkout never showed ${result}` },
+  );
+}
+
 async function menuBalance(browser: Browser): Promise<string> {
   await browser.$(".account-trigger").click();
   const text = await (await shown(browser, ".account-menu-balance")).getText();
@@ -113,10 +133,7 @@ describe("account centre", () => {
   it("shows the payment code until the order is paid, survives a failed status read and keeps a closed order listed", async () => {
     const { browser } = app;
     await control("recharge", { paidAfterReads: null });
-    await openSettings(browser, "充值与订单");
-    const hundred = browser.$(".account-ui-amount-grid").$("button*=100.00");
-    await hundred.waitForDisplayed();
-    await hundred.click();
+    await pickRechargeAmount(browser, "100.00");
     const choices = () =>
       browser.execute(() =>
         [...document.querySelectorAll(".account-ui-purchase-card button")].map((button) => ({
@@ -148,16 +165,7 @@ describe("account centre", () => {
     await textShown(browser, "已有待支付充值订单");
 
     await control("recharge-order", { status: "paid" });
-    await browser.waitUntil(
-      async () =>
-        (await browser
-          .$(".account-ui-payment-result")
-          .getText()
-          .catch(() => "")) === "已支付",
-      {
-        timeout: 5_000,
-      },
-    );
+    await paymentResultShown(browser, "已支付", 5_000);
     await browser.waitUntil(async () => (await menuBalance(browser)) === "平台积分 200.00", { timeout: 5_000 });
     await shot(browser, "recharge-paid");
     await browser.$(".account-ui-checkout-card").$("button=关闭").click();
@@ -168,10 +176,7 @@ describe("account centre", () => {
   it("shows why a checkout failed, shows Alipay's payment code, and ends an order that expires unpaid", async () => {
     const { browser } = app;
     await control("recharge", { paidAfterReads: null, ttlMs: 12_000 });
-    await openSettings(browser, "充值与订单");
-    const hundred = browser.$(".account-ui-amount-grid").$("button*=100.00");
-    await hundred.waitForDisplayed();
-    await hundred.click();
+    await pickRechargeAmount(browser, "100.00");
     await control("faults", { method: "POST", path: "re:^/api/wallet/recharge-orders$", status: 503, count: 1 });
     await browser.$("button=微信购买 100.00 积分").click();
     await textShown(browser, "injected fault 503");
@@ -188,14 +193,7 @@ describe("account centre", () => {
     await shot(browser, "recharge-alipay");
 
     // Nobody pays: once the order's time is up the code gives way to the result.
-    await browser.waitUntil(
-      async () =>
-        (await card
-          .$(".account-ui-payment-result")
-          .getText()
-          .catch(() => "")) === "已过期",
-      { timeout: 30_000, timeoutMsg: "the unpaid order never showed 已过期" },
-    );
+    await paymentResultShown(browser, "已过期", 30_000);
     expect(await browser.$(".account-ui-payment-qr").isExisting()).toBe(false);
     expect(await menuBalance(browser)).toBe("平台积分 100.00");
     await shot(browser, "recharge-expired");
@@ -204,10 +202,7 @@ describe("account centre", () => {
   it("sees a payment made after a failed status read without 刷新, and polls only while the section is shown", async () => {
     const { browser } = app;
     await control("recharge", { paidAfterReads: null });
-    await openSettings(browser, "充值与订单");
-    const thirty = browser.$(".account-ui-amount-grid").$("button*=30.00");
-    await thirty.waitForDisplayed();
-    await thirty.click();
+    await pickRechargeAmount(browser, "30.00");
     await browser.$("button=微信购买 30.00 积分").click();
     await shown(browser, 'img[alt="微信支付二维码"]');
 
@@ -240,14 +235,7 @@ describe("account centre", () => {
     });
 
     await control("recharge-order", { status: "paid" });
-    await browser.waitUntil(
-      async () =>
-        (await browser
-          .$(".account-ui-payment-result")
-          .getText()
-          .catch(() => "")) === "已支付",
-      { timeout: 6_000, timeoutMsg: "the payment was not noticed" },
-    );
+    await paymentResultShown(browser, "已支付", 6_000);
     await browser.waitUntil(async () => (await menuBalance(browser)) === "平台积分 130.00", { timeout: 5_000 });
     await shot(browser, "recharge-paid-after-failed-read");
   });

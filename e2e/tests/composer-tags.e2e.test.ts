@@ -15,7 +15,7 @@ const READ_REQUEST = "re:^/api/conversations/\\d+/requests/[^/]+$";
 
 /** Waits until the stand-in holds a call of the page's: what the window shows next is shown during it. */
 async function callHeld(browser: Browser) {
-  await browser.waitUntil(async () => ((await serviceState()) as unknown as { held: number }).held === 1, {
+  await browser.waitUntil(async () => (await serviceState()).held === 1, {
     timeout: 60_000,
     timeoutMsg: `no call was held; the window showed: ${(await browser.$("body").getText()).replace(/\s+/g, " ")}`,
   });
@@ -202,7 +202,7 @@ describe("the composer's tags and questions that come back", () => {
         await callHeld(browser);
         await openConversation(browser, "另一段对话");
         await control("release-held");
-        await browser.waitUntil(async () => ((await serviceState()) as unknown as { held: number }).held === 0, {
+        await browser.waitUntil(async () => (await serviceState()).held === 0, {
           timeout: 10_000,
           timeoutMsg: "the held read was never let go",
         });

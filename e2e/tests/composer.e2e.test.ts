@@ -2,7 +2,9 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
 import { invokeFromPage, launchApp } from "../harness/app";
 import type { Browser } from "../harness/browser";
+import { saveShot } from "../harness/chat";
 import { useApp } from "../harness/fixture";
+import { serviceState } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
@@ -124,5 +126,29 @@ describe("the composer and its drafts", () => {
     const illustration = await shown(browser, '[role="option"]*=科研插画');
     expect(await illustration.getAttribute("aria-disabled")).toBe("true");
     expect(await browser.$('[role="option"]*=医学研究').getAttribute("aria-disabled")).toBeNull();
+  });
+
+  it("keeps 论文写作 under the pointer while the skills are read, and the skills join below it", async () => {
+    const { browser } = app.current;
+    await control("faults", { method: "GET", path: "/api/skills", hold: true });
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await browser.waitUntil(async () => (await serviceState()).held === 1, {
+      timeout: 10_000,
+      timeoutMsg: "the composer never asked for the skills",
+    });
+    await (await shown(browser, ".composer-skill-trigger")).click();
+    const popover = await shown(browser, ".composer-capability-popover");
+    await popover.$("p*=正在读取目录").waitForDisplayed({ timeout: 10_000 });
+    const paper = await shown(browser, '[role="option"]*=论文写作');
+    const loading = await paper.getLocation();
+    await saveShot(browser, "composer-skills-loading");
+
+    await control("release-held");
+    await shown(browser, '[role="option"]*=文献检索');
+    await saveShot(browser, "composer-skills-loaded");
+    expect(await paper.getLocation()).toEqual(loading);
+    await paper.click();
+    await shown(browser, 'section[aria-label="论文写作选项"]');
   });
 });

@@ -1,22 +1,14 @@
-import { copyFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
-import { createServer, type Server } from "node:http";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { existsSync } from "node:fs";
+import { beforeEach, describe, expect, it } from "vitest";
 
 import type { Browser } from "../harness/browser";
 import { saveShot } from "../harness/chat";
-import { useApp } from "../harness/fixture";
-import { nextVersion, serviceOrigin } from "../harness/paths";
 import { waitFor } from "../harness/processes";
-import { ask } from "../harness/requests";
+import { ask, serviceState } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
-import { signatureValue, type TestSigningKey } from "./updater/minisign";
-import { ensureUpdaterTestBuild, updateServerPort } from "./updater/updaterBuild";
+import { useUpdateFixture } from "./updater/updateFixture";
 
-// The update package: a stand-in "new program" that records that it was started.
-const newProgram = Buffer.from('#!/bin/sh\nprintf \'%s\\n\' "$0" > "$TESSARY_E2E_RECORD"\n');
 const WITHDRAW = "/api/wallet/withdraw-requests";
 
 async function textShown(browser: Browser, selector: string, text: string, timeout = 20_000) {
@@ -34,8 +26,7 @@ async function textShown(browser: Browser, selector: string, text: string, timeo
 
 /** Waits until the stand-in holds the call the test asked it to. */
 async function callHeld() {
-  const held = async () => ((await (await fetch(`${serviceOrigin}/__control/state`)).json()) as { held: number }).held;
-  await waitFor("the stand-in to hold the call", async () => (await held()) === 1, 30_000);
+  await waitFor("the stand-in to hold the call", async () => (await serviceState()).held === 1, 30_000);
 }
 
 async function openSettings(browser: Browser, label: string) {
@@ -53,54 +44,8 @@ async function openSection(browser: Browser, label: string) {
 }
 
 describe("an update held back by unfinished account work", () => {
-  let key: TestSigningKey;
-  let builtProgram: string;
-  let server: Server;
-  let folder: string;
-  let program: string;
-  let record: string;
-
-  beforeAll(async () => {
-    ({ program: builtProgram, key } = ensureUpdaterTestBuild());
-    server = createServer((request, response) => {
-      if (request.url === "/latest.json") {
-        const manifest = {
-          version: nextVersion(),
-          notes: "Signed test update",
-          pub_date: "2025-03-01T08:00:00Z",
-          platforms: {
-            "linux-x86_64": {
-              url: `http://127.0.0.1:${updateServerPort}/package`,
-              signature: signatureValue(key, newProgram),
-            },
-          },
-        };
-        response.writeHead(200, { "Content-Type": "application/json" }).end(JSON.stringify(manifest));
-      } else if (request.url === "/package") {
-        response.writeHead(200, { "Content-Length": newProgram.length }).end(newProgram);
-      } else {
-        response.writeHead(404).end();
-      }
-    });
-    await new Promise<void>((resolve) => server.listen(updateServerPort, "127.0.0.1", resolve));
-  }, 900_000);
-
-  afterAll(async () => {
-    await new Promise((resolve) => server?.close(resolve));
-  });
-
-  beforeEach(async () => {
-    await control("reset");
-    // Each test runs its own copy: an install replaces the program file it runs from.
-    folder = mkdtempSync(join(tmpdir(), "tessary-update-blockers-e2e-"));
-    program = join(folder, "tessary-desktop");
-    record = join(folder, "new-program-started-with");
-    copyFileSync(builtProgram, program);
-  });
-  // Registered before the program's own hooks, so it runs after the program has been closed.
-  afterEach(() => rmSync(folder, { recursive: true, force: true }));
-
-  const app = useApp(() => ({ program, env: { TESSARY_E2E_RECORD: record } }));
+  beforeEach(() => control("reset"));
+  const { app, run } = useUpdateFixture("tessary-update-blockers-e2e-", 900_000);
 
   it.each([
     {
@@ -148,7 +93,7 @@ describe("an update held back by unfinished account work", () => {
       await saveShot(browser, `update-held-by-${work.split(" ")[1]}`);
       // Held, a click installs nothing.
       await install.click().catch(() => undefined);
-      expect(existsSync(record)).toBe(false);
+      expect(existsSync(run.record)).toBe(false);
 
       // The work goes through: the hold lifts by itself and the install goes ahead.
       await control("release-held");
@@ -159,7 +104,7 @@ describe("an update held back by unfinished account work", () => {
       expect(await install.isEnabled()).toBe(true);
       // The program shuts down for the installer: the click's answer may not make it back.
       await install.click().catch(() => undefined);
-      await waitFor("the new program to start", () => existsSync(record), 30_000);
+      await waitFor("the new program to start", () => existsSync(run.record), 30_000);
     },
     240_000,
   );

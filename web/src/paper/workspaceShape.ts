@@ -1,5 +1,5 @@
 import { AgentProtocolError } from "../runs/protocol/errors";
-import type { PaperArtifact, PaperOptions, PaperWorkspace, ResearchInput } from "./paperTypes";
+import type { PaperArtifact, PaperOptions, PaperTemplate, PaperWorkspace, ResearchInput } from "./paperTypes";
 
 // Shape checks of the paper answers the store keeps. The progress rules check the values; these only make
 // sure the records are there to check, so a malformed answer is a clear error instead of a crash later.
@@ -53,10 +53,40 @@ export function parsePaperWorkspace(value: unknown): PaperWorkspace {
   };
 }
 
+function text(record: Record<string, unknown>, key: string, path: string): string {
+  const member = record[key];
+  if (typeof member !== "string") return refuse(`${path}.${key}`, member, `${path}.${key} must be a text`);
+  return member;
+}
+
+function parseTemplate(value: unknown, path: string): PaperTemplate {
+  if (!isRecord(value)) return refuse(path, value, `${path} must be an object`);
+  const id = value.template_id;
+  if (typeof id !== "number" || !Number.isInteger(id))
+    return refuse(`${path}.template_id`, id, `${path}.template_id must be a whole number`);
+  if (!Array.isArray(value.sections))
+    return refuse(`${path}.sections`, value.sections, `${path}.sections must be a list`);
+  const sections = value.sections.map((section: unknown, index) => {
+    const at = `${path}.sections[${index}]`;
+    if (!isRecord(section)) return refuse(at, section, `${at} must be an object`);
+    if (typeof section.required !== "boolean")
+      return refuse(`${at}.required`, section.required, `${at}.required must be true or false`);
+    return { id: text(section, "id", at), title: text(section, "title", at), required: section.required };
+  });
+  return {
+    template_id: id,
+    name: text(value, "name", path),
+    paper_type: text(value, "paper_type", path),
+    degree: text(value, "degree", path),
+    sections,
+  };
+}
+
 export function parsePaperOptions(value: unknown): PaperOptions {
-  if (!isRecord(value)) refuse("options", value, "Paper options must be an object");
-  listOf(value.templates, "options.templates");
-  return value as unknown as PaperOptions;
+  if (!isRecord(value)) return refuse("options", value, "Paper options must be an object");
+  const { templates } = value;
+  if (!Array.isArray(templates)) return refuse("options.templates", templates, "options.templates must be a list");
+  return { templates: templates.map((template, index) => parseTemplate(template, `options.templates[${index}]`)) };
 }
 
 export function parseResearchInputs(value: unknown): ResearchInput[] {

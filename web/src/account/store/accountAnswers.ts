@@ -1,5 +1,5 @@
 // Shape checks for the account service's answers: a wrong shape fails the operation with its own text.
-import type { SessionUser } from "../../api/contracts/userRecords";
+import type { School, SessionUser } from "../../api/contracts/userRecords";
 import type { ConfirmationTarget, RechargeOrder, ServiceRecord } from "./accountTypes";
 
 /** A service answer of the wrong shape; it fails with code "invalid_response" and the operation's fallback text. */
@@ -17,6 +17,13 @@ export function expectRecord(value: unknown): ServiceRecord {
 export function expectList(value: unknown): ServiceRecord[] {
   if (!Array.isArray(value) || !value.every(isRecord)) throw new InvalidAnswer();
   return value as ServiceRecord[];
+}
+
+export function expectSchools(value: unknown): School[] {
+  return expectList(value).map(({ id, name }) => {
+    if (typeof id !== "number" || !Number.isInteger(id) || typeof name !== "string") throw new InvalidAnswer();
+    return { id, name };
+  });
 }
 
 export function expectOrder(value: unknown): RechargeOrder {

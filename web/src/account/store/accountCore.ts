@@ -52,6 +52,22 @@ export interface Running<T> {
   promise: Promise<T>;
 }
 
+/**
+ * Registers a running entry before its work starts, so a call made while the work starts (a listener
+ * of the state the work publishes at once) finds the entry and joins it instead of starting another.
+ */
+export function startRunning<T, E extends { lifecycle: number }>(
+  fields: E,
+  register: (entry: Running<T> & E) => void,
+  work: (entry: Running<T> & E) => Promise<T>,
+): Promise<T> {
+  let adopt: (outcome: Promise<T>) => void = () => undefined;
+  const entry = { ...fields, promise: new Promise<T>((resolve) => (adopt = resolve)) };
+  register(entry);
+  adopt(work(entry));
+  return entry.promise;
+}
+
 export interface RefreshOptions {
   /**
    * Set by reloads that follow a change the caller just made: such a reload must not join one that began
@@ -223,10 +239,11 @@ export class AccountCore extends StoreBase<AccountSnapshot> {
           () => this.runDomainRefresh(load),
         );
       }
-      const entry: Running<void> = { lifecycle: token, promise: Promise.resolve() };
-      this.domainRefreshes.set(load.domain, entry);
-      entry.promise = this.executeRefresh(entry, load);
-      return entry.promise;
+      return startRunning(
+        { lifecycle: token },
+        (entry) => this.domainRefreshes.set(load.domain, entry),
+        (entry) => this.executeRefresh(entry, load),
+      );
     });
   }
 

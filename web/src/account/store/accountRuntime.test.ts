@@ -67,6 +67,26 @@ describe("account store: construction and loading", () => {
     expect(store.getSnapshot().feedback).toMatchObject({ loading: false, issue: error.issue, data: { items: [] } });
   });
 
+  it.each([
+    ["a school without a name", [{ id: 1 }]],
+    ["a school whose id is not a whole number", [{ id: "1", name: "青岚医科大学" }]],
+    ["a list of texts", ["青岚医科大学"]],
+  ])("refuses a school list holding %s, keeping the schools it had", async (_name, answer) => {
+    const { store, ports } = await activeStore();
+    const before = store.getSnapshot().profile.data.schools;
+    ports.school.listAcademicSchools.mockResolvedValueOnce(answer);
+    const error = await rejection(store.refreshProfile());
+    expect(error.issue).toMatchObject({ action: "refresh_profile", code: "invalid_response" });
+    expect(store.getSnapshot().profile.data.schools).toBe(before);
+  });
+
+  it("keeps a school's id and name and nothing else", async () => {
+    const { store, ports } = await activeStore();
+    ports.school.listAcademicSchools.mockResolvedValueOnce([{ id: 7, name: "青岚医科大学", city: "青岚" }]);
+    await store.refreshProfile();
+    expect(store.getSnapshot().profile.data.schools).toEqual([{ id: 7, name: "青岚医科大学" }]);
+  });
+
   it("joins a running reload and carries the service's status and message", async () => {
     const { store, ports } = await activeStore();
     const answer = deferred<unknown>();

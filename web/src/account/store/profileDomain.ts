@@ -1,6 +1,6 @@
 // The profile domain: the signed-in user and the school list, and the user's choice of school.
-import type { School, SessionUser } from "../../api/contracts/userRecords";
-import { expectList, expectUser } from "./accountAnswers";
+import type { SessionUser } from "../../api/contracts/userRecords";
+import { expectSchools, expectUser } from "./accountAnswers";
 import type { AccountCore, RefreshOptions } from "./accountCore";
 
 export class ProfileDomain {
@@ -19,7 +19,7 @@ export class ProfileDomain {
             core.ports.school.listAcademicSchools(),
           ]);
           // A null answer is shown as no user; only the hand-off to the session needs one.
-          return { user: user === null ? null : expectUser(user), schools: expectList(schools) as unknown as School[] };
+          return { user: user === null ? null : expectUser(user), schools: expectSchools(schools) };
         },
         after: async (data) => {
           if (data.user !== null) await core.onUserChanged(data.user);

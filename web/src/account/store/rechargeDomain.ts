@@ -3,7 +3,7 @@ import { statusOf } from "../../api/apiError";
 import { isTransientFailure } from "../../api/retry";
 import { StaleGuard } from "../../lib/storeBase";
 import { expectList, expectOrder, expectRecord, InvalidAnswer } from "./accountAnswers";
-import type { AccountCore, RefreshOptions, Running } from "./accountCore";
+import { startRunning, type AccountCore, type RefreshOptions, type Running } from "./accountCore";
 import type {
   AccountIssue,
   AccountIssueCode,
@@ -115,17 +115,14 @@ export class RechargeDomain {
         throw refuse("busy", "已有充值订单正在创建");
       }
       if (checkout?.status === "pending") throw refuse("busy", "已有待支付充值订单");
-      const slot = {
-        lifecycle: token,
-        amount,
-        channel,
-        promise: Promise.resolve() as unknown as Promise<PaymentStart>,
-      };
-      this.submission = slot;
-      slot.promise = this.start(token, amount, channel).finally(() => {
-        if (this.submission === slot) this.submission = null;
-      });
-      return slot.promise;
+      return startRunning(
+        { lifecycle: token, amount, channel },
+        (slot) => (this.submission = slot),
+        (slot) =>
+          this.start(token, amount, channel).finally(() => {
+            if (this.submission === slot) this.submission = null;
+          }),
+      );
     });
   }
 

@@ -7,7 +7,7 @@ import {
   sameTarget,
   validJsapiAnswers,
 } from "./accountAnswers";
-import type { AccountCore, RefreshOptions, Running } from "./accountCore";
+import { startRunning, type AccountCore, type RefreshOptions, type Running } from "./accountCore";
 import type { AccountIssueCode, ConfirmationResult, ConfirmationTarget, ServiceRecord } from "./accountTypes";
 import type { UsageDomain } from "./usageDomain";
 
@@ -83,17 +83,19 @@ export class WithdrawDomain {
         throw refuse("invalid_response", "微信绑定状态无效");
       }
       if (!wechatBindStatus.is_bound) throw refuse("invalid_input", "请先绑定微信后再申请提现");
-      const slot = { lifecycle: token, note: trimmed, promise: Promise.resolve({}) as Promise<ServiceRecord> };
-      this.submission = slot;
-      slot.promise = this.withdraw(token, balance, trimmed).finally(() => {
-        if (this.submission !== slot) return;
-        this.submission = null;
-        if (core.isCurrent(token))
-          core.publishDomain("withdraw", {
-            data: { ...core.data("withdraw"), submission: { status: "idle", amount: null } },
-          });
-      });
-      return slot.promise;
+      return startRunning(
+        { lifecycle: token, note: trimmed },
+        (slot) => (this.submission = slot),
+        (slot) =>
+          this.withdraw(token, balance, trimmed).finally(() => {
+            if (this.submission !== slot) return;
+            this.submission = null;
+            if (core.isCurrent(token))
+              core.publishDomain("withdraw", {
+                data: { ...core.data("withdraw"), submission: { status: "idle", amount: null } },
+              });
+          }),
+      );
     });
   }
 
@@ -191,22 +193,21 @@ export class WithdrawDomain {
         if (running.requestId === requestId && sameTarget(running.target, checked)) return running.promise;
         throw core.issue("withdraw", action, "busy", "已有确认收款信息正在准备");
       }
-      const slot = {
-        lifecycle: token,
-        requestId,
-        target: checked,
-        promise: Promise.resolve({}) as unknown as Promise<ConfirmationResult>,
-      };
-      this.confirmation = slot;
-      slot.promise = this.confirm(token, requestId, checked).finally(() => {
-        if (this.confirmation !== slot) return;
-        this.confirmation = null;
-        if (core.isCurrent(token)) {
-          const data = core.data("withdraw");
-          core.publishDomain("withdraw", { data: { ...data, confirmation: { ...data.confirmation, status: "idle" } } });
-        }
-      });
-      return slot.promise;
+      return startRunning(
+        { lifecycle: token, requestId, target: checked },
+        (slot) => (this.confirmation = slot),
+        (slot) =>
+          this.confirm(token, requestId, checked).finally(() => {
+            if (this.confirmation !== slot) return;
+            this.confirmation = null;
+            if (core.isCurrent(token)) {
+              const data = core.data("withdraw");
+              core.publishDomain("withdraw", {
+                data: { ...data, confirmation: { ...data.confirmation, status: "idle" } },
+              });
+            }
+          }),
+      );
     });
   }
 

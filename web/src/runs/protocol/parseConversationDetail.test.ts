@@ -76,6 +76,7 @@ describe("parseConversationDetail", () => {
       "conversation",
       { ...detail(), tasks: {} },
     ],
+    ["a text id", { ...detail(), id: "7" }, "conversation.id must be a finite number", "conversation.id", "7"],
     [
       "a message that is not an object",
       detail({ messages: [null as never] }),

@@ -5,7 +5,7 @@ import { runChecks as check } from "./fieldChecks";
 import { parseResearchPlan } from "./parseResearchPlan";
 import { parseRun } from "./parseRun";
 import { parseTask } from "./parseTask";
-import type { ConversationDetail, ConversationMessage } from "./records";
+import type { ConversationDetail, ConversationMessage, MessageThought } from "./records";
 
 function isObject(value: unknown): value is Record<string, unknown> {
   return typeof value === "object" && value !== null && !Array.isArray(value);
@@ -30,34 +30,36 @@ function parseDetailMessage(value: unknown, index: number): ConversationMessage 
   // Not a transport failure: a plain TypeError here would be retried as if the network had failed.
   if (!isObject(value)) throw new RunContractError(`${path} must be an object`, path, value);
   const message = value;
-  check.integer(message.id, path, 1, "id");
-  check.oneOf(message.role, path, ROLES, "role");
+  const id = check.integer(message.id, path, 1, "id");
+  const role = check.oneOf(message.role, path, ROLES, "role");
   const content = message.content ?? "";
-  if (typeof content !== "string") check.fail(`${path}.content must be a string`, `${path}.content`, content);
+  if (typeof content !== "string") return check.fail(`${path}.content must be a string`, `${path}.content`, content);
   const createdAt = message.created_at;
   if (createdAt !== undefined && (typeof createdAt !== "string" || Number.isNaN(Date.parse(createdAt)))) {
-    check.fail(`${path}.created_at must be a date`, `${path}.created_at`, createdAt);
+    return check.fail(`${path}.created_at must be a date`, `${path}.created_at`, createdAt);
   }
   if (message.presentation !== undefined && message.presentation !== null) {
     check.nonEmptyText(message.presentation, path, "presentation");
   }
-  let thought = message.thought ?? null;
-  if (thought !== null) {
-    const raw = check.object(thought, path, "thought");
-    check.nonEmptyText(raw.content, `${path}.thought`, "content");
-    thought = raw;
+  let thought: MessageThought | null = null;
+  if (message.thought !== undefined && message.thought !== null) {
+    const raw = check.object(message.thought, path, "thought");
+    thought = { ...raw, content: check.nonEmptyText(raw.content, `${path}.thought`, "content") };
   }
   const plan = message.research_plan;
   return {
     ...message,
+    id,
+    role,
     content,
+    created_at: createdAt,
     thought,
     attachments: objectList(message.attachments, `${path}.attachments`),
     artifacts: objectList(message.artifacts, `${path}.artifacts`),
     research_plan: plan === null || plan === undefined ? null : parseResearchPlan(plan, `${path}.research_plan`),
     selected_skills: parseSelectedSkills(message.selected_skills, `${path}.selected_skills`),
     selected_template: parseSelectedTemplate(message.selected_template),
-  } as unknown as ConversationMessage;
+  };
 }
 
 /** The answer of a conversation read: the envelope checked here, tasks and runs by their own validators. */
@@ -70,9 +72,10 @@ export function parseConversationDetail(value: unknown): ConversationDetail {
   const text = (member: unknown) => (typeof member === "string" ? member : null);
   return {
     ...value,
+    id: check.integer(value.id, "conversation", 1, "id"),
     title: text(value.title),
     messages: messages.map((message: unknown, index) => parseDetailMessage(message, index)),
     tasks: tasks.map((task: unknown, index) => parseTask(task, `conversation.tasks[${index}]`)),
     runs: runs.map((run: unknown, index) => parseRun(run, `conversation.runs[${index}]`)),
-  } as unknown as ConversationDetail;
+  };
 }

@@ -143,7 +143,8 @@ export interface ConversationMessage {
   thought: MessageThought | null;
   selected_skills: SelectedSkill[];
   selected_template: SelectedTemplate | null;
-  created_at: string;
+  /** A conversation read may leave it out; a message of the run stream always has it. */
+  created_at?: string;
   [field: string]: unknown;
 }
 

@@ -118,6 +118,10 @@ describe("AgentMarkdown while a reply streams", () => {
     ["fences with info strings", "```js\nlet a;\n```python\n\n# not a heading\n```\n# heading\n\n~~~\n```\n~~~\ntail"],
     ["quotes and nested lists", "> quoted\n> - a\n>   - b\n\n1. one\n\n   more\n2) two\n\n    indented code\n\nend"],
     [
+      "Chinese paragraphs, an unclosed strong mark, an address and trailing spaces",
+      "效应量约为 0.42，置信区间 0.18–0.66。结论成立，差异显著。\n\n开头 **粗体还没有结束，后面的文字很长很长\n\nsee www.example.com and more text   \nafter spaces   then more\n第二行",
+    ],
+    [
       "raw HTML, links and images",
       "<div>\n\n[相对](notes.md) [外](https://example.org) ![图](https://example.org/x.png) &amp; &copy; <b>x</b>",
     ],
@@ -126,6 +130,111 @@ describe("AgentMarkdown while a reply streams", () => {
     try {
       for (let cut = 1; cut < text.length + 3; cut += 3) {
         const prefix = text.slice(0, cut);
+        act(() => rerender(<AgentMarkdown content={prefix} />));
+        expect(container.innerHTML, JSON.stringify(prefix)).toBe(wholeRender(prefix));
+      }
+    } finally {
+      unmount();
+    }
+  });
+
+  // Pieces of one paragraph's text: plain words, and what may change how the text before them reads.
+  const INLINE = [
+    "效应量约为",
+    "。",
+    "，",
+    "word",
+    " ",
+    "  ",
+    "\t",
+    "\u00a0",
+    "\n",
+    "\n\n",
+    "**",
+    "*",
+    "_",
+    "`",
+    "~",
+    "[a]",
+    "(b)",
+    "(",
+    ")",
+    "www.",
+    "example",
+    ".com",
+    ".",
+    "@",
+    "&amp",
+    "&#64",
+    ";",
+    "\\",
+    "http",
+    "://",
+    ":",
+    "1",
+    "- ",
+    "#",
+    "|",
+    "=",
+    "<b>",
+    "!",
+  ];
+  const inlineStream = fc
+    .array(fc.constantFrom(...INLINE), { minLength: 1, maxLength: 25 })
+    .map((pieces) => pieces.join(""))
+    .chain((text) =>
+      fc
+        .uniqueArray(fc.integer({ min: 1, max: Math.max(1, text.length - 1) }), { maxLength: 16 })
+        .map((cuts) => ({ text, cuts: [...cuts].sort((a, b) => a - b) })),
+    );
+
+  it("draws every prefix of a paragraph streamed in small deltas as a parse of the whole text would", () => {
+    fc.assert(
+      fc.property(inlineStream, ({ text, cuts }) => {
+        const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
+        try {
+          for (const cut of [...cuts, text.length]) {
+            const prefix = text.slice(0, cut);
+            act(() => rerender(<AgentMarkdown content={prefix} />));
+            expect(container.innerHTML, JSON.stringify(prefix)).toBe(wholeRender(prefix));
+          }
+        } finally {
+          unmount();
+        }
+      }),
+      { numRuns: 150 },
+    );
+  }, 180_000);
+
+  it.each<[string, string[]]>([
+    ["Chinese text and its punctuation", ["效应量约为", " 0.42。", "置信区间，", "p 值为 0.003；", "结论成立。"]],
+    ["text after an unclosed strong mark", ["开头 **粗", "体还没", "有结束", " and more"]],
+    ["a strong mark closed by a later delta", ["a **b", " c", "**", " d"]],
+    ["a web address growing", ["see www.ex", "ample.com", " and", " www", ".example.org"]],
+    ["an address that punctuation follows", ["see www.example.com", ".", "org x"]],
+    ["a mail address", ["write to a", "@b", ".co", " now"]],
+    ["trailing spaces, then text", ["word  ", "  ", "next", "\t", "tab "]],
+    ["deltas that start a new line", ["first line", "\nsecond", " line", "\n", "third", "  \n", "hard", "\n\nnew"]],
+    ["a line that becomes a list item", ["para", "\n1", ".", " item"]],
+    ["a setext underline", ["Title", "\n=", "=", "x"]],
+    ["character references", ["a &amp", ";", " b &#6", "4;"]],
+    ["escapes", ["a \\", "*b*", " c\\", ".", "d"]],
+    ["a link closed by a later delta", ["see [a](b", "c", ")", " after (", "x)"]],
+    ["a paragraph that becomes a table", ["a | b", "\n", "--|--", "\n1 | 2"]],
+    ["a delimiter run that stops closing", ["x *a**", "b", " _a__", "b"]],
+    ["links in one delta", ["see", " [a](b)", " and", " ![c](d)", " more"]],
+    ["raw HTML and addresses in angle brackets", ["a", " <b", ">x", "</b>", " <https://example.org>", " c"]],
+    ["escaped punctuation", ["a", " b\\.", " c\\# d"]],
+    ["code and strikethrough", ["a `b", "c", "`", "d ~~e", "f~~", "g ~h", "~"]],
+    ["no-break and ideographic spaces", ["a\u00a0", "b\u3000", "c"]],
+    ["a paragraph after a heading", ["# 标题\n", "段落", "继续"]],
+    ["a long paragraph in many deltas", Array.from({ length: 40 }, (_, i) => `词${i} `)],
+  ])("draws %s, delta by delta, as a parse of the whole text would", (_name, deltas) => {
+    const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
+    try {
+      let prefix = "";
+      for (const delta of deltas) {
+        prefix += delta;
         act(() => rerender(<AgentMarkdown content={prefix} />));
         expect(container.innerHTML, JSON.stringify(prefix)).toBe(wholeRender(prefix));
       }

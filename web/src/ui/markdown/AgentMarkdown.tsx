@@ -1,8 +1,19 @@
-import { Fragment, memo, useEffect, useRef, useState, type AnchorHTMLAttributes, type ImgHTMLAttributes } from "react";
-import ReactMarkdown, { type Components } from "react-markdown";
+import {
+  createContext,
+  Fragment,
+  memo,
+  useContext,
+  useEffect,
+  useRef,
+  useState,
+  type AnchorHTMLAttributes,
+  type HTMLAttributes,
+  type ImgHTMLAttributes,
+} from "react";
+import ReactMarkdown, { type Components, type ExtraProps } from "react-markdown";
 
 import "./agentMarkdown.css";
-import { IncrementalMarkdown, type MarkdownBlock, type MarkdownRoot } from "./markdownBlocks";
+import { IncrementalMarkdown, type MarkdownBlock, type MarkdownRoot, type TextTail } from "./markdownBlocks";
 
 /** Only absolute web addresses leave the page (the shell opens them in the default browser). */
 export function isWebAddress(href: string | undefined): boolean {
@@ -63,12 +74,38 @@ export interface AgentMarkdownProps {
   className?: string;
 }
 
+/** Plain text a stream appended to the open block since it was parsed. */
+const TailContext = createContext<TextTail | null>(null);
+
+// Paragraphs: the one a tail belongs to draws it after its parsed text, so a plain delta re-renders that
+// paragraph only.
+function TailParagraph({ node, children, ...rest }: HTMLAttributes<HTMLParagraphElement> & ExtraProps) {
+  const tail = useContext(TailContext);
+  const own = tail !== null && tail.text !== "" && node?.position?.start.offset === tail.at;
+  return (
+    <p {...rest}>
+      {children}
+      {own ? tail.text : null}
+    </p>
+  );
+}
+
+const BLOCK_COMPONENTS: Components = { ...AGENT_MARKDOWN_COMPONENTS, p: TailParagraph };
+
+const MarkdownTree = memo(function MarkdownTree({ tree }: { tree: MarkdownRoot }) {
+  return (
+    <ReactMarkdown remarkPlugins={[[parsedTree, tree]]} components={BLOCK_COMPONENTS}>
+      {""}
+    </ReactMarkdown>
+  );
+});
+
 const MarkdownBlockView = memo(function MarkdownBlockView({ block }: { block: MarkdownBlock }) {
   if (block.kind === "flat") return <p className="agent-markdown-flat">{block.text}</p>;
   return (
-    <ReactMarkdown remarkPlugins={[[parsedTree, block.tree]]} components={AGENT_MARKDOWN_COMPONENTS}>
-      {""}
-    </ReactMarkdown>
+    <TailContext.Provider value={block.tail ?? null}>
+      <MarkdownTree tree={block.tree} />
+    </TailContext.Provider>
   );
 });
 

@@ -112,3 +112,57 @@ describe("IncrementalMarkdown bounds", () => {
     expect(kinds(progress.blocks).every((kind) => kind === "markdown")).toBe(true);
   }, 120_000);
 });
+
+describe("IncrementalMarkdown plain deltas", () => {
+  function last(blocks: readonly MarkdownBlock[]) {
+    const block = blocks.at(-1);
+    if (block?.kind !== "markdown") throw new Error("the last block is not Markdown");
+    return block;
+  }
+
+  it.each<[string, string, string]>([
+    ["效应量约为", " 0.42。置信区间，", " 0.42。置信区间，"],
+    ["开头 **粗", "体还没有结束", "体还没有结束"],
+    ["a **b** c", " d. e", " d. e"],
+    ["word  ", "next", "  next"],
+    ["word", "   ", ""],
+    ["line one\nline two", " (more)", " (more)"],
+    ["see [a](b) x", " y!", " y!"],
+    ["# 标题\n段落", "继续", "继续"],
+    ["p = 0.003", "; q = 0.5", "; q = 0.5"],
+  ])("after %j, %j is appended without parsing", (before, delta, tail) => {
+    const parser = new IncrementalMarkdown();
+    const parsed = last(parser.update(before).blocks);
+    const appended = last(parser.update(before + delta).blocks);
+    expect(appended.tree).toBe(parsed.tree);
+    expect(appended.tail?.text).toBe(tail);
+  });
+
+  it.each<[string, string, string]>([
+    ["a delimiter", "a", " *b"],
+    ["an underscore", "a", " _b"],
+    ["a code mark", "a", " `b"],
+    ["a tilde", "a", " ~b"],
+    ["a bracket", "a", " [b"],
+    ["an angle bracket", "a", " <b"],
+    ["a character reference", "a", " &amp;"],
+    ["a backslash", "a", " \\b"],
+    ["a cell separator", "a", " | b"],
+    ["an at sign", "mail a", "@b.co"],
+    ["a colon", "see http", "://x.org"],
+    ["a line end", "a", "\nb"],
+    ["text after a delimiter run", "_a__", "b"],
+    ["text after a backslash", "a \\", "."],
+    ["text after a line end", "a  \n", "b"],
+    ["a closing parenthesis after a bracket", "see [a](b", "c)"],
+    ["text that may finish an address", "a@b", ".co"],
+    ["text that may start an address", "see ww", "w.example.org"],
+    ["text on a line that may become a list item", "para\n1", ". item"],
+    ["text past the size bound", "a", "b".repeat(MARKDOWN_BOUNDS.blockChars)],
+  ])("%s is parsed", (_name, before, delta) => {
+    const parser = new IncrementalMarkdown();
+    const parsed = last(parser.update(before).blocks);
+    const appended = parser.update(before + delta).blocks.at(-1);
+    expect(appended?.kind === "markdown" ? appended.tree : appended).not.toBe(parsed.tree);
+  });
+});

@@ -20,9 +20,18 @@ const ADDRESS_HINT = /:\/\/|www\.|[@&]/i;
 export type MarkdownRoot = Root;
 type TopLevelNode = MarkdownRoot["children"][number];
 
+/**
+ * Text that followed the last parse of an open block and is known to read as plain text at the end of
+ * its last paragraph: `at` is where that paragraph starts in the tree (its position offset).
+ */
+export interface TextTail {
+  at: number;
+  text: string;
+}
+
 /** One piece of a reply: a parsed tree drawn as Markdown, or text shown as it stands. */
 export type MarkdownBlock =
-  { kind: "markdown"; key: string; tree: MarkdownRoot } | { kind: "flat"; key: string; text: string };
+  { kind: "markdown"; key: string; tree: MarkdownRoot; tail?: TextTail } | { kind: "flat"; key: string; text: string };
 
 /** Past these a block is shown as plain text. */
 export const MARKDOWN_BOUNDS = {
@@ -202,6 +211,60 @@ function span(node: TopLevelNode): { start: number; end: number } {
   return { start: node.position?.start.offset ?? 0, end: node.position?.end.offset ?? 0 };
 }
 
+/**
+ * Where a delta can be appended to the open block without parsing it again: the open block ends in a
+ * top-level paragraph whose last piece is text, on the last line.
+ */
+interface AppendPoint {
+  /** The paragraph's start in the open block's tree. */
+  at: number;
+  /** Where the paragraph's last text ends in the whole text. */
+  textEnd: number;
+  /** The paragraph holds a `]`, so a `)` may still close a link. */
+  linkish: boolean;
+  /** The word at the end (since the last space) holds nothing a web address or a reference may grow from. */
+  wordClean: boolean;
+}
+
+// Characters that may change how text already parsed reads (delimiters, code, links, raw HTML, character
+// references, escapes, table cells, web addresses), and line ends, tabs and other control characters.
+const NOT_PLAIN = /[\p{Cc}*_~`[\]<>&\\|@:]/u;
+// Before these, an appended character may turn a delimiter run into an opener, or be escaped.
+const NOT_PLAIN_BEFORE = "*_~`\\";
+const ADDRESS_START = /www\./i;
+const WORD_HINT = /[@:&\\]|www\./i;
+/** A line whose first character is one of these cannot turn into another kind of block as it grows. */
+const PLAIN_LINE_START = /^[ \t]*(?:[A-Za-z]|[^\0-\x7f])/;
+
+function endsInSpaces(text: string): number {
+  let end = text.length;
+  while (end > 0 && (text[end - 1] === " " || text[end - 1] === "\t")) end -= 1;
+  return end;
+}
+
+/** The append point of an open block parsed from `window` (which starts at `windowStart` in the text). */
+function appendPointOf(window: string, windowStart: number, open: TopLevelNode[]): AppendPoint | null {
+  const paragraph = open.at(-1);
+  if (paragraph?.type !== "paragraph") return null;
+  const text = paragraph.children.at(-1);
+  if (text?.type !== "text") return null;
+  const at = paragraph.position?.start.offset;
+  const end = text.position?.end.offset;
+  if (at === undefined || end === undefined) return null;
+  // Only spaces may follow: past a line end a delta starts a new line.
+  if (endsInSpaces(window) > end) return null;
+  const lineStart = window.lastIndexOf("\n", end - 1) + 1;
+  if (!PLAIN_LINE_START.test(window.slice(lineStart, end))) return null;
+  let wordStart = window.length;
+  while (wordStart > lineStart && !" \t".includes(window[wordStart - 1]!)) wordStart -= 1;
+  return {
+    at,
+    textEnd: windowStart + end,
+    linkish: window.indexOf("]", at) >= 0,
+    wordClean: !WORD_HINT.test(window.slice(wordStart)),
+  };
+}
+
 export interface MarkdownProgress {
   blocks: readonly MarkdownBlock[];
   /** Part of the text is still shown as plain text: call `advance` again on a later frame. */
@@ -224,15 +287,37 @@ export class IncrementalMarkdown {
   private wholeAllowed = true;
   private done = true;
   private result: MarkdownProgress = { blocks: [], pending: false };
+  private appendPoint: AppendPoint | null = null;
 
   constructor(private readonly now: () => number = () => performance.now()) {}
 
   update(text: string, budgetMs = Infinity): MarkdownProgress {
     if (text === this.text && this.done) return this.result;
     if (!text.startsWith(this.text)) this.reset();
+    else if (this.done && this.appendPlain(text)) return this.result;
     this.text = text;
     this.done = false;
     return this.advance(budgetMs);
+  }
+
+  /**
+   * Takes a delta that only adds plain text to the open block's last paragraph without parsing: the
+   * text parsed before reads the same, and the delta reads as it stands. Answers whether it did.
+   */
+  private appendPlain(text: string): boolean {
+    const point = this.appendPoint;
+    const block = this.open.at(-1);
+    if (!point || block?.kind !== "markdown" || text.length - this.openStart > MARKDOWN_BOUNDS.blockChars) return false;
+    const delta = text.slice(this.text.length);
+    if (NOT_PLAIN.test(delta) || NOT_PLAIN_BEFORE.includes(this.text.at(-1) ?? "*")) return false;
+    if (point.linkish && delta.includes(")")) return false;
+    if (!point.wordClean || ADDRESS_START.test(this.text.slice(-3) + delta)) return false;
+    this.text = text;
+    // A paragraph's trailing spaces are not drawn, but they are when text follows them.
+    const tail = { at: point.at, text: text.slice(point.textEnd, endsInSpaces(text)) };
+    this.open = [...this.open.slice(0, -1), { ...block, tail }];
+    this.settle(true);
+    return true;
   }
 
   /** Goes on parsing for about `budgetMs`; what is left shows as plain text meanwhile. */
@@ -240,6 +325,7 @@ export class IncrementalMarkdown {
     if (this.done) return this.result;
     const deadline = this.now() + budgetMs;
     const text = this.text;
+    this.appendPoint = null;
     if (this.wholeAllowed && !this.whole && DEFINITION.test(text.slice(this.openStart))) {
       // A definition may change blocks already drawn: start again from the top.
       this.whole = true;
@@ -281,6 +367,7 @@ export class IncrementalMarkdown {
     this.openFlat = false;
     this.whole = false;
     this.wholeAllowed = true;
+    this.appendPoint = null;
   }
 
   private flat(start: number, end: number): MarkdownBlock {
@@ -337,7 +424,9 @@ export class IncrementalMarkdown {
       this.openFlat = true;
       return this.takeFlatUntilBoundary(region.slice(lastStart));
     }
-    this.open = [{ kind: "markdown", key: `m${this.openStart}`, tree: root(open) }];
+    this.appendPoint = appendPointOf(window, this.openStart - lastStart, open);
+    const tail = this.appendPoint && { at: this.appendPoint.at, text: "" };
+    this.open = [{ kind: "markdown", key: `m${this.openStart}`, tree: root(open), ...(tail && { tail }) }];
     return false;
   }
 

@@ -2,9 +2,10 @@ import { act, fireEvent, render, screen, waitFor, within } from "@testing-librar
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 
+import type { SkillCatalog } from "../../api/contracts/skills";
 import type { ComposerDraft } from "./composerDraft";
 import { template } from "./testing/draftFixtures";
-import { catalogSource, ComposerHarness, type HarnessProps } from "./testing/ComposerHarness";
+import { catalogItems, catalogSource, ComposerHarness, type HarnessProps } from "./testing/ComposerHarness";
 
 function setup(props: HarnessProps = {}) {
   const user = userEvent.setup();
@@ -108,6 +109,39 @@ describe("SkillComposer text area and popover", () => {
     expect(screen.getByRole("listbox")).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "外部打开工具库" }));
     expect(screen.queryByRole("listbox")).toBeNull();
+  });
+
+  it("keeps 论文写作 where it was shown while the catalog loads", async () => {
+    // jsdom lays nothing out: the popover measures as tall as its options, the trigger stands low.
+    const heightOf = vi.spyOn(HTMLElement.prototype, "offsetHeight", "get").mockImplementation(function (
+      this: HTMLElement,
+    ) {
+      return 100 + 50 * this.querySelectorAll('[role="option"]').length;
+    });
+    const rectOf = vi
+      .spyOn(HTMLElement.prototype, "getBoundingClientRect")
+      .mockReturnValue(DOMRect.fromRect({ x: 100, y: 700, width: 120, height: 32 }));
+    let answer = (_catalog: SkillCatalog) => {};
+    const skillClient = { list: () => new Promise<SkillCatalog>((resolve) => (answer = resolve)) };
+    try {
+      const { user } = setup({ skillClient });
+      await user.click(screen.getByRole("button", { name: "✧ 功能与工具" }));
+      const popover = () => screen.getByRole("listbox").closest<HTMLElement>(".composer-capability-popover")!;
+      const place = () => ({
+        top: popover().style.top,
+        height: popover().style.height,
+        before: screen.getAllByRole("option").findIndex((element) => element === option("论文写作")),
+      });
+      expect(within(popover()).getByRole("status")).toHaveTextContent("正在读取目录…");
+      const loading = place();
+      expect(loading).toMatchObject({ top: expect.stringMatching(/px$/), before: 2 });
+      await act(async () => answer({ items: catalogItems }));
+      expect(option("统计分析")).toBeInTheDocument();
+      expect(place()).toEqual(loading);
+    } finally {
+      heightOf.mockRestore();
+      rectOf.mockRestore();
+    }
   });
 
   it("the trigger opens a searchable list; guidance shows only when searching", async () => {

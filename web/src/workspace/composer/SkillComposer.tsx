@@ -130,13 +130,9 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
     if (!popoverOpen) return undefined;
     const place = () => {
       const trigger = triggerRef.current;
-      const popover = popoverRef.current;
-      if (trigger && popover)
+      if (trigger)
         setPlacement(
-          popoverPlacement(trigger.getBoundingClientRect(), popover.offsetHeight, {
-            width: window.innerWidth,
-            height: window.innerHeight,
-          }),
+          popoverPlacement(trigger.getBoundingClientRect(), { width: window.innerWidth, height: window.innerHeight }),
         );
     };
     place();
@@ -146,7 +142,7 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
       window.removeEventListener("resize", place);
       window.removeEventListener("scroll", place, true);
     };
-  }, [popoverOpen, catalog, query]);
+  }, [popoverOpen]);
 
   useEffect(() => {
     if (scrollTarget === null) return;

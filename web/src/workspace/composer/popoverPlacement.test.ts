@@ -7,39 +7,40 @@ describe("popoverPlacement", () => {
     [
       "above the trigger",
       { left: 100, top: 600 },
-      300,
       { width: 1280, height: 800 },
-      { width: 440, maxHeight: 776, left: 100, top: 292 },
+      { width: 440, height: 420, left: 100, top: 172 },
     ],
     [
       "pushed left to stay inside",
       { left: 1100, top: 600 },
-      300,
       { width: 1280, height: 800 },
-      { width: 440, maxHeight: 776, left: 828, top: 292 },
+      { width: 440, height: 420, left: 828, top: 172 },
     ],
     [
       "narrow window",
       { left: 5, top: 600 },
-      300,
       { width: 400, height: 800 },
-      { width: 376, maxHeight: 776, left: 12, top: 292 },
+      { width: 376, height: 420, left: 12, top: 172 },
+    ],
+    [
+      "less room above: lower, still above the trigger",
+      { left: 100, top: 320 },
+      { width: 1280, height: 800 },
+      { width: 440, height: 300, left: 100, top: 12 },
     ],
     [
       "no room above: kept 12 px from the top",
       { left: 100, top: 150 },
-      300,
       { width: 1280, height: 800 },
-      { width: 440, maxHeight: 776, left: 100, top: 12 },
+      { width: 440, height: 420, left: 100, top: 12 },
     ],
     [
-      "taller than the viewport",
-      { left: 100, top: 700 },
-      2000,
-      { width: 1280, height: 500 },
-      { width: 440, maxHeight: 476, left: 100, top: 12 },
+      "a viewport lower than the popover: as high as the viewport allows",
+      { left: 100, top: 300 },
+      { width: 1280, height: 300 },
+      { width: 440, height: 276, left: 100, top: 12 },
     ],
-  ])("%s", (_name, trigger, height, viewport, expected) => {
-    expect(popoverPlacement(trigger, height, viewport)).toStrictEqual({ position: "fixed", ...expected });
+  ])("%s", (_name, trigger, viewport, expected) => {
+    expect(popoverPlacement(trigger, viewport)).toStrictEqual({ position: "fixed", ...expected });
   });
 });
