@@ -1,7 +1,10 @@
+import { readFileSync } from "node:fs";
+
 import { afterEach, describe, expect, it } from "vitest";
 
 import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
+import { childrenOf } from "../harness/failureReport";
 import { useApp } from "../harness/fixture";
 import { serviceOrigin } from "../harness/paths";
 import { control, receipts } from "../harness/service";
@@ -46,6 +49,15 @@ async function exchange(browser: Browser, clientConfig: Record<string, unknown>)
   }, clientConfig);
 }
 
+/** The files the program's web processes have mapped (/proc/<pid>/maps, joined). */
+function webProcessMaps(driverPid: number): string {
+  const program = childrenOf(driverPid)[0] ?? 0;
+  return childrenOf(program)
+    .filter((pid) => readFileSync(`/proc/${pid}/comm`, "utf8").startsWith("WebKitWebProces"))
+    .map((pid) => readFileSync(`/proc/${pid}/maps`, "utf8"))
+    .join("");
+}
+
 function request(method: string, url: string, body?: unknown): Record<string, unknown> {
   const data = body === undefined ? null : Array.from(new TextEncoder().encode(JSON.stringify(body)));
   return { method, url, headers: [["Content-Type", "application/json"]], data };
@@ -82,6 +94,44 @@ describe("the HTTP plugin in the real program", () => {
     );
     expect(refused).toMatchObject({ ok: true, status: 401 });
     expect(refused.text).toContain("账号或密码错误");
+  });
+
+  it("hands a body to the page through shared memory, whole, with nothing a page script could take it by", async () => {
+    const { browser } = app.current;
+    // Close to the stand-in's bound on a fault body, with characters of one to four UTF-8 bytes.
+    const body = { text: "body 正文 ✓ 😀 é\u0001".repeat(36_000) };
+    await control("faults", { method: "GET", path: "/api/skills", status: 200, body });
+    type Outcome = { text?: string; takeFunctionVisible?: boolean; failed?: string };
+    const outcome = await browser.executeAsync((url: string, done: (outcome: Outcome) => void) => {
+      const ipc = (window as unknown as { __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown> } })
+        .__TESSARY_IPC__;
+      (async () => {
+        const rid = await ipc.invoke("plugin:http|fetch", {
+          clientConfig: { method: "GET", url, headers: [], data: null },
+        });
+        const head = (await ipc.invoke("plugin:http|fetch_send", { rid })) as { rid: number };
+        const decoder = new TextDecoder();
+        let text = "";
+        for (;;) {
+          const piece = new Uint8Array(
+            (await ipc.invoke("plugin:http|fetch_read_body", { rid: head.rid })) as ArrayBuffer,
+          );
+          if (piece[piece.length - 1] === 1) break;
+          text += decoder.decode(piece.subarray(0, -1), { stream: true });
+        }
+        return {
+          text: text + decoder.decode(),
+          takeFunctionVisible: "__TESSARY_TAKE_PIECE__" in window,
+        };
+      })().then(done, (rejection) => done({ failed: String(rejection) }));
+    }, `${serviceOrigin}/api/skills`);
+    const { text, ...rest } = outcome;
+    expect(rest).toEqual({ takeFunctionVisible: false });
+    // Compared whole, without printing a megabyte when it differs.
+    expect(text?.length).toBe(JSON.stringify(body).length);
+    expect(text === JSON.stringify(body)).toBe(true);
+    // The web process loaded the extension that takes the pieces (without it they go the slower way).
+    expect(webProcessMaps(app.current.driverPid)).toContain("/tessary-page-extension.so");
   });
 
   it("refuses addresses outside the service's origin and the danger option", async () => {

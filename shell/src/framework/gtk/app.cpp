@@ -99,6 +99,7 @@ Status GtkApp::create_main_window() {
   webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   register_app_scheme();
+  install_page_extension();
   install_download_handler();
 
   user_content_.reset(webkit_user_content_manager_new());
@@ -182,6 +183,7 @@ void GtkApp::on_page_committed() {
 
 void GtkApp::on_web_process_terminated(WebKitWebProcessTerminationReason reason) {
   release_page_state();
+  page_extension_missing_ = false;  // the next web process loads it afresh
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !web_view_) return;
   // The page keeps drafts and layout in its storage, so loading it again loses nothing of note. A
   // page that keeps dying gets a message instead of an endless loop of reloads.
@@ -299,6 +301,7 @@ int GtkApp::run() {
   user_content_.reset();
   web_context_.reset();
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+  page_extension_.reset();
   return exit_status_;
 }
 

@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,20 @@
 #include "framework/download_names.h"
 
 namespace tessary::framework {
+
+// The folder the page's extension was written to; removed with the program.
+struct PageExtensionFolder {
+  PageExtensionFolder() = default;
+  PageExtensionFolder(const PageExtensionFolder&) = delete;
+  PageExtensionFolder& operator=(const PageExtensionFolder&) = delete;
+  ~PageExtensionFolder();
+  std::string folder;
+  std::string file;
+};
+
+// How a byte answer reaches the page: a piece the page's extension holds, or a token for the app scheme.
+enum class ByteAnswer { Piece, Token };
+using ByteAnswerFn = std::function<void(ByteAnswer kind, std::string token)>;
 
 class GtkApp final : public App, public AppHandle {
  public:
@@ -33,8 +48,10 @@ class GtkApp final : public App, public AppHandle {
   void exit_after_shutdown(int status) override;
   std::string local_data_dir() const override;
 
-  // Byte answers travel out of band: the reply names a one-shot token and the bridge script fetches
-  // the bytes from the app scheme, which is far cheaper than text inside a script message.
+  // Byte answers travel out of band: the reply names a one-shot token, and the bridge script takes
+  // the bytes from the page's extension (shared memory) or fetches them from the app scheme; both are
+  // far cheaper than text inside a script message. `done` runs on the main thread.
+  void hand_over_bytes(Bytes bytes, ByteAnswerFn done);
   std::string stash_binary_reply(Bytes bytes);
   std::optional<Bytes> take_binary_reply(std::string_view token);
   void answer_binary_reply(WebKitURISchemeRequest* request, std::string_view token);
@@ -48,6 +65,7 @@ class GtkApp final : public App, public AppHandle {
   void set_window_icon();
   void install_signal_handlers();
   void register_app_scheme();
+  void install_page_extension();
   void install_bridge();
   void install_navigation_guard();
   void install_download_handler();
@@ -81,6 +99,8 @@ class GtkApp final : public App, public AppHandle {
   ResourceTable resources_;
   std::string bridge_token_;
   std::map<std::string, Bytes, std::less<>> binary_replies_;  // main thread only
+  std::unique_ptr<PageExtensionFolder> page_extension_;
+  bool page_extension_missing_ = false;  // the web process did not load it: answers go by the scheme
 
   GObjectPtr<WebKitWebContext> web_context_;
   GObjectPtr<WebKitUserContentManager> user_content_;

@@ -18,27 +18,32 @@ const char kBridgeScript[] =
     ;
 
 // Answers one page message through its WebKit reply, on the main thread.
-class ScriptReplySink final : public ReplySink {
+class ScriptReplySink final : public ReplySink, public std::enable_shared_from_this<ScriptReplySink> {
  public:
   ScriptReplySink(GtkApp* app, WebKitScriptMessageReply* reply, JSCContext* context)
       : app_(app), reply_(webkit_script_message_reply_ref(reply)), context_(ref_object(context)) {}
   ~ScriptReplySink() override { webkit_script_message_reply_unref(reply_); }
 
   void deliver(Reply reply) override {
-    JSCContext* ctx = context_.get();
-    GObjectPtr<JSCValue> result(jsc_value_new_object(ctx, nullptr, nullptr));
-    set(result.get(), "ok", GObjectPtr<JSCValue>(jsc_value_new_boolean(ctx, reply.ok)));
     if (reply.kind == Reply::Kind::Bytes) {
-      // Script messages carry no binary data: the bridge script fetches the bytes by this token.
-      const auto token = app_->stash_binary_reply(std::move(reply.bytes));
-      set(result.get(), "bin", GObjectPtr<JSCValue>(jsc_value_new_string(ctx, token.c_str())));
-    } else {
-      set(result.get(), "json", GObjectPtr<JSCValue>(jsc_value_new_string(ctx, reply.json.c_str())));
+      // Script messages carry no binary data: the bridge script takes the bytes by a token.
+      return app_->hand_over_bytes(std::move(reply.bytes), [self = shared_from_this(), ok = reply.ok](
+                                                               ByteAnswer kind, const std::string& token) {
+        self->answer(ok, kind == ByteAnswer::Piece ? "piece" : "bin", token);
+      });
     }
-    webkit_script_message_reply_return_value(reply_, result.get());
+    answer(reply.ok, "json", reply.json);
   }
 
  private:
+  void answer(bool ok, const char* key, const std::string& text) {
+    JSCContext* ctx = context_.get();
+    GObjectPtr<JSCValue> result(jsc_value_new_object(ctx, nullptr, nullptr));
+    set(result.get(), "ok", GObjectPtr<JSCValue>(jsc_value_new_boolean(ctx, ok)));
+    set(result.get(), key, GObjectPtr<JSCValue>(jsc_value_new_string(ctx, text.c_str())));
+    webkit_script_message_reply_return_value(reply_, result.get());
+  }
+
   static void set(JSCValue* object, const char* name, const GObjectPtr<JSCValue>& value) {
     jsc_value_object_set_property(object, name, value.get());
   }

@@ -6,6 +6,10 @@
 // without a prototype: no page-defined code ever sees the token or a reply's byte token.
 (() => {
   "use strict";
+  // Byte answers the shell shares through the page's extension (when it loaded), taken once by
+  // token; removed from the window before any page script runs.
+  const takePiece = typeof window.__TESSARY_TAKE_PIECE__ === "function" ? window.__TESSARY_TAKE_PIECE__ : undefined;
+  delete window.__TESSARY_TAKE_PIECE__;
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers && handlers.tessary;
   if (!handler || window.__TESSARY_IPC__) return;
@@ -50,7 +54,12 @@
   const own = (object, key) => (object !== null && typeof object === "object" && hasOwn(object, key) ? object[key] : undefined);
 
   // Script messages carry no binary data: bytes go to the shell as base64 text, and come back out
-  // of band from the app scheme under a one-shot token.
+  // of band under a one-shot token: from the page's extension, or from the app scheme.
+  const takeAnswer = (pieceToken) => {
+    const bytes = takePiece === undefined ? undefined : takePiece(pieceToken);
+    if (!(bytes instanceof ArrayBufferType)) throw "the command's answer could not be read";
+    return bytes;
+  };
   const fetchAnswer = async (answerToken) => {
     const init = bare();
     init.cache = "no-store";
@@ -81,7 +90,11 @@
     }
     const reply = await post(message);
     const bin = own(reply, "bin");
-    if (own(reply, "ok") === true) return bin !== undefined ? fetchAnswer(bin) : parse(own(reply, "json"));
+    const piece = own(reply, "piece");
+    if (own(reply, "ok") === true) {
+      if (piece !== undefined) return takeAnswer(piece);
+      return bin !== undefined ? fetchAnswer(bin) : parse(own(reply, "json"));
+    }
     throw parse(own(reply, "json"));
   };
 

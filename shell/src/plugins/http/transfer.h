@@ -17,9 +17,9 @@
 namespace tessary::http {
 
 // Unread body bytes kept per transfer; above this the transfer is paused until the page reads.
-inline constexpr std::size_t kBufferHighWater = 1 << 20;
-inline constexpr std::size_t kBufferLowWater = 256 << 10;
-inline constexpr std::size_t kMaxPiece = 1 << 20;
+inline constexpr std::size_t kBufferHighWater = 4 << 20;
+inline constexpr std::size_t kBufferLowWater = 1 << 20;
+inline constexpr std::size_t kMaxPiece = 4 << 20;
 
 inline constexpr std::string_view kCancelledText = "Request cancelled";
 

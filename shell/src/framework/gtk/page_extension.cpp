@@ -1,0 +1,116 @@
+// Loaded into the web process: holds the byte pieces the UI process shares as sealed memory files,
+// and reads each one straight into an ArrayBuffer when the app page's bridge script takes it. (An
+// ArrayBuffer over the file's mapping would save that copy, but the web process forbids buffers
+// outside JavaScriptCore's own heap.)
+#include <gio/gunixfdlist.h>
+#include <webkit2/webkit-web-extension.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/gobject_ptr.h"
+#include "framework/gtk/page_extension_protocol.h"
+#include "framework/gtk/shared_piece.h"
+
+namespace {
+
+using tessary::GErrorPtr;
+using tessary::GObjectPtr;
+using tessary::framework::UniqueFd;
+
+struct HeldPiece {
+  UniqueFd fd;
+  std::size_t size;
+};
+
+std::string app_prefix;  // "<app origin>/", from the UI process
+// Pieces shared with each page and not taken yet, by token; a new document drops its page's.
+std::map<guint64, std::map<std::string, HeldPiece, std::less<>>> held_pieces;
+
+void reply(WebKitUserMessage* message, const char* error) {
+  webkit_user_message_send_reply(message, webkit_user_message_new(tessary::framework::kPieceMessage,
+                                                                  error ? g_variant_new_string(error) : nullptr));
+}
+
+gboolean on_user_message(WebKitWebPage* page, WebKitUserMessage* message, gpointer) {
+  using namespace tessary::framework;
+  if (g_strcmp0(webkit_user_message_get_name(message), kPieceMessage) != 0) return FALSE;
+  GVariant* parameters = webkit_user_message_get_parameters(message);
+  GUnixFDList* fds = webkit_user_message_get_fd_list(message);
+  if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(st)")) || !fds ||
+      g_unix_fd_list_get_length(fds) != 1) {
+    reply(message, "malformed piece");
+    return TRUE;
+  }
+  const gchar* token = nullptr;
+  guint64 size = 0;
+  g_variant_get(parameters, "(&st)", &token, &size);
+  auto& pieces = held_pieces[webkit_web_page_get_id(page)];
+  if (pieces.size() >= kMaxHeldPieces) {
+    reply(message, "too many pieces held");
+    return TRUE;
+  }
+  GError* raw_error = nullptr;
+  UniqueFd fd(g_unix_fd_list_get(fds, 0, &raw_error));
+  const GErrorPtr error(raw_error);
+  if (fd.get() < 0) {
+    reply(message, error ? error->message : "no piece");
+    return TRUE;
+  }
+  if (auto checked = check_piece(fd.get(), static_cast<std::size_t>(size), kMaxSharedPiece); !checked) {
+    reply(message, checked.error().c_str());
+    return TRUE;
+  }
+  pieces.insert_or_assign(token, HeldPiece{std::move(fd), static_cast<std::size_t>(size)});
+  reply(message, nullptr);
+  return TRUE;
+}
+
+// The page's take function: the piece's bytes in a new ArrayBuffer, once.
+JSCValue* take_piece(const char* token, gpointer page_id) {
+  JSCContext* context = jsc_context_get_current();
+  auto& pieces = held_pieces[*static_cast<guint64*>(page_id)];
+  auto it = token ? pieces.find(std::string_view(token)) : pieces.end();
+  if (it == pieces.end()) return jsc_value_new_undefined(context);
+  const HeldPiece piece = std::move(it->second);
+  pieces.erase(it);
+  GObjectPtr<JSCValue> array(jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, piece.size));
+  gsize length = 0;
+  auto* data = static_cast<std::uint8_t*>(jsc_value_typed_array_get_data(array.get(), &length));
+  if (!data || length != piece.size || !tessary::framework::read_piece(piece.fd.get(), {data, length})) {
+    return jsc_value_new_undefined(context);
+  }
+  return jsc_value_typed_array_get_buffer(array.get());
+}
+
+void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame, gpointer) {
+  if (!webkit_frame_is_main_frame(frame)) return;
+  const guint64 page_id = webkit_web_page_get_id(page);
+  held_pieces.erase(page_id);
+  // Only the app's own page gets the function; any other document never sees a piece.
+  const char* uri = webkit_frame_get_uri(frame);
+  if (app_prefix.empty() || !uri || !g_str_has_prefix(uri, app_prefix.c_str())) return;
+  GObjectPtr<JSCContext> context(webkit_frame_get_js_context_for_script_world(frame, world));
+  GObjectPtr<JSCValue> function(jsc_value_new_function(
+      context.get(), tessary::framework::kTakePieceFunction, G_CALLBACK(take_piece), new guint64(page_id),
+      [](gpointer id) { delete static_cast<guint64*>(id); }, JSC_TYPE_VALUE, 1, G_TYPE_STRING));
+  GObjectPtr<JSCValue> global(jsc_context_get_global_object(context.get()));
+  jsc_value_object_define_property_data(global.get(), tessary::framework::kTakePieceFunction,
+                                        JSC_VALUE_PROPERTY_CONFIGURABLE, function.get());
+}
+
+void on_page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
+  g_signal_connect(page, "user-message-received", G_CALLBACK(on_user_message), nullptr);
+}
+
+}  // namespace
+
+extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(WebKitWebExtension* extension,
+                                                                               const GVariant* user_data) {
+  auto* data = const_cast<GVariant*>(user_data);
+  if (data && g_variant_is_of_type(data, G_VARIANT_TYPE_STRING)) app_prefix = g_variant_get_string(data, nullptr);
+  g_signal_connect(extension, "page-created", G_CALLBACK(on_page_created), nullptr);
+  g_signal_connect(webkit_script_world_get_default(), "window-object-cleared", G_CALLBACK(on_window_object_cleared),
+                   nullptr);
+}

@@ -1,0 +1,101 @@
+// Byte answers into the page: through the page's web-process extension as sealed shared memory when
+// it loaded, else by a one-shot token the bridge script fetches from the app scheme (WebKit reads a
+// scheme answer 8 KB per message, about a hundredth of what a body arrives at).
+#include <gio/gunixfdlist.h>
+#include <glib/gstdio.h>
+
+#include <cstdio>
+
+#include "app_internal.h"
+#include "framework/gtk/page_extension_protocol.h"
+#include "framework/gtk/shared_piece.h"
+
+// The extension's image, carried inside the program so that it stays one file for the updater.
+extern "C" const unsigned char tessary_page_extension_start[];
+extern "C" const unsigned char tessary_page_extension_end[];
+
+namespace tessary::framework {
+
+PageExtensionFolder::~PageExtensionFolder() {
+  g_remove(file.c_str());
+  g_rmdir(folder.c_str());
+}
+
+namespace {
+
+// A private folder (0700) in the user's runtime folder holding only the extension's image.
+Result<std::unique_ptr<PageExtensionFolder>> write_page_extension() {
+  const std::string pattern = std::string(g_get_user_runtime_dir()) + "/tessary-XXXXXX";
+  GCharPtr folder(g_strdup(pattern.c_str()));
+  if (!g_mkdtemp_full(folder.get(), 0700)) return fail("could not create a private folder");
+  auto written = std::make_unique<PageExtensionFolder>();
+  written->folder = folder.get();
+  written->file = written->folder + "/tessary-page-extension.so";
+  GError* raw_error = nullptr;
+  const auto size = static_cast<gssize>(tessary_page_extension_end - tessary_page_extension_start);
+  if (!g_file_set_contents_full(written->file.c_str(), reinterpret_cast<const gchar*>(tessary_page_extension_start),
+                                size, G_FILE_SET_CONTENTS_CONSISTENT, 0600, &raw_error)) {
+    const GErrorPtr error(raw_error);
+    return fail(std::string(error->message));
+  }
+  return written;
+}
+
+struct PendingPiece {
+  GtkApp* app;
+  Bytes bytes;
+  std::string token;
+  ByteAnswerFn done;
+};
+
+}  // namespace
+
+void GtkApp::install_page_extension() {
+  auto folder = write_page_extension();
+  if (!folder) {
+    std::fprintf(stderr, "the page's extension is not available (%s): byte answers take the slower path\n",
+                 folder.error().c_str());
+    return;
+  }
+  page_extension_ = std::move(folder).value();
+  webkit_web_context_set_web_extensions_directory(web_context_.get(), page_extension_->folder.c_str());
+  const std::string app_prefix = std::string(kAppOrigin) + "/";
+  webkit_web_context_set_web_extensions_initialization_user_data(web_context_.get(),
+                                                                 g_variant_new_string(app_prefix.c_str()));
+}
+
+void GtkApp::hand_over_bytes(Bytes bytes, ByteAnswerFn done) {
+  const auto by_scheme = [this](Bytes bytes, const ByteAnswerFn& done) {
+    done(ByteAnswer::Token, stash_binary_reply(std::move(bytes)));
+  };
+  if (!page_extension_ || page_extension_missing_ || !web_view_) return by_scheme(std::move(bytes), done);
+  auto piece = seal_piece(bytes);
+  if (!piece) return by_scheme(std::move(bytes), done);
+  GObjectPtr<GUnixFDList> fds(g_unix_fd_list_new());
+  if (g_unix_fd_list_append(fds.get(), piece->get(), nullptr) < 0) return by_scheme(std::move(bytes), done);
+
+  auto pending = std::make_unique<PendingPiece>(PendingPiece{this, std::move(bytes), random_token(), std::move(done)});
+  auto* message = webkit_user_message_new_with_fd_list(
+      kPieceMessage, g_variant_new("(st)", pending->token.c_str(), static_cast<guint64>(pending->bytes.size())),
+      fds.get());
+  webkit_web_view_send_message_to_page(
+      web_view_, message, nullptr,
+      +[](GObject* view, GAsyncResult* result, gpointer data) {
+        const std::unique_ptr<PendingPiece> pending(static_cast<PendingPiece*>(data));
+        GError* raw_error = nullptr;
+        const GObjectPtr<WebKitUserMessage> answer(
+            webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
+        const GErrorPtr error(raw_error);
+        // The extension holds the piece: the page takes it by the token.
+        if (answer && !webkit_user_message_get_parameters(answer.get())) {
+          return pending->done(ByteAnswer::Piece, std::move(pending->token));
+        }
+        if (error && g_error_matches(error.get(), WEBKIT_USER_MESSAGE_ERROR, WEBKIT_USER_MESSAGE_UNHANDLED_MESSAGE)) {
+          pending->app->page_extension_missing_ = true;  // not loaded in this web process
+        }
+        pending->done(ByteAnswer::Token, pending->app->stash_binary_reply(std::move(pending->bytes)));
+      },
+      pending.release());
+}
+
+}  // namespace tessary::framework
