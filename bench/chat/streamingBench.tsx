@@ -1,5 +1,5 @@
 // Benchmark (not a test): 2,000 content deltas stream a 40,000-character reply at the end of a list of 50
-// replies. Time per delta of the chat's message list beside the same list drawn as plain text, in the
+// replies (one reply of headings, lists and tables; one of prose). Time per delta of the chat's message list beside the same list drawn as plain text, in the
 // same run; and how much of the list React re-rendered per delta (the streaming row only).
 import "./domSetup";
 
@@ -21,6 +21,10 @@ const DELTAS = QUICK ? 50 : 2000;
 const REPLY_CHARS = QUICK ? 1_000 : 40_000;
 const OTHER_REPLY_CHARS = 4_000;
 
+// Prose as most replies run: paragraphs, now and then a strong word.
+const PROSE =
+  "效应量约为 0.42，置信区间为 0.18 到 0.66，p 值为 0.003。The difference holds after adjustment for age and sex, and the **effect** stays the same in every subgroup we looked at. 数据来源为病例表，方法为 Welch 检验。\n\n";
+
 const PARAGRAPH =
   "## 结果\n\n效应量约为 **0.42**（95% CI 0.18–0.66），p = 0.003。The difference holds after adjustment.\n\n- 数据来源：病例表\n- 方法：Welch's t-test\n\n| 组 | n | 均值 |\n|---|---|---|\n| A | 120 | 3.2 |\n| B | 118 | 2.7 |\n\n";
 
@@ -33,9 +37,8 @@ function main() {
     baseMessages.push(message(2 * i + 2, "assistant", i === REPLIES - 1 ? "" : markdownOf(PARAGRAPH, OTHER_REPLY_CHARS)));
   }
   const streamingId = 2 * REPLIES;
-  const full = markdownOf(PARAGRAPH, REPLY_CHARS);
   const step = REPLY_CHARS / DELTAS;
-  const deltas = Array.from({ length: DELTAS }, (_, i) => full.slice(i * step, (i + 1) * step));
+  const deltasOf = (full: string) => Array.from({ length: DELTAS }, (_, i) => full.slice(i * step, (i + 1) * step));
 
   const noop = () => {};
   const readRunHistory = () => Promise.reject(new Error("none"));
@@ -61,7 +64,7 @@ function main() {
     baseMs: number;
   }
 
-  function stream(kind: "chat" | "plain"): Run {
+  function stream(kind: "chat" | "plain", deltas: string[]): Run {
     const container = document.createElement("div");
     document.body.appendChild(container);
     const root = createRoot(container);
@@ -113,17 +116,23 @@ function main() {
   }
 
   // Alternate the two so a busy machine slows both alike.
-  const plainWarm = stream("plain");
-  void plainWarm;
-  const chat = stream("chat");
-  const plain = stream("plain");
-  console.log(`streaming reply: ${DELTAS} deltas into a ${REPLY_CHARS}-character reply among ${REPLIES} replies`);
-  console.log(`  chat list (Markdown):  mean ${fmt(mean(chat.perDeltaMs))} per delta, median ${fmt(median(chat.perDeltaMs))}`);
-  console.log(`  plain-text list:       mean ${fmt(mean(plain.perDeltaMs))} per delta, median ${fmt(median(plain.perDeltaMs))}`);
-  console.log(`  ratio chat / plain:    ${(mean(chat.perDeltaMs) / mean(plain.perDeltaMs)).toFixed(2)}`);
-  console.log(
-    `  chat list re-render share: ${((100 * chat.actualMs) / chat.baseMs).toFixed(1)}% of a full render per delta (React profiler actual / base); plain-text list: ${((100 * plain.actualMs) / plain.baseMs).toFixed(1)}%`,
-  );
+  for (const [name, piece] of [
+    ["headings, lists and tables", PARAGRAPH],
+    ["prose", PROSE],
+  ] as const) {
+    const deltas = deltasOf(markdownOf(piece, REPLY_CHARS));
+    const plainWarm = stream("plain", deltas);
+    void plainWarm;
+    const chat = stream("chat", deltas);
+    const plain = stream("plain", deltas);
+    console.log(`streaming reply (${name}): ${DELTAS} deltas into a ${REPLY_CHARS}-character reply among ${REPLIES} replies`);
+    console.log(`  chat list (Markdown):  mean ${fmt(mean(chat.perDeltaMs))} per delta, median ${fmt(median(chat.perDeltaMs))}`);
+    console.log(`  plain-text list:       mean ${fmt(mean(plain.perDeltaMs))} per delta, median ${fmt(median(plain.perDeltaMs))}`);
+    console.log(`  ratio chat / plain:    ${(mean(chat.perDeltaMs) / mean(plain.perDeltaMs)).toFixed(2)}`);
+    console.log(
+      `  chat list re-render share: ${((100 * chat.actualMs) / chat.baseMs).toFixed(1)}% of a full render per delta (React profiler actual / base); plain-text list: ${((100 * plain.actualMs) / plain.baseMs).toFixed(1)}%`,
+    );
+  }
 }
 
 main();

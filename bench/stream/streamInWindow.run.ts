@@ -51,6 +51,8 @@ const STREAMS: Stream[] = [
         answer("a list of 5,000 items", "- a\n".repeat(5_000)),
         answer("quotes nested 10,000 deep", `${"> ".repeat(10_000)}深`),
         answer("1 MB of paragraphs", repeated(PARAGRAPH, 1_000_000)),
+        // Its deltas alone (about 110,000) weigh on the page: the same size in plain text.
+        answer("1 MB of plain text", repeated(PLAIN, 1_000_000)),
       ]),
   {
     name: `${MANY_DELTAS.toLocaleString("en")} generated deltas at once`,

@@ -10,6 +10,7 @@ import { installFakeBrowser, systemDataWithoutApplications, type FakeBrowser, ty
 import { artifactsDir, requireProgram } from "./paths";
 import type { Browser } from "./browser";
 import { freePort, startChild, stopChild, waitFor } from "./processes";
+import { saveWindowShot } from "./screenshot";
 
 export interface LaunchOptions {
   /** XDG data home of the program; reuse one to test what survives a restart. */
@@ -40,6 +41,7 @@ export interface RunningApp {
   /** The save dialog's portal; only for a launch with `portal: true`. */
   portal: FakePortal;
   close(): Promise<void>;
+  /** Saves the window's picture in e2e/artifacts/; fails when the driver gives none. */
   screenshot(name: string): Promise<void>;
   /** Writes what became of the program (crash, hang, driver output) next to the failure's screenshot. */
   reportFailure(name: string): void;
@@ -144,7 +146,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
     },
     async screenshot(name: string) {
       mkdirSync(artifactsDir, { recursive: true });
-      await browser.saveScreenshot(join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.png`)).catch(() => {});
+      await saveWindowShot(browser, join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.png`));
     },
     reportFailure(name: string) {
       const report = failureReport({

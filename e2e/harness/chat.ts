@@ -5,6 +5,7 @@ import { join } from "node:path";
 
 import type { Browser } from "./browser";
 import { serviceOrigin } from "./paths";
+import { saveWindowShot } from "./screenshot";
 import { shown } from "./signIn";
 
 const COMPOSER_INPUT = "textarea[data-onboarding-target=input]";
@@ -100,5 +101,5 @@ export async function saveShot(browser: Browser, name: string) {
     setTimeout(done, 1_000);
     requestAnimationFrame(() => requestAnimationFrame(() => done()));
   });
-  await browser.saveScreenshot(join(shotsDir, `${name}.png`));
+  await saveWindowShot(browser, join(shotsDir, `${name}.png`));
 }

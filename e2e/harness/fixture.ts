@@ -18,7 +18,8 @@ export function useApp(options: LaunchOptions | (() => LaunchOptions) = {}) {
     if (context.task.result?.state === "fail") {
       // The report first: it takes the stacks of a hung program before anything else asks it for more.
       holder.current?.reportFailure(context.task.name);
-      await holder.current?.screenshot(context.task.name);
+      // A picture of a failed test is a help, not a verdict: the failure already stands.
+      await holder.current?.screenshot(context.task.name).catch(() => undefined);
     }
     await holder.current?.close();
     clearAccessToken();

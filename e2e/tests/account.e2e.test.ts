@@ -100,7 +100,7 @@ describe("account centre", () => {
   });
 
   afterEach(async (context) => {
-    if (context.task.result?.state === "fail") await app.screenshot(context.task.name);
+    if (context.task.result?.state === "fail") await app.screenshot(context.task.name).catch(() => undefined);
     await invokeFromPage(app.browser, "credential_clear").catch(() => undefined);
     await app.close();
   });

@@ -80,8 +80,10 @@ describe("chat replies in the real program", () => {
 
     // A followed run's task panel stands in the composer's status slot, with its stop action.
     const panel = await shown(browser, ".tsw-composer-wrap > section.task-panel");
-    // "研究进行中" until the run records its plan steps, then "正在处理任务" over those steps.
-    expect(await panel.getText()).toMatch(/研究进行中|正在处理任务/);
+    // "任务排队中" until the run's first event (a program that opens fast gets there first), "研究进行中"
+    // until the run records its plan steps, then "正在处理任务" over those steps.
+    expect(await panel.getText()).toMatch(/任务排队中|研究进行中|正在处理任务/);
+    await browser.waitUntil(async () => /研究进行中|正在处理任务/.test(await panel.getText()), { timeout: 15_000 });
     const label = await shown(browser, 'section[aria-label="任务过程"] button');
     await browser.waitUntil(async () => /^已运行 \d+秒/.test(await label.getText()), { timeout: 15_000 });
     const first = await label.getText();

@@ -13,6 +13,7 @@ import { useApp } from "../harness/fixture";
 import { layoutFaults, type LayoutFault } from "../harness/layoutCheck";
 import { headingShows, startPaperFromDialog } from "../harness/papers";
 import { artifactsDir } from "../harness/paths";
+import { saveWindowShot } from "../harness/screenshot";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
@@ -38,7 +39,7 @@ describe.each(SIZES)("the main screens at %i × %i", (width, height) => {
     const found: (LayoutFault & { screen: string })[] = [];
     const narrowRule: unknown[] = [];
     async function check(screen: string) {
-      await browser.saveScreenshot(join(dir, `${screen}.png`));
+      await saveWindowShot(browser, join(dir, `${screen}.png`));
       for (const fault of await layoutFaults(browser)) found.push({ screen, ...fault });
       const column = await chatColumn(browser);
       if (column !== null) {

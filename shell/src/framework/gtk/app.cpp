@@ -12,6 +12,7 @@
 #include "app_internal.h"
 #include "base/gobject_ptr.h"
 #include "display_watch.h"
+#include "framework/gpu.h"
 #include "platform/known_folders.h"
 
 namespace tessary::framework {
@@ -117,6 +118,12 @@ Status GtkApp::create_main_window() {
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  // Without a GPU the page's compositing runs on the software GL rasteriser: that doubles the time
+  // to the page's first paint and adds a hundred MiB to the web process, where painting on the CPU
+  // directly costs neither.
+  if (!has_gpu_render_node("/dev/dri")) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   install_navigation_guard();
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
