@@ -191,7 +191,7 @@ void GtkApp::on_page_committed() {
 
 void GtkApp::on_web_process_terminated(WebKitWebProcessTerminationReason reason) {
   release_page_state();
-  page_extension_missing_ = false;  // the next web process loads it afresh
+  page_extension_state_ = PageExtensionState::Unknown;  // the next web process loads it afresh
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !web_view_) return;
   // The page keeps drafts and layout in its storage, so loading it again loses nothing of note. A
   // page that keeps dying gets a message instead of an endless loop of reloads.
