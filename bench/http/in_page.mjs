@@ -9,7 +9,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
 import { freePort, sleep, waitHttp } from "../lib/net.mjs";
-import { startServer } from "../lib/bounded.mjs";
+import { startServer, startXvfb } from "../lib/bounded.mjs";
 import { endTree } from "../startup/processTree.mjs";
 
 const require = createRequire(join(process.cwd(), "package.json"));
@@ -91,14 +91,16 @@ async function main() {
   const server = await startServer(join(buildDir, "bench/http/http_bench"), ["--serve", "18000"], `${origin}/bytes/1`);
   const home = mkdtempSync(join(tmpdir(), "tessary-bench-http-"));
   let xvfb = null;
+  let driver = null;
   const env = { ...process.env, XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, "cache") };
-  if (!env.DISPLAY) {
-    xvfb = spawn("Xvfb", [":95", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: "ignore" });
-    env.DISPLAY = ":95";
-  }
-  const port = await freePort();
-  const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: "ignore" });
   try {
+    if (!env.DISPLAY) {
+      const started = await startXvfb(["-screen", "0", "1600x1000x24"]);
+      xvfb = started.xvfb;
+      env.DISPLAY = started.display;
+    }
+    const port = await freePort();
+    driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: "ignore" });
     await waitHttp(`${origin}/bytes/1`);
     await waitHttp(`http://127.0.0.1:${port}/status`);
     const browser = await remote({
@@ -141,7 +143,7 @@ async function main() {
     );
   } finally {
     // Everything started here is gone before the next bench needs port 18000 or the display.
-    await endTree(driver.pid);
+    if (driver) await endTree(driver.pid);
     await endTree(server.pid);
     if (xvfb) await endTree(xvfb.pid);
     rmSync(home, { recursive: true, force: true });

@@ -65,3 +65,28 @@ export async function startServer(command, args, readyUrl) {
     await sleep(2000);
   }
 }
+
+/**
+ * A private X server on a display it picks itself (`-displayfd`), resolved with `{ xvfb, display }`
+ * once it takes connections: a display already in use is never shared. Past 30 s, or if the server
+ * ends first, it is stopped and the promise rejects naming it.
+ */
+export async function startXvfb(extraArgs = []) {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-nolisten", "tcp", ...extraArgs], {
+    stdio: ["ignore", "ignore", "ignore", "pipe"],
+  });
+  let text = "";
+  try {
+    await within(30_000, "Xvfb's start", (async () => {
+      for await (const chunk of xvfb.stdio[3]) {
+        text += chunk;
+        if (text.includes("\n")) break;
+      }
+    })());
+    if (!/^\d+\n/.test(text)) throw new Error(`Xvfb did not start (it printed no display number: "${text.trim()}")`);
+  } catch (error) {
+    xvfb.kill("SIGKILL");
+    throw error;
+  }
+  return { xvfb, display: `:${text.trim()}` };
+}

@@ -16,6 +16,7 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "plugins/http/cookie_jar.h"
+#include "plugins/http/transfer.h"
 #include "support/scratch_folder.h"
 
 namespace tessary::testing {
@@ -75,6 +76,61 @@ TEST_F(HttpPluginTest, LargeBodiesArriveIntactInBothDirections) {
   EXPECT_EQ(answer["body_size"], upload.size());
   EXPECT_EQ(answer["body_sha256"], sha256_hex(upload.data(), upload.size()));
   EXPECT_TRUE(http.settles_to(0)) << "every rid is freed once the bodies were read to the end";
+}
+
+// The transfer's own buffer, filled as libcurl fills it: a piece is taken from a buffer that filled
+// up until the transfer paused, from one that holds more than a piece, and from a small one, and
+// every byte arrives once, in order, with the flag byte after it.
+TEST(HttpTransfer, PiecesTakenFromTheBufferKeepEveryByteInOrder) {
+  http::Transfer transfer(http::FetchRequest{.method = "GET", .url = "http://127.0.0.1/"}, [](auto...) {});
+  framework::Responder sender(std::make_shared<framework::FunctionSink>([](framework::Reply) {}));
+  ASSERT_TRUE(transfer.begin_send(sender));
+  ASSERT_TRUE(transfer.deliver_head({.status = 200}));
+
+  Bytes sent;
+  Bytes received;
+  bool failed = false;
+  const auto offer = [&](std::size_t size) {
+    Bytes chunk(size);
+    for (std::size_t i = 0; i < size; ++i) chunk[i] = static_cast<std::uint8_t>((sent.size() + i) * 31 % 256);
+    sent.insert(sent.end(), chunk.begin(), chunk.end());
+    return transfer.offer_body(reinterpret_cast<const char*>(chunk.data()), size);
+  };
+  const auto read_piece = [&]() {
+    std::optional<framework::Reply> reply;
+    transfer.read(framework::Responder(
+        std::make_shared<framework::FunctionSink>([&](framework::Reply r) { reply = std::move(r); })));
+    ASSERT_TRUE(pump_until([&] { return reply.has_value(); }));
+    ASSERT_TRUE(reply->ok);
+    ASSERT_FALSE(reply->bytes.empty());
+    if (reply->bytes.back() != 0) failed = true;
+    received.insert(received.end(), reply->bytes.begin(), reply->bytes.end() - 1);
+  };
+
+  struct Case {
+    const char* name;
+    std::size_t chunk;
+    std::size_t chunks;
+  };
+  for (const Case& c : {Case{"fills the buffer, then pauses", 16 * 1024, 300}, Case{"one chunk over a piece", 0, 0},
+                        Case{"a small buffer", 1000, 3}, Case{"just the low-water mark", http::kBufferLowWater, 1}}) {
+    SCOPED_TRACE(c.name);
+    if (c.chunks == 0) {
+      ASSERT_EQ(offer(http::kMaxPiece + 5), http::Transfer::Verdict::Taken);
+    } else {
+      for (std::size_t i = 0; i < c.chunks; ++i) {
+        if (offer(c.chunk) == http::Transfer::Verdict::Pause) {
+          sent.resize(sent.size() - c.chunk);  // refused: offered again after the read, as libcurl does
+          break;
+        }
+      }
+    }
+    while (received.size() < sent.size()) read_piece();
+    EXPECT_FALSE(failed) << "a piece's flag byte is not 0";
+    ASSERT_EQ(received.size(), sent.size());
+    EXPECT_TRUE(received == sent);
+  }
+  transfer.cancel();
 }
 
 // The page's side of a body sent in pieces: what the bridge does for each piece of a file.

@@ -198,6 +198,22 @@ describe("nativeFetch answer", () => {
     expect(commands(bridge)).not.toContain("fetch_cancel_body");
   });
 
+  it("hands each piece on as a view over the answer's own buffer, binary and multi-byte bytes whole", async () => {
+    const binary = new Uint8Array([0x00, 0xff, 0x80, 0x01, 0x0a, 0xe4]);
+    const withFlag = new Uint8Array(binary.length + 1);
+    withFlag.set(binary);
+    const answers = [withFlag.buffer, piece("中文é😀"), piece("", 1)];
+    bridge = bridgeWith({}, answers);
+    const reader = (await nativeFetch("http://127.0.0.1:18000/p")).body!.getReader();
+    const first = (await reader.read()).value!;
+    expect(first.buffer).toBe(answers[0]);
+    expect([...first]).toEqual([...binary]);
+    const second = (await reader.read()).value!;
+    expect(second.buffer).toBe(answers[1]);
+    expect(new TextDecoder("utf-8", { fatal: true }).decode(second)).toBe("中文é😀");
+    expect((await reader.read()).done).toBe(true);
+  });
+
   it("reads a whole JSON body through the standard readers", async () => {
     bridge = bridgeWith({}, [piece('{"a":'), piece('"中文"}'), piece("", 1)]);
     await expect((await nativeFetch("http://127.0.0.1:18000/p")).json()).resolves.toEqual({ a: "中文" });

@@ -96,7 +96,9 @@ function bodyStream(
             return;
           }
           if (bytes.length > 1) {
-            controller.enqueue(bytes.slice(0, -1));
+            // The answer's buffer is this read's own (taken once from the shell), so the chunk is a
+            // view over it without the flag byte rather than a copy; every reader honours the view.
+            controller.enqueue(bytes.subarray(0, bytes.length - 1));
             return;
           }
         }

@@ -39,6 +39,14 @@ std::vector<std::string> AppBuilder::plugin_names() const {
 }
 
 Result<std::unique_ptr<App>> AppBuilder::build(ApplicationContext context, AppOptions options) {
+  if (!has_gpu_render_node("/dev/dri")) {
+    // Without a GPU every GL is the software rasteriser, and the page paints on the CPU (below): GTK's
+    // probe of GLX when it opens the display, and WebKit's set-up of its DMA-BUF renderer before it
+    // starts its processes, would each load it (LLVM among it) on the way to the first paint for nothing.
+    // The user's own choice stands; the page's processes inherit it.
+    g_setenv("GDK_GL", "disable", FALSE);
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  }
   if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open a display for window \"main\"");
   if (!context.assets) return fail("the application context has no asset table");
   auto app = std::make_unique<GtkApp>(std::move(context), std::move(options), std::move(plugins_), std::move(handler_),
@@ -183,7 +191,7 @@ void GtkApp::on_page_committed() {
 
 void GtkApp::on_web_process_terminated(WebKitWebProcessTerminationReason reason) {
   release_page_state();
-  page_extension_missing_ = false;  // the next web process loads it afresh
+  page_extension_state_ = PageExtensionState::Unknown;  // the next web process loads it afresh
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !web_view_) return;
   // The page keeps drafts and layout in its storage, so loading it again loses nothing of note. A
   // page that keeps dying gets a message instead of an endless loop of reloads.

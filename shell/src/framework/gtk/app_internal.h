@@ -100,7 +100,9 @@ class GtkApp final : public App, public AppHandle {
   std::string bridge_token_;
   std::map<std::string, Bytes, std::less<>> binary_replies_;  // main thread only
   std::unique_ptr<PageExtensionFolder> page_extension_;
-  bool page_extension_missing_ = false;  // the web process did not load it: answers go by the scheme
+  // Whether the current web process loaded the extension: unknown until its first answer.
+  enum class PageExtensionState { Unknown, Confirmed, Missing };
+  PageExtensionState page_extension_state_ = PageExtensionState::Unknown;
 
   GObjectPtr<WebKitWebContext> web_context_;
   GObjectPtr<WebKitUserContentManager> user_content_;

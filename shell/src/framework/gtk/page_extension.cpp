@@ -47,7 +47,9 @@ gboolean on_user_message(WebKitWebPage* page, WebKitUserMessage* message, gpoint
   guint64 size = 0;
   g_variant_get(parameters, "(&st)", &token, &size);
   auto& pieces = held_pieces[webkit_web_page_get_id(page)];
-  if (pieces.size() >= kMaxHeldPieces) {
+  std::size_t held_bytes = 0;
+  for (const auto& entry : pieces) held_bytes += entry.second.size;
+  if (pieces.size() >= kMaxHeldPieces || held_bytes + size > kMaxHeldBytes) {
     reply(message, "too many pieces held");
     return TRUE;
   }

@@ -68,16 +68,40 @@ void GtkApp::hand_over_bytes(Bytes bytes, ByteAnswerFn done) {
   const auto by_scheme = [this](Bytes bytes, const ByteAnswerFn& done) {
     done(ByteAnswer::Token, stash_binary_reply(std::move(bytes)));
   };
-  if (!page_extension_ || page_extension_missing_ || !web_view_) return by_scheme(std::move(bytes), done);
+  if (!page_extension_ || page_extension_state_ == PageExtensionState::Missing || !web_view_) {
+    return by_scheme(std::move(bytes), done);
+  }
   auto piece = seal_piece(bytes);
   if (!piece) return by_scheme(std::move(bytes), done);
   GObjectPtr<GUnixFDList> fds(g_unix_fd_list_new());
   if (g_unix_fd_list_append(fds.get(), piece->get(), nullptr) < 0) return by_scheme(std::move(bytes), done);
-
-  auto pending = std::make_unique<PendingPiece>(PendingPiece{this, std::move(bytes), random_token(), std::move(done)});
+  auto token = random_token();
   auto* message = webkit_user_message_new_with_fd_list(
-      kPieceMessage, g_variant_new("(st)", pending->token.c_str(), static_cast<guint64>(pending->bytes.size())),
-      fds.get());
+      kPieceMessage, g_variant_new("(st)", token.c_str(), static_cast<guint64>(bytes.size())), fds.get());
+
+  if (page_extension_state_ == PageExtensionState::Confirmed) {
+    // The message and the script message's answer travel in order on the one connection to the web
+    // process, so the extension holds the piece before the page asks for it: no need to wait.
+    webkit_web_view_send_message_to_page(
+        web_view_, message, nullptr,
+        +[](GObject* view, GAsyncResult* result, gpointer) {
+          GError* raw_error = nullptr;
+          const GObjectPtr<WebKitUserMessage> answer(
+              webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
+          const GErrorPtr error(raw_error);
+          GVariant* refusal = answer ? webkit_user_message_get_parameters(answer.get()) : nullptr;
+          if (refusal && g_variant_is_of_type(refusal, G_VARIANT_TYPE_STRING)) {
+            std::fprintf(stderr, "the page's extension refused a piece: %s\n", g_variant_get_string(refusal, nullptr));
+          }
+        },
+        nullptr);
+    return done(ByteAnswer::Piece, std::move(token));
+  }
+
+  // Until the extension acknowledged a piece in this web process, each piece waits for its
+  // acknowledgement, and goes by the scheme when the extension is not there.
+  auto pending =
+      std::make_unique<PendingPiece>(PendingPiece{this, std::move(bytes), std::move(token), std::move(done)});
   webkit_web_view_send_message_to_page(
       web_view_, message, nullptr,
       +[](GObject* view, GAsyncResult* result, gpointer data) {
@@ -86,12 +110,12 @@ void GtkApp::hand_over_bytes(Bytes bytes, ByteAnswerFn done) {
         const GObjectPtr<WebKitUserMessage> answer(
             webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
         const GErrorPtr error(raw_error);
-        // The extension holds the piece: the page takes it by the token.
         if (answer && !webkit_user_message_get_parameters(answer.get())) {
+          pending->app->page_extension_state_ = PageExtensionState::Confirmed;
           return pending->done(ByteAnswer::Piece, std::move(pending->token));
         }
         if (error && g_error_matches(error.get(), WEBKIT_USER_MESSAGE_ERROR, WEBKIT_USER_MESSAGE_UNHANDLED_MESSAGE)) {
-          pending->app->page_extension_missing_ = true;  // not loaded in this web process
+          pending->app->page_extension_state_ = PageExtensionState::Missing;  // not loaded in this web process
         }
         pending->done(ByteAnswer::Token, pending->app->stash_binary_reply(std::move(pending->bytes)));
       },
