@@ -261,4 +261,55 @@ describe("AgentMarkdown", () => {
     expect(screen.getByText("图")).toBeInTheDocument();
     expect(container.querySelector("table")).not.toBeNull();
   });
+
+  it.each<[string, string, string[]]>([
+    [
+      "addresses as GitHub finds them: a scheme or www., mail as text, bare domains and other schemes as text",
+      "see https://example.org/a www.example.org. a@b.co example.com ftp://x.org //x.org",
+      [
+        '<a href="https://example.org/a" target="_blank" rel="noopener noreferrer">https://example.org/a</a>',
+        '<a href="http://www.example.org" target="_blank" rel="noopener noreferrer">www.example.org</a>.',
+        '<span class="agent-markdown-link-text">a@b.co</span> example.com ftp://x.org //x.org</p>',
+      ],
+    ],
+    [
+      "footnotes as in-page jumps",
+      "text[^1]\n\n[^1]: the note",
+      [
+        '<sup><a id="user-content-fnref-1" data-footnote-ref="true" aria-describedby="footnote-label" href="#user-content-fn-1">1</a></sup>',
+        '<li id="user-content-fn-1">\n<p>the note <a data-footnote-backref="" aria-label="Back to reference 1" class="data-footnote-backref" href="#user-content-fnref-1">↩</a></p>\n</li>',
+      ],
+    ],
+    [
+      "task lists",
+      "- [ ] task\n- [x] done\n- plain",
+      [
+        '<ul class="contains-task-list">',
+        '<li class="task-list-item"><input type="checkbox" disabled=""> task</li>',
+        '<li class="task-list-item"><input type="checkbox" disabled="" checked=""> done</li>',
+        "<li>plain</li>",
+      ],
+    ],
+    [
+      "table alignment and a code block's language",
+      "| a | b |\n|:--|--:|\n| 1 | 2 |\n\n```py title\nx\n```",
+      [
+        '<th style="text-align: left;">a</th><th style="text-align: right;">b</th>',
+        '<pre><code class="language-py">x\n</code></pre>',
+      ],
+    ],
+    [
+      "raw HTML as the text it is, in blocks and inline",
+      "<div>\n\na <b>x</b> &amp;",
+      ["&lt;div&gt;\n<p>a &lt;b&gt;x&lt;/b&gt; &amp;</p>"],
+    ],
+    [
+      "a nested list and a hard break",
+      "- item\n  - nested\n\na  \nb",
+      ["<ul>\n<li>item\n<ul>\n<li>nested</li>\n</ul>\n</li>\n</ul>", "<p>a<br>\nb</p>"],
+    ],
+  ])("draws %s", (_name, text, fragments) => {
+    const { container } = render(<AgentMarkdown content={text} />);
+    for (const fragment of fragments) expect(container.innerHTML).toContain(fragment);
+  });
 });
