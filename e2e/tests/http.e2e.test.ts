@@ -101,7 +101,7 @@ describe("the HTTP plugin in the real program", () => {
     // Close to the stand-in's bound on a fault body, with characters of one to four UTF-8 bytes.
     const body = { text: "body 正文 ✓ 😀 é\u0001".repeat(36_000) };
     await control("faults", { method: "GET", path: "/api/skills", status: 200, body });
-    type Outcome = { text?: string; takeFunctionVisible?: boolean; failed?: string };
+    type Outcome = { text?: string; takeFunctionVisible?: boolean; sendFunctionVisible?: boolean; failed?: string };
     const outcome = await browser.executeAsync((url: string, done: (outcome: Outcome) => void) => {
       const ipc = (window as unknown as { __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown> } })
         .__TESSARY_IPC__;
@@ -122,11 +122,12 @@ describe("the HTTP plugin in the real program", () => {
         return {
           text: text + decoder.decode(),
           takeFunctionVisible: "__TESSARY_TAKE_PIECE__" in window,
+          sendFunctionVisible: "__TESSARY_SEND_PIECE__" in window,
         };
       })().then(done, (rejection) => done({ failed: String(rejection) }));
     }, `${serviceOrigin}/api/skills`);
     const { text, ...rest } = outcome;
-    expect(rest).toEqual({ takeFunctionVisible: false });
+    expect(rest).toEqual({ takeFunctionVisible: false, sendFunctionVisible: false });
     // Compared whole, without printing a megabyte when it differs.
     expect(text?.length).toBe(JSON.stringify(body).length);
     expect(text === JSON.stringify(body)).toBe(true);
