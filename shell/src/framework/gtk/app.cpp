@@ -39,6 +39,14 @@ std::vector<std::string> AppBuilder::plugin_names() const {
 }
 
 Result<std::unique_ptr<App>> AppBuilder::build(ApplicationContext context, AppOptions options) {
+  if (!has_gpu_render_node("/dev/dri")) {
+    // Without a GPU every GL is the software rasteriser, and the page paints on the CPU (below): GTK's
+    // probe of GLX when it opens the display, and WebKit's set-up of its DMA-BUF renderer before it
+    // starts its processes, would each load it (LLVM among it) on the way to the first paint for nothing.
+    // The user's own choice stands; the page's processes inherit it.
+    g_setenv("GDK_GL", "disable", FALSE);
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  }
   if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open a display for window \"main\"");
   if (!context.assets) return fail("the application context has no asset table");
   auto app = std::make_unique<GtkApp>(std::move(context), std::move(options), std::move(plugins_), std::move(handler_),

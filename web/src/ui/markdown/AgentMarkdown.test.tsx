@@ -1,10 +1,8 @@
 import { act, render, screen } from "@testing-library/react";
 import fc from "fast-check";
-import ReactMarkdown from "react-markdown";
-import remarkGfm from "remark-gfm";
 import { describe, expect, it } from "vitest";
 
-import { AGENT_MARKDOWN_COMPONENTS, AgentMarkdown } from "./AgentMarkdown";
+import { AgentMarkdown, WholeMarkdown } from "./AgentMarkdown";
 
 // Lines a reply is made of, chosen so that their mixes cross every kind of block boundary.
 const LINES = [
@@ -58,13 +56,7 @@ const streamed = reply.chain((text) =>
 );
 
 function wholeRender(text: string): string {
-  const { container, unmount } = render(
-    <div className="agent-markdown">
-      <ReactMarkdown remarkPlugins={[remarkGfm]} components={AGENT_MARKDOWN_COMPONENTS}>
-        {text}
-      </ReactMarkdown>
-    </div>,
-  );
+  const { container, unmount } = render(<WholeMarkdown content={text} />);
   const html = container.innerHTML;
   unmount();
   return html;

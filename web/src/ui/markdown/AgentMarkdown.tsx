@@ -1,19 +1,15 @@
-import {
-  createContext,
-  Fragment,
-  memo,
-  useContext,
-  useEffect,
-  useRef,
-  useState,
-  type AnchorHTMLAttributes,
-  type HTMLAttributes,
-  type ImgHTMLAttributes,
-} from "react";
-import ReactMarkdown, { type Components, type ExtraProps } from "react-markdown";
+import { createElement, Fragment, memo, useEffect, useRef, useState, type CSSProperties, type ReactNode } from "react";
+import type { Token } from "markdown-it";
 
 import "./agentMarkdown.css";
-import { IncrementalMarkdown, type MarkdownBlock, type MarkdownRoot, type TextTail } from "./markdownBlocks";
+import {
+  IncrementalMarkdown,
+  parseMarkdown,
+  type MarkdownBlock,
+  type MarkdownNode,
+  type MarkdownRoot,
+  type TextTail,
+} from "./markdownBlocks";
 
 /** Only absolute web addresses leave the page (the shell opens them in the default browser). */
 export function isWebAddress(href: string | undefined): boolean {
@@ -29,41 +25,263 @@ export function isWebAddress(href: string | undefined): boolean {
 }
 
 // A relative link would navigate window "main" inside the app origin and drop everything in memory, so
-// it is shown as its text. GFM footnote references stay in-page jumps.
-function MarkdownLink({
-  href,
-  children,
-  node: _node,
-  ...rest
-}: AnchorHTMLAttributes<HTMLAnchorElement> & { node?: unknown }) {
+// it is shown as its text. Footnote references stay in-page jumps.
+function link(key: number, href: string, title: string | null, children: ReactNode[]): ReactNode {
   if (isWebAddress(href)) {
     return (
-      <a {...rest} href={href} target="_blank" rel="noopener noreferrer">
+      <a key={key} href={href} title={title ?? undefined} target="_blank" rel="noopener noreferrer">
         {children}
       </a>
     );
   }
-  if (href?.startsWith("#user-content-fn")) {
-    return (
-      <a {...rest} href={href}>
-        {children}
-      </a>
-    );
+  return (
+    <span key={key} className="agent-markdown-link-text">
+      {children}
+    </span>
+  );
+}
+
+/** Addresses found in plain text are links only as GitHub finds them: a scheme, "www." or a mail address. */
+const FOUND_ADDRESS = /^(?:[a-z][a-z0-9+.-]*:|www\.)|@/i;
+
+function footnoteId(token: Token): string {
+  const meta = token.meta as { id: number; label?: string };
+  return (meta.label ?? String(meta.id + 1)).toLowerCase();
+}
+
+function plainText(tokens: readonly Token[]): string {
+  return tokens.map((token) => (token.children ? plainText(token.children) : token.content)).join("");
+}
+
+/** The attributes markdown-it gives an element (table cells' alignment, a list's start). */
+function attributes(token: Token, key: number): Record<string, unknown> {
+  const props: Record<string, unknown> = { key };
+  for (const [name, value] of token.attrs ?? []) {
+    if (name === "style") {
+      const align = /text-align:\s*(\w+)/.exec(String(value));
+      if (align) props.style = { textAlign: align[1] } as CSSProperties;
+    } else if (name === "start") props.start = Number(value);
   }
-  return <span className="agent-markdown-link-text">{children}</span>;
+  return props;
 }
 
-// Images from elsewhere are not fetched; their alternative text stands in.
-function MarkdownImage({ alt }: ImgHTMLAttributes<HTMLImageElement> & { node?: unknown }) {
-  return alt ? <span className="agent-markdown-image-text">{alt}</span> : null;
+/** Where a task item's box is: the first text of its first paragraph starts "[ ] " or "[x] ". */
+const TASK = /^\[([ xX])\](?=[ \t]|$)/;
+
+function taskOf(tokens: readonly Token[], from: number): { checked: boolean; text: Token } | null {
+  // list_item_open, paragraph_open, inline
+  const inline = tokens[from + 2];
+  if (tokens[from + 1]?.type !== "paragraph_open" || inline?.type !== "inline") return null;
+  const text = inline.children?.[0];
+  if (text?.type !== "text") return null;
+  const match = TASK.exec(text.content);
+  return match && { checked: match[1] !== " ", text };
 }
 
-/** Links and images as agent text may show them. */
-export const AGENT_MARKDOWN_COMPONENTS: Components = { a: MarkdownLink, img: MarkdownImage };
+interface RenderState {
+  /** The first text of a task item, drawn without its box's marks. */
+  taskText: Token | null;
+}
 
-/** Hands react-markdown a tree parsed already (by the same remark-gfm parser), so a block is parsed once. */
-function parsedTree(this: { parser: unknown }, tree: MarkdownRoot) {
-  this.parser = () => tree;
+/** The end (exclusive) of the element a token opens at `from`. */
+function closeOf(tokens: readonly Token[], from: number): number {
+  let depth = 0;
+  for (let i = from; i < tokens.length; i += 1) {
+    depth += tokens[i]!.nesting;
+    if (depth === 0) return i + 1;
+  }
+  return tokens.length;
+}
+
+function inlineNodes(tokens: readonly Token[], state: RenderState): ReactNode[] {
+  const out: ReactNode[] = [];
+  let i = 0;
+  while (i < tokens.length) {
+    const token = tokens[i]!;
+    const key = i;
+    if (token.nesting === 1) {
+      const end = closeOf(tokens, i);
+      const children = inlineNodes(tokens.slice(i + 1, end - 1), state);
+      if (token.type === "link_open") {
+        const href = token.attrGet("href") ?? "";
+        if (token.markup === "linkify" && !FOUND_ADDRESS.test(plainText(tokens.slice(i + 1, end - 1)))) {
+          out.push(<Fragment key={key}>{children}</Fragment>);
+        } else out.push(link(key, String(href), token.attrGet("title") as string | null, children));
+      } else if (token.type === "s_open") out.push(<del key={key}>{children}</del>);
+      else out.push(createElement(token.tag, { key }, ...children));
+      i = end;
+      continue;
+    }
+    switch (token.type) {
+      case "text":
+        out.push(token === state.taskText ? token.content.replace(TASK, "") : token.content);
+        break;
+      case "softbreak":
+        out.push("\n");
+        break;
+      case "hardbreak":
+        out.push(<br key={key} />, "\n");
+        break;
+      case "code_inline":
+        out.push(<code key={key}>{token.content}</code>);
+        break;
+      case "image": {
+        // Images from elsewhere are not fetched; their alternative text stands in.
+        const alt = plainText(token.children ?? []);
+        if (alt)
+          out.push(
+            <span key={key} className="agent-markdown-image-text">
+              {alt}
+            </span>,
+          );
+        break;
+      }
+      case "footnote_ref": {
+        const id = footnoteId(token);
+        const meta = token.meta as { id: number; subId: number };
+        out.push(
+          <sup key={key}>
+            <a
+              id={`user-content-fnref-${id}${meta.subId > 0 ? `-${meta.subId + 1}` : ""}`}
+              data-footnote-ref="true"
+              aria-describedby="footnote-label"
+              href={`#user-content-fn-${id}`}
+            >
+              {meta.id + 1}
+            </a>
+          </sup>,
+        );
+        break;
+      }
+      default:
+        // Raw HTML and whatever else is text as written.
+        out.push(token.content);
+    }
+    i += 1;
+  }
+  return out;
+}
+
+/** Block elements, with the line break a page's HTML puts between them. */
+function blockNodes(tokens: readonly Token[], state: RenderState, tail: string | null = null): ReactNode[] {
+  const out: ReactNode[] = [];
+  let i = 0;
+  while (i < tokens.length) {
+    const token = tokens[i]!;
+    const key = i;
+    if (out.length > 0) out.push("\n");
+    if (token.nesting !== 1) {
+      out.push(leafBlock(token, key, state));
+      i += 1;
+      continue;
+    }
+    const end = closeOf(tokens, i);
+    const inner = tokens.slice(i + 1, end - 1);
+    if (token.type === "paragraph_open") {
+      const inline = inlineNodes(inner[0]?.children ?? [], state);
+      if (tail !== null && end === tokens.length) inline.push(tail);
+      // Footnotes end their last paragraph with the way back to the reference.
+      for (let at = 1; at < inner.length; at += 1) inline.push(leafBlock(inner[at]!, -at, state));
+      // A tight list's paragraphs show their text only.
+      out.push(token.hidden ? <Fragment key={key}>{inline}</Fragment> : <p key={key}>{inline}</p>);
+    } else if (token.type === "heading_open") {
+      out.push(createElement(token.tag, { key }, ...inlineNodes(inner[0]?.children ?? [], state)));
+    } else if (token.type === "list_item_open") {
+      const task = taskOf(tokens, i);
+      const before = state.taskText;
+      state.taskText = task?.text ?? null;
+      const children = blockNodes(inner, state);
+      state.taskText = before;
+      // Blocks other than a tight paragraph stand on lines of their own.
+      const tight = (at: Token | undefined) => at?.type.startsWith("paragraph") === true && at.hidden;
+      const box = task && <input key="box" type="checkbox" disabled checked={task.checked} />;
+      out.push(
+        <li key={key} className={task ? "task-list-item" : undefined}>
+          {box}
+          {inner.length > 0 && !tight(inner[0]) && "\n"}
+          {children}
+          {inner.length > 0 && !tight(inner.at(-1)) && "\n"}
+        </li>,
+      );
+    } else if (token.type === "bullet_list_open" || token.type === "ordered_list_open") {
+      const tasks = inner.some(
+        (item, at) => item.type === "list_item_open" && item.level === token.level + 1 && taskOf(inner, at),
+      );
+      const props = { ...attributes(token, key), className: tasks ? "contains-task-list" : undefined };
+      out.push(createElement(token.tag, props, "\n", ...blockNodes(inner, state), "\n"));
+    } else if (token.type === "footnote_block_open") {
+      out.push(
+        <section key={key} data-footnotes="true" className="footnotes">
+          <h2 className="sr-only" id="footnote-label">
+            Footnotes
+          </h2>
+          {"\n"}
+          <ol>
+            {"\n"}
+            {blockNodes(inner, state)}
+            {"\n"}
+          </ol>
+          {"\n"}
+        </section>,
+      );
+    } else if (token.type === "footnote_open") {
+      out.push(
+        <li key={key} id={`user-content-fn-${footnoteId(token)}`}>
+          {"\n"}
+          {blockNodes(inner, state)}
+          {"\n"}
+        </li>,
+      );
+    } else if (/^(?:table|thead|tbody|tr)_open$/.test(token.type)) {
+      out.push(createElement(token.tag, attributes(token, key), ...blockNodes(inner, state).filter((n) => n !== "\n")));
+    } else if (token.type === "th_open" || token.type === "td_open") {
+      out.push(createElement(token.tag, attributes(token, key), ...inlineNodes(inner[0]?.children ?? [], state)));
+    } else {
+      const children = blockNodes(inner, state);
+      out.push(createElement(token.tag, { key }, "\n", ...children, "\n"));
+    }
+    i = end;
+  }
+  return out;
+}
+
+function leafBlock(token: Token, key: number, state: RenderState): ReactNode {
+  switch (token.type) {
+    case "fence":
+    case "code_block": {
+      const language = token.info.trim().split(/\s+/)[0];
+      return (
+        <pre key={key}>
+          <code className={language ? `language-${language}` : undefined}>{token.content}</code>
+        </pre>
+      );
+    }
+    case "hr":
+      return <hr key={key} />;
+    case "inline":
+      return <Fragment key={key}>{inlineNodes(token.children ?? [], state)}</Fragment>;
+    case "footnote_anchor": {
+      const id = footnoteId(token);
+      const meta = token.meta as { id: number; subId: number };
+      const n = meta.subId > 0 ? `-${meta.subId + 1}` : "";
+      return (
+        <Fragment key={key}>
+          {" "}
+          <a
+            data-footnote-backref=""
+            aria-label={`Back to reference ${meta.id + 1}`}
+            className="data-footnote-backref"
+            href={`#user-content-fnref-${id}${n}`}
+          >
+            ↩{meta.subId > 0 ? <sup>{meta.subId + 1}</sup> : null}
+          </a>
+        </Fragment>
+      );
+    }
+    default:
+      // Raw HTML is shown as the text it is.
+      return token.content.replace(/\n+$/, "");
+  }
 }
 
 /** Time one render may spend parsing a long text that arrived at once; the rest follows on later frames. */
@@ -74,39 +292,35 @@ export interface AgentMarkdownProps {
   className?: string;
 }
 
-/** Plain text a stream appended to the open block since it was parsed. */
-const TailContext = createContext<TextTail | null>(null);
+// One top-level block; a plain delta re-renders only the paragraph its tail belongs to.
+const MarkdownNodeView = memo(function MarkdownNodeView({ node, tail }: { node: MarkdownNode; tail: string | null }) {
+  return blockNodes(node.tokens, { taskText: null }, tail);
+});
 
-// Paragraphs: the one a tail belongs to draws it after its parsed text, so a plain delta re-renders that
-// paragraph only.
-function TailParagraph({ node, children, ...rest }: HTMLAttributes<HTMLParagraphElement> & ExtraProps) {
-  const tail = useContext(TailContext);
-  const own = tail !== null && tail.text !== "" && node?.position?.start.offset === tail.at;
+const MarkdownTree = memo(function MarkdownTree({ tree, tail }: { tree: MarkdownRoot; tail: TextTail | null }) {
+  return tree.children.map((node, i) => {
+    const own = tail !== null && tail.text !== "" && node.type === "paragraph" && node.start === tail.at;
+    return (
+      <Fragment key={i}>
+        {i > 0 && "\n"}
+        <MarkdownNodeView node={node} tail={own ? tail.text : null} />
+      </Fragment>
+    );
+  });
+});
+
+/** Markdown parsed whole and drawn as the streaming view draws it. */
+export function WholeMarkdown({ content }: { content: string }) {
   return (
-    <p {...rest}>
-      {children}
-      {own ? tail.text : null}
-    </p>
+    <div className="agent-markdown">
+      <MarkdownTree tree={parseMarkdown(content)} tail={null} />
+    </div>
   );
 }
 
-const BLOCK_COMPONENTS: Components = { ...AGENT_MARKDOWN_COMPONENTS, p: TailParagraph };
-
-const MarkdownTree = memo(function MarkdownTree({ tree }: { tree: MarkdownRoot }) {
-  return (
-    <ReactMarkdown remarkPlugins={[[parsedTree, tree]]} components={BLOCK_COMPONENTS}>
-      {""}
-    </ReactMarkdown>
-  );
-});
-
 const MarkdownBlockView = memo(function MarkdownBlockView({ block }: { block: MarkdownBlock }) {
   if (block.kind === "flat") return <p className="agent-markdown-flat">{block.text}</p>;
-  return (
-    <TailContext.Provider value={block.tail ?? null}>
-      <MarkdownTree tree={block.tree} />
-    </TailContext.Provider>
-  );
+  return <MarkdownTree tree={block.tree} tail={block.tail ?? null} />;
 });
 
 /** The blocks of a text that may grow between renders; a text too long for one frame goes on in the next. */

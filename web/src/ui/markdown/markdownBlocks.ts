@@ -3,26 +3,39 @@
 // (later lines cannot reopen it), so only the last, open block is parsed again as text arrives.
 // What a reader cannot use (nesting, list or table sizes, delimiter storms past the bounds below) is
 // shown as plain text, so one reply cannot freeze the window.
-import type { Root } from "mdast";
-import { fromMarkdown } from "mdast-util-from-markdown";
-import { gfmFromMarkdown } from "mdast-util-gfm";
-import { gfm } from "micromark-extension-gfm";
+import MarkdownIt, { type Token } from "markdown-it";
+import footnote from "markdown-it-footnote";
 
-// The parse remark-parse with remark-gfm makes, built once: a block is parsed on every delta, so the
-// per-parse setup (a processor, a file, the extension lists) weighs more than the few characters parsed.
-const SYNTAX = [gfm()];
-const TREE_EXTENSIONS = gfmFromMarkdown();
-// Finding web addresses in plain text walks the whole tree; it can only find one where the text holds
-// "://", "www.", "@", or a character reference that may stand for one of them.
-const TREE_EXTENSIONS_NO_ADDRESSES = TREE_EXTENSIONS.map(({ transforms: _transforms, ...extension }) => extension);
-const ADDRESS_HINT = /:\/\/|www\.|[@&]/i;
+// One parser, built once: a block is parsed on every delta. Raw HTML is recognised (so blocks split as
+// CommonMark says) and then drawn as text; links are checked when drawn, not here.
+const PARSER = new MarkdownIt("default", { html: true, linkify: true });
+footnote(PARSER);
+PARSER.inline.ruler.disable("footnote_inline");
+PARSER.validateLink = () => true;
+// Web addresses found in plain text as GitHub finds them: with a scheme, after "www." or as mail
+// addresses; a bare domain is shown as text (the renderer drops fuzzy links without "www.").
+PARSER.linkify.set({ fuzzyLink: true }).add("ftp:", null).add("//", null);
 
-export type MarkdownRoot = Root;
-type TopLevelNode = MarkdownRoot["children"][number];
+/** A top-level block: its tokens, and where it stands in the text it was parsed from. */
+export interface MarkdownNode {
+  type: string;
+  tokens: Token[];
+  /** First line and the line after the last, as the parser maps them (null: footnotes gathered at the end). */
+  lines: [number, number] | null;
+  /** Offsets of the first line's start and the last line's end in the parsed text. */
+  start: number;
+  end: number;
+}
+
+export interface MarkdownRoot {
+  children: MarkdownNode[];
+}
+
+type TopLevelNode = MarkdownNode;
 
 /**
  * Text that followed the last parse of an open block and is known to read as plain text at the end of
- * its last paragraph: `at` is where that paragraph starts in the tree (its position offset).
+ * its last paragraph: `at` is where that paragraph starts in the tree (its start offset).
  */
 export interface TextTail {
   at: number;
@@ -48,10 +61,10 @@ export const MARKDOWN_BOUNDS = {
 };
 
 /**
- * Text parsed in one go when a long reply arrives at once; the cut falls on a block boundary. The
- * parser takes about 10 ms a kilobyte, and a window is not broken off at the frame's budget.
+ * Text parsed in one go when a long reply arrives at once; the cut falls on a block boundary, and a
+ * window is not broken off at the frame's budget.
  */
-const PARSE_WINDOW = 4 * 1024;
+const PARSE_WINDOW = 16 * 1024;
 /** Finished blocks are drawn in groups of about this many characters. */
 const GROUP_CHARS = 2048;
 /** Definitions and footnotes apply across blocks: such replies are parsed whole up to this size. */
@@ -63,11 +76,38 @@ const LIST_ITEM = /^[ \t]*(?:>[ \t]?)*[ \t]*(?:[-+*]|\d{1,9}[.)])(?:[ \t]|$)/;
 const DEFINITION = /^ {0,3}(?:>[ \t]?)*[ \t]*\[[^\]\n]+\]:/m;
 const INLINE_MARK = /[*_[\]`~]/g;
 
+/** Offsets where each line of the text starts, and one past the end. */
+function lineStarts(text: string): number[] {
+  const starts = [0];
+  for (let at = text.indexOf("\n"); at >= 0; at = text.indexOf("\n", at + 1)) starts.push(at + 1);
+  starts.push(text.length + 1);
+  return starts;
+}
+
 export function parseMarkdown(text: string): MarkdownRoot {
-  return fromMarkdown(text, {
-    extensions: SYNTAX,
-    mdastExtensions: ADDRESS_HINT.test(text) ? TREE_EXTENSIONS : TREE_EXTENSIONS_NO_ADDRESSES,
-  });
+  const tokens = PARSER.parse(text, {});
+  const starts = lineStarts(text);
+  const children: MarkdownNode[] = [];
+  let i = 0;
+  while (i < tokens.length) {
+    const first = tokens[i]!;
+    let end = i + 1;
+    if (first.nesting === 1) {
+      let depth = 1;
+      while (end < tokens.length && depth > 0) depth += tokens[end++]!.nesting;
+    }
+    const lines = first.map ? ([first.map[0], first.map[1]] as [number, number]) : null;
+    const at = (line: number) => starts[Math.min(line, starts.length - 1)]!;
+    children.push({
+      type: first.type.replace(/_open$/, ""),
+      tokens: tokens.slice(i, end),
+      lines,
+      start: lines ? at(lines[0]) : text.length,
+      end: lines ? Math.max(at(lines[0]), at(lines[1]) - 1) : text.length,
+    });
+    i = end;
+  }
+  return { children };
 }
 
 interface Fence {
@@ -90,12 +130,6 @@ export function closesFence(line: string, fence: Fence): boolean {
   if (!match) return false;
   const run = match[1]!;
   return run[0] === fence.char && run.length >= fence.length && BLANK.test(match[2]!);
-}
-
-function firstLine(text: string, offset: number): string {
-  const start = lineStartOf(text, offset);
-  const end = text.indexOf("\n", start);
-  return text.slice(start, end < 0 ? text.length : end);
 }
 
 function lineStartOf(text: string, offset: number): number {
@@ -195,8 +229,8 @@ function openFrom(text: string, children: TopLevelNode[]): number {
   while (first > 0 && children.length - first < OPEN_CHAIN) {
     const before = children[first - 1]!;
     const next = children[first]!;
-    const adjacent = (before.position?.end.line ?? 0) + 1 >= (next.position?.start.line ?? 0);
-    const indentedCode = before.type === "code" && fenceOpening(firstLine(text, span(before).start)) === null;
+    const adjacent = before.lines === null || next.lines === null || before.lines[1] >= next.lines[0];
+    const indentedCode = before.type === "code_block";
     if (!adjacent && !indentedCode) break;
     first -= 1;
   }
@@ -204,11 +238,11 @@ function openFrom(text: string, children: TopLevelNode[]): number {
 }
 
 function root(children: TopLevelNode[]): MarkdownRoot {
-  return { type: "root", children };
+  return { children };
 }
 
 function span(node: TopLevelNode): { start: number; end: number } {
-  return { start: node.position?.start.offset ?? 0, end: node.position?.end.offset ?? 0 };
+  return { start: node.start, end: node.end };
 }
 
 /**
@@ -245,15 +279,13 @@ function endsInSpaces(text: string): number {
 /** The append point of an open block parsed from `window` (which starts at `windowStart` in the text). */
 function appendPointOf(window: string, windowStart: number, open: TopLevelNode[]): AppendPoint | null {
   const paragraph = open.at(-1);
-  if (paragraph?.type !== "paragraph") return null;
-  const text = paragraph.children.at(-1);
-  if (text?.type !== "text") return null;
-  const at = paragraph.position?.start.offset;
-  const end = text.position?.end.offset;
-  if (at === undefined || end === undefined) return null;
-  // Only spaces may follow: past a line end a delta starts a new line.
-  if (endsInSpaces(window) > end) return null;
-  const lineStart = window.lastIndexOf("\n", end - 1) + 1;
+  if (paragraph?.type !== "paragraph" || paragraph.lines === null) return null;
+  if (paragraph.tokens[1]?.children?.at(-1)?.type !== "text") return null;
+  const at = paragraph.start;
+  // The paragraph's text runs to the last line; only spaces may follow it there.
+  const lineStart = window.lastIndexOf("\n") + 1;
+  const end = endsInSpaces(window);
+  if (end <= lineStart || paragraph.lines[1] !== lineStarts(window).length - 1) return null;
   if (!PLAIN_LINE_START.test(window.slice(lineStart, end))) return null;
   let wordStart = window.length;
   while (wordStart > lineStart && !" \t".includes(window[wordStart - 1]!)) wordStart -= 1;
@@ -451,7 +483,7 @@ export class IncrementalMarkdown {
 
 /** The texts of the top-level blocks a parse of the whole text gives (what the incremental parse keeps apart). */
 export function splitMarkdownBlocks(text: string): string[] {
-  const children = parseMarkdown(text).children;
+  const children = parseMarkdown(text).children.filter((child) => child.lines !== null);
   return children.map((child, i) => {
     const start = lineStartOf(text, span(child).start);
     const next = children[i + 1];
