@@ -1,3 +1,4 @@
+import { createHash } from "node:crypto";
 import { readFileSync } from "node:fs";
 
 import { afterEach, describe, expect, it } from "vitest";
@@ -101,7 +102,7 @@ describe("the HTTP plugin in the real program", () => {
     // Close to the stand-in's bound on a fault body, with characters of one to four UTF-8 bytes.
     const body = { text: "body 正文 ✓ 😀 é\u0001".repeat(36_000) };
     await control("faults", { method: "GET", path: "/api/skills", status: 200, body });
-    type Outcome = { text?: string; takeFunctionVisible?: boolean; failed?: string };
+    type Outcome = { text?: string; takeFunctionVisible?: boolean; sendFunctionVisible?: boolean; failed?: string };
     const outcome = await browser.executeAsync((url: string, done: (outcome: Outcome) => void) => {
       const ipc = (window as unknown as { __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown> } })
         .__TESSARY_IPC__;
@@ -122,16 +123,72 @@ describe("the HTTP plugin in the real program", () => {
         return {
           text: text + decoder.decode(),
           takeFunctionVisible: "__TESSARY_TAKE_PIECE__" in window,
+          sendFunctionVisible: "__TESSARY_SEND_PIECE__" in window,
         };
       })().then(done, (rejection) => done({ failed: String(rejection) }));
     }, `${serviceOrigin}/api/skills`);
     const { text, ...rest } = outcome;
-    expect(rest).toEqual({ takeFunctionVisible: false });
+    expect(rest).toEqual({ takeFunctionVisible: false, sendFunctionVisible: false });
     // Compared whole, without printing a megabyte when it differs.
     expect(text?.length).toBe(JSON.stringify(body).length);
     expect(text === JSON.stringify(body)).toBe(true);
     // The web process loaded the extension that takes the pieces (without it they go the slower way).
     expect(webProcessMaps(app.current.driverPid)).toContain("/tessary-page-extension.so");
+  });
+
+  it("sends an upload of several pieces to the service whole, binary and multi-byte bytes alike", async () => {
+    const { browser } = app.current;
+    // Every byte value, then text of one to four UTF-8 bytes a character, past two pieces and not a
+    // multiple of one, so that a piece boundary falls inside a character.
+    const text = "正文 ✓ 😀 é\u0001";
+    const size = 2 * 1024 * 1024 + 12_345;
+    const expected = (() => {
+      const tail = new TextEncoder().encode(text.repeat(Math.ceil(size / 8)));
+      const bytes = new Uint8Array(size);
+      for (let i = 0; i < size; i++) bytes[i] = i < 256 * 64 ? i % 256 : tail[i - 256 * 64]!;
+      return bytes;
+    })();
+    type Outcome = { status?: number; body?: { bytes: number; sha256: string }; failed?: string };
+    const outcome = await browser.executeAsync(
+      (url: string, repeated: string, length: number, done: (outcome: Outcome) => void) => {
+        type Ipc = {
+          invoke(c: string, p?: unknown): Promise<unknown>;
+          openBody(blob: Blob): Promise<number>;
+          sendBody(id: number, blob: Blob): Promise<void>;
+        };
+        const ipc = (window as unknown as { __TESSARY_IPC__: Ipc }).__TESSARY_IPC__;
+        const tail = new TextEncoder().encode(repeated.repeat(Math.ceil(length / 8)));
+        const bytes = new Uint8Array(length);
+        for (let i = 0; i < length; i++) bytes[i] = i < 256 * 64 ? i % 256 : tail[i - 256 * 64]!;
+        const blob = new Blob([bytes]);
+        (async () => {
+          const bodyStream = await ipc.openBody(blob);
+          const rid = await ipc.invoke("plugin:http|fetch", {
+            clientConfig: { method: "POST", url, headers: [], data: null, bodyStream },
+          });
+          const sent = ipc.sendBody(bodyStream, blob);
+          const head = (await ipc.invoke("plugin:http|fetch_send", { rid })) as { status: number; rid: number };
+          await sent;
+          const decoder = new TextDecoder();
+          let answer = "";
+          for (;;) {
+            const piece = new Uint8Array(
+              (await ipc.invoke("plugin:http|fetch_read_body", { rid: head.rid })) as ArrayBuffer,
+            );
+            if (piece[piece.length - 1] === 1) break;
+            answer += decoder.decode(piece.subarray(0, -1), { stream: true });
+          }
+          return { status: head.status, body: JSON.parse(answer + decoder.decode()) as Outcome["body"] };
+        })().then(done, (failure: unknown) => done({ failed: String(failure) }));
+      },
+      `${serviceOrigin}/__control/sink`,
+      text,
+      size,
+    );
+    expect(outcome).toEqual({
+      status: 200,
+      body: { bytes: size, sha256: createHash("sha256").update(expected).digest("hex") },
+    });
   });
 
   it("refuses addresses outside the service's origin and the danger option", async () => {

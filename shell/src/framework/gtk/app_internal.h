@@ -103,6 +103,12 @@ class GtkApp final : public App, public AppHandle {
   // Whether the current web process loaded the extension: unknown until its first answer.
   enum class PageExtensionState { Unknown, Confirmed, Missing };
   PageExtensionState page_extension_state_ = PageExtensionState::Unknown;
+  // Upload pieces the page's extension shared, by token, oldest first, until their "put" arrives.
+  std::deque<std::pair<std::string, Bytes>> upload_pieces_;
+  bool upload_pieces_connected_ = false;
+  void receive_upload_pieces();
+  static gboolean on_view_message(WebKitWebView*, WebKitUserMessage* message, gpointer self);
+  std::optional<Bytes> take_upload_piece(std::string_view token);
 
   GObjectPtr<WebKitWebContext> web_context_;
   GObjectPtr<WebKitUserContentManager> user_content_;

@@ -7,11 +7,15 @@
 #include "app_internal.h"
 #include "framework/body_stream.h"
 #include "framework/bridge_message.h"
+#include "framework/gtk/page_extension_protocol.h"
 
 namespace tessary::framework {
 namespace {
 
 constexpr const char* kHandlerName = "tessary";
+// The bridge script sends the piece again as text on this answer.
+constexpr std::string_view kUploadPieceMissingText = "the shared upload piece did not arrive";
+static_assert(kMaxUploadPiece == BodyStream::kMaxPiece, "an upload piece is one body stream piece");
 
 const char kBridgeScript[] =
 #include "bridge_script.inc"
@@ -152,6 +156,7 @@ void GtkApp::on_body_message(JSCValue* message, Responder responder) {
     }
     auto stream = BodyStream::open(static_cast<std::uint64_t>(value));
     if (!stream) return responder.reject_text("too many upload bodies are open");
+    receive_upload_pieces();
     return responder.resolve(OrderedJson(resources_.add(std::move(stream))));
   }
   GObjectPtr<JSCValue> id(jsc_value_object_get_property(message, "u"));
@@ -159,6 +164,12 @@ void GtkApp::on_body_message(JSCValue* message, Responder responder) {
   auto stream = rid >= 1 && rid <= 4294967295.0 ? resources_.get<BodyStream>(static_cast<Rid>(rid)) : nullptr;
   if (!stream) return responder.reject_text("the upload was stopped");
   if (step == "put") {
+    // A piece the page's extension shared: named by its token, its bytes already here.
+    if (const auto shared = string_property(message, "t"); !shared.empty()) {
+      auto bytes = take_upload_piece(shared);
+      if (!bytes) return responder.reject_text(std::string(kUploadPieceMissingText));
+      return stream->put(std::move(bytes).value(), std::move(responder));
+    }
     const auto text = string_property(message, "b");
     if (text.size() > BodyStream::kMaxPiece / 3 * 4 + 4) {
       return responder.reject_text("an upload body piece is larger than " + std::to_string(BodyStream::kMaxPiece) +

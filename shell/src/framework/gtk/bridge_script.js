@@ -10,6 +10,9 @@
   // token; removed from the window before any page script runs.
   const takePiece = typeof window.__TESSARY_TAKE_PIECE__ === "function" ? window.__TESSARY_TAKE_PIECE__ : undefined;
   delete window.__TESSARY_TAKE_PIECE__;
+  // And the way out for upload pieces: the extension shares the bytes and answers their token.
+  const sendPiece = typeof window.__TESSARY_SEND_PIECE__ === "function" ? window.__TESSARY_SEND_PIECE__ : undefined;
+  delete window.__TESSARY_SEND_PIECE__;
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers && handlers.tessary;
   if (!handler || window.__TESSARY_IPC__) return;
@@ -100,12 +103,14 @@
 
   // A request body in pieces (for uploads): the shell holds a piece's answer until it has room, so
   // neither side ever holds more than a few pieces, whatever the size of the file.
-  const bodyStep = async (step, id, extra) => {
+  const pieceMissing = "the shared upload piece did not arrive";
+  const bodyStep = async (step, id, extra, shared) => {
     const message = bare();
     message.n = token;
     message.s = step;
     message.u = id;
     if (extra !== undefined) message.b = extra;
+    if (shared !== undefined) message.t = shared;
     const reply = await post(message);
     if (own(reply, "ok") !== true) throw parse(own(reply, "json"));
   };
@@ -134,7 +139,19 @@
         failure.detail = toText(error);
         throw failure;
       }
-      await bodyStep("put", id, toBase64(bytes));
+      // Shared through the extension when it is there (no text four thirds the size, decoded in
+      // the shell); as base64 text without it, or when the shared piece went missing.
+      const shared = sendPiece === undefined || bytes.length === 0 ? undefined : sendPiece(bytes);
+      let sent = false;
+      if (typeof shared === "string") {
+        try {
+          await bodyStep("put", id, undefined, shared);
+          sent = true;
+        } catch (error) {
+          if (error !== pieceMissing) throw error;
+        }
+      }
+      if (!sent) await bodyStep("put", id, toBase64(bytes));
       offset = end;
       if (typeof onProgress === "function") {
         try { onProgress(offset, size); } catch (error) { logError(error); }

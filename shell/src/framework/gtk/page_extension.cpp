@@ -1,7 +1,8 @@
 // Loaded into the web process: holds the byte pieces the UI process shares as sealed memory files,
 // and reads each one straight into an ArrayBuffer when the app page's bridge script takes it. (An
 // ArrayBuffer over the file's mapping would save that copy, but the web process forbids buffers
-// outside JavaScriptCore's own heap.)
+// outside JavaScriptCore's own heap.) The other way, it shares the page's upload pieces with the UI
+// process as sealed memory files instead of base64 text in a script message.
 #include <gio/gunixfdlist.h>
 #include <webkit2/webkit-web-extension.h>
 
@@ -86,6 +87,46 @@ JSCValue* take_piece(const char* token, gpointer page_id) {
   return jsc_value_typed_array_get_buffer(array.get());
 }
 
+WebKitWebExtension* the_extension = nullptr;
+
+// The page's send function: one upload piece's bytes into a sealed memory file, sent to the UI
+// process under a fresh token; answers the token, or undefined (the bridge script then sends the
+// bytes as text).
+JSCValue* send_piece(JSCValue* bytes, gpointer page_id) {
+  using namespace tessary::framework;
+  JSCContext* context = jsc_context_get_current();
+  WebKitWebPage* page =
+      the_extension ? webkit_web_extension_get_page(the_extension, *static_cast<guint64*>(page_id)) : nullptr;
+  if (!page || !bytes || !jsc_value_is_typed_array(bytes) ||
+      jsc_value_typed_array_get_type(bytes) != JSC_TYPED_ARRAY_UINT8) {
+    return jsc_value_new_undefined(context);
+  }
+  gsize length = 0;
+  const auto* data = static_cast<const std::uint8_t*>(jsc_value_typed_array_get_data(bytes, &length));
+  if (!data || length == 0 || length > kMaxUploadPiece) return jsc_value_new_undefined(context);
+  auto piece = seal_piece({data, length});
+  if (!piece) return jsc_value_new_undefined(context);
+  GObjectPtr<GUnixFDList> fds(g_unix_fd_list_new());
+  if (g_unix_fd_list_append(fds.get(), piece->get(), nullptr) < 0) return jsc_value_new_undefined(context);
+  tessary::GCharPtr first(g_uuid_string_random());
+  tessary::GCharPtr second(g_uuid_string_random());
+  const std::string token = std::string(first.get()) + second.get();
+  webkit_web_page_send_message_to_view(
+      page,
+      webkit_user_message_new_with_fd_list(
+          kUploadPieceMessage, g_variant_new("(st)", token.c_str(), static_cast<guint64>(length)), fds.get()),
+      nullptr, nullptr, nullptr);
+  return jsc_value_new_string(context, token.c_str());
+}
+
+void define_function(JSCContext* context, const char* name, GCallback callback, guint64 page_id, GType parameter) {
+  GObjectPtr<JSCValue> function(jsc_value_new_function(
+      context, name, callback, new guint64(page_id), [](gpointer id) { delete static_cast<guint64*>(id); },
+      JSC_TYPE_VALUE, 1, parameter));
+  GObjectPtr<JSCValue> global(jsc_context_get_global_object(context));
+  jsc_value_object_define_property_data(global.get(), name, JSC_VALUE_PROPERTY_CONFIGURABLE, function.get());
+}
+
 void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame, gpointer) {
   if (!webkit_frame_is_main_frame(frame)) return;
   const guint64 page_id = webkit_web_page_get_id(page);
@@ -94,12 +135,10 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, Web
   const char* uri = webkit_frame_get_uri(frame);
   if (app_prefix.empty() || !uri || !g_str_has_prefix(uri, app_prefix.c_str())) return;
   GObjectPtr<JSCContext> context(webkit_frame_get_js_context_for_script_world(frame, world));
-  GObjectPtr<JSCValue> function(jsc_value_new_function(
-      context.get(), tessary::framework::kTakePieceFunction, G_CALLBACK(take_piece), new guint64(page_id),
-      [](gpointer id) { delete static_cast<guint64*>(id); }, JSC_TYPE_VALUE, 1, G_TYPE_STRING));
-  GObjectPtr<JSCValue> global(jsc_context_get_global_object(context.get()));
-  jsc_value_object_define_property_data(global.get(), tessary::framework::kTakePieceFunction,
-                                        JSC_VALUE_PROPERTY_CONFIGURABLE, function.get());
+  define_function(context.get(), tessary::framework::kTakePieceFunction, G_CALLBACK(take_piece), page_id,
+                  G_TYPE_STRING);
+  define_function(context.get(), tessary::framework::kSendPieceFunction, G_CALLBACK(send_piece), page_id,
+                  JSC_TYPE_VALUE);
 }
 
 void on_page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
@@ -110,6 +149,7 @@ void on_page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
 
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(WebKitWebExtension* extension,
                                                                                const GVariant* user_data) {
+  the_extension = extension;
   auto* data = const_cast<GVariant*>(user_data);
   if (data && g_variant_is_of_type(data, G_VARIANT_TYPE_STRING)) app_prefix = g_variant_get_string(data, nullptr);
   g_signal_connect(extension, "page-created", G_CALLBACK(on_page_created), nullptr);

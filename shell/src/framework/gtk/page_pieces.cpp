@@ -4,6 +4,7 @@
 #include <gio/gunixfdlist.h>
 #include <glib/gstdio.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app_internal.h"
@@ -120,6 +121,47 @@ void GtkApp::hand_over_bytes(Bytes bytes, ByteAnswerFn done) {
         pending->done(ByteAnswer::Token, pending->app->stash_binary_reply(std::move(pending->bytes)));
       },
       pending.release());
+}
+
+void GtkApp::receive_upload_pieces() {
+  if (upload_pieces_connected_ || !web_view_) return;
+  upload_pieces_connected_ = true;
+  g_signal_connect(web_view_, "user-message-received", G_CALLBACK(&GtkApp::on_view_message), this);
+}
+
+// An upload piece from the page's extension: read out of its sealed file at once and kept under its
+// token until the page's "put" names it. A piece that is not a sealed file of its announced size,
+// or larger than an upload piece, is dropped, and so its "put" fails.
+gboolean GtkApp::on_view_message(WebKitWebView*, WebKitUserMessage* message, gpointer self) {
+  if (g_strcmp0(webkit_user_message_get_name(message), kUploadPieceMessage) != 0) return FALSE;
+  auto* app = static_cast<GtkApp*>(self);
+  GVariant* parameters = webkit_user_message_get_parameters(message);
+  GUnixFDList* fds = webkit_user_message_get_fd_list(message);
+  if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(st)")) || !fds ||
+      g_unix_fd_list_get_length(fds) != 1) {
+    return TRUE;
+  }
+  const gchar* token = nullptr;
+  guint64 size = 0;
+  g_variant_get(parameters, "(&st)", &token, &size);
+  GError* raw_error = nullptr;
+  const UniqueFd fd(g_unix_fd_list_get(fds, 0, &raw_error));
+  const GErrorPtr error(raw_error);
+  if (fd.get() < 0 || !check_piece(fd.get(), static_cast<std::size_t>(size), kMaxUploadPiece)) return TRUE;
+  Bytes bytes(static_cast<std::size_t>(size));
+  if (!read_piece(fd.get(), bytes)) return TRUE;
+  if (app->upload_pieces_.size() >= kMaxHeldUploadPieces) app->upload_pieces_.pop_front();
+  app->upload_pieces_.emplace_back(token, std::move(bytes));
+  return TRUE;
+}
+
+std::optional<Bytes> GtkApp::take_upload_piece(std::string_view token) {
+  const auto it = std::find_if(upload_pieces_.begin(), upload_pieces_.end(),
+                               [token](const auto& piece) { return piece.first == token; });
+  if (it == upload_pieces_.end()) return std::nullopt;
+  auto bytes = std::move(it->second);
+  upload_pieces_.erase(it);
+  return bytes;
 }
 
 }  // namespace tessary::framework
