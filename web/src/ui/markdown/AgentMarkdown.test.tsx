@@ -41,6 +41,7 @@ const LINES = [
   "[^1]: the note",
   "- [ ] task",
   "~~struck~~ _em_",
+  "~one~ a~b~c 3~5天，7~9天",
   "https://example.org/auto",
   "",
   "",
@@ -147,6 +148,8 @@ describe("AgentMarkdown while a reply streams", () => {
     "_",
     "`",
     "~",
+    "~~",
+    "~~~",
     "[a]",
     "(b)",
     "(",
@@ -243,6 +246,23 @@ describe("AgentMarkdown while a reply streams", () => {
 });
 
 describe("AgentMarkdown", () => {
+  it.each<[string, string]>([
+    ["a ~x~ b", "a <del>x</del> b"],
+    ["a ~~x~~ b", "a <del>x</del> b"],
+    ["a ~~~x~~~ b", "a ~~~x~~~ b"],
+    ["a~b~c", "a<del>b</del>c"],
+    ["a ~x b", "a ~x b"],
+    ["a ~x~~ b", "a ~x~~ b"],
+    ["a ~~x~ b", "a ~~x~ b"],
+    ["a ~ x ~ b", "a ~ x ~ b"],
+    ["~~a ~b~ c~~", "<del>a <del>b</del> c</del>"],
+    ["3~5天，7~9天", "3<del>5天，7</del>9天"],
+    ["约 3~5 天", "约 3~5 天"],
+  ])("strikes %j through as GitHub does", (text, html) => {
+    const { container } = render(<AgentMarkdown content={text} />);
+    expect(container.querySelector("p")!.innerHTML).toBe(html);
+  });
+
   it("opens web addresses outside, shows other links as text and keeps raw HTML and images inert", () => {
     const { container } = render(
       <AgentMarkdown

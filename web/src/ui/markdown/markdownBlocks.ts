@@ -6,6 +6,8 @@
 import MarkdownIt, { type Token } from "markdown-it";
 import footnote from "markdown-it-footnote";
 
+import { tildeStrikethrough } from "./strikethrough";
+
 // One parser, built once: a block is parsed on every delta. Raw HTML is recognised (so blocks split as
 // CommonMark says) and then drawn as text; links are checked when drawn, not here.
 const PARSER = new MarkdownIt("default", { html: true, linkify: true });
@@ -15,6 +17,12 @@ PARSER.validateLink = () => true;
 // Web addresses found in plain text as GitHub finds them: with a scheme, after "www." or as mail
 // addresses; a bare domain is shown as text (the renderer drops fuzzy links without "www.").
 PARSER.linkify.set({ fuzzyLink: true }).add("ftp:", null).add("//", null);
+// The address search's own test runs a long pattern over every text; an address the renderer keeps
+// has a scheme's colon, "www." or an at sign, so text without them is not searched.
+const ADDRESS_HINT = /[:@]|www\./i;
+const searchText = PARSER.linkify.test.bind(PARSER.linkify);
+PARSER.linkify.test = (text: string) => ADDRESS_HINT.test(text) && searchText(text);
+tildeStrikethrough(PARSER);
 
 /** A top-level block: its tokens, and where it stands in the text it was parsed from. */
 export interface MarkdownNode {
