@@ -166,3 +166,29 @@ describe("IncrementalMarkdown plain deltas", () => {
     expect(appended?.kind === "markdown" ? appended.tree : appended).not.toBe(parsed.tree);
   });
 });
+
+describe("IncrementalMarkdown open blocks", () => {
+  function openNodes(blocks: readonly MarkdownBlock[]) {
+    const block = blocks.at(-1);
+    if (block?.kind !== "markdown") throw new Error("the last block is not Markdown");
+    return block.tree.children;
+  }
+
+  it.each<[string, string, string, boolean[]]>([
+    ["a heading above the growing paragraph", "# 标题\n段落", " **粗", [true, false]],
+    ["a table's header line that the rows change", "| a |\n", "|---|\n| 1", [false]],
+    ["a heading whose line was still growing", "# 标", "题\n段落 *", [false, false]],
+    ["blocks before a definition", "[a] 文字\n# 标题", "\n[a]: https://example.org\n", [false, false]],
+    [
+      "blocks before a definition in a reply too long to parse whole",
+      `[b]: https://example.org/b\n\n${"word ".repeat(8000)}\n\n[a] 文字\n# 标题`,
+      "\n[a]: https://example.org\n",
+      [false, false],
+    ],
+  ])("%s: kept as parsed before where nothing about it changed", (_name, before, delta, kept) => {
+    const parser = new IncrementalMarkdown();
+    const first = openNodes(parser.update(before).blocks);
+    const second = openNodes(parser.update(before + delta).blocks);
+    expect(second.map((node) => first.includes(node))).toEqual(kept);
+  });
+});

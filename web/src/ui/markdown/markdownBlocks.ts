@@ -328,6 +328,8 @@ export class IncrementalMarkdown {
   private done = true;
   private result: MarkdownProgress = { blocks: [], pending: false };
   private appendPoint: AppendPoint | null = null;
+  /** The open blocks of the last parse, with where their offsets count from and how much text there was. */
+  private lastOpen: { base: number; known: number; nodes: TopLevelNode[] } | null = null;
 
   constructor(private readonly now: () => number = () => performance.now()) {}
 
@@ -370,6 +372,7 @@ export class IncrementalMarkdown {
     if (this.wholeAllowed && !this.whole && DEFINITION.test(text.slice(this.openStart))) {
       // A definition may change blocks already drawn: start again from the top.
       this.whole = true;
+      this.lastOpen = null;
       this.finished = [];
       this.openStart = 0;
       this.openFlat = false;
@@ -409,6 +412,7 @@ export class IncrementalMarkdown {
     this.whole = false;
     this.wholeAllowed = true;
     this.appendPoint = null;
+    this.lastOpen = null;
   }
 
   private flat(start: number, end: number): MarkdownBlock {
@@ -465,10 +469,29 @@ export class IncrementalMarkdown {
       this.openFlat = true;
       return this.takeFlatUntilBoundary(region.slice(lastStart));
     }
-    this.appendPoint = appendPointOf(window, this.openStart - lastStart, open);
+    const kept = this.keepUnchanged(this.openStart - lastStart, open);
+    this.lastOpen = { base: this.openStart - lastStart, known: this.text.length, nodes: kept };
+    this.appendPoint = appendPointOf(window, this.openStart - lastStart, kept);
     const tail = this.appendPoint && { at: this.appendPoint.at, text: "" };
-    this.open = [{ kind: "markdown", key: `m${this.openStart}`, tree: root(open), ...(tail && { tail }) }];
+    this.open = [{ kind: "markdown", key: `m${this.openStart}`, tree: root(kept), ...(tail && { tail }) }];
     return false;
+  }
+
+  /**
+   * The open blocks, each one that the last parse gave alike kept as it was, so its elements are not
+   * drawn again: same place, kind and end, and the text up to its end (line end included) was all there
+   * then. Not where a definition or note may stand (parsed whole, or too long for it), which can change
+   * blocks before it.
+   */
+  private keepUnchanged(base: number, open: TopLevelNode[]): TopLevelNode[] {
+    const last = this.lastOpen;
+    if (this.whole || !this.wholeAllowed || !last || last.base !== base) return open;
+    const known = last.known - base;
+    return open.map((node) => {
+      const old = last.nodes.find((before) => before.start === node.start);
+      const same = old && old.end === node.end && old.type === node.type && old.lines !== null && node.end < known;
+      return same ? old : node;
+    });
   }
 
   /** Adds closed blocks, grouped, keyed by where they start in the text (offsets from `openStart`). */

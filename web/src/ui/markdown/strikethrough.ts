@@ -1,7 +1,6 @@
 // Strikethrough as GitHub reads it: a run of one or two tildes, closed by a run of the same length,
 // with the flanking rules of `*`; longer runs are text. The parser's own rule only knows `~~`.
-import type MarkdownIt from "markdown-it";
-import type { StateInline } from "markdown-it";
+import type { MarkdownIt, StateInline } from "markdown-it";
 
 const TILDE = 0x7e;
 // Delimiters pair only with the same marker, so each run length gets its own.
