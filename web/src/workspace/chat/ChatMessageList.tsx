@@ -289,6 +289,8 @@ interface DrawnRows {
   rows: MessageRows | null;
   items: readonly AssistantTurnRowProps[];
   blocks: readonly (readonly AssistantTurnRowProps[])[];
+  /** The inputs the rows' props were made from besides their own messages. */
+  shared: object | null;
 }
 
 /**
@@ -323,7 +325,7 @@ function useStickToBottom() {
 /** The rows of a conversation: one per message slot after the request-process grouping. */
 export function ChatMessageList(props: ChatMessageListProps) {
   const { detail, activity, activeMessageId, progress, files } = props;
-  const drawn = useRef<DrawnRows>({ rows: null, items: [], blocks: [] });
+  const drawn = useRef<DrawnRows>({ rows: null, items: [], blocks: [], shared: null });
   const built = useMemo(() => rowsOf(detail, drawn.current.rows), [detail]);
   const decorateTask = props.decorateTask;
   const tasksByAssistant = useMemo(
@@ -366,7 +368,34 @@ export function ChatMessageList(props: ChatMessageListProps) {
   const openFiles = useCallback((messageId: number) => onOpenFiles(messageId), [onOpenFiles]);
 
   const before = drawn.current;
+  // What every row's props are made from besides its own message: while none of it changed, a row
+  // whose message and entries are the ones drawn before keeps its props without building them again.
+  const shared = {
+    tasksByAssistant,
+    runsByAssistant,
+    fileCounts,
+    sourceFiles,
+    deliveryCards,
+    openFiles,
+    activity,
+    activeMessageId,
+    progressOpen: progress.progressOpenByMessageId,
+    onRegenerate: props.onRegenerate,
+    requestSummary: props.requestSummary,
+    chapterSelection: props.chapterSelection,
+    requestControls: props.requestControls,
+    onToggleProgress: props.onToggleProgress,
+    readRunHistory: props.readRunHistory,
+    onSelectAction: props.onSelectAction,
+    highlightedMessageId: props.highlightedMessageId,
+    loadPreview: props.loadPreview,
+    onPreview: props.onPreview,
+    onDownload: props.onDownload,
+  };
+  const sameShared = before.shared !== null && sameProps(before.shared, shared);
   const items: AssistantTurnRowProps[] = rows.map(({ message, processEntries }, index) => {
+    const kept = before.items[index];
+    if (sameShared && kept && kept.message === message && kept.processEntries === processEntries) return kept;
     const task = tasksByAssistant.get(message.id) ?? null;
     const row: AssistantTurnRowProps = {
       message,
@@ -401,7 +430,7 @@ export function ChatMessageList(props: ChatMessageListProps) {
     blocks.push(held && sameRows(held, block) ? held : block);
   }
   useLayoutEffect(() => {
-    drawn.current = { rows: "rows" in built ? built : null, items, blocks };
+    drawn.current = { rows: "rows" in built ? built : null, items, blocks, shared };
   });
 
   const { listRef, atEnd } = useStickToBottom();
