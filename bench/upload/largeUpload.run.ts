@@ -7,6 +7,7 @@ import { it } from "vitest";
 
 import { launchApp } from "../../e2e/harness/app";
 import { programMemory, sampleMemory, sparseFile } from "../../e2e/harness/memory";
+import { exchange } from "../../e2e/harness/pageHttp";
 import { serviceOrigin } from "../../e2e/harness/paths";
 
 const MiB = 1024 * 1024;
@@ -34,37 +35,14 @@ it("carries a large body to the service with flat memory", async () => {
     const memory = sampleMemory(app.driverPid);
     const started = Date.now();
     await browser.setTimeout({ script: 1_500_000 });
-    const answer = await browser.executeAsync((url: string, done: (outcome: unknown) => void) => {
-      type Ipc = {
-        invoke(c: string, p?: unknown): Promise<unknown>;
-        openBody(blob: Blob): Promise<number>;
-        sendBody(id: number, blob: Blob): Promise<void>;
-      };
-      const ipc = (window as unknown as { __TESSARY_IPC__: Ipc }).__TESSARY_IPC__;
-      const blob = (document.getElementById("probe-file") as HTMLInputElement).files![0]!;
-      void (async () => {
-        const bodyStream = await ipc.openBody(blob);
-        const rid = await ipc.invoke("plugin:http|fetch", {
-          clientConfig: { method: "POST", url, headers: [], data: null, bodyStream },
-        });
-        const sent = ipc.sendBody(bodyStream, blob);
-        const head = (await ipc.invoke("plugin:http|fetch_send", { rid })) as { status: number; rid: number };
-        await sent;
-        const pieces: Uint8Array[] = [];
-        for (;;) {
-          const piece = new Uint8Array(
-            (await ipc.invoke("plugin:http|fetch_read_body", { rid: head.rid })) as ArrayBuffer,
-          );
-          if (piece[piece.length - 1] === 1) break;
-          pieces.push(piece.slice(0, -1));
-        }
-        const text = new TextDecoder().decode(new Uint8Array(pieces.flatMap((p) => Array.from(p))));
-        return { status: head.status, body: JSON.parse(text) as unknown };
-      })().then(done, (failure: unknown) => done({ failure: String(failure) }));
-    }, `${serviceOrigin}/__control/sink`);
+    const answer = await exchange(
+      browser,
+      { method: "POST", url: `${serviceOrigin}/__control/sink`, headers: [], data: null },
+      { fileInput: "probe-file" },
+    );
     const peak = memory.stop();
     const seconds = (Date.now() - started) / 1000;
-    const received = (answer as { body?: { bytes?: number } }).body?.bytes;
+    const received = answer.ok ? (JSON.parse(answer.text ?? "null") as { bytes?: number } | null)?.bytes : undefined;
     if (received !== SIZE)
       throw new Error(`the sink received ${String(received)} of ${SIZE} bytes: ${JSON.stringify(answer)}`);
     console.log(

@@ -4,51 +4,11 @@ import { readFileSync } from "node:fs";
 import { afterEach, describe, expect, it } from "vitest";
 
 import { invokeFromPage } from "../harness/app";
-import type { Browser } from "../harness/browser";
 import { childrenOf } from "../harness/failureReport";
 import { useApp } from "../harness/fixture";
+import { exchange, generatedBytes } from "../harness/pageHttp";
 import { serviceOrigin } from "../harness/paths";
 import { control, receipts } from "../harness/service";
-
-interface Exchange {
-  ok: boolean;
-  rejection?: unknown;
-  status?: number;
-  statusText?: string;
-  url?: string;
-  headers?: [string, string][];
-  text?: string;
-  /** Every body piece arrived as an ArrayBuffer ending in its flag byte. */
-  piecesWereBytes?: boolean;
-}
-
-/** fetch, fetch_send and fetch_read_body until the end flag, in the page, as its transport does. */
-async function exchange(browser: Browser, clientConfig: Record<string, unknown>): Promise<Exchange> {
-  return browser.executeAsync((config: Record<string, unknown>, done: (outcome: Exchange) => void) => {
-    const ipc = (window as unknown as { __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown> } })
-      .__TESSARY_IPC__;
-    (async () => {
-      const rid = await ipc.invoke("plugin:http|fetch", { clientConfig: config });
-      const head = (await ipc.invoke("plugin:http|fetch_send", { rid })) as Omit<Exchange, "ok"> & { rid: number };
-      const decoder = new TextDecoder();
-      let text = "";
-      let piecesWereBytes = true;
-      for (;;) {
-        const piece = await ipc.invoke("plugin:http|fetch_read_body", { rid: head.rid });
-        if (!(piece instanceof ArrayBuffer) || piece.byteLength === 0) {
-          piecesWereBytes = false;
-          break;
-        }
-        const bytes = new Uint8Array(piece);
-        if (bytes[bytes.length - 1] === 1) break;
-        text += decoder.decode(bytes.subarray(0, -1), { stream: true });
-      }
-      text += decoder.decode();
-      const { status, statusText, url, headers } = head;
-      return { ok: true, status, statusText, url, headers, text, piecesWereBytes };
-    })().then(done, (rejection) => done({ ok: false, rejection }));
-  }, clientConfig);
-}
 
 /** The files the program's web processes have mapped (/proc/<pid>/maps, joined). */
 function webProcessMaps(driverPid: number): string {
@@ -102,33 +62,12 @@ describe("the HTTP plugin in the real program", () => {
     // Close to the stand-in's bound on a fault body, with characters of one to four UTF-8 bytes.
     const body = { text: "body 正文 ✓ 😀 é\u0001".repeat(36_000) };
     await control("faults", { method: "GET", path: "/api/skills", status: 200, body });
-    type Outcome = { text?: string; takeFunctionVisible?: boolean; sendFunctionVisible?: boolean; failed?: string };
-    const outcome = await browser.executeAsync((url: string, done: (outcome: Outcome) => void) => {
-      const ipc = (window as unknown as { __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown> } })
-        .__TESSARY_IPC__;
-      (async () => {
-        const rid = await ipc.invoke("plugin:http|fetch", {
-          clientConfig: { method: "GET", url, headers: [], data: null },
-        });
-        const head = (await ipc.invoke("plugin:http|fetch_send", { rid })) as { rid: number };
-        const decoder = new TextDecoder();
-        let text = "";
-        for (;;) {
-          const piece = new Uint8Array(
-            (await ipc.invoke("plugin:http|fetch_read_body", { rid: head.rid })) as ArrayBuffer,
-          );
-          if (piece[piece.length - 1] === 1) break;
-          text += decoder.decode(piece.subarray(0, -1), { stream: true });
-        }
-        return {
-          text: text + decoder.decode(),
-          takeFunctionVisible: "__TESSARY_TAKE_PIECE__" in window,
-          sendFunctionVisible: "__TESSARY_SEND_PIECE__" in window,
-        };
-      })().then(done, (rejection) => done({ failed: String(rejection) }));
-    }, `${serviceOrigin}/api/skills`);
-    const { text, ...rest } = outcome;
-    expect(rest).toEqual({ takeFunctionVisible: false, sendFunctionVisible: false });
+    const { ok, text } = await exchange(browser, request("GET", `${serviceOrigin}/api/skills`));
+    expect(ok).toBe(true);
+    const visible = await browser.execute(() =>
+      ["__TESSARY_TAKE_PIECE__", "__TESSARY_SEND_PIECE__"].filter((name) => name in window),
+    );
+    expect(visible).toEqual([]);
     // Compared whole, without printing a megabyte when it differs.
     expect(text?.length).toBe(JSON.stringify(body).length);
     expect(text === JSON.stringify(body)).toBe(true);
@@ -142,52 +81,14 @@ describe("the HTTP plugin in the real program", () => {
     // multiple of one, so that a piece boundary falls inside a character.
     const text = "正文 ✓ 😀 é\u0001";
     const size = 2 * 1024 * 1024 + 12_345;
-    const expected = (() => {
-      const tail = new TextEncoder().encode(text.repeat(Math.ceil(size / 8)));
-      const bytes = new Uint8Array(size);
-      for (let i = 0; i < size; i++) bytes[i] = i < 256 * 64 ? i % 256 : tail[i - 256 * 64]!;
-      return bytes;
-    })();
-    type Outcome = { status?: number; body?: { bytes: number; sha256: string }; failed?: string };
-    const outcome = await browser.executeAsync(
-      (url: string, repeated: string, length: number, done: (outcome: Outcome) => void) => {
-        type Ipc = {
-          invoke(c: string, p?: unknown): Promise<unknown>;
-          openBody(blob: Blob): Promise<number>;
-          sendBody(id: number, blob: Blob): Promise<void>;
-        };
-        const ipc = (window as unknown as { __TESSARY_IPC__: Ipc }).__TESSARY_IPC__;
-        const tail = new TextEncoder().encode(repeated.repeat(Math.ceil(length / 8)));
-        const bytes = new Uint8Array(length);
-        for (let i = 0; i < length; i++) bytes[i] = i < 256 * 64 ? i % 256 : tail[i - 256 * 64]!;
-        const blob = new Blob([bytes]);
-        (async () => {
-          const bodyStream = await ipc.openBody(blob);
-          const rid = await ipc.invoke("plugin:http|fetch", {
-            clientConfig: { method: "POST", url, headers: [], data: null, bodyStream },
-          });
-          const sent = ipc.sendBody(bodyStream, blob);
-          const head = (await ipc.invoke("plugin:http|fetch_send", { rid })) as { status: number; rid: number };
-          await sent;
-          const decoder = new TextDecoder();
-          let answer = "";
-          for (;;) {
-            const piece = new Uint8Array(
-              (await ipc.invoke("plugin:http|fetch_read_body", { rid: head.rid })) as ArrayBuffer,
-            );
-            if (piece[piece.length - 1] === 1) break;
-            answer += decoder.decode(piece.subarray(0, -1), { stream: true });
-          }
-          return { status: head.status, body: JSON.parse(answer + decoder.decode()) as Outcome["body"] };
-        })().then(done, (failure: unknown) => done({ failed: String(failure) }));
-      },
-      `${serviceOrigin}/__control/sink`,
-      text,
-      size,
-    );
-    expect(outcome).toEqual({
-      status: 200,
-      body: { bytes: size, sha256: createHash("sha256").update(expected).digest("hex") },
+    const expected = generatedBytes(text, size);
+    const outcome = await exchange(browser, request("POST", `${serviceOrigin}/__control/sink`), {
+      generated: { repeated: text, length: size },
+    });
+    expect(outcome).toMatchObject({ ok: true, status: 200 });
+    expect(JSON.parse(outcome.text!)).toEqual({
+      bytes: size,
+      sha256: createHash("sha256").update(expected).digest("hex"),
     });
   });
 

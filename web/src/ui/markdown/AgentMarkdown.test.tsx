@@ -63,23 +63,23 @@ function wholeRender(text: string): string {
   return html;
 }
 
+/** Streams `text` cut at `cuts` into one row and checks each prefix against a parse of the whole prefix. */
+function expectPrefixesDrawnWhole({ text, cuts }: { text: string; cuts: number[] }) {
+  const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
+  try {
+    for (const cut of [...cuts, text.length]) {
+      const prefix = text.slice(0, cut);
+      act(() => rerender(<AgentMarkdown content={prefix} />));
+      expect(container.innerHTML, JSON.stringify(prefix)).toBe(wholeRender(prefix));
+    }
+  } finally {
+    unmount();
+  }
+}
+
 describe("AgentMarkdown while a reply streams", () => {
   it("draws every prefix as a parse of the whole text would", () => {
-    fc.assert(
-      fc.property(streamed, ({ text, cuts }) => {
-        const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
-        try {
-          for (const cut of [...cuts, text.length]) {
-            const prefix = text.slice(0, cut);
-            act(() => rerender(<AgentMarkdown content={prefix} />));
-            expect(container.innerHTML).toBe(wholeRender(prefix));
-          }
-        } finally {
-          unmount();
-        }
-      }),
-      { numRuns: 80 },
-    );
+    fc.assert(fc.property(streamed, expectPrefixesDrawnWhole), { numRuns: 80 });
   }, 180_000);
 
   it("draws a reply of many blocks, streamed a block at a time, as a parse of the whole text would", () => {
@@ -184,21 +184,7 @@ describe("AgentMarkdown while a reply streams", () => {
     );
 
   it("draws every prefix of a paragraph streamed in small deltas as a parse of the whole text would", () => {
-    fc.assert(
-      fc.property(inlineStream, ({ text, cuts }) => {
-        const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
-        try {
-          for (const cut of [...cuts, text.length]) {
-            const prefix = text.slice(0, cut);
-            act(() => rerender(<AgentMarkdown content={prefix} />));
-            expect(container.innerHTML, JSON.stringify(prefix)).toBe(wholeRender(prefix));
-          }
-        } finally {
-          unmount();
-        }
-      }),
-      { numRuns: 150 },
-    );
+    fc.assert(fc.property(inlineStream, expectPrefixesDrawnWhole), { numRuns: 150 });
   }, 180_000);
 
   it.each<[string, string[]]>([
