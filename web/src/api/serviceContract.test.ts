@@ -185,7 +185,7 @@ describe("conversations, files and runs", () => {
     const result = await stream.sendConversationMessage(
       id,
       { content: "请分析这份数据", attachments: [upload], skill_codes: [] },
-      (event) => void events.push(event),
+      (batch) => void events.push(...batch),
     );
     expect(result.mode).toBe("stream");
     expect(events[0]!.type).toBe("run.started");

@@ -16,6 +16,7 @@ import {
   type RunEvent,
   type RunEventOf,
   type RunRecord,
+  type RunState,
 } from "../protocol/records";
 import type { ConversationMessageBody, SendConversationMessageResult } from "../transport/runStreamClient";
 import { bumpConversation, conversationSummaryOf, isConversationId, sortConversations } from "./conversationList";
@@ -185,9 +186,12 @@ export class RunExecutions {
       result = await core.ports.stream.sendConversationMessage(
         conversationId,
         body,
-        (event) => {
-          this.applyEvent(execution, event);
-          if (event.type === "run.started") accept();
+        (events) => {
+          const started = events.findIndex((event) => event.type === "run.started");
+          if (started < 0) return this.applyEvents(execution, events);
+          this.applyEvents(execution, events.slice(0, started + 1));
+          accept();
+          this.applyEvents(execution, events.slice(started + 1));
         },
         execution.controller.signal,
       );
@@ -279,10 +283,77 @@ export class RunExecutions {
 
   // ---- events ------------------------------------------------------------------------------------
 
+  /**
+   * Applies events in order. Text pieces in a row that go on a reply already showing text are checked one
+   * by one and then added to the reply as one piece: a burst of thousands costs one change, not one each.
+   */
+  applyEvents(execution: RunExecution, events: readonly RunEvent[]): void {
+    let at = 0;
+    while (at < events.length) {
+      const pieces: RunEventOf<"content.delta">[] = [];
+      for (let next = events[at]; next && this.mayJoin(execution, next); next = events[at + pieces.length]) {
+        pieces.push(next);
+      }
+      if (pieces.length < 2) {
+        this.applyEvent(execution, events[at]!);
+        at += 1;
+        continue;
+      }
+      let first = 0;
+      for (; first < pieces.length && !this.replyHasText(execution); first += 1)
+        this.applyEvent(execution, pieces[first]!);
+      if (first < pieces.length) this.applyPieces(execution, pieces.slice(first));
+      at += pieces.length;
+    }
+  }
+
+  /** A text piece of the execution's own run and reply, once the run is known. */
+  private mayJoin(execution: RunExecution, event: RunEvent): event is RunEventOf<"content.delta"> {
+    return (
+      event.type === "content.delta" &&
+      execution.runManager !== null &&
+      event.run_id === execution.runId &&
+      event.payload.assistant_message_id === execution.assistantMessageId
+    );
+  }
+
+  /** The reply's first text also sets when it began, so that piece goes alone. */
+  private replyHasText(execution: RunExecution): boolean {
+    const reply = this.core
+      .detail(execution.conversationId)
+      ?.messages.find((message) => message.id === execution.assistantMessageId);
+    return reply !== undefined && reply.content !== "";
+  }
+
+  /** Checks each piece; those before one that fails are added all the same, as one at a time would have. */
+  private applyPieces(execution: RunExecution, pieces: readonly RunEventOf<"content.delta">[]): void {
+    if (!this.isLive(execution)) return;
+    const manager = execution.runManager!;
+    let state: RunState | null = null;
+    let taken = 0;
+    let failure: { error: unknown } | null = null;
+    try {
+      for (const piece of pieces) {
+        state = manager.apply(piece);
+        taken += 1;
+      }
+    } catch (error) {
+      failure = { error };
+    }
+    if (state !== null) {
+      const last = pieces[taken - 1]!;
+      const delta = pieces
+        .slice(0, taken)
+        .map((piece) => piece.payload.delta)
+        .join("");
+      this.applyToDetail(execution, { ...last, payload: { ...last.payload, delta } }, state);
+    }
+    if (failure) throw failure.error;
+  }
+
   applyEvent(execution: RunExecution, event: RunEvent): void {
     if (!this.isLive(execution)) return;
     const core = this.core;
-    const { conversationId } = execution;
     if (execution.runId !== null && execution.runId !== event.run_id) {
       throw core.issue("follow", "runtime_failed", "运行事件与当前会话任务不一致");
     }
@@ -291,8 +362,13 @@ export class RunExecutions {
       execution.runManager = new RunStateRegistry();
       execution.runManager.start(event.run_id);
     }
-    const state = execution.runManager.apply(event);
+    this.applyToDetail(execution, event, execution.runManager.apply(event));
+  }
 
+  /** What an event checked against the run's state changes in the conversation and the activity. */
+  private applyToDetail(execution: RunExecution, event: RunEvent, state: RunState): void {
+    const core = this.core;
+    const { conversationId } = execution;
     let detail = core.detail(conversationId);
     if (event.type === "run.started") {
       const previousAssistant = execution.assistantMessageId;

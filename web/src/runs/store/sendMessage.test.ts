@@ -81,10 +81,10 @@ describe("sendMessage with an inline stream", () => {
     const events = inline();
     let gateBeforeEnd!: () => void;
     const midway = new Promise<void>((resolve) => (gateBeforeEnd = resolve));
-    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvent) => {
-      for (const event of events.slice(0, 4)) await onEvent(event);
+    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvents) => {
+      for (const event of events.slice(0, 4)) await onEvents([event]);
       await midway;
-      await onEvent(events[4]!);
+      await onEvents([events[4]!]);
       return { mode: "stream", runId: "run-1" };
     });
     const sending = send();
@@ -121,10 +121,10 @@ describe("sendMessage with an inline stream", () => {
       { event: runEvent("run.completed", 10) },
     ];
     const seen: { type: string; current: string | null; toldAtOnce: string | null; atFrame?: string | null }[] = [];
-    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvent) => {
+    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvents) => {
       for (const { event, frameAfter } of steps) {
         const before = heard.length;
-        await onEvent(event);
+        await onEvents([event]);
         const step: (typeof seen)[number] = {
           type: event.type,
           current: shown(),
@@ -171,12 +171,12 @@ describe("sendMessage with an inline stream", () => {
       }),
     );
     const seenAtStart: unknown[] = [];
-    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvent) => {
-      await onEvent(events[0]!);
+    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvents) => {
+      await onEvents([events[0]!]);
       seenAtStart.push(h.snapshot().activeConversation!.runs.map((run) => [run.run_id, run.assistant_message_id]));
-      for (const event of events.slice(1, 4)) await onEvent(event);
+      for (const event of events.slice(1, 4)) await onEvents([event]);
       await midway;
-      await onEvent(events[4]!);
+      await onEvents([events[4]!]);
       return { mode: "stream", runId: "run-1" };
     });
     const sending = send();
@@ -199,8 +199,8 @@ describe("sendMessage with an inline stream", () => {
 
   it("leaves no run behind when a stream breaks and the conversation cannot be read again", async () => {
     await ready();
-    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvent) => {
-      await onEvent(inline()[0]!);
+    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvents) => {
+      await onEvents([inline()[0]!]);
       h.ports.conversation.getConversation.mockRejectedValue(new TypeError("network down"));
       throw new TypeError("stream broke");
     });
@@ -214,9 +214,9 @@ describe("sendMessage with an inline stream", () => {
   it("calls onAccepted once, at run.started", async () => {
     await ready();
     const calls: number[] = [];
-    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvent) => {
+    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvents) => {
       for (const event of inline()) {
-        await onEvent(event);
+        await onEvents([event]);
         calls.push(event.seq);
       }
       return { mode: "stream", runId: "run-1" };
@@ -226,6 +226,75 @@ describe("sendMessage with an inline stream", () => {
     await send({ onAccepted });
     expect(onAccepted).toHaveBeenCalledTimes(1);
     expect(calls.slice(0, 2)).toEqual([-1, 1]);
+  });
+
+  const pieces = (from: number, texts: string[]) =>
+    texts.map((delta, i) =>
+      runEvent("content.delta", from + i, { delta }, { created_at: `2025-03-01T08:00:0${i % 10}.000Z` }),
+    );
+  const many = Array.from({ length: 300 }, (_, i) => `片${i} `);
+  it.each([
+    { burst: "a run's stage, text and end", events: inline() },
+    {
+      burst: "the first text and hundreds of pieces",
+      events: [runEvent("run.started", 1), ...pieces(2, many), runEvent("run.completed", 302)],
+    },
+    {
+      burst: "empty pieces before the first text",
+      events: [runEvent("run.started", 1), ...pieces(2, ["", "", "A", "B", "C"]), runEvent("run.completed", 7)],
+    },
+    {
+      burst: "pieces around a tool and a stage",
+      events: [
+        runEvent("run.started", 1),
+        ...pieces(2, ["A", "B"]),
+        runEvent("tool.started", 4),
+        ...pieces(5, ["C", "D", "E"]),
+        runEvent("status.updated", 8, { message: "正在写作", stage: "finalizing" }),
+        ...pieces(9, ["F", "G"]),
+      ],
+    },
+    {
+      burst: "a piece out of order",
+      events: [runEvent("run.started", 1), ...pieces(2, ["A", "B", "C"]), ...pieces(6, ["D", "E"])],
+    },
+    {
+      burst: "a piece of another reply",
+      events: [
+        runEvent("run.started", 1),
+        ...pieces(2, ["A", "B"]),
+        runEvent("content.delta", 4, { delta: "X", assistant_message_id: 999 }),
+        ...pieces(5, ["C"]),
+      ],
+    },
+  ])("takes $burst after its start arriving in one piece as it takes the events one at a time", async ({ events }) => {
+    const outcome = async (together: boolean) => {
+      await ready();
+      let held: unknown = null;
+      h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvents) => {
+        // The run's start also reads its task: let that land first in both ways alike.
+        await onEvents(events.slice(0, 1));
+        await h.settle();
+        const rest = events.slice(1);
+        try {
+          for (const piece of together ? [rest] : rest.map((event) => [event])) await onEvents(piece);
+        } finally {
+          const snapshot = h.snapshot();
+          const { messages, runs } = snapshot.activeConversation!;
+          held = { messages, runs, activity: snapshot.activityByConversationId.get(10) ?? null };
+        }
+        return { mode: "stream", runId: "run-1" };
+      });
+      h.service.put(finishedConversation());
+      const failure = await send().then(
+        () => null,
+        (error: unknown) => (error instanceof RuntimeActionError ? error.issue : error),
+      );
+      h.runtime.dispose();
+      return { held, failure };
+    };
+    const alone = await outcome(false);
+    expect(await outcome(true)).toEqual(alone);
   });
 
   it("posts the content, upload records, skill codes and only the optional members given", async () => {

@@ -7,7 +7,7 @@ import type { ConversationDetail, RunEvent, RunRecord } from "../protocol/record
 import { createConversationRuntime, type ConversationRuntime } from "../store/conversationRuntime";
 import type { ConversationSummary } from "../store/runtimeTypes";
 import { createRunReplayFollower } from "../transport/runReplayFollower";
-import type { RunEventHandler, SendConversationMessageResult } from "../transport/runStreamClient";
+import type { RunEventsHandler, SendConversationMessageResult } from "../transport/runStreamClient";
 import { manualFrames } from "../../lib/testing/manualFrames";
 import { FakeScheduler, settle } from "./fakeScheduler";
 import { AT } from "./fixtures";
@@ -153,7 +153,7 @@ export function createStoreHarness(options: { source?: string; schoolName?: stri
         async (
           _id: number,
           _body: unknown,
-          onEvent: RunEventHandler,
+          onEvents: RunEventsHandler,
           signal?: AbortSignal,
         ): Promise<SendConversationMessageResult> => {
           service.failures.take("sendConversationMessage");
@@ -161,7 +161,7 @@ export function createStoreHarness(options: { source?: string; schoolName?: stri
           if (script.gate) await Promise.race([script.gate, aborted(signal)]);
           signal?.throwIfAborted();
           for (const event of script.events ?? []) {
-            await onEvent(event);
+            await onEvents([event]);
             signal?.throwIfAborted();
           }
           if (script.breakWith !== undefined) throw script.breakWith;

@@ -9,6 +9,14 @@ import { createRunStreamClient } from "./runStreamClient";
 
 const body = { content: "你好", attachments: [], skill_codes: ["lit"] };
 
+/** The byte offset after `count` frames; a fraction falls that far into the next frame. */
+function frameEnd(events: RunEvent[], count: number): number {
+  const whole = Math.floor(count);
+  const before = streamBytes(events.slice(0, whole)).length;
+  const next = streamBytes(events.slice(whole, whole + 1)).length;
+  return before + Math.floor((count - whole) * next);
+}
+
 function streamResponse(
   chunks: Uint8Array[],
   contentType = "text/event-stream",
@@ -57,7 +65,12 @@ describe("createRunStreamClient", () => {
     const { stream, calls } = client(() => streamResponse(splitAt(streamBytes(events), [5, 100, 101, 400])).response);
     const seen: RunEvent[] = [];
     const controller = new AbortController();
-    const result = await stream.sendConversationMessage(10, body, (event) => void seen.push(event), controller.signal);
+    const result = await stream.sendConversationMessage(
+      10,
+      body,
+      (batch) => void seen.push(...batch),
+      controller.signal,
+    );
     expect(result).toEqual({ mode: "stream", runId: "run-1" });
     expect(seen).toEqual(events);
     const [call] = calls;
@@ -145,16 +158,61 @@ describe("createRunStreamClient", () => {
     expect(onUnauthorized).not.toHaveBeenCalled();
   });
 
+  it.each([
+    { pieces: "the whole stream in one piece", cuts: [], batches: [[1, 2, 3, 4, 5, 6, 7, 8, 9]] },
+    {
+      pieces: "pieces ending on frames",
+      cuts: [3, 6],
+      batches: [
+        [1, 2, 3],
+        [4, 5, 6],
+        [7, 8, 9],
+      ],
+    },
+    // A frame cut in two is handed on with the piece that completes it.
+    {
+      pieces: "a piece ending inside frame 4",
+      cuts: [3.5],
+      batches: [
+        [1, 2, 3],
+        [4, 5, 6, 7, 8, 9],
+      ],
+    },
+    {
+      pieces: "a piece completing no frame",
+      cuts: [3.2, 3.6],
+      batches: [
+        [1, 2, 3],
+        [4, 5, 6, 7, 8, 9],
+      ],
+    },
+  ])("hands on the events each piece completes together, in order: $pieces", async ({ cuts, batches }) => {
+    const events = inlineRunEvents();
+    const { stream } = client(
+      () =>
+        streamResponse(
+          splitAt(
+            streamBytes(events),
+            cuts.map((cut) => frameEnd(events, cut)),
+          ),
+        ).response,
+    );
+    const seen: number[][] = [];
+    await stream.sendConversationMessage(10, body, (batch) => void seen.push(batch.map((event) => event.seq)));
+    expect(seen).toEqual(batches);
+  });
+
   it("stops reading and cancels the body when the handler throws", async () => {
     const events = inlineRunEvents();
-    const bytes = streamBytes(events);
-    const { response, cancelled } = streamResponse(splitAt(bytes, [bytes.length / 2]));
+    const { response, cancelled } = streamResponse(
+      splitAt(streamBytes(events), [frameEnd(events, 2), frameEnd(events, 5)]),
+    );
     const { stream } = client(() => response);
     const boom = new Error("handler failed");
     const seen: RunEvent[] = [];
-    const result = stream.sendConversationMessage(10, body, (event) => {
-      seen.push(event);
-      if (event.seq === 2) throw boom;
+    const result = stream.sendConversationMessage(10, body, (batch) => {
+      seen.push(...batch);
+      if (batch.some((event) => event.seq === 2)) throw boom;
     });
     await expect(result).rejects.toBe(boom);
     expect(seen.map((event) => event.seq)).toEqual([1, 2]);

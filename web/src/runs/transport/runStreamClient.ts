@@ -15,6 +15,12 @@ export interface ConversationMessageBody {
 
 export type RunEventHandler = (event: RunEvent) => void | Promise<void>;
 
+/**
+ * Takes the events of one piece of an inline stream together, in order: a burst of thousands of text
+ * pieces can then reach the conversation as one change rather than one each.
+ */
+export type RunEventsHandler = (events: readonly RunEvent[]) => void | Promise<void>;
+
 export type SendConversationMessageResult =
   { mode: "background"; accepted: AcceptedRun } | { mode: "stream"; runId: string };
 
@@ -23,15 +29,18 @@ export interface RunStreamClient {
   sendConversationMessage(
     conversationId: number,
     body: ConversationMessageBody,
-    onEvent: RunEventHandler,
+    onEvents: RunEventsHandler,
     signal?: AbortSignal,
   ): Promise<SendConversationMessageResult>;
-  consumeStream(response: Response, onEvent: RunEventHandler): Promise<{ mode: "stream"; runId: string }>;
+  consumeStream(response: Response, onEvents: RunEventsHandler): Promise<{ mode: "stream"; runId: string }>;
 }
 
 const ERROR_PREFIX = "运行请求失败";
 
-async function consumeStream(response: Response, onEvent: RunEventHandler): Promise<{ mode: "stream"; runId: string }> {
+async function consumeStream(
+  response: Response,
+  onEvents: RunEventsHandler,
+): Promise<{ mode: "stream"; runId: string }> {
   if (!response.body) throw new RunTransportProtocolError("SSE response body is missing");
   const reader = response.body.getReader();
   const parser = new InlineRunStreamParser();
@@ -41,11 +50,12 @@ async function consumeStream(response: Response, onEvent: RunEventHandler): Prom
       const chunk = await reader.read();
       if (chunk.done) break;
       // Every frame of the chunk is checked before the first of them is handed on.
-      for (const event of parser.push(chunk.value)) await onEvent(event);
+      const events = parser.push(chunk.value);
+      if (events.length > 0) await onEvents(events);
     }
     done = true;
     const { events, runId } = parser.finish();
-    for (const event of events) await onEvent(event);
+    if (events.length > 0) await onEvents(events);
     return { mode: "stream", runId };
   } finally {
     // Stop the native transfer when reading ends early (a violation, a failing handler, an abort).
@@ -58,7 +68,7 @@ export function createRunStreamClient(options: ApiClientOptions): RunStreamClien
   return {
     options,
     consumeStream,
-    async sendConversationMessage(conversationId, body, onEvent, signal) {
+    async sendConversationMessage(conversationId, body, onEvents, signal) {
       const response = await sendServiceRequest(
         options,
         `/api/conversations/${conversationId}/messages`,
@@ -70,7 +80,7 @@ export function createRunStreamClient(options: ApiClientOptions): RunStreamClien
       if (contentType.includes("application/json")) {
         return { mode: "background", accepted: parseAcceptedRun(await response.json()) };
       }
-      if (contentType.includes("text/event-stream")) return consumeStream(response, onEvent);
+      if (contentType.includes("text/event-stream")) return consumeStream(response, onEvents);
       response.body?.cancel().catch(() => {});
       throw new RunTransportProtocolError(
         `Unexpected run response Content-Type "${contentType === "" ? "(missing)" : contentType}"`,
