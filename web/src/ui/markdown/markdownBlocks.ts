@@ -102,6 +102,14 @@ const LIST_ITEM = /^[ \t]*(?:>[ \t]?)*[ \t]*(?:[-+*]|\d{1,9}[.)])(?:[ \t]|$)/;
 const DEFINITION = /^ {0,3}(?:>[ \t]?)*[ \t]*\[[^\]\n]+\]:/m;
 const INLINE_MARK = /[*_[\]`~]/g;
 
+/**
+ * A copy of a piece of text that does not hold on to the text it was cut from: V8 keeps a piece cut from
+ * a long string as a view of the whole, so the tokens of every parse would keep that delta's whole reply.
+ */
+function detached(piece: string): string {
+  return (" " + piece).slice(1);
+}
+
 /** Offsets where each line of the text starts, and one past the end. */
 function lineStarts(text: string): number[] {
   const starts = [0];
@@ -433,7 +441,19 @@ export class IncrementalMarkdown {
     for (const block of this.open) rest.push(...this.piecesOf(block));
     const runs = [...this.frozenRuns];
     for (let from = 0; from < rest.length; from += PIECE_RUN) runs.push(rest.slice(from, from + PIECE_RUN));
-    this.result = { blocks: [...this.finished, ...this.open], runs, pending: !done };
+    // The view reads the runs; the blocks are built only when asked for. Finished blocks are only ever
+    // added (a fresh start gives a new list), so the count taken now marks the blocks of this result.
+    const finishedBlocks = this.finished;
+    const count = finishedBlocks.length;
+    const open = this.open;
+    let blocks: readonly MarkdownBlock[] | null = null;
+    this.result = {
+      get blocks() {
+        return (blocks ??= [...finishedBlocks.slice(0, count), ...open]);
+      },
+      runs,
+      pending: !done,
+    };
     return this.result;
   }
 
@@ -477,7 +497,7 @@ export class IncrementalMarkdown {
   }
 
   private flat(start: number, end: number): MarkdownBlock {
-    return { kind: "flat", key: `f${start}`, text: this.text.slice(start, end).replace(/\n+$/, "") };
+    return { kind: "flat", key: `f${start}`, text: detached(this.text.slice(start, end).replace(/\n+$/, "")) };
   }
 
   /** Answers whether more text follows the part taken (false: the rest is the open part). */
@@ -500,7 +520,8 @@ export class IncrementalMarkdown {
       const cut = nextBoundary(region, PARSE_WINDOW);
       if (cut > 0) end = cut;
     }
-    const window = region.slice(0, end);
+    // The parse's tokens are cut from the window and kept while their block is drawn.
+    const window = detached(region.slice(0, end));
     const last = end === region.length;
     const bounds = pastBounds(window);
     if (bounds) {
