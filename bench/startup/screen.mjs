@@ -92,13 +92,16 @@ export class PrivateScreen {
       await sleep(50);
     }
     const execAt = performance.now();
-    const child = spawn(command, args, { env: { ...env, DISPLAY: this.display }, stdio: "ignore" });
+    const child = spawn(command, args, { env: { ...env, DISPLAY: this.display }, stdio: ["ignore", "ignore", "pipe"] });
+    // The end of its error output, to say why when the page never shows.
+    let errors = "";
+    child.stderr.on("data", (chunk) => (errors = (errors + chunk).slice(-2000)));
     let paintedMs = null;
     let byName = {};
     let started = {};
     try {
       // Generous: on a busy machine the first paint can take many seconds, and a figure beats no figure.
-      while (performance.now() - execAt < 60_000) {
+      while (performance.now() - execAt < 15_000) {
         if (isPageScreen(this.pixel(probe.x, probe.y))) {
           paintedMs = performance.now() - execAt;
           break;
@@ -111,7 +114,9 @@ export class PrivateScreen {
     } finally {
       await endTree(child.pid);
     }
-    if (paintedMs === null) throw new Error(`${command}: the page's first screen was not on screen within 60 s`);
+    if (paintedMs === null) {
+      throw new Error(`${command}: the page's first screen was not on screen within 60 s; the end of its error output:\n${errors}`);
+    }
     return { paintMs: paintedMs, rssMiB: total(byName), byName, started };
   }
 }
