@@ -10,7 +10,7 @@ import { createRoot } from "react-dom/client";
 import type { ConversationDetail as Detail, ConversationMessage as Message } from "../../web/src/runs/protocol/records";
 import { ChatMessageList } from "../../web/src/workspace/chat/ChatMessageList";
 import { initialProgressOpenState } from "../../web/src/workspace/chrome/progressOpenReducer";
-import { message as messageRecord } from "../../web/src/runs/testing/fixtures";
+import { message as messageRecord, runRecord } from "../../web/src/runs/testing/fixtures";
 import { fmt, mean, median } from "./figures";
 import { markdownOf } from "./markdownText";
 
@@ -37,6 +37,12 @@ function main() {
     baseMessages.push(message(2 * i + 2, "assistant", i === REPLIES - 1 ? "" : markdownOf(PARAGRAPH, OTHER_REPLY_CHARS)));
   }
   const streamingId = 2 * REPLIES;
+  // Each reply has its run; a content delta moves the streaming run's last event, so the store hands
+  // over a new runs array with every delta while the tasks stay the same array.
+  const baseRuns = Array.from({ length: REPLIES }, (_, i) =>
+    runRecord({ run_id: `run-${i}`, user_message_id: 2 * i + 1, assistant_message_id: 2 * i + 2, status: i === REPLIES - 1 ? "running" : "completed" }),
+  );
+  const tasks: Detail["tasks"] = [];
   const step = REPLY_CHARS / DELTAS;
   const deltasOf = (full: string) => Array.from({ length: DELTAS }, (_, i) => full.slice(i * step, (i + 1) * step));
 
@@ -98,13 +104,16 @@ function main() {
         </Profiler>,
       );
     let messages = baseMessages;
-    const detailOf = (list: Message[]): Detail => ({ id: 1, source: "academic", messages: list, tasks: [], runs: [] });
+    let runs = baseRuns;
+    const detailOf = (list: Message[]): Detail => ({ id: 1, source: "academic", messages: list, tasks, runs });
     flushSync(() => draw(detailOf(messages)));
     const perDeltaMs: number[] = [];
     for (const delta of deltas) {
       // The store replaces only the streaming message, as a content delta does.
       const last = messages[messages.length - 1]!;
       messages = [...messages.slice(0, -1), { ...last, content: last.content + delta }];
+      const run = runs[runs.length - 1]!;
+      runs = [...runs.slice(0, -1), { ...run, last_event_seq: run.last_event_seq + 1 }];
       const detail = detailOf(messages);
       const start = performance.now();
       flushSync(() => draw(detail));

@@ -95,6 +95,30 @@ describe("AgentMarkdown while a reply streams", () => {
     unmount();
   }, 60_000);
 
+  it.each<[string, string[]]>([
+    [
+      "a heading and a paragraph closed by later blocks",
+      ["# 标题\n\n段落", "文字\n\n- 项", "目\n\n> 引", "用\n\n后文"],
+    ],
+    ["a paragraph that a list follows at once", ["段落", "\n- a\n", "- b\n\n", "# 标题\n\n", "后文"]],
+    ["a table's rows, then a paragraph", ["| a | b |\n|---|---|\n| 1", " | 2 |\n", "| 3 | 4 |\n\n段", "落\n\n# 标题"]],
+    ["more blocks than one run of pieces", Array.from({ length: 40 }, (_, i) => `段落 ${i}\n\n- 项目 ${i}\n\n`)],
+  ])("keeps the elements of blocks a delta did not change: %s", (_name, deltas) => {
+    const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
+    let text = "";
+    let before: Element[] = [];
+    for (const delta of deltas) {
+      text += delta;
+      act(() => rerender(<AgentMarkdown content={text} />));
+      const now = [...container.querySelector(".agent-markdown")!.children];
+      // Only the last block may have been drawn anew (a paragraph that turns into a table, say).
+      before.slice(0, -1).forEach((element, i) => expect(now[i], `${i} in ${JSON.stringify(text)}`).toBe(element));
+      before = now;
+    }
+    expect(container.innerHTML).toBe(wholeRender(text));
+    unmount();
+  });
+
   it.each<[string, string]>([
     [
       "web addresses, spelled out and through character references",

@@ -4,9 +4,10 @@ import type { Token } from "markdown-it";
 import "./agentMarkdown.css";
 import {
   IncrementalMarkdown,
+  PIECE_RUN,
   parseMarkdown,
-  type MarkdownBlock,
   type MarkdownNode,
+  type MarkdownPiece,
   type MarkdownRoot,
   type TextTail,
 } from "./markdownBlocks";
@@ -293,9 +294,13 @@ export interface AgentMarkdownProps {
 }
 
 // One top-level block; a plain delta re-renders only the paragraph its tail belongs to.
-const MarkdownNodeView = memo(function MarkdownNodeView({ node, tail }: { node: MarkdownNode; tail: string | null }) {
-  return blockNodes(node.tokens, { taskText: null }, tail);
-});
+// Drawn from the node's tokens alone: a node kept from the last parse under new offsets is not drawn again.
+const MarkdownNodeView = memo(
+  function MarkdownNodeView({ node, tail }: { node: MarkdownNode; tail: string | null }) {
+    return blockNodes(node.tokens, { taskText: null }, tail);
+  },
+  (a, b) => a.node.tokens === b.node.tokens && a.tail === b.tail,
+);
 
 const MarkdownTree = memo(function MarkdownTree({ tree, tail }: { tree: MarkdownRoot; tail: TextTail | null }) {
   return tree.children.map((node, i) => {
@@ -318,13 +323,8 @@ export function WholeMarkdown({ content }: { content: string }) {
   );
 }
 
-const MarkdownBlockView = memo(function MarkdownBlockView({ block }: { block: MarkdownBlock }) {
-  if (block.kind === "flat") return <p className="agent-markdown-flat">{block.text}</p>;
-  return <MarkdownTree tree={block.tree} tail={block.tail ?? null} />;
-});
-
-/** The blocks of a text that may grow between renders; a text too long for one frame goes on in the next. */
-function useMarkdownBlocks(content: string): readonly MarkdownBlock[] {
+/** The pieces of a text that may grow between renders; a text too long for one frame goes on in the next. */
+function useMarkdownRuns(content: string): readonly (readonly MarkdownPiece[])[] {
   const parser = useRef<IncrementalMarkdown | null>(null);
   parser.current ??= new IncrementalMarkdown();
   const [, setFrame] = useState(0);
@@ -337,43 +337,57 @@ function useMarkdownBlocks(content: string): readonly MarkdownBlock[] {
     });
     return () => cancelAnimationFrame(frame);
   }, [progress]);
-  return progress.blocks;
+  return progress.runs;
 }
 
-/** Blocks are reconciled in runs of this many: a delta passes over the runs, and into the last one only. */
-const RUN_BLOCKS = 32;
+function sameItems<T>(a: readonly T[], b: readonly T[]): boolean {
+  return a === b || (a.length === b.length && a.every((item, i) => item === b[i]));
+}
 
-interface BlockRunProps {
-  blocks: readonly MarkdownBlock[];
-  /** Index of the run's first block in the reply. */
+interface PieceRunProps {
+  pieces: readonly MarkdownPiece[];
+  /** Index of the run's first piece in the reply. */
   from: number;
 }
 
-function sameRun(a: BlockRunProps, b: BlockRunProps): boolean {
-  return (
-    a.from === b.from && a.blocks.length === b.blocks.length && a.blocks.every((block, i) => block === b.blocks[i])
-  );
-}
+// A piece is keyed by where it starts, so a block keeps its elements as it passes from open to finished;
+// a delta re-renders the last run, and there only the blocks that changed.
+const PieceRun = memo(
+  function PieceRun({ pieces, from }: PieceRunProps) {
+    return pieces.map((piece, i) => (
+      // The line break a whole parse puts between top-level blocks (it shows between raw HTML texts).
+      <Fragment key={piece.key}>
+        {from + i > 0 && "\n"}
+        {piece.kind === "flat" ? (
+          <p className="agent-markdown-flat">{piece.text}</p>
+        ) : (
+          <MarkdownNodeView node={piece.node} tail={piece.tail} />
+        )}
+      </Fragment>
+    ));
+  },
+  (a, b) => a.from === b.from && sameItems(a.pieces, b.pieces),
+);
 
-const BlockRun = memo(function BlockRun({ blocks, from }: BlockRunProps) {
-  return blocks.map((block, i) => (
-    // The line break a whole parse puts between top-level blocks (it shows between raw HTML texts).
-    <Fragment key={block.key}>
-      {from + i > 0 && "\n"}
-      <MarkdownBlockView block={block} />
-    </Fragment>
-  ));
-}, sameRun);
+/** Runs are drawn in shelves of this many, so a delta passes over a few shelves, not every run. */
+const SHELF_RUNS = 32;
+
+const RunShelf = memo(
+  function RunShelf({ runs, from }: { runs: readonly (readonly MarkdownPiece[])[]; from: number }) {
+    return runs.map((pieces, i) => <PieceRun key={i} pieces={pieces} from={(from + i) * PIECE_RUN} />);
+  },
+  (a, b) => a.from === b.from && sameItems(a.runs, b.runs),
+);
 
 /** Agent text as GitHub-flavoured Markdown: no raw HTML, the default address filter. */
 export const AgentMarkdown = memo(function AgentMarkdown({ content, className }: AgentMarkdownProps) {
-  const blocks = useMarkdownBlocks(content);
-  const runs: number[] = [];
-  for (let from = 0; from < blocks.length; from += RUN_BLOCKS) runs.push(from);
+  const runs = useMarkdownRuns(content);
+  const shelves: number[] = [];
+  for (let from = 0; from < runs.length; from += SHELF_RUNS) shelves.push(from);
   return (
     <div className={className ? `agent-markdown ${className}` : "agent-markdown"}>
-      {runs.map((from) => (
-        <BlockRun key={from} from={from} blocks={blocks.slice(from, from + RUN_BLOCKS)} />
+      {shelves.map((from) => (
+        <RunShelf key={from} from={from} runs={runs.slice(from, from + SHELF_RUNS)} />
       ))}
     </div>
   );

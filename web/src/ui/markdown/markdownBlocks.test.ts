@@ -7,6 +7,7 @@ import {
   fenceOpening,
   splitMarkdownBlocks,
   type MarkdownBlock,
+  type MarkdownPiece,
 } from "./markdownBlocks";
 
 describe("splitMarkdownBlocks", () => {
@@ -190,5 +191,22 @@ describe("IncrementalMarkdown open blocks", () => {
     const first = openNodes(parser.update(before).blocks);
     const second = openNodes(parser.update(before + delta).blocks);
     expect(second.map((node) => first.includes(node))).toEqual(kept);
+  });
+});
+
+describe("IncrementalMarkdown pieces", () => {
+  it.each<[string, string, string, boolean[]]>([
+    ["a heading and a paragraph that a new block closes", "# 标题\n段落\n", "\n- 项目", [true, true]],
+    ["a paragraph whose last line was still growing", "# 标题\n段落", "\n\n- 项目", [true, false]],
+    ["a table that a blank line ends", "| a |\n|---|\n| 1 |\n", "\n段落", [true]],
+    ["more blocks than one run", "段落\n\n".repeat(40), "后文", Array<boolean>(40).fill(true)],
+  ])("%s: a block that closes keeps its piece's key and tokens", (_name, before, delta, kept) => {
+    const parser = new IncrementalMarkdown();
+    const first = parser.update(before).runs.flat();
+    const second = parser.update(before + delta).runs.flat();
+    const same = (a: MarkdownPiece, b: MarkdownPiece) =>
+      a.key === b.key && a.kind === "node" && b.kind === "node" && a.node.tokens === b.node.tokens;
+    expect(first.map((piece) => second.some((other) => same(piece, other)))).toEqual(kept);
+    expect(second.slice(0, -1).map((piece) => piece.key)).toEqual(first.map((piece) => piece.key));
   });
 });

@@ -52,7 +52,25 @@ export interface TextTail {
 
 /** One piece of a reply: a parsed tree drawn as Markdown, or text shown as it stands. */
 export type MarkdownBlock =
-  { kind: "markdown"; key: string; tree: MarkdownRoot; tail?: TextTail } | { kind: "flat"; key: string; text: string };
+  | {
+      kind: "markdown";
+      key: string;
+      tree: MarkdownRoot;
+      /** Where the tree's offsets count from in the whole text. */
+      base: number;
+      tail?: TextTail;
+    }
+  | { kind: "flat"; key: string; text: string };
+
+/**
+ * What is drawn side by side: each top-level block (keyed by where it starts in the whole text, so it
+ * keeps its elements when it passes from the open part to the finished one), or a text shown flat.
+ */
+export type MarkdownPiece =
+  { kind: "node"; key: string; node: MarkdownNode; tail: string | null } | { kind: "flat"; key: string; text: string };
+
+/** Pieces are handed over in runs of this many; finished full runs keep their arrays. */
+export const PIECE_RUN = 32;
 
 /** Past these a block is shown as plain text. */
 export const MARKDOWN_BOUNDS = {
@@ -83,6 +101,14 @@ const FENCE = /^ {0,3}(`{3,}|~{3,})(.*)$/;
 const LIST_ITEM = /^[ \t]*(?:>[ \t]?)*[ \t]*(?:[-+*]|\d{1,9}[.)])(?:[ \t]|$)/;
 const DEFINITION = /^ {0,3}(?:>[ \t]?)*[ \t]*\[[^\]\n]+\]:/m;
 const INLINE_MARK = /[*_[\]`~]/g;
+
+/**
+ * A copy of a piece of text that does not hold on to the text it was cut from: V8 keeps a piece cut from
+ * a long string as a view of the whole, so the tokens of every parse would keep that delta's whole reply.
+ */
+function detached(piece: string): string {
+  return (" " + piece).slice(1);
+}
 
 /** Offsets where each line of the text starts, and one past the end. */
 function lineStarts(text: string): number[] {
@@ -307,6 +333,8 @@ function appendPointOf(window: string, windowStart: number, open: TopLevelNode[]
 
 export interface MarkdownProgress {
   blocks: readonly MarkdownBlock[];
+  /** The same, as pieces in runs of PIECE_RUN: a run that did not change is the array handed over before. */
+  runs: readonly (readonly MarkdownPiece[])[];
   /** Part of the text is still shown as plain text: call `advance` again on a later frame. */
   pending: boolean;
 }
@@ -318,6 +346,11 @@ export interface MarkdownProgress {
 export class IncrementalMarkdown {
   private text = "";
   private finished: MarkdownBlock[] = [];
+  private finishedPieces: MarkdownPiece[] = [];
+  /** The full runs of the finished pieces. */
+  private frozenRuns: (readonly MarkdownPiece[])[] = [];
+  /** The piece drawn for a node without a tail, so an unchanged node gives the same piece. */
+  private pieceOf = new WeakMap<MarkdownNode, MarkdownPiece>();
   /** Where the part that is not final begins. */
   private openStart = 0;
   private open: MarkdownBlock[] = [];
@@ -326,7 +359,7 @@ export class IncrementalMarkdown {
   private whole = false;
   private wholeAllowed = true;
   private done = true;
-  private result: MarkdownProgress = { blocks: [], pending: false };
+  private result: MarkdownProgress = { blocks: [], runs: [], pending: false };
   private appendPoint: AppendPoint | null = null;
   /** The open blocks of the last parse, with where their offsets count from and how much text there was. */
   private lastOpen: { base: number; known: number; nodes: TopLevelNode[] } | null = null;
@@ -373,12 +406,12 @@ export class IncrementalMarkdown {
       // A definition may change blocks already drawn: start again from the top.
       this.whole = true;
       this.lastOpen = null;
-      this.finished = [];
+      this.clearFinished();
       this.openStart = 0;
       this.openFlat = false;
     }
     if (this.whole && text.length <= WHOLE_LIMIT && pastBounds(text) === null) {
-      this.open = [{ kind: "markdown", key: "m0", tree: parseMarkdown(text) }];
+      this.open = [{ kind: "markdown", key: "m0", tree: parseMarkdown(text), base: 0 }];
       return this.settle(true);
     }
     if (this.whole) {
@@ -399,13 +432,61 @@ export class IncrementalMarkdown {
 
   private settle(done: boolean): MarkdownProgress {
     this.done = done;
-    this.result = { blocks: [...this.finished, ...this.open], pending: !done };
+    const finished = this.finishedPieces;
+    while ((this.frozenRuns.length + 1) * PIECE_RUN <= finished.length) {
+      const from = this.frozenRuns.length * PIECE_RUN;
+      this.frozenRuns.push(finished.slice(from, from + PIECE_RUN));
+    }
+    const rest = finished.slice(this.frozenRuns.length * PIECE_RUN);
+    for (const block of this.open) rest.push(...this.piecesOf(block));
+    const runs = [...this.frozenRuns];
+    for (let from = 0; from < rest.length; from += PIECE_RUN) runs.push(rest.slice(from, from + PIECE_RUN));
+    // The view reads the runs; the blocks are built only when asked for. Finished blocks are only ever
+    // added (a fresh start gives a new list), so the count taken now marks the blocks of this result.
+    const finishedBlocks = this.finished;
+    const count = finishedBlocks.length;
+    const open = this.open;
+    let blocks: readonly MarkdownBlock[] | null = null;
+    this.result = {
+      get blocks() {
+        return (blocks ??= [...finishedBlocks.slice(0, count), ...open]);
+      },
+      runs,
+      pending: !done,
+    };
     return this.result;
+  }
+
+  private piecesOf(block: MarkdownBlock): MarkdownPiece[] {
+    if (block.kind === "flat") return [block];
+    const tail = block.tail && block.tail.text !== "" ? block.tail : null;
+    return block.tree.children.map((node) => {
+      // Footnotes gathered at the end have no line: they stand where the parsed text ends.
+      const key = `${node.lines === null ? "e" : "n"}${block.base + node.start}`;
+      if (tail && node.type === "paragraph" && node.start === tail.at)
+        return { kind: "node", key, node, tail: tail.text };
+      const held = this.pieceOf.get(node);
+      if (held && held.key === key) return held;
+      const piece: MarkdownPiece = { kind: "node", key, node, tail: null };
+      this.pieceOf.set(node, piece);
+      return piece;
+    });
+  }
+
+  private pushFinished(block: MarkdownBlock): void {
+    this.finished.push(block);
+    this.finishedPieces.push(...this.piecesOf(block));
+  }
+
+  private clearFinished(): void {
+    this.finished = [];
+    this.finishedPieces = [];
+    this.frozenRuns = [];
   }
 
   private reset(): void {
     this.text = "";
-    this.finished = [];
+    this.clearFinished();
     this.openStart = 0;
     this.open = [];
     this.openFlat = false;
@@ -416,7 +497,7 @@ export class IncrementalMarkdown {
   }
 
   private flat(start: number, end: number): MarkdownBlock {
-    return { kind: "flat", key: `f${start}`, text: this.text.slice(start, end).replace(/\n+$/, "") };
+    return { kind: "flat", key: `f${start}`, text: detached(this.text.slice(start, end).replace(/\n+$/, "")) };
   }
 
   /** Answers whether more text follows the part taken (false: the rest is the open part). */
@@ -426,7 +507,7 @@ export class IncrementalMarkdown {
       this.open = [this.flat(this.openStart, this.text.length)];
       return false;
     }
-    this.finished.push(this.flat(this.openStart, this.openStart + next));
+    this.pushFinished(this.flat(this.openStart, this.openStart + next));
     this.openStart += next;
     this.openFlat = false;
     this.open = [];
@@ -439,7 +520,8 @@ export class IncrementalMarkdown {
       const cut = nextBoundary(region, PARSE_WINDOW);
       if (cut > 0) end = cut;
     }
-    const window = region.slice(0, end);
+    // The parse's tokens are cut from the window and kept while their block is drawn.
+    const window = detached(region.slice(0, end));
     const last = end === region.length;
     const bounds = pastBounds(window);
     if (bounds) {
@@ -457,40 +539,47 @@ export class IncrementalMarkdown {
       this.open = [];
       return true;
     }
-    const open = children.slice(openFrom(window, children));
-    if (open.length === 0) {
+    const openAt = openFrom(window, children);
+    if (openAt >= children.length) {
       this.open = [];
       return false;
     }
-    const lastStart = lineStartOf(window, span(open[0]!).start);
-    this.finish(children.slice(0, children.length - open.length));
+    // Blocks that closed with this delta keep what the last parse gave too, so their elements stay.
+    const base = this.openStart;
+    const all = this.keepUnchanged(base, children);
+    const kept = all.slice(openAt);
+    const lastStart = lineStartOf(window, span(kept[0]!).start);
+    this.finish(all.slice(0, openAt));
     this.openStart += lastStart;
-    if (span(open.at(-1)!).end - lastStart > MARKDOWN_BOUNDS.blockChars) {
+    if (span(kept.at(-1)!).end - lastStart > MARKDOWN_BOUNDS.blockChars) {
       this.openFlat = true;
       return this.takeFlatUntilBoundary(region.slice(lastStart));
     }
-    const kept = this.keepUnchanged(this.openStart - lastStart, open);
-    this.lastOpen = { base: this.openStart - lastStart, known: this.text.length, nodes: kept };
-    this.appendPoint = appendPointOf(window, this.openStart - lastStart, kept);
+    this.lastOpen = { base, known: this.text.length, nodes: kept };
+    this.appendPoint = appendPointOf(window, base, kept);
     const tail = this.appendPoint && { at: this.appendPoint.at, text: "" };
-    this.open = [{ kind: "markdown", key: `m${this.openStart}`, tree: root(kept), ...(tail && { tail }) }];
+    this.open = [{ kind: "markdown", key: `m${this.openStart}`, tree: root(kept), base, ...(tail && { tail }) }];
     return false;
   }
 
   /**
-   * The open blocks, each one that the last parse gave alike kept as it was, so its elements are not
-   * drawn again: same place, kind and end, and the text up to its end (line end included) was all there
-   * then. Not where a definition or note may stand (parsed whole, or too long for it), which can change
-   * blocks before it.
+   * The blocks of a parse, each one that the last parse gave alike kept as it was, so its elements are
+   * not drawn again: same place, kind and end, and the text up to its end (line end included) was all
+   * there then. A block the last parse counted from another start keeps its tokens under this parse's
+   * offsets. Not where a definition or note may stand (parsed whole, or too long for it), which can
+   * change blocks before it.
    */
-  private keepUnchanged(base: number, open: TopLevelNode[]): TopLevelNode[] {
+  private keepUnchanged(base: number, children: TopLevelNode[]): TopLevelNode[] {
     const last = this.lastOpen;
-    if (this.whole || !this.wholeAllowed || !last || last.base !== base) return open;
+    if (this.whole || !this.wholeAllowed || !last) return children;
     const known = last.known - base;
-    return open.map((node) => {
-      const old = last.nodes.find((before) => before.start === node.start);
-      const same = old && old.end === node.end && old.type === node.type && old.lines !== null && node.end < known;
-      return same ? old : node;
+    const shift = base - last.base;
+    return children.map((node) => {
+      const old = last.nodes.find((before) => before.start === node.start + shift);
+      const same =
+        old && old.end === node.end + shift && old.type === node.type && old.lines !== null && node.end < known;
+      if (!same) return node;
+      return shift === 0 ? old : { ...node, tokens: old.tokens };
     });
   }
 
@@ -499,7 +588,12 @@ export class IncrementalMarkdown {
     let group: TopLevelNode[] = [];
     let groupStart = 0;
     const push = () => {
-      this.finished.push({ kind: "markdown", key: `m${this.openStart + groupStart}`, tree: root(group) });
+      this.pushFinished({
+        kind: "markdown",
+        key: `m${this.openStart + groupStart}`,
+        tree: root(group),
+        base: this.openStart,
+      });
       group = [];
     };
     for (const child of children) {

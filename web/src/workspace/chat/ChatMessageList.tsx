@@ -368,18 +368,13 @@ export function ChatMessageList(props: ChatMessageListProps) {
   const openFiles = useCallback((messageId: number) => onOpenFiles(messageId), [onOpenFiles]);
 
   const before = drawn.current;
-  // What every row's props are made from besides its own message: while none of it changed, a row
-  // whose message and entries are the ones drawn before keeps its props without building them again.
+  // What every row's props are made from besides what is looked up by its own id. While none of it
+  // changed, a row whose message, entries and looked-up values (task, run, files, card, activity, open and
+  // highlighted states) are the ones drawn before keeps its props: a delta gives a new runs list (the
+  // streaming run moved on), yet every other row finds the same run record.
   const shared = {
-    tasksByAssistant,
-    runsByAssistant,
-    fileCounts,
     sourceFiles,
-    deliveryCards,
     openFiles,
-    activity,
-    activeMessageId,
-    progressOpen: progress.progressOpenByMessageId,
     onRegenerate: props.onRegenerate,
     requestSummary: props.requestSummary,
     chapterSelection: props.chapterSelection,
@@ -387,7 +382,6 @@ export function ChatMessageList(props: ChatMessageListProps) {
     onToggleProgress: props.onToggleProgress,
     readRunHistory: props.readRunHistory,
     onSelectAction: props.onSelectAction,
-    highlightedMessageId: props.highlightedMessageId,
     loadPreview: props.loadPreview,
     onPreview: props.onPreview,
     onDownload: props.onDownload,
@@ -395,8 +389,27 @@ export function ChatMessageList(props: ChatMessageListProps) {
   const sameShared = before.shared !== null && sameProps(before.shared, shared);
   const items: AssistantTurnRowProps[] = rows.map(({ message, processEntries }, index) => {
     const kept = before.items[index];
-    if (sameShared && kept && kept.message === message && kept.processEntries === processEntries) return kept;
     const task = tasksByAssistant.get(message.id) ?? null;
+    const run = runsByAssistant.get(message.id) ?? null;
+    const fileCount = fileCounts.get(message.id) ?? 0;
+    const deliveryCard = deliveryCards.get(message.id);
+    const rowActivity = message.id === activeMessageId ? activity : null;
+    const progressOpen = progress.progressOpenByMessageId.get(message.id) ?? false;
+    const highlighted = props.highlightedMessageId === message.id;
+    if (
+      sameShared &&
+      kept &&
+      kept.message === message &&
+      kept.processEntries === processEntries &&
+      kept.task === task &&
+      kept.run === run &&
+      kept.fileCount === fileCount &&
+      kept.deliveryCard === deliveryCard &&
+      kept.activity === rowActivity &&
+      kept.progressOpen === progressOpen &&
+      kept.highlighted === highlighted
+    )
+      return kept;
     const row: AssistantTurnRowProps = {
       message,
       task,
@@ -404,21 +417,21 @@ export function ChatMessageList(props: ChatMessageListProps) {
       requestSummary: props.requestSummary?.messageId === message.id ? props.requestSummary.text : null,
       chapterSelection: props.chapterSelection?.messageId === message.id ? props.chapterSelection.node : undefined,
       requestControls: task && props.requestControls?.taskId === task.task_id ? props.requestControls.node : undefined,
-      run: runsByAssistant.get(message.id) ?? null,
-      activity: message.id === activeMessageId ? activity : null,
+      run,
+      activity: rowActivity,
       processEntries,
-      progressOpen: progress.progressOpenByMessageId.get(message.id) ?? false,
+      progressOpen,
       onToggleProgress: props.onToggleProgress,
       readRunHistory: props.readRunHistory,
       onSelectAction: props.onSelectAction,
-      fileCount: fileCounts.get(message.id) ?? 0,
-      highlighted: props.highlightedMessageId === message.id,
+      fileCount,
+      highlighted,
       sourceFiles,
       loadPreview: props.loadPreview,
       onPreview: props.onPreview,
       onDownload: props.onDownload,
       onOpenFiles: openFiles,
-      deliveryCard: deliveryCards.get(message.id),
+      deliveryCard,
     };
     const held = before.items[index];
     return held && held.message === message && sameProps(held, row) ? held : row;
