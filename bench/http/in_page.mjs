@@ -132,8 +132,11 @@ async function main() {
     await sleep(IDLE_MS);
     const afterIdle = webProcessMegabytes(driver.pid);
     await browser.deleteSession().catch(() => {});
+    // Each run's own ratio beside the best-of figure: one run of 0.1-0.2 s moves with the machine's
+    // load, so the spread says how far one figure can be trusted.
+    const perRun = (r, p) => p.map((value, i) => (value / r[i]).toFixed(2)).join(" ");
     const line = (name, r, p, unit) =>
-      `${name.padEnd(16)} raw libcurl ${best(r).toFixed(0).padStart(8)} ${unit}   in the page ${best(p).toFixed(0).padStart(8)} ${unit}   ratio ${(best(p) / best(r)).toFixed(2)}`;
+      `${name.padEnd(16)} raw libcurl ${best(r).toFixed(0).padStart(8)} ${unit}   in the page ${best(p).toFixed(0).padStart(8)} ${unit}   ratio ${(best(p) / best(r)).toFixed(2)} (runs ${perRun(r, p)})`;
     console.log(`best of ${runs} runs, through the real program's bridge into the page:`);
     console.log(line(`${BYTES / 1e6} MB body`, raw.body, page.body, "MB/s"));
     console.log(line(`${EVENTS.toLocaleString("en")} events`, raw.events, page.events, "events/s"));
