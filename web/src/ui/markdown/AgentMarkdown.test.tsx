@@ -237,6 +237,8 @@ describe("AgentMarkdown while a reply streams", () => {
     "> - ",
     "| a | b |\n|---|---|\n| ",
     "| a \\| b | `c|d` |\n|---|---|\n",
+    "| a | b |\n|---|---|\n| c | ",
+    "| a |\n|---|\n| b | ",
   ];
   const blockStream = fc
     .tuple(fc.constantFrom(...BLOCK_STARTS), fc.array(fc.constantFrom(...INLINE), { minLength: 1, maxLength: 20 }))
@@ -277,6 +279,7 @@ describe("AgentMarkdown while a reply streams", () => {
     ["list items' text", ["- 数据", "来源", "：病例表\n- 方", "法", " Welch\n  - nested", " text\n", "lazy", " more"]],
     ["an ordered item whose text starts with a number", ["1. a", " b\n2. 3", ". c", " d"]],
     ["a task item", ["- [ ]", " task", " more\n- [x", "]", " done"]],
+    ["a table's rows", ["| 组 | n |\n|:-|-:|\n| A", " 1", "20 |\n| B", " \\| x | 1", "18", "\u00a0", "x", " |", " 3"]],
     ["a long paragraph in many deltas", Array.from({ length: 40 }, (_, i) => `词${i} `)],
   ])("draws %s, delta by delta, as a parse of the whole text would", (_name, deltas) => {
     const { container, rerender, unmount } = render(<AgentMarkdown content="" />);

@@ -165,7 +165,8 @@ function inlineNodes(tokens: readonly Token[], state: RenderState): ReactNode[] 
 
 /**
  * Block elements, with the line break a page's HTML puts between them; `tail` is text that follows the
- * last text of the last block (a paragraph's, a heading's, or one within a list's last item).
+ * last text of the last block (a paragraph's, a heading's, or one within a list's last item or a
+ * table's last cell).
  */
 function blockNodes(tokens: readonly Token[], state: RenderState, tail: string | null = null): ReactNode[] {
   const out: ReactNode[] = [];
@@ -240,9 +241,12 @@ function blockNodes(tokens: readonly Token[], state: RenderState, tail: string |
         </li>,
       );
     } else if (/^(?:table|thead|tbody|tr)_open$/.test(token.type)) {
-      out.push(createElement(token.tag, attributes(token, key), ...blockNodes(inner, state).filter((n) => n !== "\n")));
+      const rows = blockNodes(inner, state, ownTail).filter((n) => n !== "\n");
+      out.push(createElement(token.tag, attributes(token, key), ...rows));
     } else if (token.type === "th_open" || token.type === "td_open") {
-      out.push(createElement(token.tag, attributes(token, key), ...inlineNodes(inner[0]?.children ?? [], state)));
+      const inline = inlineNodes(inner[0]?.children ?? [], state);
+      if (ownTail !== null) inline.push(ownTail);
+      out.push(createElement(token.tag, attributes(token, key), ...inline));
     } else {
       const children = blockNodes(inner, state);
       out.push(createElement(token.tag, { key }, "\n", ...children, "\n"));

@@ -138,6 +138,8 @@ describe("IncrementalMarkdown plain deltas", () => {
     ["- a\n  - nested", " text", " text"],
     ["- a\nlazy", " line", " line"],
     ["- a\n  continued", " line", " line"],
+    ["| a | b |\n|---|---|\n| 1 | 2", "0 and 3", "0 and 3"],
+    ["| a | b |\n|:--|--:|\n| x \\| y | 2 ", "0", " 0"],
   ])("after %j, %j is appended without parsing", (before, delta, tail) => {
     const parser = new IncrementalMarkdown();
     const parsed = last(parser.update(before).blocks);
@@ -174,7 +176,14 @@ describe("IncrementalMarkdown plain deltas", () => {
     ["text after an empty item's marker", "- a\n-", "b"],
     ["text of a task item", "- [ ] a", "b"],
     ["text of a quoted item", "> - a", "b"],
-    ["text of a table's cell", "| a |\n|---|\n| b", "c"],
+    ["text after a row's last bar", "| a |\n|---|\n| b |", "c"],
+    ["text of a cell past the header's count", "| a |\n|---|\n| b | c", "d"],
+    ["text of a cell past the header's count, a code span's bar splitting", "| a | b |\n|---|---|\n| `c|d` | e", "f"],
+    ["text of a row short of the header's count", "| a | b |\n|---|---|\n| c", "d"],
+    ["text of a row without a leading bar", "a | b\n--|--\nc | d", "e"],
+    ["text of a header cell", "| a | b |\n|---|---|", "-"],
+    ["a no-break space in a cell", "| a |\n|---|\n| b", "\u00a0"],
+    ["text after a no-break space ending a cell", "| a |\n|---|\n| b\u00a0", "c"],
     ["text after an item's code", "- a\n\n      code", "x"],
   ])("%s is parsed", (_name, before, delta) => {
     const parser = new IncrementalMarkdown();

@@ -282,8 +282,8 @@ function span(node: TopLevelNode): { start: number; end: number } {
 
 /**
  * Where a delta can be appended to the open block without parsing it again: the open block ends in a
- * top-level paragraph, an ATX heading or a list whose last item ends in a paragraph, and the last piece
- * of that text is text, on the last line.
+ * top-level paragraph, an ATX heading, a list whose last item ends in a paragraph or a table whose last
+ * row fills its last cell, and the last piece of that text is text, on the last line.
  */
 interface AppendPoint {
   /** The last top-level block's start in the open block's tree. */
@@ -296,6 +296,8 @@ interface AppendPoint {
   wordClean: boolean;
   /** The text is a heading's, so a `#` may close it. */
   heading: boolean;
+  /** The text is a table cell's, trimmed of any white space. */
+  cell: boolean;
 }
 
 // Characters that may change how text already parsed reads (delimiters, code, links, raw HTML, character
@@ -318,38 +320,60 @@ function endsInSpaces(text: string): number {
   return end;
 }
 
+/** A table row's `|` that the parser splits cells at: those not escaped. */
+function cellBars(line: string): number {
+  let bars = 0;
+  for (let at = 0; at < line.length; at += 1) if (line[at] === "|" && line[at - 1] !== "\\") bars += 1;
+  return bars;
+}
+
 /**
- * The inline token whose text ends the block, when only closing tokens follow it; null when the block
- * is not one whose last line keeps its kind as plain text is added (see AppendPoint).
+ * The inline token whose text ends the block when only closing tokens follow it, and the line after
+ * the one it stands on; null when the block is not one whose last line keeps its kind as plain text is
+ * added (see AppendPoint).
  */
-function lastInline(node: TopLevelNode): Token | null {
+function lastInline(node: TopLevelNode): { inline: Token; lineEnd: number; cells: number } | null {
   const first = node.tokens[0];
   const kind = node.type;
   const listed = kind === "bullet_list" || kind === "ordered_list";
-  if (kind !== "paragraph" && !listed && !(kind === "heading" && first?.markup.startsWith("#"))) return null;
+  const table = kind === "table";
+  if (kind !== "paragraph" && !listed && !table && !(kind === "heading" && first?.markup.startsWith("#"))) return null;
   let at = node.tokens.length - 1;
   while (at > 0 && node.tokens[at]!.nesting === -1) at -= 1;
   const inline = node.tokens[at]!;
-  if (inline.type !== "inline" || inline.map === null) return null;
+  if (inline.type !== "inline") return null;
   // A list's last text stands in its last item's paragraph.
   if (listed && node.tokens[at - 1]?.type !== "paragraph_open") return null;
-  return inline;
+  if (!table) return inline.map && { inline, lineEnd: inline.map[1], cells: 0 };
+  // A table's in the last cell of a body row, whose line the row's start maps.
+  if (node.tokens[at - 1]?.type !== "td_open") return null;
+  let row = at;
+  while (row > 0 && node.tokens[row]!.type !== "tr_open") row -= 1;
+  const cells = node.tokens.slice(row, at).filter((token) => token.type === "td_open").length;
+  const map = node.tokens[row]!.map;
+  return map && { inline, lineEnd: map[1], cells };
 }
 
 /** The append point of an open block parsed from `window` (which starts at `windowStart` in the text). */
 function appendPointOf(window: string, windowStart: number, open: TopLevelNode[]): AppendPoint | null {
   const node = open.at(-1);
   if (!node || node.lines === null) return null;
-  const inline = lastInline(node);
-  if (inline?.children?.at(-1)?.type !== "text") return null;
+  const last = lastInline(node);
+  if (last?.inline.children?.at(-1)?.type !== "text") return null;
   const at = node.start;
   // The block's text runs to the last line; only spaces may follow it there.
   const lineStart = window.lastIndexOf("\n") + 1;
   const end = endsInSpaces(window);
-  if (end <= lineStart || inline.map![1] !== lineStarts(window).length - 1) return null;
+  if (end <= lineStart || last.lineEnd !== lineStarts(window).length - 1) return null;
   const line = window.slice(lineStart, end);
   const heading = node.type === "heading";
-  if (heading ? !HEADING_LINE.test(line) || line.endsWith("#") : !PLAIN_LINE_START.test(line)) {
+  const cell = node.type === "table";
+  if (cell) {
+    // A row that starts with a `|` has a cell after each bar but a last one: as many as the row has (none
+    // past the header's count dropped, none empty added) only when the last cell ends the line. A cell's
+    // text is trimmed of any white space, so none may end it.
+    if (!/^[ \t]*\|/.test(line) || /\s$/.test(line) || cellBars(line) !== last.cells) return null;
+  } else if (heading ? !HEADING_LINE.test(line) || line.endsWith("#") : !PLAIN_LINE_START.test(line)) {
     // A list's last line may also be its last item's first.
     if (heading || node.type === "paragraph" || !LIST_ITEM_LINE.test(line)) return null;
   }
@@ -361,6 +385,7 @@ function appendPointOf(window: string, windowStart: number, open: TopLevelNode[]
     linkish: window.indexOf("]", at) >= 0,
     wordClean: !WORD_HINT.test(window.slice(wordStart)),
     heading,
+    cell,
   };
 }
 
@@ -421,6 +446,7 @@ export class IncrementalMarkdown {
     if (NOT_PLAIN.test(delta) || NOT_PLAIN_BEFORE.includes(this.text.at(-1) ?? "*")) return false;
     if (point.linkish && delta.includes(")")) return false;
     if (point.heading && delta.includes("#")) return false;
+    if (point.cell && /[^\S ]/.test(delta)) return false;
     if (!point.wordClean || ADDRESS_START.test(this.text.slice(-3) + delta)) return false;
     this.text = text;
     // A paragraph's trailing spaces are not drawn, but they are when text follows them.
