@@ -46,6 +46,31 @@ export function treeRssByName(rootPid) {
   return byName;
 }
 
+// When a process started, in clock ticks since boot (/proc/<pid>/stat, field 22).
+function startTicks(pid) {
+  const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+  return Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[19]);
+}
+
+/**
+ * When each of a process's descendants started, in ms after the process itself, by executable name
+ * (the earliest of a name). The kernel counts in clock ticks: 10 ms.
+ */
+export function startOffsetsByName(rootPid) {
+  const tickMs = 10;
+  const rootTicks = startTicks(rootPid);
+  const offsets = {};
+  for (const pid of processTree(rootPid)) {
+    if (pid === rootPid) continue;
+    try {
+      const name = readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0")[0].split("/").pop();
+      const ms = (startTicks(pid) - rootTicks) * tickMs;
+      offsets[name] = Math.min(offsets[name] ?? Infinity, ms);
+    } catch {}
+  }
+  return offsets;
+}
+
 /** The first descendant of `rootPid` running `program` (its executable path), or null. */
 export function findDescendant(rootPid, program) {
   for (const pid of processTree(rootPid)) {
