@@ -14,9 +14,14 @@ const LINES = [
   "- item",
   "  - nested item",
   "* other bullet",
+  "+ plus item",
   "1. first",
   "2) second",
+  "10. tenth",
   "   indented continuation",
+  "lazy line",
+  "## closed ##",
+  "###### six #",
   "> quoted",
   "> > twice quoted",
   "```js",
@@ -28,6 +33,8 @@ const LINES = [
   "| a | b |",
   "|---|---|",
   "| 1 | 2 |",
+  "| a \\| b | `c|d` |",
+  "| x | y | z |",
   "[链接](https://example.org/x)",
   "[相对](notes.md)",
   "<!--",
@@ -211,6 +218,41 @@ describe("AgentMarkdown while a reply streams", () => {
     fc.assert(fc.property(inlineStream, expectPrefixesDrawnWhole), { numRuns: 150 });
   }, 180_000);
 
+  // Where the same text may follow: headings, list items (nested, lazy, after a marker change), a table row.
+  const BLOCK_STARTS = [
+    "# ",
+    "###### ",
+    "## a #",
+    "标题\n",
+    "- ",
+    "1. ",
+    "2) x\n",
+    "- a\n  - ",
+    "- a\n+ ",
+    "* a\n\n* ",
+    "- a\n",
+    "- a\n  ",
+    "- a\n-",
+    "- [ ]",
+    "> - ",
+    "| a | b |\n|---|---|\n| ",
+    "| a \\| b | `c|d` |\n|---|---|\n",
+    "| a | b |\n|---|---|\n| c | ",
+    "| a |\n|---|\n| b | ",
+  ];
+  const blockStream = fc
+    .tuple(fc.constantFrom(...BLOCK_STARTS), fc.array(fc.constantFrom(...INLINE), { minLength: 1, maxLength: 20 }))
+    .map(([start, pieces]) => start + pieces.join(""))
+    .chain((text) =>
+      fc
+        .uniqueArray(fc.integer({ min: 1, max: Math.max(1, text.length - 1) }), { maxLength: 16 })
+        .map((cuts) => ({ text, cuts: [...cuts].sort((a, b) => a - b) })),
+    );
+
+  it("draws every prefix of a heading's, a list item's or a table row's text streamed in small deltas as a parse of the whole text would", () => {
+    fc.assert(fc.property(blockStream, expectPrefixesDrawnWhole), { numRuns: 200 });
+  }, 180_000);
+
   it.each<[string, string[]]>([
     ["Chinese text and its punctuation", ["效应量约为", " 0.42。", "置信区间，", "p 值为 0.003；", "结论成立。"]],
     ["text after an unclosed strong mark", ["开头 **粗", "体还没", "有结束", " and more"]],
@@ -233,6 +275,11 @@ describe("AgentMarkdown while a reply streams", () => {
     ["code and strikethrough", ["a `b", "c", "`", "d ~~e", "f~~", "g ~h", "~"]],
     ["no-break and ideographic spaces", ["a\u00a0", "b\u3000", "c"]],
     ["a paragraph after a heading", ["# 标题\n", "段落", "继续"]],
+    ["a heading's text", ["## 结", "果 and", " more", " #", "x", " ##"]],
+    ["list items' text", ["- 数据", "来源", "：病例表\n- 方", "法", " Welch\n  - nested", " text\n", "lazy", " more"]],
+    ["an ordered item whose text starts with a number", ["1. a", " b\n2. 3", ". c", " d"]],
+    ["a task item", ["- [ ]", " task", " more\n- [x", "]", " done"]],
+    ["a table's rows", ["| 组 | n |\n|:-|-:|\n| A", " 1", "20 |\n| B", " \\| x | 1", "18", "\u00a0", "x", " |", " 3"]],
     ["a long paragraph in many deltas", Array.from({ length: 40 }, (_, i) => `词${i} `)],
   ])("draws %s, delta by delta, as a parse of the whole text would", (_name, deltas) => {
     const { container, rerender, unmount } = render(<AgentMarkdown content="" />);

@@ -163,7 +163,11 @@ function inlineNodes(tokens: readonly Token[], state: RenderState): ReactNode[] 
   return out;
 }
 
-/** Block elements, with the line break a page's HTML puts between them. */
+/**
+ * Block elements, with the line break a page's HTML puts between them; `tail` is text that follows the
+ * last text of the last block (a paragraph's, a heading's, or one within a list's last item or a
+ * table's last cell).
+ */
 function blockNodes(tokens: readonly Token[], state: RenderState, tail: string | null = null): ReactNode[] {
   const out: ReactNode[] = [];
   let i = 0;
@@ -178,20 +182,23 @@ function blockNodes(tokens: readonly Token[], state: RenderState, tail: string |
     }
     const end = closeOf(tokens, i);
     const inner = tokens.slice(i + 1, end - 1);
+    const ownTail = end === tokens.length ? tail : null;
     if (token.type === "paragraph_open") {
       const inline = inlineNodes(inner[0]?.children ?? [], state);
-      if (tail !== null && end === tokens.length) inline.push(tail);
+      if (ownTail !== null) inline.push(ownTail);
       // Footnotes end their last paragraph with the way back to the reference.
       for (let at = 1; at < inner.length; at += 1) inline.push(leafBlock(inner[at]!, -at, state));
       // A tight list's paragraphs show their text only.
       out.push(token.hidden ? <Fragment key={key}>{inline}</Fragment> : <p key={key}>{inline}</p>);
     } else if (token.type === "heading_open") {
-      out.push(createElement(token.tag, { key }, ...inlineNodes(inner[0]?.children ?? [], state)));
+      const inline = inlineNodes(inner[0]?.children ?? [], state);
+      if (ownTail !== null) inline.push(ownTail);
+      out.push(createElement(token.tag, { key }, ...inline));
     } else if (token.type === "list_item_open") {
       const task = taskOf(tokens, i);
       const before = state.taskText;
       state.taskText = task?.text ?? null;
-      const children = blockNodes(inner, state);
+      const children = blockNodes(inner, state, ownTail);
       state.taskText = before;
       // Blocks other than a tight paragraph stand on lines of their own.
       const tight = (at: Token | undefined) => at?.type.startsWith("paragraph") === true && at.hidden;
@@ -209,7 +216,7 @@ function blockNodes(tokens: readonly Token[], state: RenderState, tail: string |
         (item, at) => item.type === "list_item_open" && item.level === token.level + 1 && taskOf(inner, at),
       );
       const props = { ...attributes(token, key), className: tasks ? "contains-task-list" : undefined };
-      out.push(createElement(token.tag, props, "\n", ...blockNodes(inner, state), "\n"));
+      out.push(createElement(token.tag, props, "\n", ...blockNodes(inner, state, ownTail), "\n"));
     } else if (token.type === "footnote_block_open") {
       out.push(
         <section key={key} data-footnotes="true" className="footnotes">
@@ -234,9 +241,12 @@ function blockNodes(tokens: readonly Token[], state: RenderState, tail: string |
         </li>,
       );
     } else if (/^(?:table|thead|tbody|tr)_open$/.test(token.type)) {
-      out.push(createElement(token.tag, attributes(token, key), ...blockNodes(inner, state).filter((n) => n !== "\n")));
+      const rows = blockNodes(inner, state, ownTail).filter((n) => n !== "\n");
+      out.push(createElement(token.tag, attributes(token, key), ...rows));
     } else if (token.type === "th_open" || token.type === "td_open") {
-      out.push(createElement(token.tag, attributes(token, key), ...inlineNodes(inner[0]?.children ?? [], state)));
+      const inline = inlineNodes(inner[0]?.children ?? [], state);
+      if (ownTail !== null) inline.push(ownTail);
+      out.push(createElement(token.tag, attributes(token, key), ...inline));
     } else {
       const children = blockNodes(inner, state);
       out.push(createElement(token.tag, { key }, "\n", ...children, "\n"));
@@ -293,7 +303,7 @@ export interface AgentMarkdownProps {
   className?: string;
 }
 
-// One top-level block; a plain delta re-renders only the paragraph its tail belongs to.
+// One top-level block; a plain delta re-renders only the block its tail belongs to.
 // Drawn from the node's tokens alone: a node kept from the last parse under new offsets is not drawn again.
 const MarkdownNodeView = memo(
   function MarkdownNodeView({ node, tail }: { node: MarkdownNode; tail: string | null }) {
@@ -304,7 +314,7 @@ const MarkdownNodeView = memo(
 
 const MarkdownTree = memo(function MarkdownTree({ tree, tail }: { tree: MarkdownRoot; tail: TextTail | null }) {
   return tree.children.map((node, i) => {
-    const own = tail !== null && tail.text !== "" && node.type === "paragraph" && node.start === tail.at;
+    const own = tail !== null && tail.text !== "" && node.start === tail.at;
     return (
       <Fragment key={i}>
         {i > 0 && "\n"}

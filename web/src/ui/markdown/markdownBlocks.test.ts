@@ -131,6 +131,15 @@ describe("IncrementalMarkdown plain deltas", () => {
     ["see [a](b) x", " y!", " y!"],
     ["# 标题\n段落", "继续", "继续"],
     ["p = 0.003", "; q = 0.5", "; q = 0.5"],
+    ["## 结果", " and more", " and more"],
+    ["# a  ", "b", "  b"],
+    ["- 数据来源", "：病例表", "：病例表"],
+    ["1. first", " and more", " and more"],
+    ["- a\n  - nested", " text", " text"],
+    ["- a\nlazy", " line", " line"],
+    ["- a\n  continued", " line", " line"],
+    ["| a | b |\n|---|---|\n| 1 | 2", "0 and 3", "0 and 3"],
+    ["| a | b |\n|:--|--:|\n| x \\| y | 2 ", "0", " 0"],
   ])("after %j, %j is appended without parsing", (before, delta, tail) => {
     const parser = new IncrementalMarkdown();
     const parsed = last(parser.update(before).blocks);
@@ -160,6 +169,22 @@ describe("IncrementalMarkdown plain deltas", () => {
     ["text that may start an address", "see ww", "w.example.org"],
     ["text on a line that may become a list item", "para\n1", ". item"],
     ["text past the size bound", "a", "b".repeat(MARKDOWN_BOUNDS.blockChars)],
+    ["a heading's closing run", "## a", " #"],
+    ["text after a heading's closing run", "## a #", "b"],
+    ["a setext heading's underline", "Title\n--", "-"],
+    ["text of an item that starts with a number", "1. 1", ". x"],
+    ["text after an empty item's marker", "- a\n-", "b"],
+    ["text of a task item", "- [ ] a", "b"],
+    ["text of a quoted item", "> - a", "b"],
+    ["text after a row's last bar", "| a |\n|---|\n| b |", "c"],
+    ["text of a cell past the header's count", "| a |\n|---|\n| b | c", "d"],
+    ["text of a cell past the header's count, a code span's bar splitting", "| a | b |\n|---|---|\n| `c|d` | e", "f"],
+    ["text of a row short of the header's count", "| a | b |\n|---|---|\n| c", "d"],
+    ["text of a row without a leading bar", "a | b\n--|--\nc | d", "e"],
+    ["text of a header cell", "| a | b |\n|---|---|", "-"],
+    ["a no-break space in a cell", "| a |\n|---|\n| b", "\u00a0"],
+    ["text after a no-break space ending a cell", "| a |\n|---|\n| b\u00a0", "c"],
+    ["text after an item's code", "- a\n\n      code", "x"],
   ])("%s is parsed", (_name, before, delta) => {
     const parser = new IncrementalMarkdown();
     const parsed = last(parser.update(before).blocks);

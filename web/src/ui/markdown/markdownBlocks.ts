@@ -43,7 +43,8 @@ type TopLevelNode = MarkdownNode;
 
 /**
  * Text that followed the last parse of an open block and is known to read as plain text at the end of
- * its last paragraph: `at` is where that paragraph starts in the tree (its start offset).
+ * its last text (a paragraph's, a heading's or a list's last item's): `at` is where the top-level block
+ * holding that text starts in the tree (its start offset).
  */
 export interface TextTail {
   at: number;
@@ -281,17 +282,22 @@ function span(node: TopLevelNode): { start: number; end: number } {
 
 /**
  * Where a delta can be appended to the open block without parsing it again: the open block ends in a
- * top-level paragraph whose last piece is text, on the last line.
+ * top-level paragraph, an ATX heading, a list whose last item ends in a paragraph or a table whose last
+ * row fills its last cell, and the last piece of that text is text, on the last line.
  */
 interface AppendPoint {
-  /** The paragraph's start in the open block's tree. */
+  /** The last top-level block's start in the open block's tree. */
   at: number;
-  /** Where the paragraph's last text ends in the whole text. */
+  /** Where the block's last text ends in the whole text. */
   textEnd: number;
-  /** The paragraph holds a `]`, so a `)` may still close a link. */
+  /** The block holds a `]`, so a `)` may still close a link. */
   linkish: boolean;
   /** The word at the end (since the last space) holds nothing a web address or a reference may grow from. */
   wordClean: boolean;
+  /** The text is a heading's, so a `#` may close it. */
+  heading: boolean;
+  /** The text is a table cell's, trimmed of any white space. */
+  cell: boolean;
 }
 
 // Characters that may change how text already parsed reads (delimiters, code, links, raw HTML, character
@@ -301,8 +307,12 @@ const NOT_PLAIN = /[\p{Cc}*_~`[\]<>&\\|@:]/u;
 const NOT_PLAIN_BEFORE = "*_~`\\";
 const ADDRESS_START = /www\./i;
 const WORD_HINT = /[@:&\\]|www\./i;
-/** A line whose first character is one of these cannot turn into another kind of block as it grows. */
-const PLAIN_LINE_START = /^[ \t]*(?:[A-Za-z]|[^\0-\x7f])/;
+// A line whose text starts with one of these cannot turn into another kind of block as it grows (a digit
+// may become an ordered list's marker, `[` a task's box, `#` a heading's closing run).
+const PLAIN_START = "(?:[A-Za-z]|[^\\0-\\x7f])";
+const PLAIN_LINE_START = new RegExp(`^[ \\t]*${PLAIN_START}`);
+const HEADING_LINE = new RegExp(`^ {0,3}#{1,6}[ \\t]+${PLAIN_START}`);
+const LIST_ITEM_LINE = new RegExp(`^[ \\t]*(?:[-+*]|\\d{1,9}[.)])[ \\t]{1,4}${PLAIN_START}`);
 
 function endsInSpaces(text: string): number {
   let end = text.length;
@@ -310,17 +320,63 @@ function endsInSpaces(text: string): number {
   return end;
 }
 
+/** A table row's `|` that the parser splits cells at: those not escaped. */
+function cellBars(line: string): number {
+  let bars = 0;
+  for (let at = 0; at < line.length; at += 1) if (line[at] === "|" && line[at - 1] !== "\\") bars += 1;
+  return bars;
+}
+
+/**
+ * The inline token whose text ends the block when only closing tokens follow it, and the line after
+ * the one it stands on; null when the block is not one whose last line keeps its kind as plain text is
+ * added (see AppendPoint).
+ */
+function lastInline(node: TopLevelNode): { inline: Token; lineEnd: number; cells: number } | null {
+  const first = node.tokens[0];
+  const kind = node.type;
+  const listed = kind === "bullet_list" || kind === "ordered_list";
+  const table = kind === "table";
+  if (kind !== "paragraph" && !listed && !table && !(kind === "heading" && first?.markup.startsWith("#"))) return null;
+  let at = node.tokens.length - 1;
+  while (at > 0 && node.tokens[at]!.nesting === -1) at -= 1;
+  const inline = node.tokens[at]!;
+  if (inline.type !== "inline") return null;
+  // A list's last text stands in its last item's paragraph.
+  if (listed && node.tokens[at - 1]?.type !== "paragraph_open") return null;
+  if (!table) return inline.map && { inline, lineEnd: inline.map[1], cells: 0 };
+  // A table's in the last cell of a body row, whose line the row's start maps.
+  if (node.tokens[at - 1]?.type !== "td_open") return null;
+  let row = at;
+  while (row > 0 && node.tokens[row]!.type !== "tr_open") row -= 1;
+  const cells = node.tokens.slice(row, at).filter((token) => token.type === "td_open").length;
+  const map = node.tokens[row]!.map;
+  return map && { inline, lineEnd: map[1], cells };
+}
+
 /** The append point of an open block parsed from `window` (which starts at `windowStart` in the text). */
 function appendPointOf(window: string, windowStart: number, open: TopLevelNode[]): AppendPoint | null {
-  const paragraph = open.at(-1);
-  if (paragraph?.type !== "paragraph" || paragraph.lines === null) return null;
-  if (paragraph.tokens[1]?.children?.at(-1)?.type !== "text") return null;
-  const at = paragraph.start;
-  // The paragraph's text runs to the last line; only spaces may follow it there.
+  const node = open.at(-1);
+  if (!node || node.lines === null) return null;
+  const last = lastInline(node);
+  if (last?.inline.children?.at(-1)?.type !== "text") return null;
+  const at = node.start;
+  // The block's text runs to the last line; only spaces may follow it there.
   const lineStart = window.lastIndexOf("\n") + 1;
   const end = endsInSpaces(window);
-  if (end <= lineStart || paragraph.lines[1] !== lineStarts(window).length - 1) return null;
-  if (!PLAIN_LINE_START.test(window.slice(lineStart, end))) return null;
+  if (end <= lineStart || last.lineEnd !== lineStarts(window).length - 1) return null;
+  const line = window.slice(lineStart, end);
+  const heading = node.type === "heading";
+  const cell = node.type === "table";
+  if (cell) {
+    // A row that starts with a `|` has a cell after each bar but a last one: as many as the row has (none
+    // past the header's count dropped, none empty added) only when the last cell ends the line. A cell's
+    // text is trimmed of any white space, so none may end it.
+    if (!/^[ \t]*\|/.test(line) || /\s$/.test(line) || cellBars(line) !== last.cells) return null;
+  } else if (heading ? !HEADING_LINE.test(line) || line.endsWith("#") : !PLAIN_LINE_START.test(line)) {
+    // A list's last line may also be its last item's first.
+    if (heading || node.type === "paragraph" || !LIST_ITEM_LINE.test(line)) return null;
+  }
   let wordStart = window.length;
   while (wordStart > lineStart && !" \t".includes(window[wordStart - 1]!)) wordStart -= 1;
   return {
@@ -328,6 +384,8 @@ function appendPointOf(window: string, windowStart: number, open: TopLevelNode[]
     textEnd: windowStart + end,
     linkish: window.indexOf("]", at) >= 0,
     wordClean: !WORD_HINT.test(window.slice(wordStart)),
+    heading,
+    cell,
   };
 }
 
@@ -377,7 +435,7 @@ export class IncrementalMarkdown {
   }
 
   /**
-   * Takes a delta that only adds plain text to the open block's last paragraph without parsing: the
+   * Takes a delta that only adds plain text to the open block's last text without parsing: the
    * text parsed before reads the same, and the delta reads as it stands. Answers whether it did.
    */
   private appendPlain(text: string): boolean {
@@ -387,6 +445,8 @@ export class IncrementalMarkdown {
     const delta = text.slice(this.text.length);
     if (NOT_PLAIN.test(delta) || NOT_PLAIN_BEFORE.includes(this.text.at(-1) ?? "*")) return false;
     if (point.linkish && delta.includes(")")) return false;
+    if (point.heading && delta.includes("#")) return false;
+    if (point.cell && /[^\S ]/.test(delta)) return false;
     if (!point.wordClean || ADDRESS_START.test(this.text.slice(-3) + delta)) return false;
     this.text = text;
     // A paragraph's trailing spaces are not drawn, but they are when text follows them.
@@ -463,8 +523,7 @@ export class IncrementalMarkdown {
     return block.tree.children.map((node) => {
       // Footnotes gathered at the end have no line: they stand where the parsed text ends.
       const key = `${node.lines === null ? "e" : "n"}${block.base + node.start}`;
-      if (tail && node.type === "paragraph" && node.start === tail.at)
-        return { kind: "node", key, node, tail: tail.text };
+      if (tail && node.start === tail.at) return { kind: "node", key, node, tail: tail.text };
       const held = this.pieceOf.get(node);
       if (held && held.key === key) return held;
       const piece: MarkdownPiece = { kind: "node", key, node, tail: null };
