@@ -11,10 +11,11 @@ for file in "$here"/bench/chat/*.ts "$here"/bench/chat/*.tsx; do
 done
 cd "$here/web"
 for bench in ${BENCHES:-streamingBench workspaceBench openBench}; do
-  # All measure what the program runs: React's production build (the message list's with the
-  # Profiler's timings, for its re-render share).
+  # All measure what the program runs: React's production build. BENCH_PROFILING=1 bundles React's
+  # profiling build instead, for the streaming bench's re-render share; its timers on every component
+  # slow the plain-text list's 100 rows more than the Markdown list, so its ratios read low.
   profiling=""
-  [ "$bench" = streamingBench ] && profiling=1
+  [ "$bench" = streamingBench ] && profiling="${BENCH_PROFILING:-}"
   # BENCH_REACT=development measures React's development build instead (checks and warnings included).
   BENCH_NODE_ENV="${BENCH_REACT:-production}" BENCH_PROFILING="$profiling" BENCH_ENTRY="$work/$bench.tsx" BENCH_OUT="$work/$bench" \
     "$here/web/node_modules/.bin/rolldown" -c "$here/bench/chat/rolldown.config.mjs" >/dev/null

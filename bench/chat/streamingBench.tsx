@@ -1,6 +1,6 @@
 // Benchmark (not a test): 2,000 content deltas stream a 40,000-character reply at the end of a list of 50
 // replies (one reply of headings, lists and tables; one of prose). Time per delta of the chat's message list beside the same list drawn as plain text, in the
-// same run; and how much of the list React re-rendered per delta (the streaming row only).
+// same run; and, with React's profiling build (BENCH_PROFILING=1), how much of the list React re-rendered per delta.
 import "./domSetup";
 
 import { Profiler, type ProfilerOnRenderCallback } from "react";
@@ -138,9 +138,11 @@ function main() {
     console.log(`  chat list (Markdown):  mean ${fmt(mean(chat.perDeltaMs))} per delta, median ${fmt(median(chat.perDeltaMs))}`);
     console.log(`  plain-text list:       mean ${fmt(mean(plain.perDeltaMs))} per delta, median ${fmt(median(plain.perDeltaMs))}`);
     console.log(`  ratio chat / plain:    ${(mean(chat.perDeltaMs) / mean(plain.perDeltaMs)).toFixed(2)}`);
-    console.log(
-      `  chat list re-render share: ${((100 * chat.actualMs) / chat.baseMs).toFixed(1)}% of a full render per delta (React profiler actual / base); plain-text list: ${((100 * plain.actualMs) / plain.baseMs).toFixed(1)}%`,
-    );
+    // The Profiler reports only in React's profiling build (BENCH_PROFILING=1).
+    if (chat.baseMs > 0)
+      console.log(
+        `  chat list re-render share: ${((100 * chat.actualMs) / chat.baseMs).toFixed(1)}% of a full render per delta (React profiler actual / base); plain-text list: ${((100 * plain.actualMs) / plain.baseMs).toFixed(1)}%`,
+      );
   }
 }
 
