@@ -24,7 +24,8 @@ PageExtensionFolder::~PageExtensionFolder() {
 
 namespace {
 
-// A private folder (0700) in the user's runtime folder holding only the extension's image.
+// A private folder (0700) in the user's runtime folder holding only the extension's image. Written in
+// place without a sync: nothing reads the folder before the web process starts, and it dies with us.
 Result<std::unique_ptr<PageExtensionFolder>> write_page_extension() {
   const std::string pattern = std::string(g_get_user_runtime_dir()) + "/tessary-XXXXXX";
   GCharPtr folder(g_strdup(pattern.c_str()));
@@ -35,7 +36,7 @@ Result<std::unique_ptr<PageExtensionFolder>> write_page_extension() {
   GError* raw_error = nullptr;
   const auto size = static_cast<gssize>(tessary_page_extension_end - tessary_page_extension_start);
   if (!g_file_set_contents_full(written->file.c_str(), reinterpret_cast<const gchar*>(tessary_page_extension_start),
-                                size, G_FILE_SET_CONTENTS_CONSISTENT, 0600, &raw_error)) {
+                                size, G_FILE_SET_CONTENTS_NONE, 0600, &raw_error)) {
     const GErrorPtr error(raw_error);
     return fail(std::string(error->message));
   }
