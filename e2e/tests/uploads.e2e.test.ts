@@ -191,7 +191,11 @@ describe("uploading attachments in the real program", () => {
   it("refuses files dragged over while the conversation's task runs", async () => {
     const file = join(app.current.dataHome, "拖入.txt");
     writeFileSync(file, "dropped content\n");
-    await sendAsDemo({ content: "慢速研究：拖放", script: { kind: "research", eventDelayMs: 900 } });
+    // Held after a few events, so the task still runs however long the way to the drop takes.
+    await sendAsDemo({
+      content: "慢速研究：拖放",
+      script: { kind: "research", eventDelayMs: 300, stallAfterEvents: 4 },
+    });
     const { browser } = app.current;
     await startSignedOut(browser);
     await signInWithSchool(browser);
@@ -212,7 +216,8 @@ describe("uploading attachments in the real program", () => {
     expect(await dropFiles(browser, ".tsw-conversation-canvas", [file])).toBe(false);
     const seen: string[] = await browser.execute(() => (window as unknown as { __seen: string[] }).__seen);
     expect(seen.at(-1)).toBe("当前任务仍在运行，请结束后再添加附件。|true|true");
-    expect(await browser.$(".tsw-drop-indicator").isExisting()).toBe(false);
+    // The page hears the drag leave after the file manager has let go, later on a busy machine.
+    await browser.$(".tsw-drop-indicator").waitForExist({ reverse: true, timeout: 30_000 });
     expect(await chips(browser)).toEqual([]);
     expect((await receipts()).filter((r) => r.path === "/api/upload")).toHaveLength(0);
   });
