@@ -185,8 +185,9 @@ async function storeRun(events: RunEvent[]): Promise<number> {
       artifact: { uploadFile: async () => ({ stored_path: "", original_filename: "", mime_type: null, size_bytes: null }), getFileBlob: async () => new Blob() },
       run: { getRun: async () => { throw new Error("unused"); }, listRunEvents: async () => [], cancelRun: async () => { throw new Error("unused"); } },
       stream: {
-        async sendConversationMessage(_id, _body, onEvent) {
-          for (const e of events) await onEvent(e);
+        // One event a call, as a stream read a piece at a time: the figure is the store's cost per event.
+        async sendConversationMessage(_id, _body, onEvents) {
+          for (const e of events) await onEvents([e]);
           return { mode: "stream", runId: "run-bench" };
         },
       },
