@@ -8,7 +8,7 @@ import { createRoot } from "react-dom/client";
 
 import type { ConversationDetail, ConversationMessage } from "../../web/src/runs/protocol/records";
 import { ChatMessageList } from "../../web/src/workspace/chat/ChatMessageList";
-import { initialProgressOpenState } from "../../web/src/workspace/chrome/progressOpenReducer";
+import { messageListProps } from "../../web/src/workspace/chat/testing/messageListProps";
 import { message as messageRecord } from "../../web/src/runs/testing/fixtures";
 import { fmt, median } from "./figures";
 import { markdownOf } from "./markdownText";
@@ -42,8 +42,6 @@ function conversation(count: number, id: number): ConversationDetail {
   return { id, title: "对话", updated_at: "2025-03-01T08:00:00.000Z", messages, tasks: [], runs: [] } as ConversationDetail;
 }
 
-const none = () => Promise.reject(new Error("none"));
-const noop = () => {};
 
 /** Milliseconds from handing over the conversation to the list drawn and its effects run. */
 function open(detail: ConversationDetail): number {
@@ -54,19 +52,7 @@ function open(detail: ConversationDetail): number {
   const start = performance.now();
   flushSync(() =>
     root.render(
-      <ChatMessageList
-        detail={detail}
-        activity={null}
-        activeMessageId={null}
-        progress={initialProgressOpenState}
-        onToggleProgress={noop}
-        readRunHistory={none}
-        onSelectAction={noop}
-        files={null}
-        highlightedMessageId={null}
-        loadPreview={none}
-        onOpenFiles={noop}
-      />,
+      <ChatMessageList {...messageListProps(detail)} />,
     ),
   );
   // Whatever the effects scheduled (a second draw) belongs to the opening too.

@@ -9,6 +9,7 @@ import { createRoot } from "react-dom/client";
 
 import type { ConversationDetail as Detail, ConversationMessage as Message } from "../../web/src/runs/protocol/records";
 import { ChatMessageList } from "../../web/src/workspace/chat/ChatMessageList";
+import { messageListProps } from "../../web/src/workspace/chat/testing/messageListProps";
 import { initialProgressOpenState } from "../../web/src/workspace/chrome/progressOpenReducer";
 import { message as messageRecord, runRecord } from "../../web/src/runs/testing/fixtures";
 import { fmt, mean, median } from "./figures";
@@ -46,9 +47,6 @@ function main() {
   const step = REPLY_CHARS / DELTAS;
   const deltasOf = (full: string) => Array.from({ length: DELTAS }, (_, i) => full.slice(i * step, (i + 1) * step));
 
-  const noop = () => {};
-  const readRunHistory = () => Promise.reject(new Error("none"));
-  const loadPreview = () => Promise.reject(new Error("none"));
   const activity = { runId: "run-bench", phase: "following" as const, stage: null, statusText: "正在整理最终回复", progressEntries: ["读取资料"], tools: [], researchPlan: null, researchPlanIssue: null, planChanges: [] };
   const progress = { ...initialProgressOpenState, progressOpenByMessageId: new Map([[streamingId, true]]) };
 
@@ -86,17 +84,11 @@ function main() {
         <Profiler id={kind} onRender={onRender}>
           {kind === "chat" ? (
             <ChatMessageList
-              detail={detail}
-              activity={activity}
-              activeMessageId={streamingId}
-              progress={progress}
-              onToggleProgress={noop}
-              readRunHistory={readRunHistory}
-              onSelectAction={noop}
-              files={null}
-              highlightedMessageId={null}
-              loadPreview={loadPreview}
-              onOpenFiles={noop}
+              {...messageListProps(detail, {
+                activity,
+                activeMessageId: streamingId,
+                progress,
+              })}
             />
           ) : (
             <PlainList detail={detail} />

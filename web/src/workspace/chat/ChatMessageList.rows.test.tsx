@@ -7,6 +7,7 @@ import { message, runRecord, taskRecord } from "../../runs/testing/fixtures";
 import type { AssistantTurnRowProps } from "../chrome/AssistantTurnRow";
 import { initialProgressOpenState, type ProgressOpenState } from "../chrome/progressOpenReducer";
 import { ChatMessageList } from "./ChatMessageList";
+import { messageListProps } from "./testing/messageListProps";
 
 // The rows drawn and the props each was last drawn with.
 const drawnProps = new Map<number, AssistantTurnRowProps>();
@@ -18,8 +19,6 @@ vi.mock("../chrome/AssistantTurnRow", () => ({
   },
 }));
 
-const none = () => Promise.reject(new Error("none"));
-const noop = () => {};
 const activity: ConversationActivity = {
   runId: "run-3",
   phase: "following",
@@ -59,17 +58,12 @@ const start: Inputs = {
 function list(inputs: Inputs) {
   return (
     <ChatMessageList
-      detail={inputs.detail}
-      activity={inputs.activity}
-      activeMessageId={18}
-      progress={inputs.progress}
-      onToggleProgress={noop}
-      readRunHistory={none}
-      onSelectAction={noop}
-      files={null}
-      highlightedMessageId={inputs.highlighted}
-      loadPreview={none}
-      onOpenFiles={noop}
+      {...messageListProps(inputs.detail, {
+        activity: inputs.activity,
+        activeMessageId: 18,
+        progress: inputs.progress,
+        highlightedMessageId: inputs.highlighted,
+      })}
     />
   );
 }

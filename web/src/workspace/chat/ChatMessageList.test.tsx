@@ -3,8 +3,8 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 
 import type { ConversationDetail } from "../../runs/protocol/records";
 import { message } from "../../runs/testing/fixtures";
-import { initialProgressOpenState } from "../chrome/progressOpenReducer";
 import { ChatMessageList } from "./ChatMessageList";
+import { messageListProps } from "./testing/messageListProps";
 
 function conversation(count: number): ConversationDetail {
   const messages = Array.from({ length: count }, (_, i) =>
@@ -14,22 +14,9 @@ function conversation(count: number): ConversationDetail {
 }
 
 function list(detail: ConversationDetail, highlightedMessageId: number | null = null) {
-  const none = () => Promise.reject(new Error("none"));
   return (
     <section className="tsw-conversation-canvas">
-      <ChatMessageList
-        detail={detail}
-        activity={null}
-        activeMessageId={null}
-        progress={initialProgressOpenState}
-        onToggleProgress={() => {}}
-        readRunHistory={none}
-        onSelectAction={() => {}}
-        files={null}
-        highlightedMessageId={highlightedMessageId}
-        loadPreview={none}
-        onOpenFiles={() => {}}
-      />
+      <ChatMessageList {...messageListProps(detail, { highlightedMessageId })} />
     </section>
   );
 }
