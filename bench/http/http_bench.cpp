@@ -243,10 +243,10 @@ int main(int argc, char** argv) {
   const auto body_url = server.url("/bytes/" + std::to_string(megabytes * 1000 * 1000));
   const auto events_url = server.url("/events/" + std::to_string(events));
 
-  const auto body_pairs = in_turns(runs, [&] { return raw_libcurl(body_url); },
-                                   [&] { return through_plugin(http, body_url); });
-  const auto event_pairs = in_turns(runs, [&] { return raw_libcurl(events_url); },
-                                    [&] { return through_plugin(http, events_url); });
+  const auto body_pairs = in_turns(
+      runs, [&] { return raw_libcurl(body_url); }, [&] { return through_plugin(http, body_url); });
+  const auto event_pairs = in_turns(
+      runs, [&] { return raw_libcurl(events_url); }, [&] { return through_plugin(http, events_url); });
   const auto raw_body = fastest(body_pairs, &Pair::raw);
   const auto plugin_body = fastest(body_pairs, &Pair::plugin);
   const auto raw_events = fastest(event_pairs, &Pair::raw);
