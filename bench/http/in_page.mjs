@@ -128,6 +128,10 @@ async function main() {
       if (countEvents && result.events !== EVENTS) throw new Error(`short read: ${JSON.stringify(result)}`);
       return unit / result.seconds;
     };
+    // One of each first, not counted: the first exchanges of a session also pay the page's own start
+    // (its boot runs in the same web process) and the extension's first acknowledgement.
+    await pageFigure(`/bytes/${BYTES}`, false, BYTES / 1e6);
+    await pageFigure(`/events/${EVENTS}`, true, EVENTS);
     for (let i = 0; i < runs; i++) {
       pairs.body.push(
         await inTurns(
