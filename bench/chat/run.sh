@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # The chat benchmarks (a streaming reply in the message list and in the mounted chat workspace; opening a long conversation): bundles each entry with the front end's bundler, then runs it under jsdom.
+# The streaming reply runs in WebKit too: bundled for the browser and loaded in WebKitGTK's MiniBrowser
+# (webkit.mjs); BENCH_WEBKIT=0 leaves that run out.
 # The entry is copied beside the front end's packages so React resolves from web/node_modules.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -20,4 +22,12 @@ for bench in ${BENCHES:-streamingBench workspaceBench openBench}; do
   BENCH_NODE_ENV="${BENCH_REACT:-production}" BENCH_PROFILING="$profiling" BENCH_ENTRY="$work/$bench.tsx" BENCH_OUT="$work/$bench" \
     "$here/web/node_modules/.bin/rolldown" -c "$here/bench/chat/rolldown.config.mjs" >/dev/null
   node "$work/$bench/$bench.js"
+  if [ "$bench" = streamingBench ] && [ "${BENCH_WEBKIT:-1}" != 0 ]; then
+    ( cd "$here/e2e" && [ -d node_modules ] || npm ci --no-audit --no-fund >/dev/null )
+    mkdir -p "$work/webkit"
+    cp "$here/bench/chat/index.html" "$work/webkit/index.html"
+    BENCH_PLATFORM=browser BENCH_NODE_ENV="${BENCH_REACT:-production}" BENCH_PROFILING="$profiling" BENCH_ENTRY="$work/streamingWebkit.tsx" \
+      BENCH_OUT="$work/webkit/streamingWebkit.js" "$here/web/node_modules/.bin/rolldown" -c "$here/bench/chat/rolldown.config.mjs" >/dev/null
+    node "$here/bench/chat/webkit.mjs" "$work/webkit" "$here/e2e/package.json"
+  fi
 done
