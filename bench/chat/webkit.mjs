@@ -41,11 +41,14 @@ async function main() {
     driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: "ignore" });
     await within(30_000, "WebKitWebDriver's start", waitHttp(`http://127.0.0.1:${port}/status`, 600));
     browser = await within(90_000, "a WebDriver session on MiniBrowser", remote({
-      hostname: "127.0.0.1", port, path: "/", logLevel: "silent", connectionRetryCount: 0, connectionRetryTimeout: 60_000,
+      hostname: "127.0.0.1", port, path: "/", logLevel: "silent", connectionRetryCount: 0,
+      // A stream is one request answered at its end (below): the client waits as long as the bound on it.
+      connectionRetryTimeout: 400_000,
       capabilities: { "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] } },
     }));
-    // One stream takes 2,000 frames (about 35 s at 60 a second); a loaded machine may take twice that.
-    await within(30_000, "setting WebDriver's script time-out", browser.setTimeout({ script: 300_000 }));
+    // One stream takes 2,000 frames, about 70 s here (a frame of this page takes 20-40 ms); a loaded
+    // machine may take several times that.
+    await within(30_000, "setting WebDriver's script time-out", browser.setTimeout({ script: 380_000 }));
     await within(30_000, "sizing MiniBrowser's window", browser.setWindowRect(0, 0, 1280, 800));
     const url = `${pathToFileURL(join(pageDir, "index.html"))}${quick ? "?quick=1" : ""}`;
     await within(60_000, `loading ${url} in MiniBrowser`, browser.url(url));
@@ -55,7 +58,7 @@ async function main() {
       return { kinds: page.kinds, deltas: page.deltas };
     }));
     const run = (kind, list, count) =>
-      within(320_000, `streaming ${list === "chat" ? "the chat list" : "the plain-text list"} (${kinds[kind]}) in MiniBrowser`,
+      within(390_000, `streaming ${list === "chat" ? "the chat list" : "the plain-text list"} (${kinds[kind]}) in MiniBrowser`,
         browser.executeAsync((k, l, c, done) => {
           window.tessaryStreaming.runStream(k, l, c ?? undefined).then(done, (error) => done({ failure: String(error) }));
         }, kind, list, count ?? null)).then((times) => {
@@ -84,4 +87,7 @@ async function main() {
   }
 }
 
-await main();
+await main().catch((error) => {
+  console.error(`the streaming reply in WebKit: ${error instanceof Error ? error.message : String(error)}`);
+  process.exit(1);
+});
