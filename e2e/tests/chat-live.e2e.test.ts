@@ -1,5 +1,6 @@
 // What the chat shows while an agent works, checked during the work: a streaming reply shows its
-// progress, a run can be stopped from wherever the user comes back, a paper being written is never
+// progress, a background reply keeps growing after the user switches away and back, a run can be
+// stopped from wherever the user comes back, a paper being written is never
 // called finished, a regeneration shows its question once, and a restart never shows the home screen
 // under a conversation.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
@@ -193,6 +194,33 @@ describe("the chat while an agent works, in the real program", () => {
     expect(await watchHits(browser)).toEqual({});
     await saveShot(browser, "live-04-stopped");
   }, 180_000);
+
+  it("keeps a background reply growing after switching away and back while its run goes on", async () => {
+    const { browser } = app.current;
+    const other = await sendAsDemo({ content: "别处的对话", script: { eventDelayMs: 0 } });
+    await runEnded(other.runId);
+    // Held after five of its pieces, so the reply is mid-way however long the way to it takes.
+    await sendAsDemo({
+      content: "后台回答：分段写出",
+      script: { kind: "assistant", deltas: 60, eventDelayMs: 1_000, stallAfterEvents: 8 },
+    });
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await openConversation(browser, "后台回答");
+    const replyText = () =>
+      browser.execute((s: string) => document.querySelector<HTMLElement>(s)?.innerText ?? "", REPLY);
+    await browser.waitUntil(async () => (await replyText()).includes("第5段"), { timeout: 20_000 });
+
+    await openConversation(browser, "别处的对话");
+    await openConversation(browser, "后台回答");
+    await browser.waitUntil(async () => (await replyText()).includes("第5段"), { timeout: 20_000 });
+    expect(await replyText()).not.toContain("第6段");
+    await control("resume-runs");
+    // The followed reply goes on growing in the window while the service still writes it.
+    await browser.waitUntil(async () => (await replyText()).includes("第8段"), { timeout: 20_000 });
+    await stillRunning();
+    await saveShot(browser, "live-05-back-and-growing");
+  }, 120_000);
 
   it("shows the question once while 重新生成 runs, and no flash of the finished panel or of 正在提交任务", async () => {
     const { browser } = app.current;

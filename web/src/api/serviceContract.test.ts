@@ -230,7 +230,7 @@ describe("conversations, files and runs", () => {
     expect(result.mode).toBe("background");
     if (result.mode !== "background") return;
     const followed: RunEvent[] = [];
-    const end = await background.follow(result.accepted.run.run_id, (event) => void followed.push(event));
+    const end = await background.follow(result.accepted.run.run_id, (events) => void followed.push(...events));
     expect(end.terminalEvent.type).toBe("run.completed");
     expect(followed.map((event) => event.seq)).toEqual(followed.map((_, index) => index + 1));
 

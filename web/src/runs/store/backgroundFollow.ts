@@ -20,7 +20,7 @@ export interface FollowHost {
     basePhase: RunExecution["basePhase"],
   ): RunExecution;
   remove(execution: RunExecution, error?: unknown): void;
-  applyEvent(execution: RunExecution, event: RunEvent): void;
+  applyEvents(execution: RunExecution, events: readonly RunEvent[]): void;
   finish(execution: RunExecution): Promise<void>;
 }
 
@@ -98,7 +98,8 @@ export class BackgroundFollow {
         let first = true;
         await core.ports.background.follow(
           execution.runId!,
-          (event) => {
+          // The events of one answer go to the store together, as an inline stream's read does.
+          (events) => {
             if (!going()) return;
             if (first && reread) {
               // The replay starts again from the first event: rebuild from the service's view.
@@ -106,9 +107,11 @@ export class BackgroundFollow {
               core.setDetail(conversationId, resetFollowedAssistant(reread.detail, reread.run).detail);
             }
             first = false;
-            this.host.applyEvent(execution, event);
-            if (event.seq > highestSeq) {
-              highestSeq = event.seq;
+            this.host.applyEvents(execution, events);
+            // Anything that fails while applying is a protocol fault, which ends the follow uncounted.
+            const seq = events[events.length - 1]!.seq;
+            if (seq > highestSeq) {
+              highestSeq = seq;
               retries = 0;
             }
           },

@@ -351,7 +351,7 @@ export class RunExecutions {
     if (failure) throw failure.error;
   }
 
-  applyEvent(execution: RunExecution, event: RunEvent): void {
+  private applyEvent(execution: RunExecution, event: RunEvent): void {
     if (!this.isLive(execution)) return;
     const core = this.core;
     if (execution.runId !== null && execution.runId !== event.run_id) {

@@ -40,6 +40,18 @@ function finishedConversation() {
   });
 }
 
+/** The service's answer to a post it runs in the background. */
+const acceptedAnswer = () => ({
+  mode: "background" as const,
+  accepted: {
+    conversation_id: 10,
+    run: runRecord(),
+    task: taskRecord({ started_at: "2025-03-01T08:00:01.000Z" }),
+    user_message: message({ id: 101, role: "user", content: "问题" }),
+    assistant_message: message({ id: 102, role: "assistant" }),
+  },
+});
+
 const STREAM_STARTED_AT = "2025-03-01T08:00:02.000Z";
 
 const send = (extra: Record<string, unknown> = {}) =>
@@ -228,75 +240,6 @@ describe("sendMessage with an inline stream", () => {
     expect(calls.slice(0, 2)).toEqual([-1, 1]);
   });
 
-  const pieces = (from: number, texts: string[]) =>
-    texts.map((delta, i) =>
-      runEvent("content.delta", from + i, { delta }, { created_at: `2025-03-01T08:00:0${i % 10}.000Z` }),
-    );
-  const many = Array.from({ length: 300 }, (_, i) => `片${i} `);
-  it.each([
-    { burst: "a run's stage, text and end", events: inline() },
-    {
-      burst: "the first text and hundreds of pieces",
-      events: [runEvent("run.started", 1), ...pieces(2, many), runEvent("run.completed", 302)],
-    },
-    {
-      burst: "empty pieces before the first text",
-      events: [runEvent("run.started", 1), ...pieces(2, ["", "", "A", "B", "C"]), runEvent("run.completed", 7)],
-    },
-    {
-      burst: "pieces around a tool and a stage",
-      events: [
-        runEvent("run.started", 1),
-        ...pieces(2, ["A", "B"]),
-        runEvent("tool.started", 4),
-        ...pieces(5, ["C", "D", "E"]),
-        runEvent("status.updated", 8, { message: "正在写作", stage: "finalizing" }),
-        ...pieces(9, ["F", "G"]),
-      ],
-    },
-    {
-      burst: "a piece out of order",
-      events: [runEvent("run.started", 1), ...pieces(2, ["A", "B", "C"]), ...pieces(6, ["D", "E"])],
-    },
-    {
-      burst: "a piece of another reply",
-      events: [
-        runEvent("run.started", 1),
-        ...pieces(2, ["A", "B"]),
-        runEvent("content.delta", 4, { delta: "X", assistant_message_id: 999 }),
-        ...pieces(5, ["C"]),
-      ],
-    },
-  ])("takes $burst after its start arriving in one piece as it takes the events one at a time", async ({ events }) => {
-    const outcome = async (together: boolean) => {
-      await ready();
-      let held: unknown = null;
-      h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvents) => {
-        // The run's start also reads its task: let that land first in both ways alike.
-        await onEvents(events.slice(0, 1));
-        await h.settle();
-        const rest = events.slice(1);
-        try {
-          for (const piece of together ? [rest] : rest.map((event) => [event])) await onEvents(piece);
-        } finally {
-          const snapshot = h.snapshot();
-          const { messages, runs } = snapshot.activeConversation!;
-          held = { messages, runs, activity: snapshot.activityByConversationId.get(10) ?? null };
-        }
-        return { mode: "stream", runId: "run-1" };
-      });
-      h.service.put(finishedConversation());
-      const failure = await send().then(
-        () => null,
-        (error: unknown) => (error instanceof RuntimeActionError ? error.issue : error),
-      );
-      h.runtime.dispose();
-      return { held, failure };
-    };
-    const alone = await outcome(false);
-    expect(await outcome(true)).toEqual(alone);
-  });
-
   it("posts the content, upload records, skill codes and only the optional members given", async () => {
     await ready();
     h.service.put(finishedConversation());
@@ -396,18 +339,6 @@ describe("sendMessage with an inline stream", () => {
 });
 
 describe("sendMessage with a background run", () => {
-  const acceptedAnswer = () => ({
-    mode: "background" as const,
-    accepted: {
-      conversation_id: 10,
-      run: runRecord(),
-      task: taskRecord({ started_at: AT_START }),
-      user_message: message({ id: 101, role: "user", content: "问题" }),
-      assistant_message: message({ id: 102, role: "assistant" }),
-    },
-  });
-  const AT_START = "2025-03-01T08:00:01.000Z";
-
   it("calls onAccepted before the follow, replaces the placeholders and fills the reply by replay", async () => {
     await ready();
     const order: string[] = [];
@@ -450,6 +381,146 @@ describe("sendMessage with a background run", () => {
     expect(h.snapshot().activityByConversationId.has(10)).toBe(false);
     expect(h.ports.onAccountChanged).toHaveBeenCalledTimes(1);
   });
+});
+
+describe("events taken together or one at a time", () => {
+  const pieces = (from: number, texts: string[]) =>
+    texts.map((delta, i) =>
+      runEvent("content.delta", from + i, { delta }, { created_at: `2025-03-01T08:00:0${i % 10}.000Z` }),
+    );
+  const many = Array.from({ length: 300 }, (_, i) => `片${i} `);
+  const started = runEvent("run.started", 1);
+  const startAlone = (events: RunEvent[]) => [events.slice(0, 1), events.slice(1)];
+  // Each case lists the events as the reads of an inline stream, or the answers of a replay, bring them.
+  const cases: { burst: string; reads: RunEvent[][] }[] = [
+    { burst: "a run's stage, text and end", reads: startAlone(inline()) },
+    {
+      burst: "the first text and hundreds of pieces",
+      reads: startAlone([started, ...pieces(2, many), runEvent("run.completed", 302)]),
+    },
+    {
+      burst: "empty pieces before the first text",
+      reads: startAlone([started, ...pieces(2, ["", "", "A", "B", "C"]), runEvent("run.completed", 7)]),
+    },
+    {
+      burst: "pieces around a tool and a stage",
+      reads: startAlone([
+        started,
+        ...pieces(2, ["A", "B"]),
+        runEvent("tool.started", 4),
+        ...pieces(5, ["C", "D", "E"]),
+        runEvent("status.updated", 8, { message: "正在写作", stage: "finalizing" }),
+        ...pieces(9, ["F", "G"]),
+      ]),
+    },
+    {
+      burst: "the start and the reply so far in one read, the rest in two more",
+      reads: [[started, ...pieces(2, ["A", "B", "C"])], pieces(5, ["D", "E", "F"]), pieces(8, ["G", "H"])],
+    },
+    {
+      burst: "pieces, a stage and the run's end after the start",
+      reads: [
+        [started],
+        [
+          ...pieces(2, ["A", "B"]),
+          runEvent("status.updated", 4, { message: "正在写作", stage: "finalizing" }),
+          ...pieces(5, ["C", "D"]),
+          runEvent("run.completed", 7),
+        ],
+      ],
+    },
+    {
+      burst: "a piece out of order",
+      reads: startAlone([started, ...pieces(2, ["A", "B", "C"]), ...pieces(6, ["D", "E"])]),
+    },
+    {
+      burst: "a piece out of order in the reply's second read",
+      reads: [
+        [started, ...pieces(2, ["A", "B"])],
+        [...pieces(4, ["C", "D"]), ...pieces(7, ["E"])],
+      ],
+    },
+    {
+      burst: "a piece of another reply",
+      reads: startAlone([
+        started,
+        ...pieces(2, ["A", "B"]),
+        runEvent("content.delta", 4, { delta: "X", assistant_message_id: 999 }),
+        ...pieces(5, ["C"]),
+      ]),
+    },
+  ];
+
+  const held = () => {
+    const snapshot = h.snapshot();
+    const { messages, runs } = snapshot.activeConversation!;
+    return { messages, runs, activity: snapshot.activityByConversationId.get(10) ?? null };
+  };
+  const failureOf = (error: unknown) => (error instanceof RuntimeActionError ? error.issue : error);
+
+  /** An inline stream: what the store holds once the last read is taken, and how the send ends. */
+  const streamed = async (reads: RunEvent[][], together: boolean) => {
+    await ready();
+    let heldAtEnd: unknown = null;
+    h.ports.stream.sendConversationMessage.mockImplementationOnce(async (_id, _body, onEvents) => {
+      const split = (read: RunEvent[]) => (together ? [read] : read.map((event) => [event]));
+      // The run's start also reads its task: let that land first in both ways alike.
+      for (const piece of split(reads[0]!)) await onEvents(piece);
+      await h.settle();
+      try {
+        for (const piece of reads.slice(1).flatMap(split)) await onEvents(piece);
+      } finally {
+        heldAtEnd = held();
+      }
+      return { mode: "stream", runId: "run-1" };
+    });
+    h.service.put(finishedConversation());
+    const failure = await send().then(() => null, failureOf);
+    h.runtime.dispose();
+    return { heldAtEnd, failure };
+  };
+
+  /**
+   * A background run followed by replay: what the store holds once the last answer is taken (seen at the
+   * next poll, or when the run's end reads the conversation), and what it shows after the follow.
+   */
+  const replayed = async (reads: RunEvent[][], together: boolean) => {
+    await ready();
+    const answers = together ? reads : reads.flat().map((event) => [event]);
+    let call = 0;
+    let heldAtEnd: unknown = null;
+    const seeEnd = () => {
+      if (call >= answers.length && heldAtEnd === null) heldAtEnd = held();
+    };
+    h.ports.run.listRunEvents.mockImplementation(async () => {
+      seeEnd();
+      return answers[call++] ?? [];
+    });
+    h.ports.conversation.getConversation.mockImplementation(async (id: number) => {
+      seeEnd();
+      return h.service.read(id);
+    });
+    h.script({ answer: acceptedAnswer() });
+    await send();
+    h.service.put(finishedConversation());
+    for (let round = 0; round < 2000 && heldAtEnd === null && h.snapshot().issue === null; round += 1)
+      await h.settle(1);
+    await h.settle();
+    const snapshot = h.snapshot();
+    const after = { ...held(), issue: snapshot.issue, following: snapshot.activityByConversationId.has(10) };
+    h.runtime.dispose();
+    return { heldAtEnd, after };
+  };
+
+  it.each(cases.flatMap((entry) => (["inline stream", "replay"] as const).map((path) => ({ ...entry, path }))))(
+    "takes $burst on the $path path together as it takes the events one at a time",
+    async ({ reads, path }) => {
+      const outcome = path === "replay" ? replayed : streamed;
+      const alone = await outcome(reads, false);
+      expect(await outcome(reads, true)).toEqual(alone);
+      if (path === "replay") expect(alone).not.toMatchObject({ heldAtEnd: null, after: { issue: null } });
+    },
+  );
 });
 
 describe("sendMessage refusals and failures", () => {

@@ -38,16 +38,16 @@ describe("createRunReplayFollower", () => {
     );
   });
 
-  it("polls every interval with the last cursor until the terminal event, delivering each event once", async () => {
+  it("polls every interval with the last cursor until the terminal event, handing on each answer's events together", async () => {
     const client = scriptedClient([[started], [], [status, delta], [completed]]);
     const scheduler = new FakeScheduler({ autoRelease: true });
-    const seen: number[] = [];
+    const seen: number[][] = [];
     const result = await createRunReplayFollower(client, scheduler).follow(
       "run-1",
-      (event) => void seen.push(event.seq),
+      (events) => void seen.push(events.map((event) => event.seq)),
     );
     expect(result).toEqual({ runId: "run-1", lastEventSeq: 4, terminalEvent: completed });
-    expect(seen).toEqual([1, 2, 3, 4]);
+    expect(seen).toEqual([[1], [2, 3], [4]]);
     expect(client.cursors).toEqual([0, 1, 1, 3]);
     expect(scheduler.requested).toEqual([1000, 1000, 1000]);
   });
@@ -85,48 +85,67 @@ describe("createRunReplayFollower", () => {
       [[started, runEvent("content.delta", 2, {}, { run_id: "run-2" })]],
       "Replay for run run-1 returned event for run run-2.",
       "content.delta",
+      [[1]],
     ],
     [
       "an event after the terminal one",
       [[started, runEvent("run.completed", 2), runEvent("content.delta", 3)]],
       "Replay for run run-1 returned an event after its terminal event.",
       "content.delta",
+      [[1, 2]],
     ],
-    ["a gap", [[started, delta]], "Replay for run run-1 expected event seq 2, received 3.", "content.delta"],
+    [
+      "a gap",
+      [[started, status, runEvent("content.delta", 4), completed]],
+      "Replay for run run-1 expected event seq 3, received 4.",
+      "content.delta",
+      [[1, 2]],
+    ],
     [
       "a replayed event",
       [[started], [started]],
       "Replay for run run-1 expected event seq 2, received 1.",
       "run.started",
+      [[1]],
     ],
     [
       "a first event other than run.started",
       [[runEvent("status.updated", 1)]],
       "Replay for run run-1 must begin with run.started.",
       "status.updated",
+      [],
     ],
     [
       "a second run.started",
       [[started, runEvent("run.started", 2)]],
       "Replay for run run-1 repeated run.started.",
       "run.started",
+      [[1]],
     ],
-  ])("fails on %s", async (_name, answers, message, eventName) => {
+  ])("fails on %s, after handing on the events before it", async (_name, answers, message, eventName, handed) => {
     const follower = createRunReplayFollower(scriptedClient(answers), new FakeScheduler({ autoRelease: true }));
-    await expect(follower.follow("run-1", () => {})).rejects.toMatchObject({
+    const seen: number[][] = [];
+    await expect(
+      follower.follow("run-1", (events) => void seen.push(events.map((event) => event.seq))),
+    ).rejects.toMatchObject({
       name: "RunTransportProtocolError",
       message,
       eventName,
     });
+    expect(seen).toEqual(handed);
   });
 
   it("starts after a cursor, where run.started counts as seen", async () => {
     const after5 = runEvent("content.delta", 6);
     const client = scriptedClient([[after5, runEvent("run.completed", 7)]]);
     const seen: number[] = [];
-    await createRunReplayFollower(client, new FakeScheduler()).follow("run-1", (event) => void seen.push(event.seq), {
-      after: 5,
-    });
+    await createRunReplayFollower(client, new FakeScheduler()).follow(
+      "run-1",
+      (events) => void seen.push(...events.map((event) => event.seq)),
+      {
+        after: 5,
+      },
+    );
     expect(seen).toEqual([6, 7]);
     expect(client.cursors).toEqual([5]);
   });
@@ -171,7 +190,7 @@ describe("createRunReplayFollower", () => {
     const seen: number[] = [];
     const following = createRunReplayFollower(client, new FakeScheduler()).follow(
       "run-1",
-      (e) => void seen.push(e.seq),
+      (events) => void seen.push(...events.map((event) => event.seq)),
       {
         signal: controller.signal,
       },
@@ -187,8 +206,8 @@ describe("createRunReplayFollower", () => {
     const boom = new Error("handler");
     const follower = createRunReplayFollower(scriptedClient([[started, status]]), new FakeScheduler());
     await expect(
-      follower.follow("run-1", (event) => {
-        if (event.seq === 2) throw boom;
+      follower.follow("run-1", (events) => {
+        if (events.some((event) => event.seq === 2)) throw boom;
       }),
     ).rejects.toBe(boom);
   });
