@@ -18,6 +18,8 @@ step "clang-format" clang-format --dry-run -Werror "${cpp_files[@]}"
 step "prettier" npx --no-install prettier --check --log-level warn .
 step "eslint" npx --no-install eslint --max-warnings 0 web devservice e2e
 step "shell include directions" node scripts/lint/shell-includes.mjs shell/src
+# Benches are bundled or run without a type check of their own: a renamed page API must fail here.
+step "bench types" web/node_modules/.bin/tsc -p bench/tsconfig.json
 # The shell's own sources, as the build compiles them (compile_commands.json); tests and tools are left out.
 # A file is checked again only when it, a header it includes by name or the check list changed since it
 # last passed (stamps under the build folder), so a second run costs seconds.

@@ -8,9 +8,12 @@ import { useSyncExternalStore } from "react";
 import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 
-import type { ConversationListSnapshot, ConversationStorePort } from "../../web/src/app/frame/storePorts";
+import type { ConversationStorePort } from "../../web/src/runs/store/conversationStorePort";
 import type { ConversationDetail, ConversationMessage, RunRecord } from "../../web/src/runs/protocol/records";
-import type { ConversationActivity } from "../../web/src/runs/store/runtimeTypes";
+import type {
+  ConversationActivity,
+  ConversationRuntimeSnapshot as ConversationListSnapshot,
+} from "../../web/src/runs/store/runtimeTypes";
 import { PaperRuntime, type PaperPorts } from "../../web/src/paper/paperRuntime";
 import { IdleRequestClient } from "../../web/src/test/idleRequestClient";
 import { ChatWorkspaceSlot } from "../../web/src/app/frame/workspaceSlots";
@@ -64,6 +67,7 @@ class BenchStore implements ConversationStorePort {
   renameConversation = async () => {};
   deleteConversation = async () => {};
   stopConversation = async () => {};
+  sendMessage = async () => 1;
   unlockResearchResult = async () => undefined;
   readRunHistory = () => Promise.reject(new Error("none"));
   previewConversationFile = () => Promise.reject(new Error("none"));
@@ -142,11 +146,14 @@ async function stream(conversationId: number, finished: number): Promise<number[
       runs: [{ ...run(conversationId, streamingId), last_event_seq: seq }],
     }) as unknown as ConversationDetail;
   const store = new BenchStore({
+    active: true,
     conversations: [{ id: conversationId, title: "对话", updated_at: AT }],
     activeConversationId: conversationId,
     activeConversation: detailOf(messages),
     activityByConversationId: new Map([[conversationId, activity]]),
+    conversationDetails: new Map(),
     loading: false,
+    issue: null,
   } as ConversationListSnapshot);
 
   const container = document.createElement("div");

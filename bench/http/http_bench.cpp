@@ -141,13 +141,59 @@ double raw_cycles(const std::string& url, bool post, int cycles) {
   return cycles / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-Figures best_of(int runs, const std::function<Figures()>& measure) {
-  Figures best;
+// One transfer of ours and one of raw libcurl back to back, which goes first alternating from pair
+// to pair, so a change in the machine's load touches both sides of a pair alike.
+struct Pair {
+  Figures raw;
+  Figures plugin;
+};
+
+std::vector<Pair> in_turns(int runs, const std::function<Figures()>& raw, const std::function<Figures()>& plugin) {
+  std::vector<Pair> pairs;
   for (int i = 0; i < runs; ++i) {
-    auto figures = measure();
-    if (i == 0 || figures.seconds < best.seconds) best = figures;
+    Pair pair;
+    if (i % 2 == 0) {
+      pair.raw = raw();
+      pair.plugin = plugin();
+    } else {
+      pair.plugin = plugin();
+      pair.raw = raw();
+    }
+    pairs.push_back(pair);
+  }
+  return pairs;
+}
+
+Figures fastest(const std::vector<Pair>& pairs, Figures Pair::*side) {
+  Figures best = pairs.front().*side;
+  for (const auto& pair : pairs) {
+    if ((pair.*side).seconds < best.seconds) best = pair.*side;
   }
   return best;
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Each pair's own ratio (ours over raw, from durations: the two moved the same amount) and their
+// median: "median 0.91 (pairs 0.88 0.95 ...)".
+std::string pair_ratios(const std::vector<Pair>& pairs) {
+  std::vector<double> ratios;
+  std::string listed;
+  for (const auto& pair : pairs) {
+    const double ratio = pair.plugin.seconds > 0 ? pair.raw.seconds / pair.plugin.seconds : 0;
+    ratios.push_back(ratio);
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%.2f", listed.empty() ? "" : " ", ratio);
+    listed += text;
+  }
+  char head[48];
+  std::snprintf(head, sizeof head, "median %.2f (pairs ", median(ratios));
+  return head + listed + ")";
 }
 
 int serve(int port) {
@@ -197,21 +243,34 @@ int main(int argc, char** argv) {
   const auto body_url = server.url("/bytes/" + std::to_string(megabytes * 1000 * 1000));
   const auto events_url = server.url("/events/" + std::to_string(events));
 
-  const auto raw_body = best_of(runs, [&] { return raw_libcurl(body_url); });
-  const auto plugin_body = best_of(runs, [&] { return through_plugin(http, body_url); });
-  const auto raw_events = best_of(runs, [&] { return raw_libcurl(events_url); });
-  const auto plugin_events = best_of(runs, [&] { return through_plugin(http, events_url); });
+  const auto body_pairs = in_turns(
+      runs, [&] { return raw_libcurl(body_url); }, [&] { return through_plugin(http, body_url); });
+  const auto event_pairs = in_turns(
+      runs, [&] { return raw_libcurl(events_url); }, [&] { return through_plugin(http, events_url); });
+  const auto raw_body = fastest(body_pairs, &Pair::raw);
+  const auto plugin_body = fastest(body_pairs, &Pair::plugin);
+  const auto raw_events = fastest(event_pairs, &Pair::raw);
+  const auto plugin_events = fastest(event_pairs, &Pair::plugin);
 
   const auto mb_per_s = [](const Figures& f) { return f.seconds > 0 ? f.bytes / 1e6 / f.seconds : 0.0; };
   const auto events_per_s = [](const Figures& f) { return f.seconds > 0 ? f.events / f.seconds : 0.0; };
 
-  std::printf("HTTP body path on loopback (best of %d)\n", runs);
+  // The ratio of the best of each side, then every pair's own ratio and their median.
+  std::printf("HTTP body path on loopback (best of %d, taken in pairs alternating which side goes first)\n", runs);
   std::printf("%-34s %14s %14s %8s\n", "", "raw libcurl", "plugin", "ratio");
-  std::printf("%-34s %10.1f MB/s %10.1f MB/s %8.2f\n", (std::to_string(megabytes) + " MB body").c_str(),
-              mb_per_s(raw_body), mb_per_s(plugin_body), mb_per_s(plugin_body) / mb_per_s(raw_body));
-  std::printf("%-34s %8.0f ev/s   %8.0f ev/s   %8.2f\n",
+  std::printf("%-34s %10.1f MB/s %10.1f MB/s %8.2f  %s\n", (std::to_string(megabytes) + " MB body").c_str(),
+              mb_per_s(raw_body), mb_per_s(plugin_body), mb_per_s(plugin_body) / mb_per_s(raw_body),
+              pair_ratios(body_pairs).c_str());
+  std::printf("%-34s %8.0f ev/s   %8.0f ev/s   %8.2f  %s\n",
               (std::to_string(events) + " events (text/event-stream)").c_str(), events_per_s(raw_events),
-              events_per_s(plugin_events), events_per_s(plugin_events) / events_per_s(raw_events));
+              events_per_s(plugin_events), events_per_s(plugin_events) / events_per_s(raw_events),
+              pair_ratios(event_pairs).c_str());
+
+  bool whole = true;
+  for (const auto& pair : body_pairs) {
+    whole = whole && pair.raw.bytes == megabytes * 1000 * 1000 && pair.plugin.bytes == pair.raw.bytes;
+  }
+  for (const auto& pair : event_pairs) whole = whole && pair.raw.events == events && pair.plugin.events == events;
 
   const auto echo_url = server.url("/echo");
   double raw_get = 0, raw_post = 0, plugin_get = 0, plugin_post = 0;
@@ -226,9 +285,7 @@ int main(int argc, char** argv) {
   std::printf("%-34s %8.0f /s     %8.0f /s     %8.2f\n", (std::to_string(cycles) + " POST cycles (JSON body)").c_str(),
               raw_post, plugin_post, plugin_post / raw_post);
 
-  const bool complete = plugin_get > 0 && plugin_post > 0 && raw_get > 0 && raw_post > 0 &&
-                        raw_body.bytes == megabytes * 1000 * 1000 && plugin_body.bytes == raw_body.bytes &&
-                        raw_events.events == events && plugin_events.events == events;
+  const bool complete = whole && plugin_get > 0 && plugin_post > 0 && raw_get > 0 && raw_post > 0;
   if (!complete) std::fprintf(stderr, "incomplete transfer: the figures above are not valid\n");
   return complete ? 0 : 1;
 }

@@ -21,6 +21,8 @@ const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
 const runs = QUICK ? 1 : Number(process.argv[3] ?? 5);
 const BYTES = (QUICK ? 2 : 50) * 1000 * 1000;
 const EVENTS = QUICK ? 500 : 10_000;
+// Pairs of event-stream transfers per run (one body pair each).
+const EVENT_PAIRS_PER_RUN = QUICK ? 2 : 5;
 const READ_TOTAL = QUICK ? 4 * BYTES : 1e9;
 const IDLE_MS = QUICK ? 1000 : 30_000;
 const origin = "http://127.0.0.1:18000";
@@ -110,17 +112,43 @@ async function main() {
       },
     });
     await browser.setTimeout({ script: 300_000 });
-    const page = { body: [], events: [] };
-    const raw = { body: [], events: [] };
+    // Ours and raw libcurl in pairs taken back to back, which one goes first alternating, so a
+    // change in the machine's load between two transfers touches both sides of a pair alike. The
+    // event stream takes 0.1-0.2 s a transfer, so it gets several pairs a round.
+    const pairs = { body: [], events: [] };
+    const inTurns = async (pageFirst, page, raw) => {
+      const first = pageFirst ? await page() : await raw();
+      const second = pageFirst ? await raw() : await page();
+      return pageFirst ? { page: first, raw: second } : { page: second, raw: first };
+    };
+    const pageFigure = async (path, countEvents, unit) => {
+      const result = await inPage(browser, path, countEvents);
+      if (result.failure) throw new Error(result.failure);
+      if (result.bytes !== BYTES && !countEvents) throw new Error(`short read: ${JSON.stringify(result)}`);
+      if (countEvents && result.events !== EVENTS) throw new Error(`short read: ${JSON.stringify(result)}`);
+      return unit / result.seconds;
+    };
+    // One of each first, not counted: the first exchanges of a session also pay the page's own start
+    // (its boot runs in the same web process) and the extension's first acknowledgement.
+    await pageFigure(`/bytes/${BYTES}`, false, BYTES / 1e6);
+    await pageFigure(`/events/${EVENTS}`, true, EVENTS);
     for (let i = 0; i < runs; i++) {
-      const body = await inPage(browser, `/bytes/${BYTES}`, false);
-      const events = await inPage(browser, `/events/${EVENTS}`, true);
-      if (body.failure || events.failure) throw new Error(body.failure ?? events.failure);
-      if (body.bytes !== BYTES || events.events !== EVENTS) throw new Error(`short read: ${JSON.stringify({ body, events })}`);
-      page.body.push(BYTES / 1e6 / body.seconds);
-      page.events.push(EVENTS / events.seconds);
-      raw.body.push(BYTES / 1e6 / curlSeconds(`/bytes/${BYTES}`));
-      raw.events.push(EVENTS / curlSeconds(`/events/${EVENTS}`));
+      pairs.body.push(
+        await inTurns(
+          i % 2 === 0,
+          () => pageFigure(`/bytes/${BYTES}`, false, BYTES / 1e6),
+          async () => BYTES / 1e6 / curlSeconds(`/bytes/${BYTES}`),
+        ),
+      );
+      for (let j = 0; j < EVENT_PAIRS_PER_RUN; j++) {
+        pairs.events.push(
+          await inTurns(
+            (i * EVENT_PAIRS_PER_RUN + j) % 2 === 0,
+            () => pageFigure(`/events/${EVENTS}`, true, EVENTS),
+            async () => EVENTS / curlSeconds(`/events/${EVENTS}`),
+          ),
+        );
+      }
     }
     // Memory: the web process after the page read 1 GB through byte answers, and after 30 s idle.
     const before = webProcessMegabytes(driver.pid);
@@ -132,14 +160,25 @@ async function main() {
     await sleep(IDLE_MS);
     const afterIdle = webProcessMegabytes(driver.pid);
     await browser.deleteSession().catch(() => {});
-    // Each run's own ratio beside the best-of figure: one run of 0.1-0.2 s moves with the machine's
-    // load, so the spread says how far one figure can be trusted.
-    const perRun = (r, p) => p.map((value, i) => (value / r[i]).toFixed(2)).join(" ");
-    const line = (name, r, p, unit) =>
-      `${name.padEnd(16)} raw libcurl ${best(r).toFixed(0).padStart(8)} ${unit}   in the page ${best(p).toFixed(0).padStart(8)} ${unit}   ratio ${(best(p) / best(r)).toFixed(2)} (runs ${perRun(r, p)})`;
-    console.log(`best of ${runs} runs, through the real program's bridge into the page:`);
-    console.log(line(`${BYTES / 1e6} MB body`, raw.body, page.body, "MB/s"));
-    console.log(line(`${EVENTS.toLocaleString("en")} events`, raw.events, page.events, "events/s"));
+    // The best of each side as before, then each pair's own ratio and their median: one transfer of
+    // 0.1-0.2 s moves with the machine's load, so the median of pairs is the figure to compare.
+    const median = (xs) => {
+      const sorted = [...xs].sort((a, b) => a - b);
+      const middle = sorted.length >> 1;
+      return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+    };
+    const line = (name, list, unit) => {
+      const raw = list.map((pair) => pair.raw);
+      const page = list.map((pair) => pair.page);
+      const ratios = list.map((pair) => pair.page / pair.raw);
+      return (
+        `${name.padEnd(16)} raw libcurl ${best(raw).toFixed(0).padStart(8)} ${unit}   in the page ${best(page).toFixed(0).padStart(8)} ${unit}   ` +
+        `ratio ${(best(page) / best(raw)).toFixed(2)}, median of ${list.length} pairs ${median(ratios).toFixed(2)} (pairs ${ratios.map((r) => r.toFixed(2)).join(" ")})`
+      );
+    };
+    console.log(`best of ${runs} runs (the event stream: ${runs * EVENT_PAIRS_PER_RUN}), through the real program's bridge into the page:`);
+    console.log(line(`${BYTES / 1e6} MB body`, pairs.body, "MB/s"));
+    console.log(line(`${EVENTS.toLocaleString("en")} events`, pairs.events, "events/s"));
     console.log(
       `web process memory: ${before.toFixed(0)} MB before, ${afterReading.toFixed(0)} MB after reading ${READ_TOTAL / 1e9} GB in the page, ` +
         `${afterIdle.toFixed(0)} MB after ${IDLE_MS / 1000} s idle`,

@@ -5,7 +5,8 @@
 // first showed.
 import { it } from "vitest";
 
-import { launchApp, type Browser } from "../../e2e/harness/app";
+import { launchApp } from "../../e2e/harness/app";
+import type { Browser } from "../../e2e/harness/browser";
 import { control } from "../../e2e/harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../../e2e/harness/signIn";
 

@@ -1,12 +1,14 @@
 // Benchmark of the run pipeline (not a test): the inline stream parser with strict UTF-8 beside the
 // platform's fatal TextDecoder plus a plain frame split over the same bytes, and the cost of applying
-// content deltas to a conversation, which must grow linearly with their number.
+// content deltas to a conversation, by a stream and by the replay of a followed run, which must grow
+// linearly with their number.
 import { createRunState, applyRunEvent } from "../../web/src/runs/protocol/runState";
 import { applyEventToConversation } from "../../web/src/runs/protocol/conversationMerge";
-import type { ConversationDetail, RunEvent } from "../../web/src/runs/protocol/records";
+import type { ConversationDetail, ConversationMessage, RunEvent } from "../../web/src/runs/protocol/records";
 import { InlineRunStreamParser } from "../../web/src/runs/transport/inlineRunStreamParser";
 import { StrictUtf8Decoder } from "../../web/src/runs/transport/strictUtf8Decoder";
 import { createConversationRuntime } from "../../web/src/runs/store/conversationRuntime";
+import { createRunReplayFollower } from "../../web/src/runs/transport/runReplayFollower";
 
 // Quick mode (`make test`): only that the bench still runs to the end.
 const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
@@ -150,9 +152,9 @@ function deltaEvents(count: number): RunEvent[] {
 
 function conversation(): ConversationDetail {
   const base = { attachments: [], artifacts: [], thought: null, selected_skills: [], selected_template: null, created_at: AT };
-  const messages = [];
-  for (let i = 0; i < 40; i += 1) messages.push({ ...base, id: 1000 + i, role: i % 2 ? "assistant" : "user", content: "历史消息" } as never);
-  messages.push({ ...base, id: 1, role: "user", content: "问题" } as never, { ...base, id: 2, role: "assistant", content: "" } as never);
+  const messages: ConversationMessage[] = [];
+  for (let i = 0; i < 40; i += 1) messages.push({ ...base, id: 1000 + i, role: i % 2 ? "assistant" : "user", content: "历史消息" });
+  messages.push({ ...base, id: 1, role: "user", content: "问题" }, { ...base, id: 2, role: "assistant", content: "" });
   return { id: 10, title: "bench", updated_at: AT, messages, tasks: [], runs: [] };
 }
 
@@ -206,6 +208,70 @@ async function storeRun(events: RunEvent[]): Promise<number> {
   return publishes;
 }
 
+/**
+ * The whole store following a background run by replay, as on switching back to a conversation whose run
+ * has gone on: one answer of the run's event list holds every event so far.
+ */
+async function replayRun(events: RunEvent[]): Promise<number> {
+  const base = conversation();
+  const run = {
+    run_id: "run-bench",
+    task_id: null,
+    conversation_id: 10,
+    user_message_id: 1,
+    assistant_message_id: 2,
+    transport: "background" as const,
+    status: "running" as const,
+    last_event_seq: events.length,
+    platform_model_id: null,
+    model_name: null,
+    llm_source: null,
+    cancel_requested_at: null,
+    started_at: AT,
+    finished_at: null,
+    created_at: AT,
+    updated_at: AT,
+  };
+  const running: ConversationDetail = { ...base, runs: [run] };
+  const finished: ConversationDetail = { ...base, runs: [{ ...run, status: "completed", finished_at: AT }] };
+  let reads = 0;
+  let ended!: () => void;
+  const end = new Promise<void>((resolve) => (ended = resolve));
+  const runClient = {
+    getRun: async () => run,
+    listRunEvents: async (_runId: string, after: number) => events.filter((e) => e.seq > after),
+    cancelRun: async () => run,
+  };
+  const runtime = createConversationRuntime({
+    source: "academic",
+    ports: {
+      conversation: {
+        listConversations: async () => [{ id: 10, updated_at: AT }],
+        getConversation: async () => (reads++ === 0 ? running : finished),
+        createConversation: async () => ({}),
+        renameConversation: async () => ({}),
+        deleteConversation: async () => undefined,
+        unlockResearchResult: async () => undefined,
+      },
+      artifact: { uploadFile: async () => ({ stored_path: "", original_filename: "", mime_type: null, size_bytes: null }), getFileBlob: async () => new Blob() },
+      run: runClient,
+      stream: { sendConversationMessage: async () => { throw new Error("unused"); } },
+      background: createRunReplayFollower(runClient, { wait: () => ({ completed: Promise.resolve(), cancel() {} }) }),
+      // The run's end reads the account last: the follow is over.
+      onAccountChanged: async () => ended(),
+    },
+  });
+  let publishes = 0;
+  runtime.subscribe(() => {
+    publishes += 1;
+  });
+  await runtime.activate();
+  await runtime.selectConversation(10);
+  await end;
+  runtime.dispose();
+  return publishes;
+}
+
 /** CPU time of an asynchronous run (median of the repeats): GC and waits for a core on a shared machine stay out. */
 async function timeAsync(run: () => Promise<unknown>, repeats = REPEATS): Promise<number> {
   await run();
@@ -227,17 +293,20 @@ function perDoubling(small: number, large: number, smallMs: number, largeMs: num
 async function deltaBenchmark(): Promise<void> {
   const sizes = QUICK ? [250, 500, 1000] : [1000, 5000, 10000, 100000];
   console.log(`content deltas applied to a conversation of 42 messages, median CPU time`);
+  console.log(`  (store: a stream handing the store one event a call; replay: one answer of a followed run holding them all)`);
   const merge: number[] = [];
   const store: number[] = [];
+  const replay: number[] = [];
   for (const size of sizes) {
     const events = deltaEvents(size);
     // Fewer turns for the longest stream: it alone takes seconds.
     const repeats = size >= 100000 ? Math.min(REPEATS, 3) : REPEATS;
     merge.push(measure(() => mergeRun(events)));
     store.push(await timeAsync(() => storeRun(events), repeats));
+    replay.push(await timeAsync(() => replayRun(events), repeats));
   }
   sizes.forEach((size, i) => {
-    console.log(`  ${String(size).padStart(6)} deltas  merge ${merge[i]!.toFixed(1).padStart(7)} ms  store ${store[i]!.toFixed(1).padStart(7)} ms  (${((store[i]! * 1000) / size).toFixed(1)} µs per delta)`);
+    console.log(`  ${String(size).padStart(6)} deltas  merge ${merge[i]!.toFixed(1).padStart(7)} ms  store ${store[i]!.toFixed(1).padStart(7)} ms  (${((store[i]! * 1000) / size).toFixed(1)} µs per delta)  replay ${replay[i]!.toFixed(1).padStart(7)} ms  (${((replay[i]! * 1000) / size).toFixed(1)} µs per delta)`);
   });
   const first = 0;
   const last = sizes.length - 1;

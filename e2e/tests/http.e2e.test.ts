@@ -57,10 +57,14 @@ describe("the HTTP plugin in the real program", () => {
     expect(refused.text).toContain("账号或密码错误");
   });
 
-  it("hands a body to the page through shared memory, whole, with nothing a page script could take it by", async () => {
+  // Small pieces travel inside the extension's message, large ones as sealed memory files.
+  it.each([
+    ["inside the message (a few kilobytes)", 200],
+    ["as a shared memory file (close to the stand-in's bound on a fault body)", 36_000],
+  ])("hands a body to the page %s, whole, with nothing a page script could take it by", async (_route, repeats) => {
     const { browser } = app.current;
-    // Close to the stand-in's bound on a fault body, with characters of one to four UTF-8 bytes.
-    const body = { text: "body 正文 ✓ 😀 é\u0001".repeat(36_000) };
+    // Characters of one to four UTF-8 bytes, and a control character.
+    const body = { text: "body 正文 ✓ 😀 é\u0001".repeat(repeats) };
     await control("faults", { method: "GET", path: "/api/skills", status: 200, body });
     const { ok, text } = await exchange(browser, request("GET", `${serviceOrigin}/api/skills`));
     expect(ok).toBe(true);

@@ -6,6 +6,7 @@
 #include <gio/gunixfdlist.h>
 #include <webkit2/webkit-web-extension.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,9 +21,11 @@ using tessary::GErrorPtr;
 using tessary::GObjectPtr;
 using tessary::framework::UniqueFd;
 
+// A piece is a sealed memory file, or (small ones) the bytes of the message that carried it.
 struct HeldPiece {
   UniqueFd fd;
   std::size_t size;
+  tessary::GBytesPtr bytes;
 };
 
 std::string app_prefix;  // "<app origin>/", from the UI process
@@ -34,8 +37,50 @@ void reply(WebKitUserMessage* message, const char* error) {
                                                                   error ? g_variant_new_string(error) : nullptr));
 }
 
+// The page's pieces already held and their bytes; false (answered) when one more would pass the bounds.
+bool room_for(WebKitUserMessage* message, const std::map<std::string, HeldPiece, std::less<>>& pieces,
+              std::size_t size) {
+  using namespace tessary::framework;
+  std::size_t held_bytes = 0;
+  for (const auto& entry : pieces) held_bytes += entry.second.size;
+  if (pieces.size() >= kMaxHeldPieces || held_bytes + size > kMaxHeldBytes) {
+    reply(message, "too many pieces held");
+    return false;
+  }
+  return true;
+}
+
+// A small piece carried in the message itself: held as the message's own bytes (a copy WebKit made
+// for this process, so nobody else can change them).
+gboolean on_inline_piece(WebKitWebPage* page, WebKitUserMessage* message) {
+  using namespace tessary::framework;
+  GVariant* parameters = webkit_user_message_get_parameters(message);
+  if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(say)"))) {
+    reply(message, "malformed piece");
+    return TRUE;
+  }
+  const gchar* token = nullptr;
+  GVariant* raw_data = nullptr;
+  g_variant_get(parameters, "(&s@ay)", &token, &raw_data);
+  tessary::GBytesPtr bytes(g_variant_get_data_as_bytes(raw_data));
+  g_variant_unref(raw_data);
+  const std::size_t size = g_bytes_get_size(bytes.get());
+  if (size == 0 || size > kMaxInlinePiece) {
+    reply(message, "a piece of the wrong size");
+    return TRUE;
+  }
+  auto& pieces = held_pieces[webkit_web_page_get_id(page)];
+  if (!room_for(message, pieces, size)) return TRUE;
+  pieces.insert_or_assign(token, HeldPiece{UniqueFd(), size, std::move(bytes)});
+  reply(message, nullptr);
+  return TRUE;
+}
+
 gboolean on_user_message(WebKitWebPage* page, WebKitUserMessage* message, gpointer) {
   using namespace tessary::framework;
+  if (g_strcmp0(webkit_user_message_get_name(message), kInlinePieceMessage) == 0) {
+    return on_inline_piece(page, message);
+  }
   if (g_strcmp0(webkit_user_message_get_name(message), kPieceMessage) != 0) return FALSE;
   GVariant* parameters = webkit_user_message_get_parameters(message);
   GUnixFDList* fds = webkit_user_message_get_fd_list(message);
@@ -48,12 +93,7 @@ gboolean on_user_message(WebKitWebPage* page, WebKitUserMessage* message, gpoint
   guint64 size = 0;
   g_variant_get(parameters, "(&st)", &token, &size);
   auto& pieces = held_pieces[webkit_web_page_get_id(page)];
-  std::size_t held_bytes = 0;
-  for (const auto& entry : pieces) held_bytes += entry.second.size;
-  if (pieces.size() >= kMaxHeldPieces || held_bytes + size > kMaxHeldBytes) {
-    reply(message, "too many pieces held");
-    return TRUE;
-  }
+  if (!room_for(message, pieces, size)) return TRUE;
   GError* raw_error = nullptr;
   UniqueFd fd(g_unix_fd_list_get(fds, 0, &raw_error));
   const GErrorPtr error(raw_error);
@@ -65,7 +105,7 @@ gboolean on_user_message(WebKitWebPage* page, WebKitUserMessage* message, gpoint
     reply(message, checked.error().c_str());
     return TRUE;
   }
-  pieces.insert_or_assign(token, HeldPiece{std::move(fd), static_cast<std::size_t>(size)});
+  pieces.insert_or_assign(token, HeldPiece{std::move(fd), static_cast<std::size_t>(size), nullptr});
   reply(message, nullptr);
   return TRUE;
 }
@@ -81,7 +121,10 @@ JSCValue* take_piece(const char* token, gpointer page_id) {
   GObjectPtr<JSCValue> array(jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, piece.size));
   gsize length = 0;
   auto* data = static_cast<std::uint8_t*>(jsc_value_typed_array_get_data(array.get(), &length));
-  if (!data || length != piece.size || !tessary::framework::read_piece(piece.fd.get(), {data, length})) {
+  if (!data || length != piece.size) return jsc_value_new_undefined(context);
+  if (piece.bytes) {
+    std::memcpy(data, g_bytes_get_data(piece.bytes.get(), nullptr), length);
+  } else if (!tessary::framework::read_piece(piece.fd.get(), {data, length})) {
     return jsc_value_new_undefined(context);
   }
   return jsc_value_typed_array_get_buffer(array.get());

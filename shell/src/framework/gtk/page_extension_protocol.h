@@ -7,6 +7,11 @@ namespace tessary::framework {
 // UI process -> extension: parameters (token "s", size "t"), the sealed piece as the one fd. The
 // extension answers with no parameters once the piece is held, or with an error text.
 inline constexpr const char* kPieceMessage = "tessary.piece";
+// UI process -> extension: a small piece inline, parameters (token "s", bytes "ay"), answered as
+// above. Up to this size the bytes travel in the message itself: a memory file's creation, sealing,
+// descriptor passing, checks and reading cost more than copying a few kilobytes.
+inline constexpr const char* kInlinePieceMessage = "tessary.inline-piece";
+inline constexpr std::size_t kMaxInlinePiece = std::size_t{64} << 10;
 // The function the extension gives the app page's main world; the bridge script takes it and
 // removes it before any page script runs. It answers the piece's ArrayBuffer once, or undefined.
 inline constexpr const char* kTakePieceFunction = "__TESSARY_TAKE_PIECE__";

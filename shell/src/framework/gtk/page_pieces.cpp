@@ -73,13 +73,20 @@ void GtkApp::hand_over_bytes(Bytes bytes, ByteAnswerFn done) {
   if (!page_extension_ || page_extension_state_ == PageExtensionState::Missing || !web_view_) {
     return by_scheme(std::move(bytes), done);
   }
-  auto piece = seal_piece(bytes);
-  if (!piece) return by_scheme(std::move(bytes), done);
-  GObjectPtr<GUnixFDList> fds(g_unix_fd_list_new());
-  if (g_unix_fd_list_append(fds.get(), piece->get(), nullptr) < 0) return by_scheme(std::move(bytes), done);
   auto token = random_token();
-  auto* message = webkit_user_message_new_with_fd_list(
-      kPieceMessage, g_variant_new("(st)", token.c_str(), static_cast<guint64>(bytes.size())), fds.get());
+  WebKitUserMessage* message = nullptr;
+  if (bytes.size() <= kMaxInlinePiece) {
+    // Small pieces (an event stream's, most service answers) travel inside the message.
+    GVariant* data = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, bytes.data(), bytes.size(), 1);
+    message = webkit_user_message_new(kInlinePieceMessage, g_variant_new("(s@ay)", token.c_str(), data));
+  } else {
+    auto piece = seal_piece(bytes);
+    if (!piece) return by_scheme(std::move(bytes), done);
+    GObjectPtr<GUnixFDList> fds(g_unix_fd_list_new());
+    if (g_unix_fd_list_append(fds.get(), piece->get(), nullptr) < 0) return by_scheme(std::move(bytes), done);
+    message = webkit_user_message_new_with_fd_list(
+        kPieceMessage, g_variant_new("(st)", token.c_str(), static_cast<guint64>(bytes.size())), fds.get());
+  }
 
   if (page_extension_state_ == PageExtensionState::Confirmed) {
     // The message and the script message's answer travel in order on the one connection to the web

@@ -281,6 +281,29 @@ describe("AgentMarkdown while a reply streams", () => {
     ["a task item", ["- [ ]", " task", " more\n- [x", "]", " done"]],
     ["a table's rows", ["| 组 | n |\n|:-|-:|\n| A", " 1", "20 |\n| B", " \\| x | 1", "18", "\u00a0", "x", " |", " 3"]],
     ["a long paragraph in many deltas", Array.from({ length: 40 }, (_, i) => `词${i} `)],
+    // Rows and items are kept while their tokens read the same: each of these changes one already drawn.
+    ["a table whose header gains alignment", ["| a | b |\n|---|-", ":", "|\n| 1 | 2 |", "\n| 3 | 4 |"]],
+    [
+      "a table's rows whose cells a later definition turns into links",
+      ["| a |\n|---|\n| [r] |\n| [s] |\n| x", " |\n\n[r]: https://example.org/r\n", "[s]: https://example.org/s"],
+    ],
+    [
+      "a row past the header's count, then a wider header",
+      ["| a |\n|---|\n| 1 | 2 |\n\n", "| a | b |\n|---|---|\n| 1 | 2 |"],
+    ],
+    ["a tight list that turns loose", ["- a\n- b\n- c", "\n\n", "- d"]],
+    ["a loose list's items, one after another", ["- a\n\n- b", "\n\n  more b", "\n\n- c"]],
+    ["an item that becomes a nested list", ["- a\n- b", "\n  - c", "\n  - d\n- e"]],
+    ["an item whose text becomes a heading", ["- a\n- b", "\n  ---", "\n- c"]],
+    ["an item that becomes a task, then a plain one", ["- [ ] a\n- [", "x]", " b\n- c"]],
+    ["an item's words that a later definition turns into a link", ["- [r] a\n- b", "\n\n[r]: https://example.org/r"]],
+    ["an item's note that a later definition makes a reference", ["- a[^1]\n- b[^2]", "\n\n[^1]: one", "\n[^2]: two"]],
+    [
+      "an item's note whose number changes when an earlier note is defined",
+      ["x[^a]\n\n- y[^b]\n- z", "\n\n[^b]: B", "\n[^a]: A"],
+    ],
+    ["a quote's paragraphs", ["> a\n>\n> b", "\n> ---", "\n>\n> - c\n>\n> - d"]],
+    ["a list in a quote that turns loose", ["> - a\n> - b", "\n>\n> - c"]],
   ])("draws %s, delta by delta, as a parse of the whole text would", (_name, deltas) => {
     const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
     try {

@@ -70,13 +70,56 @@ function attributes(token: Token, key: number): Record<string, unknown> {
 const TASK = /^\[([ xX])\](?=[ \t]|$)/;
 
 function taskOf(tokens: readonly Token[], from: number): { checked: boolean; text: Token } | null {
-  // list_item_open, paragraph_open, inline
-  const inline = tokens[from + 2];
-  if (tokens[from + 1]?.type !== "paragraph_open" || inline?.type !== "inline") return null;
+  // list_item_open, then the paragraph
+  return taskIn(tokens, from + 1);
+}
+
+/** The task box a paragraph opened at `at` starts with (paragraph_open, inline). */
+function taskIn(tokens: readonly Token[], at: number): { checked: boolean; text: Token } | null {
+  const inline = tokens[at + 1];
+  if (tokens[at]?.type !== "paragraph_open" || inline?.type !== "inline") return null;
   const text = inline.children?.[0];
   if (text?.type !== "text") return null;
   const match = TASK.exec(text.content);
   return match && { checked: match[1] !== " ", text };
+}
+
+function sameAttrs(a: Token["attrs"], b: Token["attrs"]): boolean {
+  if (a === b) return true;
+  if (a === null || b === null || a.length !== b.length) return false;
+  return a.every(([name, value], i) => name === b[i]![0] && value === b[i]![1]);
+}
+
+/** Footnote tokens carry their number and label here; other tokens carry none. */
+function sameMeta(a: Token["meta"], b: Token["meta"]): boolean {
+  if (a === b) return true;
+  if (a === null || b === null) return false;
+  const names = Object.keys(a);
+  return names.length === Object.keys(b).length && names.every((name) => Object.is(a[name], b[name]));
+}
+
+/** Whether two token lists draw the same: every field the renderer reads, inline children included. */
+function sameTokens(a: readonly Token[] | null, b: readonly Token[] | null): boolean {
+  if (a === b) return true;
+  if (a === null || b === null || a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i += 1) {
+    const x = a[i]!;
+    const y = b[i]!;
+    if (x === y) continue;
+    const same =
+      x.type === y.type &&
+      x.tag === y.tag &&
+      x.nesting === y.nesting &&
+      x.content === y.content &&
+      x.markup === y.markup &&
+      x.info === y.info &&
+      x.hidden === y.hidden &&
+      sameAttrs(x.attrs, y.attrs) &&
+      sameMeta(x.meta, y.meta) &&
+      sameTokens(x.children, y.children);
+    if (!same) return false;
+  }
+  return true;
 }
 
 interface RenderState {
@@ -196,10 +239,7 @@ function blockNodes(tokens: readonly Token[], state: RenderState, tail: string |
       out.push(createElement(token.tag, { key }, ...inline));
     } else if (token.type === "list_item_open") {
       const task = taskOf(tokens, i);
-      const before = state.taskText;
-      state.taskText = task?.text ?? null;
-      const children = blockNodes(inner, state, ownTail);
-      state.taskText = before;
+      const children = childBlocks(inner, ownTail, task !== null);
       // Blocks other than a tight paragraph stand on lines of their own.
       const tight = (at: Token | undefined) => at?.type.startsWith("paragraph") === true && at.hidden;
       const box = task && <input key="box" type="checkbox" disabled checked={task.checked} />;
@@ -216,7 +256,7 @@ function blockNodes(tokens: readonly Token[], state: RenderState, tail: string |
         (item, at) => item.type === "list_item_open" && item.level === token.level + 1 && taskOf(inner, at),
       );
       const props = { ...attributes(token, key), className: tasks ? "contains-task-list" : undefined };
-      out.push(createElement(token.tag, props, "\n", ...blockNodes(inner, state, ownTail), "\n"));
+      out.push(createElement(token.tag, props, "\n", ...childBlocks(inner, ownTail), "\n"));
     } else if (token.type === "footnote_block_open") {
       out.push(
         <section key={key} data-footnotes="true" className="footnotes">
@@ -240,21 +280,63 @@ function blockNodes(tokens: readonly Token[], state: RenderState, tail: string |
           {"\n"}
         </li>,
       );
-    } else if (/^(?:table|thead|tbody|tr)_open$/.test(token.type)) {
-      const rows = blockNodes(inner, state, ownTail).filter((n) => n !== "\n");
+    } else if (token.type === "thead_open" || token.type === "tbody_open") {
+      const rows = childBlocks(inner, ownTail).filter((n) => n !== "\n");
       out.push(createElement(token.tag, attributes(token, key), ...rows));
+    } else if (token.type === "table_open" || token.type === "tr_open") {
+      const parts = blockNodes(inner, state, ownTail).filter((n) => n !== "\n");
+      out.push(createElement(token.tag, attributes(token, key), ...parts));
     } else if (token.type === "th_open" || token.type === "td_open") {
       const inline = inlineNodes(inner[0]?.children ?? [], state);
       if (ownTail !== null) inline.push(ownTail);
       out.push(createElement(token.tag, attributes(token, key), ...inline));
     } else {
-      const children = blockNodes(inner, state);
+      const children = childBlocks(inner, null);
       out.push(createElement(token.tag, { key }, "\n", ...children, "\n"));
     }
     i = end;
   }
   return out;
 }
+
+/**
+ * The blocks inside a list, an item, a quote or a table's head or body, each drawn on its own and kept
+ * while its tokens read the same, so a delta that changes the last row or item draws only that one.
+ * `firstTask`: the first block is a task item's paragraph, drawn without its box's marks.
+ */
+function childBlocks(tokens: readonly Token[], tail: string | null, firstTask = false): ReactNode[] {
+  const out: ReactNode[] = [];
+  let i = 0;
+  while (i < tokens.length) {
+    const end = tokens[i]!.nesting === 1 ? closeOf(tokens, i) : i + 1;
+    if (out.length > 0) out.push("\n");
+    out.push(
+      <BlockView
+        key={out.length}
+        tokens={tokens.slice(i, end)}
+        tail={end === tokens.length ? tail : null}
+        task={firstTask && i === 0}
+      />,
+    );
+    i = end;
+  }
+  return out;
+}
+
+interface BlockViewProps {
+  tokens: readonly Token[];
+  tail: string | null;
+  task: boolean;
+}
+
+// Compared by what the tokens say rather than by identity: each parse of the open block gives new
+// tokens, also for the rows and items it did not change.
+const BlockView = memo(
+  function BlockView({ tokens, tail, task }: BlockViewProps) {
+    return blockNodes(tokens, { taskText: task ? (taskIn(tokens, 0)?.text ?? null) : null }, tail);
+  },
+  (a, b) => a.tail === b.tail && a.task === b.task && sameTokens(a.tokens, b.tokens),
+);
 
 function leafBlock(token: Token, key: number, state: RenderState): ReactNode {
   switch (token.type) {
