@@ -1,3 +1,4 @@
+import type { Token } from "markdown-it";
 import { describe, expect, it } from "vitest";
 
 import {
@@ -5,6 +6,7 @@ import {
   MARKDOWN_BOUNDS,
   closesFence,
   fenceOpening,
+  parseMarkdown,
   splitMarkdownBlocks,
   type MarkdownBlock,
   type MarkdownPiece,
@@ -233,5 +235,68 @@ describe("IncrementalMarkdown pieces", () => {
       a.key === b.key && a.kind === "node" && b.kind === "node" && a.node.tokens === b.node.tokens;
     expect(first.map((piece) => second.some((other) => same(piece, other)))).toEqual(kept);
     expect(second.slice(0, -1).map((piece) => piece.key)).toEqual(first.map((piece) => piece.key));
+  });
+});
+
+describe("IncrementalMarkdown tables", () => {
+  const read = (tokens: readonly Token[]) =>
+    tokens.map((token) => [token.type, token.content, token.attrs, token.children?.map((child) => child.content)]);
+  const openTokens = (blocks: readonly MarkdownBlock[]) =>
+    blocks.flatMap((block) => (block.kind === "markdown" ? block.tree.children.flatMap((node) => node.tokens) : []));
+  const head = "| a | b |\n|:--|--:|\n";
+
+  it.each<[string, string]>([
+    ["rows", head + "| 1 | 2 |\n| 3 | 4 |\n| 5 | 6 |\n| 7 | 8 |\n"],
+    [
+      "escaped bars, code spans and links",
+      head + "| x \\| y | `c|d` |\n| [a](https://example.org) | **b** |\n| e | f |\n",
+    ],
+    ["rows short of the header's count and past it", head + "| 1 |\n| 2 | 3 | 4 |\n|\n| 5 | 6 |\n"],
+    ["a line that ends the table: a rule", head + "| 1 | 2 |\n| 3 | 4 |\n---\n| 5 | 6 |\n"],
+    ["a line that ends the table: a heading", head + "| 1 | 2 |\n| 3 | 4 |\n# h\n| 5 | 6 |\n"],
+    ["a line that ends the table: a list", head + "| 1 | 2 |\n| 3 | 4 |\n- i\n| 5 | 6 |\n"],
+    ["a line that ends the table: a quote", head + "| 1 | 2 |\n| 3 | 4 |\n> q\n| 5 | 6 |\n"],
+    ["a line that ends the table: a blank line", head + "| 1 | 2 |\n| 3 | 4 |\n\n| 5 | 6 |\n"],
+    ["a row of dashes", head + "| 1 | 2 |\n| 3 | 4 |\n-\n--\n| 5 | 6 |\n"],
+  ])(
+    "%s: each prefix gives the tokens a parse of the whole text gives",
+    (_name, text) => {
+      for (const step of [3, 7]) {
+        const parser = new IncrementalMarkdown();
+        for (let cut = step; cut < text.length + step; cut += step) {
+          const prefix = text.slice(0, cut);
+          const blocks = parser.update(prefix).blocks;
+          const whole = parseMarkdown(prefix).children.flatMap((node) => node.tokens);
+          expect(read(openTokens(blocks)), JSON.stringify(prefix)).toEqual(read(whole));
+          const only = blocks.length === 1 ? blocks[0] : undefined;
+          const single = only?.kind === "markdown" && only.base === 0;
+          if (single) expect(openTokens(blocks).map((token) => token.map)).toEqual(whole.map((token) => token.map));
+        }
+      }
+    },
+    60_000,
+  );
+
+  it("ends the table where the parser stops filling in missing cells", () => {
+    // 100 columns: at 663 one-cell rows the parser has filled in more than 65,536 cells and ends the table.
+    const text = (rows: number) => `|${"c|".repeat(100)}\n|${"-|".repeat(100)}\n${"|a\n".repeat(rows)}`;
+    const parser = new IncrementalMarkdown();
+    const ending = (tokens: readonly Token[]) => [tokens.length, tokens.slice(-8).map((token) => token.type)];
+    for (let rows = 660; rows <= 666; rows += 1) {
+      const tokens = openTokens(parser.update(text(rows)).blocks);
+      const whole = parseMarkdown(text(rows)).children.flatMap((node) => node.tokens);
+      expect(ending(tokens), `${rows} rows`).toEqual(ending(whole));
+    }
+    expect(ending(openTokens(parser.update(text(666)).blocks))[1]).toContain("paragraph_close");
+  });
+
+  it("keeps the tokens of the rows before the last as the table grows", () => {
+    const parser = new IncrementalMarkdown();
+    const rows = (blocks: readonly MarkdownBlock[]) => openTokens(blocks).filter((token) => token.type === "tr_open");
+    const first = rows(parser.update(head + "| 1 | 2 |\n| 3 | 4 |\n| 5").blocks);
+    const second = rows(parser.update(head + "| 1 | 2 |\n| 3 | 4 |\n| 5 | 6 |\n| 7").blocks);
+    expect(second.slice(0, 3)).toEqual(first.slice(0, 3));
+    expect(second.slice(0, 3).map((row, i) => row === first[i])).toEqual([true, true, true]);
+    expect(second).toHaveLength(5);
   });
 });

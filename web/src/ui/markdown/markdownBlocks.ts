@@ -23,6 +23,8 @@ const ADDRESS_HINT = /[:@]|www\./i;
 const searchText = PARSER.linkify.test.bind(PARSER.linkify);
 PARSER.linkify.test = (text: string) => ADDRESS_HINT.test(text) && searchText(text);
 tildeStrikethrough(PARSER);
+/** The parser's token class, for copies of its tokens. */
+const ParsedToken = new PARSER.core.State("", PARSER, {}).Token;
 
 /** A top-level block: its tokens, and where it stands in the text it was parsed from. */
 export interface MarkdownNode {
@@ -120,7 +122,11 @@ function lineStarts(text: string): number[] {
 }
 
 export function parseMarkdown(text: string): MarkdownRoot {
-  const tokens = PARSER.parse(text, {});
+  return { children: nodesOf(PARSER.parse(text, {}), text) };
+}
+
+/** The top-level blocks of a parse's tokens, placed in the text they were parsed from. */
+function nodesOf(tokens: Token[], text: string): MarkdownNode[] {
   const starts = lineStarts(text);
   const children: MarkdownNode[] = [];
   let i = 0;
@@ -142,7 +148,7 @@ export function parseMarkdown(text: string): MarkdownRoot {
     });
     i = end;
   }
-  return { children };
+  return children;
 }
 
 interface Fence {
@@ -249,6 +255,9 @@ export function pastBounds(text: string): { start: number; end: number } | null 
   }
   return null;
 }
+
+/** The parser's bound on the cells it fills in for rows shorter than a table's header. */
+const TABLE_FILLED_CELLS = 0x10000;
 
 /** How many blocks back a later line may still reach. */
 const OPEN_CHAIN = 4;
@@ -592,7 +601,7 @@ export class IncrementalMarkdown {
       this.openFlat = true;
       return this.takeFlatUntilBoundary(region.slice(bounds.start));
     }
-    const children = parseMarkdown(window).children;
+    const children = this.tableGrown(window) ?? parseMarkdown(window).children;
     if (!last) {
       // The window ends at a block boundary: all it holds is final.
       this.finish(children);
@@ -621,6 +630,57 @@ export class IncrementalMarkdown {
     const tail = this.appendPoint && { at: this.appendPoint.at, text: "" };
     this.open = [{ kind: "markdown", key: `m${this.openStart}`, tree: root(kept), base, ...(tail && { tail }) }];
     return false;
+  }
+
+  /**
+   * The open block when it is a table the last parse gave from the same start: its rows but the last
+   * are final (each body line is read on its own, and a line after them exists), so only the header,
+   * the delimiter row and the lines from the last row on are parsed, and the rows before keep their
+   * tokens. Null where that does not hold, for a whole parse.
+   */
+  private tableGrown(window: string): TopLevelNode[] | null {
+    const last = this.lastOpen;
+    const table = last?.nodes[0];
+    if (!last || last.base !== this.openStart || last.nodes.length !== 1 || table?.type !== "table") return null;
+    if (this.whole || !this.wholeAllowed || table.lines?.[0] !== 0) return null;
+    const tokens = table.tokens;
+    let row = tokens.length - 1;
+    while (row > 0 && tokens[row]!.type !== "tr_open") row -= 1;
+    // Counted from the table's first line: a table kept from a parse that counted from another start
+    // has its tokens' lines counted from there.
+    const rowLine = (tokens[row]!.map?.[0] ?? 0) - (tokens[0]!.map?.[0] ?? 0);
+    // The last row must be a body row with a row before it, or there is nothing to keep.
+    if (rowLine < 3) return null;
+    const starts = lineStarts(window);
+    // table_open, thead_open, tr_open, then th_open, inline, th_close for each column.
+    const columns = (tokens.findIndex((token) => token.type === "tr_close") - 3) / 3;
+    // The parser ends a table once it has filled in this many missing cells, counted over all its rows.
+    if (columns * starts.length > TABLE_FILLED_CELLS) return null;
+    const text = window.slice(0, starts[2]!) + window.slice(starts[rowLine]!);
+    const parsed = nodesOf(PARSER.parse(text, {}), text);
+    const grown = parsed[0];
+    if (parsed.length !== 1 || grown?.type !== "table") return null;
+    const from = grown.tokens.findIndex((token) => token.type === "tbody_open") + 1;
+    if (from === 0 || grown.tokens[from]?.map?.[0] !== 2) return null;
+    // The new rows' lines count from the last row's line; table and body span to the new end.
+    const shift = rowLine - 2;
+    const endLine = (grown.lines?.[1] ?? 0) + shift;
+    const rows = grown.tokens.slice(from);
+    for (const token of rows) if (token.map) token.map = [token.map[0] + shift, token.map[1] + shift];
+    // The table's and the body's tokens are copied: the last parse's tree still holds the ones it had.
+    const spanning = (token: Token, first: number): Token =>
+      Object.assign(new ParsedToken(token.type, token.tag, token.nesting), token, { map: [first, endLine] });
+    const body = tokens.findIndex((token) => token.type === "tbody_open");
+    const merged = [
+      spanning(tokens[0]!, 0),
+      ...tokens.slice(1, body),
+      spanning(tokens[body]!, 2),
+      ...tokens.slice(body + 1, row),
+    ];
+    merged.push(...rows);
+    const lines: [number, number] = [0, endLine];
+    const at = (line: number) => starts[Math.min(line, starts.length - 1)]!;
+    return [{ type: "table", tokens: merged, lines, start: 0, end: Math.max(0, at(endLine) - 1) }];
   }
 
   /**
