@@ -160,7 +160,9 @@ it("streams replies into the window", async () => {
     console.log(
       `a reply streaming into the real program${QUICK ? " (quick: small sizes, one run)" : ""}; goals: stall <= 100 ms, last delta <= 250 ms`,
     );
-    for (const stream of STREAMS) {
+    // One row or a few, while looking into one case: their names hold this text.
+    const only = process.env.BENCH_STREAMS;
+    for (const stream of STREAMS.filter((each) => !only || each.name.includes(only))) {
       const figures = await measure(browser, stream);
       // Each row as soon as it is known, so a later stream that fails does not take it along.
       console.log(

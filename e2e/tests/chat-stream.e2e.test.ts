@@ -5,6 +5,7 @@ import type { Browser } from "../harness/browser";
 import { saveShot } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { ask } from "../harness/requests";
+import { paintedElements } from "../harness/screenPixels";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
@@ -120,5 +121,29 @@ describe("a reply streaming into the window", () => {
     expect(await browser.$("h2=清单").isExisting()).toBe(true);
     expect(await browser.$("strong=之后的正文").isExisting()).toBe(true);
     await saveShot(browser, "stream-long-list-flat");
+  });
+
+  it("shows a long reply sent at once whole, the canvas kept at its end and the end painted", async () => {
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    const answer = `${SECTION.repeat(600)}${MARKER}`;
+    await control("run-script", { kind: "assistant", eventDelayMs: 0, answer });
+    await recordReplyLengths(browser);
+    await ask(browser, "一段一次发来的长回复");
+
+    const { lengths, longestRoundTrip } = await followReply(browser, MARKER);
+    expect(longestRoundTrip).toBeLessThan(15_000);
+    // It only grew (but for the marks a closing delimiter turns into formatting) and ended whole.
+    const drops = lengths.slice(1).map((length, index) => lengths[index]! - length);
+    expect(Math.max(0, ...drops)).toBeLessThanOrEqual(8);
+    await browser.waitUntil(async () => !(await browser.$("button=停止").isExisting()), { timeout: 60_000 });
+    expect(await browser.$$("h2=分析结果").length).toBe(600);
+    expect(await browser.$$(".agent-markdown li").length).toBe(1200);
+    // The canvas stayed at the end: the reply's last block is on screen and painted.
+    const [end] = await paintedElements(browser, "stream-long-reply-end", [
+      '.tsw-message-row[data-side="assistant"]:last-of-type .agent-markdown > :last-child',
+    ]);
+    expect(end!.ink).toBeGreaterThan(20);
   });
 });

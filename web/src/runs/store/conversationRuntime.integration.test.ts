@@ -48,6 +48,9 @@ const idle = (id: number) => () => !runtime.getSnapshot().activityByConversation
 describe("the conversation store against the stand-in service", () => {
   it("streams an inline research run into the conversation", async () => {
     const id = await runtime.createConversation({ title: "流式" });
+    // Pieces that reach the client in one read join the reply as one change, so they are spaced past a
+    // read's length for the growth to be seen piece by piece on a busy machine too.
+    await standIn.service.control("POST", "run-script", { kind: "research", eventDelayMs: 40 });
     const contents = new Set<string>();
     const phases = new Set<string>();
     runtime.subscribe(() => {
