@@ -8,6 +8,8 @@ import type { ConversationDetail, ConversationMessage, RunEvent } from "../../we
 import { InlineRunStreamParser } from "../../web/src/runs/transport/inlineRunStreamParser";
 import { StrictUtf8Decoder } from "../../web/src/runs/transport/strictUtf8Decoder";
 import { createConversationRuntime } from "../../web/src/runs/store/conversationRuntime";
+import type { ConversationRuntimePorts } from "../../web/src/runs/store/runtimeTypes";
+import { AT, runRecord } from "../../web/src/runs/testing/fixtures";
 import { createRunReplayFollower } from "../../web/src/runs/transport/runReplayFollower";
 
 // Quick mode (`make test`): only that the bench still runs to the end.
@@ -16,7 +18,6 @@ const STREAM_BYTES = (QUICK ? 1 : 20) * 1024 * 1024;
 const CHUNK_BYTES = 16 * 1024;
 // Enough turns that a few samples slowed by other work on a shared machine do not move the median.
 const REPEATS = QUICK ? 1 : Number(process.env.REPEATS ?? 15);
-const AT = "2025-03-01T08:00:00.000Z";
 
 function median(values: number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
@@ -169,32 +170,27 @@ function mergeRun(events: RunEvent[]): number {
   return detail.messages.at(-1)!.content.length + state.content.length;
 }
 
-/** The whole store: placeholders, the registry, merges, activity and a published snapshot per event. */
-async function storeRun(events: RunEvent[]): Promise<number> {
-  const detail = conversation();
-  detail.messages = detail.messages.slice(0, -2);
+/**
+ * The store over conversation 10 with the given run ports; the other ports are never reached. Counts the
+ * snapshots it publishes from activation on.
+ */
+async function benchStore(
+  getConversation: () => Promise<ConversationDetail>,
+  ports: Pick<ConversationRuntimePorts, "run" | "stream" | "background" | "onAccountChanged">,
+) {
   const runtime = createConversationRuntime({
     source: "academic",
     ports: {
       conversation: {
         listConversations: async () => [{ id: 10, updated_at: AT }],
-        getConversation: async () => detail,
+        getConversation,
         createConversation: async () => ({}),
         renameConversation: async () => ({}),
         deleteConversation: async () => undefined,
         unlockResearchResult: async () => undefined,
       },
       artifact: { uploadFile: async () => ({ stored_path: "", original_filename: "", mime_type: null, size_bytes: null }), getFileBlob: async () => new Blob() },
-      run: { getRun: async () => { throw new Error("unused"); }, listRunEvents: async () => [], cancelRun: async () => { throw new Error("unused"); } },
-      stream: {
-        // One event a call, as a stream read a piece at a time: the figure is the store's cost per event.
-        async sendConversationMessage(_id, _body, onEvents) {
-          for (const e of events) await onEvents([e]);
-          return { mode: "stream", runId: "run-bench" };
-        },
-      },
-      background: { follow: async () => { throw new Error("unused"); } },
-      onAccountChanged: async () => undefined,
+      ...ports,
     },
   });
   let publishes = 0;
@@ -203,9 +199,28 @@ async function storeRun(events: RunEvent[]): Promise<number> {
   });
   await runtime.activate();
   await runtime.selectConversation(10);
+  return { runtime, publishes: () => publishes };
+}
+
+/** The whole store: placeholders, the registry, merges, activity and a published snapshot per event. */
+async function storeRun(events: RunEvent[]): Promise<number> {
+  const detail = conversation();
+  detail.messages = detail.messages.slice(0, -2);
+  const { runtime, publishes } = await benchStore(async () => detail, {
+    run: { getRun: async () => { throw new Error("unused"); }, listRunEvents: async () => [], cancelRun: async () => { throw new Error("unused"); } },
+    stream: {
+      // One event a call, as a stream read a piece at a time: the figure is the store's cost per event.
+      async sendConversationMessage(_id, _body, onEvents) {
+        for (const e of events) await onEvents([e]);
+        return { mode: "stream", runId: "run-bench" };
+      },
+    },
+    background: { follow: async () => { throw new Error("unused"); } },
+    onAccountChanged: async () => undefined,
+  });
   await runtime.sendMessage({ target: { type: "existing", conversationId: 10 }, content: "问题" });
   runtime.dispose();
-  return publishes;
+  return publishes();
 }
 
 /**
@@ -214,24 +229,14 @@ async function storeRun(events: RunEvent[]): Promise<number> {
  */
 async function replayRun(events: RunEvent[]): Promise<number> {
   const base = conversation();
-  const run = {
+  const run = runRecord({
     run_id: "run-bench",
     task_id: null,
-    conversation_id: 10,
     user_message_id: 1,
     assistant_message_id: 2,
-    transport: "background" as const,
-    status: "running" as const,
     last_event_seq: events.length,
-    platform_model_id: null,
-    model_name: null,
-    llm_source: null,
-    cancel_requested_at: null,
     started_at: AT,
-    finished_at: null,
-    created_at: AT,
-    updated_at: AT,
-  };
+  });
   const running: ConversationDetail = { ...base, runs: [run] };
   const finished: ConversationDetail = { ...base, runs: [{ ...run, status: "completed", finished_at: AT }] };
   let reads = 0;
@@ -242,34 +247,16 @@ async function replayRun(events: RunEvent[]): Promise<number> {
     listRunEvents: async (_runId: string, after: number) => events.filter((e) => e.seq > after),
     cancelRun: async () => run,
   };
-  const runtime = createConversationRuntime({
-    source: "academic",
-    ports: {
-      conversation: {
-        listConversations: async () => [{ id: 10, updated_at: AT }],
-        getConversation: async () => (reads++ === 0 ? running : finished),
-        createConversation: async () => ({}),
-        renameConversation: async () => ({}),
-        deleteConversation: async () => undefined,
-        unlockResearchResult: async () => undefined,
-      },
-      artifact: { uploadFile: async () => ({ stored_path: "", original_filename: "", mime_type: null, size_bytes: null }), getFileBlob: async () => new Blob() },
-      run: runClient,
-      stream: { sendConversationMessage: async () => { throw new Error("unused"); } },
-      background: createRunReplayFollower(runClient, { wait: () => ({ completed: Promise.resolve(), cancel() {} }) }),
-      // The run's end reads the account last: the follow is over.
-      onAccountChanged: async () => ended(),
-    },
+  const { runtime, publishes } = await benchStore(async () => (reads++ === 0 ? running : finished), {
+    run: runClient,
+    stream: { sendConversationMessage: async () => { throw new Error("unused"); } },
+    background: createRunReplayFollower(runClient, { wait: () => ({ completed: Promise.resolve(), cancel() {} }) }),
+    // The run's end reads the account last: the follow is over.
+    onAccountChanged: async () => ended(),
   });
-  let publishes = 0;
-  runtime.subscribe(() => {
-    publishes += 1;
-  });
-  await runtime.activate();
-  await runtime.selectConversation(10);
   await end;
   runtime.dispose();
-  return publishes;
+  return publishes();
 }
 
 /** CPU time of an asynchronous run (median of the repeats): GC and waits for a core on a shared machine stay out. */
