@@ -366,7 +366,11 @@ describe("AgentMarkdown while a reply streams", () => {
   it.each<[string, string, string[]]>([
     ["a long paragraph that turns into a heading", longText(3 * TEXT_PIECE_CHARS), ["\n", "---", "\n\nnext"]],
     ["a long paragraph that a list follows", longText(3 * TEXT_PIECE_CHARS), ["\n", "- item", " more"]],
-    ["a long line that turns into a table's header", `a | ${longText(3 * TEXT_PIECE_CHARS)}`, ["\n", "--|--", "\n1 | 2"]],
+    [
+      "a long line that turns into a table's header",
+      `a | ${longText(3 * TEXT_PIECE_CHARS)}`,
+      ["\n", "--|--", "\n1 | 2"],
+    ],
   ])("draws %s in pieces, each prefix as a parse of the whole text would", (_name, text, after) => {
     streamLong([...inDeltas(text, 997), ...after], (prefix, container) => {
       expect(container.innerHTML).toBe(wholeRender(prefix));
