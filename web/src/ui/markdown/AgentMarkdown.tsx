@@ -439,12 +439,32 @@ export function WholeMarkdown({ content }: { content: string }) {
   );
 }
 
+// A long reply drawn anew (its row drawn again when its run ends, say) takes the parse it had, rather than
+// parsing it again within one frame's budget and showing the rest as plain text for a frame.
+const RECENT_PARSERS = 8;
+const RECENT_MIN_CHARS = 8 * 1024;
+const recentParsers: IncrementalMarkdown[] = [];
+
+function recentParser(content: string): IncrementalMarkdown | null {
+  if (content.length < RECENT_MIN_CHARS) return null;
+  return recentParsers.find((parser) => parser.holds(content)) ?? null;
+}
+
+function rememberParser(parser: IncrementalMarkdown): void {
+  const at = recentParsers.indexOf(parser);
+  if (at === 0) return;
+  if (at > 0) recentParsers.splice(at, 1);
+  recentParsers.unshift(parser);
+  recentParsers.length = Math.min(recentParsers.length, RECENT_PARSERS);
+}
+
 /** The pieces of a text that may grow between renders; a text too long for one frame goes on in the next. */
 function useMarkdownRuns(content: string): readonly (readonly MarkdownPiece[])[] {
   const parser = useRef<IncrementalMarkdown | null>(null);
-  parser.current ??= new IncrementalMarkdown();
+  parser.current ??= recentParser(content) ?? new IncrementalMarkdown();
   const [, setFrame] = useState(0);
   const progress = parser.current.update(content, PARSE_BUDGET_MS);
+  if (!progress.pending && content.length >= RECENT_MIN_CHARS) rememberParser(parser.current);
   useEffect(() => {
     if (!progress.pending) return;
     const frame = requestAnimationFrame(() => {

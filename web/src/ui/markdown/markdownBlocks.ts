@@ -433,6 +433,11 @@ export class IncrementalMarkdown {
 
   constructor(private readonly now: () => number = () => performance.now()) {}
 
+  /** Whether the text handed over last is parsed to its end, drawn as `text`. */
+  holds(text: string): boolean {
+    return this.done && this.text === text;
+  }
+
   update(text: string, budgetMs = Infinity): MarkdownProgress {
     if (text === this.text && this.done) return this.result;
     // A prefix test: V8 runs startsWith and lastIndexOf char by char (about 14 µs on a reply of 40,000
