@@ -330,7 +330,8 @@ describe("IncrementalMarkdown tables", () => {
       expect(ending(tokens), `${rows} rows`).toEqual(ending(whole));
     }
     expect(ending(openTokens(parser.update(text(666)).blocks))[1]).toContain("paragraph_close");
-  });
+    // Fourteen parses of 66,000 cells: several seconds, many more on a loaded machine.
+  }, 120_000);
 
   it("keeps the tokens of the rows before the last as the table grows", () => {
     const parser = new IncrementalMarkdown();
