@@ -1,9 +1,10 @@
 // Throughput of the HTTP plugin's body path (fetch, fetch_send, fetch_read_body until the end flag)
 // beside raw libcurl on the same loopback transfers, in the same run.
 //
-//   http_bench [--mb 50] [--events 10000] [--runs 5] [--cycles 2000]
+//   http_bench [--mb 50] [--events 10000] [--runs 5] [--cycles 2000] [--cycles-only]
 //                                                       measure and print the table (request cycles:
-//                                                       whole GET and POST exchanges, one after another)
+//                                                       whole GET and POST exchanges, one after another,
+//                                                       and where an exchange's time goes)
 //   http_bench --serve PORT                             only serve /bytes/<n> and /events/<n> on
 //                                                       127.0.0.1:PORT until stopped (for measuring
 //                                                       the page's side through the real program)
@@ -17,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "http/http_harness.h"
@@ -79,7 +81,7 @@ Figures through_plugin(HttpHarness& http, const std::string& url) {
   EventCounter counter;
   std::size_t bytes = 0;
   const auto start = Clock::now();
-  auto sent = http.send(HttpHarness::get(url));
+  auto sent = http.send_blocking(HttpHarness::get(url));
   if (!sent.ok) {
     std::fprintf(stderr, "plugin fetch failed: %s\n", sent.error.c_str());
     return {};
@@ -98,8 +100,16 @@ Figures through_plugin(HttpHarness& http, const std::string& url) {
 }
 
 // Whole exchanges one after another (fetch, fetch_send, the body read to its end), as the page's
-// service calls are: cycles per second. A POST carries a small JSON body.
-double plugin_cycles(HttpHarness& http, const std::string& url, const std::string& method, int cycles) {
+// service calls are. Every wait blocks on the main loop, as the program's does. A POST carries a
+// small JSON body.
+struct Cycles {
+  double per_second = 0;
+  // Mean time of each step of an exchange, in microseconds: fetch answered, fetch_send answered
+  // (the request out and the response head back), the body's pieces and its end flag read.
+  double fetch_us = 0, send_us = 0, read_us = 0;
+};
+
+Cycles plugin_cycles(HttpHarness& http, const std::string& url, const std::string& method, int cycles) {
   const std::string body = R"({"content":"问题","conversation_id":42})";
   Json config = HttpHarness::get(url);
   config["method"] = method;
@@ -108,20 +118,36 @@ double plugin_cycles(HttpHarness& http, const std::string& url, const std::strin
     config["data"] = Json::array();
     for (unsigned char c : body) config["data"].push_back(c);
   }
+  const auto us = [](Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::micro>(to - from).count();
+  };
+  Cycles out;
   const auto start = Clock::now();
   for (int i = 0; i < cycles; ++i) {
-    auto sent = http.send(config);
-    if (!sent.ok) {
-      std::fprintf(stderr, "plugin %s failed: %s\n", method.c_str(), sent.error.c_str());
-      return 0;
+    const auto began = Clock::now();
+    auto fetched = http.call_blocking("fetch", {{"clientConfig", config}});
+    const auto made = Clock::now();
+    auto head = fetched.ok ? http.call_blocking("fetch_send", {{"rid", Json::parse(fetched.json)}}) : fetched;
+    if (!head.ok) {
+      std::fprintf(stderr, "plugin %s failed: %s\n", method.c_str(), HttpHarness::error_text(head).c_str());
+      return {};
     }
+    const auto headed = Clock::now();
+    const auto rid = Json::parse(head.json)["rid"];
     for (;;) {
-      auto piece = http.call_blocking("fetch_read_body", {{"rid", sent.response_rid()}});
-      if (!piece.ok || piece.bytes.empty()) return 0;
+      auto piece = http.call_blocking("fetch_read_body", {{"rid", rid}});
+      if (!piece.ok || piece.bytes.empty()) return {};
       if (piece.bytes.back() == 1) break;
     }
+    out.fetch_us += us(began, made);
+    out.send_us += us(made, headed);
+    out.read_us += us(headed, Clock::now());
   }
-  return cycles / std::chrono::duration<double>(Clock::now() - start).count();
+  out.per_second = cycles / std::chrono::duration<double>(Clock::now() - start).count();
+  out.fetch_us /= cycles;
+  out.send_us /= cycles;
+  out.read_us /= cycles;
+  return out;
 }
 
 double raw_cycles(const std::string& url, bool post, int cycles) {
@@ -219,6 +245,7 @@ int serve(int port) {
 int main(int argc, char** argv) {
   std::size_t megabytes = 50, events = 10'000;
   int runs = 5, cycles = 2000;
+  bool cycles_only = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
@@ -231,8 +258,11 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(argv[++i]));
     else if (arg == "--cycles" && has_value)
       cycles = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--cycles-only")
+      cycles_only = true;
     else {
-      std::fprintf(stderr, "usage: %s [--mb N] [--events N] [--runs N] [--cycles N] | --serve PORT\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--mb N] [--events N] [--runs N] [--cycles N] [--cycles-only] | --serve PORT\n",
+                   argv[0]);
       return 2;
     }
   }
@@ -240,52 +270,65 @@ int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   LoopbackServer server;
   HttpHarness http({server.origin() + "/**"});
-  const auto body_url = server.url("/bytes/" + std::to_string(megabytes * 1000 * 1000));
-  const auto events_url = server.url("/events/" + std::to_string(events));
-
-  const auto body_pairs = in_turns(
-      runs, [&] { return raw_libcurl(body_url); }, [&] { return through_plugin(http, body_url); });
-  const auto event_pairs = in_turns(
-      runs, [&] { return raw_libcurl(events_url); }, [&] { return through_plugin(http, events_url); });
-  const auto raw_body = fastest(body_pairs, &Pair::raw);
-  const auto plugin_body = fastest(body_pairs, &Pair::plugin);
-  const auto raw_events = fastest(event_pairs, &Pair::raw);
-  const auto plugin_events = fastest(event_pairs, &Pair::plugin);
-
-  const auto mb_per_s = [](const Figures& f) { return f.seconds > 0 ? f.bytes / 1e6 / f.seconds : 0.0; };
-  const auto events_per_s = [](const Figures& f) { return f.seconds > 0 ? f.events / f.seconds : 0.0; };
-
-  // The ratio of the best of each side, then every pair's own ratio and their median.
   std::printf("HTTP body path on loopback (best of %d, taken in pairs alternating which side goes first)\n", runs);
   std::printf("%-34s %14s %14s %8s\n", "", "raw libcurl", "plugin", "ratio");
-  std::printf("%-34s %10.1f MB/s %10.1f MB/s %8.2f  %s\n", (std::to_string(megabytes) + " MB body").c_str(),
-              mb_per_s(raw_body), mb_per_s(plugin_body), mb_per_s(plugin_body) / mb_per_s(raw_body),
-              pair_ratios(body_pairs).c_str());
-  std::printf("%-34s %8.0f ev/s   %8.0f ev/s   %8.2f  %s\n",
-              (std::to_string(events) + " events (text/event-stream)").c_str(), events_per_s(raw_events),
-              events_per_s(plugin_events), events_per_s(plugin_events) / events_per_s(raw_events),
-              pair_ratios(event_pairs).c_str());
-
   bool whole = true;
-  for (const auto& pair : body_pairs) {
-    whole = whole && pair.raw.bytes == megabytes * 1000 * 1000 && pair.plugin.bytes == pair.raw.bytes;
+  if (!cycles_only) {
+    const auto body_url = server.url("/bytes/" + std::to_string(megabytes * 1000 * 1000));
+    const auto events_url = server.url("/events/" + std::to_string(events));
+
+    const auto body_pairs = in_turns(
+        runs, [&] { return raw_libcurl(body_url); }, [&] { return through_plugin(http, body_url); });
+    const auto event_pairs = in_turns(
+        runs, [&] { return raw_libcurl(events_url); }, [&] { return through_plugin(http, events_url); });
+    const auto raw_body = fastest(body_pairs, &Pair::raw);
+    const auto plugin_body = fastest(body_pairs, &Pair::plugin);
+    const auto raw_events = fastest(event_pairs, &Pair::raw);
+    const auto plugin_events = fastest(event_pairs, &Pair::plugin);
+
+    const auto mb_per_s = [](const Figures& f) { return f.seconds > 0 ? f.bytes / 1e6 / f.seconds : 0.0; };
+    const auto events_per_s = [](const Figures& f) { return f.seconds > 0 ? f.events / f.seconds : 0.0; };
+
+    // The ratio of the best of each side, then every pair's own ratio and their median.
+    std::printf("%-34s %10.1f MB/s %10.1f MB/s %8.2f  %s\n", (std::to_string(megabytes) + " MB body").c_str(),
+                mb_per_s(raw_body), mb_per_s(plugin_body), mb_per_s(plugin_body) / mb_per_s(raw_body),
+                pair_ratios(body_pairs).c_str());
+    std::printf("%-34s %8.0f ev/s   %8.0f ev/s   %8.2f  %s\n",
+                (std::to_string(events) + " events (text/event-stream)").c_str(), events_per_s(raw_events),
+                events_per_s(plugin_events), events_per_s(plugin_events) / events_per_s(raw_events),
+                pair_ratios(event_pairs).c_str());
+
+    for (const auto& pair : body_pairs) {
+      whole = whole && pair.raw.bytes == megabytes * 1000 * 1000 && pair.plugin.bytes == pair.raw.bytes;
+    }
+    for (const auto& pair : event_pairs) whole = whole && pair.raw.events == events && pair.plugin.events == events;
   }
-  for (const auto& pair : event_pairs) whole = whole && pair.raw.events == events && pair.plugin.events == events;
 
   const auto echo_url = server.url("/echo");
-  double raw_get = 0, raw_post = 0, plugin_get = 0, plugin_post = 0;
+  double raw_get = 0, raw_post = 0;
+  Cycles plugin_get, plugin_post;
+  const auto faster = [](const Cycles& a, const Cycles& b) { return b.per_second > a.per_second ? b : a; };
   for (int i = 0; i < runs; ++i) {
     raw_get = std::max(raw_get, raw_cycles(echo_url, false, cycles));
-    plugin_get = std::max(plugin_get, plugin_cycles(http, echo_url, "GET", cycles));
+    plugin_get = faster(plugin_get, plugin_cycles(http, echo_url, "GET", cycles));
     raw_post = std::max(raw_post, raw_cycles(echo_url, true, cycles));
-    plugin_post = std::max(plugin_post, plugin_cycles(http, echo_url, "POST", cycles));
+    plugin_post = faster(plugin_post, plugin_cycles(http, echo_url, "POST", cycles));
   }
   std::printf("%-34s %8.0f /s     %8.0f /s     %8.2f\n", (std::to_string(cycles) + " GET cycles").c_str(), raw_get,
-              plugin_get, plugin_get / raw_get);
+              plugin_get.per_second, plugin_get.per_second / raw_get);
   std::printf("%-34s %8.0f /s     %8.0f /s     %8.2f\n", (std::to_string(cycles) + " POST cycles (JSON body)").c_str(),
-              raw_post, plugin_post, plugin_post / raw_post);
+              raw_post, plugin_post.per_second, plugin_post.per_second / raw_post);
+  // Where a plugin exchange's time goes (the fastest run's means), beside raw libcurl's whole exchange.
+  const std::tuple<const char*, double, Cycles> rows[] = {{"GET", raw_get, plugin_get},
+                                                          {"POST", raw_post, plugin_post}};
+  for (const auto& [name, raw, plugin] : rows) {
+    std::printf(
+        "  %-4s exchange, us: fetch %.0f, fetch_send to the head %.0f, body to the end flag %.0f "
+        "(raw libcurl's whole exchange %.0f)\n",
+        name, plugin.fetch_us, plugin.send_us, plugin.read_us, raw > 0 ? 1e6 / raw : 0.0);
+  }
 
-  const bool complete = whole && plugin_get > 0 && plugin_post > 0 && raw_get > 0 && raw_post > 0;
+  const bool complete = whole && plugin_get.per_second > 0 && plugin_post.per_second > 0 && raw_get > 0 && raw_post > 0;
   if (!complete) std::fprintf(stderr, "incomplete transfer: the figures above are not valid\n");
   return complete ? 0 : 1;
 }

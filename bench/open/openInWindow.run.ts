@@ -14,6 +14,8 @@ const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
 const LONG_EXCHANGES = QUICK ? 250 : 2_500;
 const SHORT_EXCHANGES = 50;
 const TURNS = QUICK ? 1 : 3;
+/** What the page shows in place of a conversation it could not read. */
+const OPEN_FAILED = "这个对话暂时无法打开";
 /** How long the page is watched after the newest message showed: late effects belong to the opening. */
 const SETTLE_MS = 2_000;
 
@@ -70,8 +72,20 @@ async function open(browser: Browser, conversation: Conversation): Promise<Figur
   let roundTripMs = 0;
   let shownAt = 0;
   const deadline = Date.now() + (QUICK ? 120_000 : 600_000);
+  let lookedForFailure = 0;
   while (!shownAt) {
     if (Date.now() > deadline) throw new Error(`${conversation.title}: its newest message never showed`);
+    // A conversation that failed to open says so: that ends the run instead of waiting for the deadline.
+    // Looked for only past an opening's usual time, every two seconds: reading the text lays the page out.
+    if (Date.now() - clickedAt > 10_000 && Date.now() - lookedForFailure > 2_000) {
+      lookedForFailure = Date.now();
+      const failure = await browser.execute((needle: string) => {
+        const text = document.body.innerText;
+        const at = text.indexOf(needle);
+        return at < 0 ? null : text.slice(at, at + 200);
+      }, OPEN_FAILED);
+      if (failure) throw new Error(`${conversation.title} failed to open: ${failure}`);
+    }
     await new Promise((resolve) => setTimeout(resolve, 20));
     const start = Date.now();
     shownAt = await browser.execute(

@@ -73,23 +73,18 @@ class HttpHarness {
   };
 
   Sent send(Json config) {
-    Sent out;
-    auto fetched = call("fetch", {{"clientConfig", std::move(config)}});
-    if (!fetched.ok) {
-      out.error = error_text(fetched);
-      return out;
-    }
-    out.request_rid = Json::parse(fetched.json).get<std::uint32_t>();
-    auto head = call("fetch_send", {{"rid", out.request_rid}});
-    if (!head.ok) {
-      out.error = error_text(head);
-      return out;
-    }
-    out.ok = true;
-    out.head = Json::parse(head.json);
-    out.head_json = head.json;
-    return out;
+    return send_with(std::move(config),
+                     [this](const std::string& command, Json args) { return call(command, std::move(args)); });
   }
+
+#ifndef _WIN32
+  // The same, waiting on the main loop like call_blocking. For measurements: call() looks for its
+  // answer every 200 µs, which would be most of a short exchange's time.
+  Sent send_blocking(Json config) {
+    return send_with(std::move(config),
+                     [this](const std::string& command, Json args) { return call_blocking(command, std::move(args)); });
+  }
+#endif
 
   static Json get(const std::string& url) {
     return {{"method", "GET"}, {"url", url}, {"headers", Json::array()}, {"data", nullptr}};
@@ -136,6 +131,26 @@ class HttpHarness {
   void stop_plugin() { plugin_.reset(); }
 
  private:
+  template <class Call>
+  static Sent send_with(Json config, Call&& run) {
+    Sent out;
+    framework::Reply fetched = run("fetch", {{"clientConfig", std::move(config)}});
+    if (!fetched.ok) {
+      out.error = error_text(fetched);
+      return out;
+    }
+    out.request_rid = Json::parse(fetched.json).get<std::uint32_t>();
+    framework::Reply head = run("fetch_send", {{"rid", out.request_rid}});
+    if (!head.ok) {
+      out.error = error_text(head);
+      return out;
+    }
+    out.ok = true;
+    out.head = Json::parse(head.json);
+    out.head_json = head.json;
+    return out;
+  }
+
   static framework::ApplicationContext context(const std::vector<std::string>& scope) {
     framework::ApplicationContext context;
     context.product_name = "Tessary Desktop";

@@ -102,6 +102,19 @@ describe("createApiClient answers", () => {
   });
 
   it.each([
+    ["JSON body", () => new Response('{"t":"对话"}'), '{"t":"对话"}'],
+    ["204", () => new Response(null, { status: 204 }), null],
+    ["an empty 200 body", () => new Response(""), ""],
+  ])("answers the bytes of a %s unparsed, in a buffer of their own", async (_name, reply, expected) => {
+    const { fetch, calls } = recordingFetch(reply);
+    const bytes = await client({ fetch }).requestBytes("/p");
+    expect(calls[0]!.headers.get("Content-Type")).toBe("application/json");
+    if (expected === null) return expect(bytes).toBeNull();
+    expect(new TextDecoder().decode(bytes!)).toBe(expected);
+    expect([bytes!.byteOffset, bytes!.byteLength]).toEqual([0, bytes!.buffer.byteLength]);
+  });
+
+  it.each([
     ["an empty 200 body", () => new Response("", { status: 200 })],
     ["a 200 body that is not JSON", () => new Response("<html>", { status: 200 })],
   ])("fails with the JSON reader's error on %s", async (_name, reply) => {

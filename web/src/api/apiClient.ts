@@ -106,6 +106,11 @@ async function readBody(
 export interface ApiClient {
   /** Resolves to the parsed JSON answer, or to undefined for HTTP 204. */
   request<T = unknown>(path: string, init?: ServiceRequestInit): Promise<T>;
+  /**
+   * Resolves to a JSON answer's bytes, unparsed, in a buffer of their own (null for HTTP 204), for an
+   * answer large enough that the caller decodes it elsewhere.
+   */
+  requestBytes(path: string, init?: ServiceRequestInit): Promise<Uint8Array<ArrayBuffer> | null>;
   /** Resolves to the answer's bytes, typed with its Content-Type; `limit` stops reading early. */
   requestBlob(path: string, init?: RequestInit, limit?: BodyLimit): Promise<Blob>;
 }
@@ -190,6 +195,9 @@ export function createApiClient(options: ApiClientOptions): ApiClient {
         if (response.status === 204) return undefined as T;
         return JSON.parse(new TextDecoder().decode(await bytes())) as T;
       });
+    },
+    requestBytes(path: string, init?: ServiceRequestInit): Promise<Uint8Array<ArrayBuffer> | null> {
+      return exchange(path, init, true, async (response, bytes) => (response.status === 204 ? null : bytes()));
     },
     requestBlob(path: string, init?: RequestInit, limit?: BodyLimit): Promise<Blob> {
       return exchange(path, init, false, async (response, bytes) => {

@@ -34,6 +34,7 @@ import { createRequestClient, type RequestClient } from "./clients/requestClient
 import { createRunClient, type RunClient } from "./clients/runClient";
 import { createSkillClient, type SkillClient } from "./clients/skillClient";
 import { createServiceFetch, type VersionOptions } from "./serviceFetch";
+import { pageDecoder } from "../runs/protocol/conversationDecoder";
 
 export type UnauthorizedHandler = (error: ApiError) => void;
 
@@ -92,7 +93,7 @@ export function createServiceClients(
     invite: createInviteClient(api),
     withdraw: createWithdrawClient(api),
     feedback: createFeedbackClient(api),
-    conversation: createConversationClient(api),
+    conversation: createConversationClient(api, pageDecoder()),
     artifact: createArtifactClient(api),
     run: createRunClient(api),
     signedRequests: authorisedOptions,

@@ -1,5 +1,4 @@
-import { RunContractError, TaskContractError } from "../../runs/protocol/errors";
-import { parseConversationDetail } from "../../runs/protocol/parseConversationDetail";
+import type { DecodeDetail } from "../../runs/protocol/conversationDecoder";
 import type { ConversationDetail } from "../../runs/protocol/records";
 import type { ApiClient, BodyLimit } from "../apiClient";
 import { jsonInit, segment, sendIgnoringAnswer } from "./operations";
@@ -46,7 +45,8 @@ export function withPreviewQuery(path: string, active: boolean): string {
   return `${path}${path.includes("?") ? "&" : "?"}active=${active}`;
 }
 
-export function createConversationClient(api: ApiClient): ConversationClient {
+/** `decode` turns a read's bytes into the checked detail (a long conversation is megabytes of JSON). */
+export function createConversationClient(api: ApiClient, decode: DecodeDetail): ConversationClient {
   return {
     listConversations: () => api.request("/api/conversations", { method: "GET" }),
     createConversation: (title, source, schoolName) =>
@@ -54,17 +54,8 @@ export function createConversationClient(api: ApiClient): ConversationClient {
         "/api/conversations",
         jsonInit("POST", { title: title ?? null, source: source ?? null, school_name: schoolName ?? null }),
       ),
-    getConversation: async (conversationId) => {
-      const answer = await api.request(`/api/conversations/${conversationId}`, { method: "GET" });
-      try {
-        return parseConversationDetail(answer);
-      } catch (error) {
-        // Every refusal is the record's fault, never a transport failure to retry.
-        if (error instanceof RunContractError || error instanceof TaskContractError) throw error;
-        const text = error instanceof Error ? error.message : String(error);
-        throw new RunContractError(text, /^[\w.[\]]+/.exec(text)?.[0] ?? "conversation", answer);
-      }
-    },
+    getConversation: async (conversationId) =>
+      decode(await api.requestBytes(`/api/conversations/${conversationId}`, { method: "GET" }), conversationId),
     renameConversation: (conversationId, body) =>
       api.request(`/api/conversations/${conversationId}`, jsonInit("PATCH", body)),
     deleteConversation: (conversationId) =>

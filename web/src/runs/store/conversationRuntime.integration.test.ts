@@ -3,12 +3,18 @@
 // Node's fetch as the transport, real streams, real replay, faults injected through the control API.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
+import { createApiClient } from "../../api/apiClient";
+import { createConversationClient } from "../../api/clients/conversationClients";
 import { signedInStandInPerFile } from "../../test/standInClients";
 import { untilStore } from "../../test/untilStore";
+import { workerDecoder } from "../protocol/conversationDecoder";
+import type { ConversationDetail } from "../protocol/records";
+import { InThreadDecodeWorker } from "../testing/inThreadDecodeWorker";
 import { createRunReplayFollower } from "../transport/runReplayFollower";
 import { createRunStreamClient } from "../transport/runStreamClient";
 import { timerScheduler, type Scheduler } from "../transport/timerScheduler";
 import { createConversationRuntime, type ConversationRuntime } from "./conversationRuntime";
+import type { ConversationRuntimePorts } from "./runtimeTypes";
 
 const standIn = signedInStandInPerFile(["--event-delay-ms", "5"]);
 let runtime: ConversationRuntime;
@@ -16,11 +22,12 @@ let runtime: ConversationRuntime;
 /** Real timers, twenty times faster, so recovery waits stay short. */
 const quickTimers: Scheduler = { wait: (ms) => timerScheduler.wait(ms / 20) };
 
-beforeEach(async () => {
-  runtime = createConversationRuntime({
+/** The store over the stand-in, reading conversations through `conversation`. */
+function storeOver(conversation: ConversationRuntimePorts["conversation"]): ConversationRuntime {
+  return createConversationRuntime({
     source: "academic",
     ports: {
-      conversation: standIn.clients.conversation,
+      conversation,
       artifact: standIn.clients.artifact,
       run: standIn.clients.run,
       stream: createRunStreamClient(standIn.clients.signedRequests),
@@ -29,6 +36,10 @@ beforeEach(async () => {
     },
     scheduler: quickTimers,
   });
+}
+
+beforeEach(async () => {
+  runtime = storeOver(standIn.clients.conversation);
   await runtime.activate();
 });
 
@@ -147,5 +158,42 @@ describe("the conversation store against the stand-in service", () => {
       issue: { code: "insufficient_balance", status: 402 },
     });
     expect(runtime.getSnapshot().activeConversation!.messages).toEqual([]);
+  });
+
+  it("takes a 5,000-message conversation in one change, and keeps it on switching back unchanged", async () => {
+    const seeded = async (title: string, exchanges: number) =>
+      (
+        (await standIn.service.control("POST", "seed-conversation", { title, exchanges, reply: "结果 **0.42**" })) as {
+          conversationId: number;
+        }
+      ).conversationId;
+    const long = await seeded("长对话", 2_500);
+    const short = await seeded("短对话", 50);
+    const worker = new InThreadDecodeWorker();
+    runtime.dispose();
+    runtime = storeOver(
+      createConversationClient(
+        createApiClient(standIn.clients.signedRequests),
+        workerDecoder(() => worker),
+      ),
+    );
+    await runtime.activate();
+    await until(() => worker.posted.length === 0 && runtime.getSnapshot().conversations.length === 2);
+    const held: ConversationDetail[] = [];
+    runtime.subscribe(() => {
+      const detail = runtime.getSnapshot().conversationDetails.get(long);
+      if (detail && detail !== held.at(-1)) held.push(detail);
+    });
+
+    await runtime.selectConversation(long);
+    expect(held).toHaveLength(1);
+    // What the store holds is what the reads decoded in place give.
+    expect(held[0]).toEqual(await standIn.clients.conversation.getConversation(long));
+    expect(held[0]!.messages).toHaveLength(5_000);
+    await runtime.selectConversation(short);
+    await runtime.selectConversation(long);
+    expect(worker.posted.map(({ request }) => request.key)).toEqual([long, short, long]);
+    expect(held).toHaveLength(1);
+    expect(runtime.getSnapshot().activeConversation).toBe(held[0]);
   });
 });
