@@ -14,6 +14,7 @@ import { shown, signInWithSchool, startSignedOut } from "../../e2e/harness/signI
 const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
 const SIZE = QUICK ? 2_000 : 34_000;
 const MANY_DELTAS = QUICK ? 500 : 100_000;
+const PACED_DELTAS = QUICK ? 200 : 20_000;
 
 const PARAGRAPH =
   "## 结果\n\n效应量约为 **0.42**（95% CI 0.18–0.66），p = 0.003。The difference holds after `adjustment`.\n\n- 数据来源：病例表\n- 方法：Welch's t-test\n\n| 组 | n | 均值 |\n|---|---|---|\n| A | 120 | 3.2 |\n| B | 118 | 2.7 |\n\n";
@@ -54,6 +55,13 @@ const STREAMS: Stream[] = [
         // Its deltas alone (about 110,000) weigh on the page: the same size in plain text.
         answer("1 MB of plain text", repeated(PLAIN, 1_000_000)),
       ]),
+  // One paragraph with no line end growing by about 800 deltas a second (the stand-in's pace of 0.3 ms
+  // runs on 1 ms timers), so each frame adds a little to a long text.
+  {
+    name: `${PACED_DELTAS.toLocaleString("en")} generated deltas, paced`,
+    script: { kind: "assistant", eventDelayMs: 1, deltas: PACED_DELTAS },
+    marker: `delta ${PACED_DELTAS}；`,
+  },
   {
     name: `${MANY_DELTAS.toLocaleString("en")} generated deltas at once`,
     script: { kind: "assistant", eventDelayMs: 0, deltas: MANY_DELTAS },

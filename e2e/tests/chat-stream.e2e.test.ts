@@ -25,15 +25,18 @@ async function lastReplyText(browser: Browser): Promise<string> {
 
 /**
  * Records in the page every length the last reply is drawn with, on each change of the page: what the
- * window showed does not depend on how often a WebDriver round trip gets through.
+ * window showed does not depend on how often a WebDriver round trip gets through. A length is negative
+ * while part of the reply shows as plain text until its parse catches up (its marks still in it).
  */
 async function recordReplyLengths(browser: Browser): Promise<void> {
   await browser.execute(() => {
     const lengths: number[] = [];
     const record = () => {
       const replies = document.querySelectorAll('.tsw-message-row[data-side="assistant"] .agent-markdown');
-      const length = replies[replies.length - 1]?.textContent?.length ?? 0;
-      if (lengths.at(-1) !== length) lengths.push(length);
+      const reply = replies[replies.length - 1];
+      const length = reply?.textContent?.length ?? 0;
+      const signed = reply?.querySelector(".agent-markdown-flat") ? -length : length;
+      if (lengths.at(-1) !== signed) lengths.push(signed);
     };
     new MutationObserver(record).observe(document.documentElement, {
       subtree: true,
@@ -60,7 +63,15 @@ async function followReply(browser: Browser, marker: string) {
     const start = Date.now();
     const text = await lastReplyText(browser);
     longestRoundTrip = Math.max(longestRoundTrip, Date.now() - start);
-    if (text.includes(marker)) return { lengths: await recordedLengths(browser), longestRoundTrip };
+    if (text.includes(marker)) {
+      const signed = await recordedLengths(browser);
+      const lengths = signed.map((length) => Math.abs(length));
+      // How much shorter each drawing was than the one before, where that one showed no text as plain.
+      const drops = signed
+        .slice(1)
+        .map((length, index) => (signed[index]! < 0 ? 0 : signed[index]! - Math.abs(length)));
+      return { lengths, drops, longestRoundTrip };
+    }
     if (Date.now() > deadline) throw new Error(`the reply never showed ${marker}; it showed: ${text.slice(-200)}`);
     await new Promise((resolve) => setTimeout(resolve, 30));
   }
@@ -84,11 +95,11 @@ describe("a reply streaming into the window", () => {
     await recordReplyLengths(browser);
     await ask(browser, "一段较长的流式回复");
 
-    const { lengths, longestRoundTrip } = await followReply(browser, MARKER);
+    const { lengths, drops, longestRoundTrip } = await followReply(browser, MARKER);
     // Shown while it streamed, not only at its end.
     expect(lengths.filter((length) => length > 0).length).toBeGreaterThan(5);
-    // It only grew, but for the marks a closing delimiter turns into formatting ("**", a fence's "```js").
-    const drops = lengths.slice(1).map((length, index) => lengths[index]! - length);
+    // It only grew, but for the marks a closing delimiter turns into formatting ("**", a fence's "```js"),
+    // and those of text shown plain while its parse went on over later frames.
     expect(Math.max(0, ...drops)).toBeLessThanOrEqual(8);
     expect(lengths.at(-1)).toBe(Math.max(...lengths));
     // Liveness only (figures belong to the benchmark): the window never stopped answering.
@@ -132,10 +143,10 @@ describe("a reply streaming into the window", () => {
     await recordReplyLengths(browser);
     await ask(browser, "一段一次发来的长回复");
 
-    const { lengths, longestRoundTrip } = await followReply(browser, MARKER);
+    const { drops, longestRoundTrip } = await followReply(browser, MARKER);
     expect(longestRoundTrip).toBeLessThan(15_000);
-    // It only grew (but for the marks a closing delimiter turns into formatting) and ended whole.
-    const drops = lengths.slice(1).map((length, index) => lengths[index]! - length);
+    // It only grew (but for the marks a closing delimiter turns into formatting, and those of text shown
+    // plain while its parse went on) and ended whole.
     expect(Math.max(0, ...drops)).toBeLessThanOrEqual(8);
     await browser.waitUntil(async () => !(await browser.$("button=停止").isExisting()), { timeout: 60_000 });
     expect(await browser.$$("h2=分析结果").length).toBe(600);

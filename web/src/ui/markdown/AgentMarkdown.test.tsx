@@ -1,8 +1,9 @@
 import { act, render, screen } from "@testing-library/react";
 import fc from "fast-check";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 
 import { AgentMarkdown, WholeMarkdown } from "./AgentMarkdown";
+import { MARKDOWN_BOUNDS, TEXT_PIECE_CHARS } from "./markdownBlocks";
 
 // Lines a reply is made of, chosen so that their mixes cross every kind of block boundary.
 const LINES = [
@@ -315,6 +316,99 @@ describe("AgentMarkdown while a reply streams", () => {
       }
     } finally {
       unmount();
+    }
+  });
+
+  /** Words and ideographs, about `length` characters. */
+  const longText = (length: number) => {
+    const words = ["第一段", "delta 12；", "Wörter", "👩‍👩‍👧", "mot ", "词语，", "x\u0301y "];
+    let text = "";
+    for (let i = 0; text.length < length; i += 1) text += words[i % words.length]! + (i % 3 === 0 ? " " : "");
+    return text;
+  };
+
+  /**
+   * Streams `deltas` into one row, checks `drawn` after each, and answers in how many steps a text node
+   * of the last paragraph other than its last went away (a parse again, or a piece drawn anew).
+   */
+  function streamLong(deltas: string[], drawn: (prefix: string, container: HTMLElement) => void): number {
+    const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
+    try {
+      let prefix = "";
+      let before: ChildNode[] = [];
+      let redrawn = 0;
+      for (const delta of deltas) {
+        prefix += delta;
+        act(() => rerender(<AgentMarkdown content={prefix} />));
+        drawn(prefix, container);
+        const nodes = [...(container.querySelector("p:last-child")?.childNodes ?? [])];
+        const earlier = before.slice(0, -1);
+        if (!earlier.every((node, i) => nodes[i] === node)) redrawn += 1;
+        before = nodes;
+      }
+      return redrawn;
+    } finally {
+      unmount();
+    }
+  }
+
+  const inDeltas = (text: string, size: number) =>
+    Array.from({ length: Math.ceil(text.length / size) }, (_, i) => text.slice(i * size, (i + 1) * size));
+
+  it("draws a long paragraph in pieces that keep their text nodes, each prefix as a parse of the whole text would", () => {
+    const text = longText(4 * TEXT_PIECE_CHARS);
+    const redrawn = streamLong(inDeltas(text, 997), (prefix, container) => {
+      expect(container.innerHTML).toBe(wholeRender(prefix));
+    });
+    expect(redrawn).toBe(0);
+  });
+
+  it.each<[string, string, string[]]>([
+    ["a long paragraph that turns into a heading", longText(3 * TEXT_PIECE_CHARS), ["\n", "---", "\n\nnext"]],
+    ["a long paragraph that a list follows", longText(3 * TEXT_PIECE_CHARS), ["\n", "- item", " more"]],
+    [
+      "a long line that turns into a table's header",
+      `a | ${longText(3 * TEXT_PIECE_CHARS)}`,
+      ["\n", "--|--", "\n1 | 2"],
+    ],
+  ])("draws %s in pieces, each prefix as a parse of the whole text would", (_name, text, after) => {
+    streamLong([...inDeltas(text, 997), ...after], (prefix, container) => {
+      expect(container.innerHTML).toBe(wholeRender(prefix));
+    });
+  });
+
+  it("draws text past the size bound in pieces, its text the reply's", () => {
+    const text = longText(MARKDOWN_BOUNDS.blockChars + 3 * TEXT_PIECE_CHARS);
+    let pieces = 0;
+    const redrawn = streamLong(inDeltas(text, 4099), (prefix, container) => {
+      const flat = container.querySelector("p.agent-markdown-flat");
+      if (prefix.length > MARKDOWN_BOUNDS.blockChars) expect(flat?.textContent).toBe(prefix);
+      pieces = Math.max(pieces, flat?.childNodes.length ?? 0);
+    });
+    expect(pieces).toBeGreaterThan(MARKDOWN_BOUNDS.blockChars / TEXT_PIECE_CHARS);
+    // Once, where the paragraph turns into plain text.
+    expect(redrawn).toBe(1);
+  });
+
+  it("draws a long reply drawn anew as it was drawn, not its end as plain text for a frame", async () => {
+    const text = "## 分析结果\n\n效应量约为 **0.42**（95% CI）。\n\n- 数据来源\n- 方法\n\n".repeat(1000);
+    // Each reading of the clock takes 30 ms: a parse of the whole reply overruns one frame's budget.
+    let clock = 0;
+    const now = vi.spyOn(performance, "now").mockImplementation(() => (clock += 30));
+    try {
+      const first = render(<AgentMarkdown content={text} />);
+      expect(first.container.querySelector(".agent-markdown-flat")).not.toBeNull();
+      for (let frame = 0; frame < 50 && first.container.querySelector(".agent-markdown-flat"); frame += 1) {
+        await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+      }
+      const drawn = first.container.innerHTML;
+      expect(drawn).toBe(wholeRender(text));
+      first.unmount();
+      const again = render(<AgentMarkdown content={text} />);
+      expect(again.container.innerHTML).toBe(drawn);
+      again.unmount();
+    } finally {
+      now.mockRestore();
     }
   });
 

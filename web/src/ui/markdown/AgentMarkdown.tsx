@@ -5,6 +5,7 @@ import "./agentMarkdown.css";
 import {
   IncrementalMarkdown,
   PIECE_RUN,
+  TextPieces,
   parseMarkdown,
   type MarkdownNode,
   type MarkdownPiece,
@@ -228,14 +229,14 @@ function blockNodes(tokens: readonly Token[], state: RenderState, tail: string |
     const ownTail = end === tokens.length ? tail : null;
     if (token.type === "paragraph_open") {
       const inline = inlineNodes(inner[0]?.children ?? [], state);
-      if (ownTail !== null) inline.push(ownTail);
+      if (ownTail !== null) inline.push(<GrowingText key="tail" text={ownTail} />);
       // Footnotes end their last paragraph with the way back to the reference.
       for (let at = 1; at < inner.length; at += 1) inline.push(leafBlock(inner[at]!, -at, state));
       // A tight list's paragraphs show their text only.
       out.push(token.hidden ? <Fragment key={key}>{inline}</Fragment> : <p key={key}>{inline}</p>);
     } else if (token.type === "heading_open") {
       const inline = inlineNodes(inner[0]?.children ?? [], state);
-      if (ownTail !== null) inline.push(ownTail);
+      if (ownTail !== null) inline.push(<GrowingText key="tail" text={ownTail} />);
       out.push(createElement(token.tag, { key }, ...inline));
     } else if (token.type === "list_item_open") {
       const task = taskOf(tokens, i);
@@ -288,7 +289,7 @@ function blockNodes(tokens: readonly Token[], state: RenderState, tail: string |
       out.push(createElement(token.tag, attributes(token, key), ...parts));
     } else if (token.type === "th_open" || token.type === "td_open") {
       const inline = inlineNodes(inner[0]?.children ?? [], state);
-      if (ownTail !== null) inline.push(ownTail);
+      if (ownTail !== null) inline.push(<GrowingText key="tail" text={ownTail} />);
       out.push(createElement(token.tag, attributes(token, key), ...inline));
     } else {
       const children = childBlocks(inner, null);
@@ -377,6 +378,29 @@ function leafBlock(token: Token, key: number, state: RenderState): ReactNode {
   }
 }
 
+const TextPiece = memo(function TextPiece({ text }: { text: string }) {
+  return text;
+});
+
+/**
+ * Text that grows at its end, in text nodes of its own: finished pieces that keep their nodes, and the
+ * tail, so a frame hands WebKit only the tail's text to shape again. The pieces stay inline in the same
+ * element: lines break and text copies as one text.
+ */
+function GrowingText({ text }: { text: string }) {
+  const pieces = useRef<TextPieces | null>(null);
+  pieces.current ??= new TextPieces();
+  const { pieces: finished, tail } = pieces.current.update(text);
+  return (
+    <>
+      {finished.map((piece, i) => (
+        <TextPiece key={i} text={piece} />
+      ))}
+      {tail}
+    </>
+  );
+}
+
 /** Time one render may spend parsing a long text that arrived at once; the rest follows on later frames. */
 const PARSE_BUDGET_MS = 40;
 
@@ -415,12 +439,32 @@ export function WholeMarkdown({ content }: { content: string }) {
   );
 }
 
+// A long reply drawn anew (its row drawn again when its run ends, say) takes the parse it had, rather than
+// parsing it again within one frame's budget and showing the rest as plain text for a frame.
+const RECENT_PARSERS = 8;
+const RECENT_MIN_CHARS = 8 * 1024;
+const recentParsers: IncrementalMarkdown[] = [];
+
+function recentParser(content: string): IncrementalMarkdown | null {
+  if (content.length < RECENT_MIN_CHARS) return null;
+  return recentParsers.find((parser) => parser.holds(content)) ?? null;
+}
+
+function rememberParser(parser: IncrementalMarkdown): void {
+  const at = recentParsers.indexOf(parser);
+  if (at === 0) return;
+  if (at > 0) recentParsers.splice(at, 1);
+  recentParsers.unshift(parser);
+  recentParsers.length = Math.min(recentParsers.length, RECENT_PARSERS);
+}
+
 /** The pieces of a text that may grow between renders; a text too long for one frame goes on in the next. */
 function useMarkdownRuns(content: string): readonly (readonly MarkdownPiece[])[] {
   const parser = useRef<IncrementalMarkdown | null>(null);
-  parser.current ??= new IncrementalMarkdown();
+  parser.current ??= recentParser(content) ?? new IncrementalMarkdown();
   const [, setFrame] = useState(0);
   const progress = parser.current.update(content, PARSE_BUDGET_MS);
+  if (!progress.pending && content.length >= RECENT_MIN_CHARS) rememberParser(parser.current);
   useEffect(() => {
     if (!progress.pending) return;
     const frame = requestAnimationFrame(() => {
@@ -451,7 +495,9 @@ const PieceRun = memo(
       <Fragment key={piece.key}>
         {from + i > 0 && "\n"}
         {piece.kind === "flat" ? (
-          <p className="agent-markdown-flat">{piece.text}</p>
+          <p className="agent-markdown-flat">
+            <GrowingText text={piece.text} />
+          </p>
         ) : (
           <MarkdownNodeView node={piece.node} tail={piece.tail} />
         )}

@@ -4,6 +4,7 @@ import { describe, expect, it } from "vitest";
 import {
   IncrementalMarkdown,
   MARKDOWN_BOUNDS,
+  TextPieces,
   closesFence,
   fenceOpening,
   parseMarkdown,
@@ -238,6 +239,47 @@ describe("IncrementalMarkdown pieces", () => {
   });
 });
 
+describe("TextPieces", () => {
+  // Pieces of about 8 characters: each case's text is grown a character at a time.
+  it.each<[string, string, string[]]>([
+    ["words: a piece ends after the space past its size", "alpha beta gamma delta", ["alpha beta ", "gamma delta"]],
+    ["a long word: no cut inside it", "abcdefghijklmnopqrstuvwxyz tail", ["abcdefghijklmnopqrstuvwxyz ", "tail"]],
+    ["a run of spaces stays whole", "alphabet     x", ["alphabet     ", "x"]],
+    ["a line end", "alphabet\nsecond line", ["alphabet\n", "second line"]],
+    ["ideographs: cut between two", "第一段落的文字还在继续写下去", ["第一段落的文字还", "在继续写下去"]],
+    ["ideographs past the basic plane (surrogate pairs)", "𠀀𠀁𠀂𠀃𠀄𠀅𠀆𠀇𠀈𠀉", ["𠀀𠀁𠀂𠀃", "𠀄𠀅𠀆𠀇", "𠀈𠀉"]],
+    ["an emoji sequence after the size", "ab cdefg 👩‍👩‍👧‍👦 family", ["ab cdefg 👩‍👩‍👧‍👦 ", "family"]],
+    ["a mark after a space stays with it", "abcdefgh \u0301x more", ["abcdefgh \u0301x ", "more"]],
+    ["an ideograph and its variation selector", "一二三四五六七八\u{E0100}九十", ["一二三四五六七八\u{E0100}九", "十"]],
+    ["punctuation after the space", "abcdefgh ；next", ["abcdefgh ", "；next"]],
+    ["nothing safe to cut at", "x".repeat(40), ["x".repeat(40)]],
+  ])("%s", (_name, text, expected) => {
+    const pieces = new TextPieces(8);
+    let drawn: { pieces: readonly string[]; tail: string } = { pieces: [], tail: "" };
+    const seen: string[] = [];
+    for (let end = 1; end <= text.length; end += 1) {
+      drawn = pieces.update(text.slice(0, end));
+      // A piece never changes once made, and the pieces and the tail are the text.
+      expect(drawn.pieces.slice(0, seen.length)).toEqual(seen);
+      for (let i = 0; i < seen.length; i += 1) expect(drawn.pieces[i]).toBe(seen[i]);
+      seen.splice(0, seen.length, ...drawn.pieces);
+      expect(drawn.pieces.join("") + drawn.tail).toBe(text.slice(0, end));
+    }
+    expect([...drawn.pieces, drawn.tail].filter((piece) => piece !== "")).toEqual(expected);
+    // Grown in one step, the text is cut in the same places.
+    const whole = new TextPieces(8).update(text);
+    expect([...whole.pieces, whole.tail].filter((piece) => piece !== "")).toEqual(expected);
+  });
+
+  it("starts again when the text is replaced rather than extended", () => {
+    const pieces = new TextPieces(8);
+    expect(pieces.update("alpha beta gamma").pieces).toEqual(["alpha beta "]);
+    const changed = pieces.update("alpha bets gamma delta");
+    expect([...changed.pieces, changed.tail]).toEqual(["alpha bets ", "gamma delta"]);
+    expect(pieces.update("short")).toEqual({ pieces: [], tail: "short" });
+  });
+});
+
 describe("IncrementalMarkdown tables", () => {
   const read = (tokens: readonly Token[]) =>
     tokens.map((token) => [token.type, token.content, token.attrs, token.children?.map((child) => child.content)]);
@@ -288,7 +330,8 @@ describe("IncrementalMarkdown tables", () => {
       expect(ending(tokens), `${rows} rows`).toEqual(ending(whole));
     }
     expect(ending(openTokens(parser.update(text(666)).blocks))[1]).toContain("paragraph_close");
-  });
+    // Fourteen parses of 66,000 cells: several seconds, many more on a loaded machine.
+  }, 120_000);
 
   it("keeps the tokens of the rows before the last as the table grows", () => {
     const parser = new IncrementalMarkdown();

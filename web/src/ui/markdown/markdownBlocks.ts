@@ -433,6 +433,11 @@ export class IncrementalMarkdown {
 
   constructor(private readonly now: () => number = () => performance.now()) {}
 
+  /** Whether the text handed over last is parsed to its end, drawn as `text`. */
+  holds(text: string): boolean {
+    return this.done && this.text === text;
+  }
+
   update(text: string, budgetMs = Infinity): MarkdownProgress {
     if (text === this.text && this.done) return this.result;
     // A prefix test: V8 runs startsWith and lastIndexOf char by char (about 14 µs on a reply of 40,000
@@ -724,6 +729,49 @@ export class IncrementalMarkdown {
       if (end - groupStart >= GROUP_CHARS) push();
     }
     if (group.length > 0) push();
+  }
+}
+
+/** Characters a finished piece of a long growing text holds, about: it ends at the first safe place past this. */
+export const TEXT_PIECE_CHARS = 8 * 1024;
+// A piece ends after a space or a line end that a letter, digit or punctuation follows (no word, emoji or
+// other cluster goes on across it, and no text is shaped across it), or between two ideographs.
+const PIECE_END = /[ \n](?=[\p{L}\p{N}\p{P}])|\p{Script=Han}(?=\p{Script=Han})/gu;
+
+/**
+ * A long text that grows at its end, as finished pieces that never change once made and the tail after
+ * them. WebKit shapes a text node's text again whenever it changes, so a frame that extends one growing
+ * text node pays for all of it; drawn as pieces, a frame changes only the tail's node.
+ */
+export class TextPieces {
+  private pieces: string[] = [];
+  /** Where the finished pieces end. */
+  private end = 0;
+
+  constructor(private readonly pieceChars = TEXT_PIECE_CHARS) {}
+
+  update(text: string): { pieces: readonly string[]; tail: string } {
+    let at = 0;
+    for (const piece of this.pieces) {
+      if (text.slice(at, at + piece.length) !== piece) {
+        this.pieces = [];
+        this.end = 0;
+        break;
+      }
+      at += piece.length;
+    }
+    const added = this.pieces.length;
+    for (;;) {
+      PIECE_END.lastIndex = this.end + this.pieceChars - 1;
+      const found = PIECE_END.exec(text);
+      // A piece is finished once text follows it.
+      const cut = found ? found.index + found[0].length : text.length;
+      if (cut >= text.length) break;
+      this.pieces.push(detached(text.slice(this.end, cut)));
+      this.end = cut;
+    }
+    if (this.pieces.length !== added) this.pieces = [...this.pieces];
+    return { pieces: this.pieces, tail: text.slice(this.end) };
   }
 }
 
