@@ -123,23 +123,24 @@ export function AgentMessageBody(props: AgentMessageBodyProps) {
           {props.processFooter}
         </AgentActivitySection>
       )}
-      {viewModel.blocks.map((block, i) => {
+      {/* Keyed by kind (each comes at most once): the status leaving as the task ends must not draw the reply anew. */}
+      {viewModel.blocks.map((block) => {
         switch (block.kind) {
           case "terminal-state":
             return (
               <AgentErrorCard
-                key={i}
+                key={block.kind}
                 title={block.state.title}
                 message={block.state.reason}
                 suggestion={block.state.suggestion}
               />
             );
           case "answer":
-            return <AgentMarkdown key={i} content={block.content} />;
+            return <AgentMarkdown key={block.kind} content={block.content} />;
           case "safety-notice":
             return (
               <AgentErrorCard
-                key={i}
+                key={block.kind}
                 tone="warning"
                 title={block.notice.title}
                 message={block.notice.message}
@@ -149,7 +150,7 @@ export function AgentMessageBody(props: AgentMessageBodyProps) {
           case "suggested-actions":
             return (
               <SuggestedActionGroup
-                key={i}
+                key={block.kind}
                 actions={block.actions}
                 label={block.label}
                 disabled={props.actionsDisabled}
