@@ -2,7 +2,7 @@ import { render } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 
 import type { ConversationDetail } from "../../runs/protocol/records";
-import { message } from "../../runs/testing/fixtures";
+import { message, taskRecord } from "../../runs/testing/fixtures";
 import { ChatMessageList } from "./ChatMessageList";
 import { messageListProps } from "./testing/messageListProps";
 
@@ -62,5 +62,17 @@ describe("ChatMessageList in a long conversation", () => {
     const { container } = render(list(conversation(20)));
     expect(container.querySelectorAll("article[data-message-id]")).toHaveLength(20);
     expect(container.querySelector(".tsw-row-spacer")).toBeNull();
+  });
+});
+
+describe("ChatMessageList as a reply's task ends", () => {
+  it("keeps the reply's elements when the running status leaves", () => {
+    const detail = conversation(2);
+    const task = taskRecord({ task_id: "task-2", user_message_id: 1, assistant_message_id: 2, status: "running" });
+    const { container, rerender } = render(list({ ...detail, tasks: [task] }));
+    const reply = container.querySelector(".agent-markdown");
+    expect(reply?.textContent).toContain("第 2 条");
+    rerender(list({ ...detail, tasks: [{ ...task, status: "succeeded" }] }));
+    expect(container.querySelector(".agent-markdown")).toBe(reply);
   });
 });
