@@ -18,7 +18,6 @@
 #include <functional>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 #include "http/http_harness.h"
@@ -101,7 +100,10 @@ Figures through_plugin(HttpHarness& http, const std::string& url) {
 
 // Whole exchanges one after another (fetch, fetch_send, the body read to its end), as the page's
 // service calls are. Every wait blocks on the main loop, as the program's does. A POST carries a
-// small JSON body.
+// small JSON body, or none (as an action's POST does).
+enum class Exchange { Get, Post, EmptyPost };
+const char* const kJsonBody = R"({"content":"问题","conversation_id":42})";
+
 struct Cycles {
   double per_second = 0;
   // Mean time of each step of an exchange, in microseconds: fetch answered, fetch_send answered
@@ -109,14 +111,14 @@ struct Cycles {
   double fetch_us = 0, send_us = 0, read_us = 0;
 };
 
-Cycles plugin_cycles(HttpHarness& http, const std::string& url, const std::string& method, int cycles) {
-  const std::string body = R"({"content":"问题","conversation_id":42})";
+Cycles plugin_cycles(HttpHarness& http, const std::string& url, Exchange kind, int cycles) {
   Json config = HttpHarness::get(url);
+  const std::string method = kind == Exchange::Get ? "GET" : "POST";
   config["method"] = method;
-  if (method != "GET") {
+  if (kind == Exchange::Post) {
     config["headers"] = Json::array({Json::array({"Content-Type", "application/json"})});
     config["data"] = Json::array();
-    for (unsigned char c : body) config["data"].push_back(c);
+    for (unsigned char c : std::string(kJsonBody)) config["data"].push_back(c);
   }
   const auto us = [](Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::micro>(to - from).count();
@@ -150,16 +152,15 @@ Cycles plugin_cycles(HttpHarness& http, const std::string& url, const std::strin
   return out;
 }
 
-double raw_cycles(const std::string& url, bool post, int cycles) {
+double raw_cycles(const std::string& url, Exchange kind, int cycles) {
   static CURL* const easy = curl_easy_init();
   RawSink sink;
-  static const char kBody[] = R"({"content":"问题","conversation_id":42})";
   curl_easy_reset(easy);
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, raw_write);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(easy, CURLOPT_PROXY, "");
-  if (post) curl_easy_setopt(easy, CURLOPT_POSTFIELDS, kBody);
+  if (kind != Exchange::Get) curl_easy_setopt(easy, CURLOPT_POSTFIELDS, kind == Exchange::Post ? kJsonBody : "");
   const auto start = Clock::now();
   for (int i = 0; i < cycles; ++i) {
     if (curl_easy_perform(easy) != CURLE_OK) return 0;
@@ -305,30 +306,37 @@ int main(int argc, char** argv) {
   }
 
   const auto echo_url = server.url("/echo");
-  double raw_get = 0, raw_post = 0;
-  Cycles plugin_get, plugin_post;
-  const auto faster = [](const Cycles& a, const Cycles& b) { return b.per_second > a.per_second ? b : a; };
+  struct Row {
+    Exchange kind;
+    const char* name;
+    const char* title;
+    double raw = 0;
+    Cycles plugin;
+  };
+  Row rows[] = {{Exchange::Get, "GET", " GET cycles"},
+                {Exchange::Post, "POST", " POST cycles (JSON body)"},
+                {Exchange::EmptyPost, "POST", " POST cycles (no body)"}};
   for (int i = 0; i < runs; ++i) {
-    raw_get = std::max(raw_get, raw_cycles(echo_url, false, cycles));
-    plugin_get = faster(plugin_get, plugin_cycles(http, echo_url, "GET", cycles));
-    raw_post = std::max(raw_post, raw_cycles(echo_url, true, cycles));
-    plugin_post = faster(plugin_post, plugin_cycles(http, echo_url, "POST", cycles));
+    for (auto& row : rows) {
+      row.raw = std::max(row.raw, raw_cycles(echo_url, row.kind, cycles));
+      const auto plugin = plugin_cycles(http, echo_url, row.kind, cycles);
+      if (plugin.per_second > row.plugin.per_second) row.plugin = plugin;
+    }
   }
-  std::printf("%-34s %8.0f /s     %8.0f /s     %8.2f\n", (std::to_string(cycles) + " GET cycles").c_str(), raw_get,
-              plugin_get.per_second, plugin_get.per_second / raw_get);
-  std::printf("%-34s %8.0f /s     %8.0f /s     %8.2f\n", (std::to_string(cycles) + " POST cycles (JSON body)").c_str(),
-              raw_post, plugin_post.per_second, plugin_post.per_second / raw_post);
+  bool complete = whole;
+  for (const auto& row : rows) {
+    std::printf("%-34s %8.0f /s     %8.0f /s     %8.2f\n", (std::to_string(cycles) + row.title).c_str(), row.raw,
+                row.plugin.per_second, row.plugin.per_second / row.raw);
+    complete = complete && row.raw > 0 && row.plugin.per_second > 0;
+  }
   // Where a plugin exchange's time goes (the fastest run's means), beside raw libcurl's whole exchange.
-  const std::tuple<const char*, double, Cycles> rows[] = {{"GET", raw_get, plugin_get},
-                                                          {"POST", raw_post, plugin_post}};
-  for (const auto& [name, raw, plugin] : rows) {
+  for (const auto& row : rows) {
     std::printf(
-        "  %-4s exchange, us: fetch %.0f, fetch_send to the head %.0f, body to the end flag %.0f "
+        "  %-4s exchange%s, us: fetch %.0f, fetch_send to the head %.0f, body to the end flag %.0f "
         "(raw libcurl's whole exchange %.0f)\n",
-        name, plugin.fetch_us, plugin.send_us, plugin.read_us, raw > 0 ? 1e6 / raw : 0.0);
+        row.name, row.kind == Exchange::EmptyPost ? " without a body" : "", row.plugin.fetch_us, row.plugin.send_us,
+        row.plugin.read_us, row.raw > 0 ? 1e6 / row.raw : 0.0);
   }
-
-  const bool complete = whole && plugin_get.per_second > 0 && plugin_post.per_second > 0 && raw_get > 0 && raw_post > 0;
   if (!complete) std::fprintf(stderr, "incomplete transfer: the figures above are not valid\n");
   return complete ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "base/ascii.h"
+#include "dropping_server.h"
 #include "framework/body_stream.h"
 #include "http_harness.h"
 #include "loopback_server.h"
@@ -619,6 +620,72 @@ TEST_F(HttpCookieTest, AWrittenFileIsReadLineByLine) {
   EXPECT_THAT(sent, HasSubstr("hidden=yes"));
   EXPECT_THAT(sent, HasSubstr("plain=one"));
 }
+
+// --- kept-alive connections that die ------------------------------------------------------------------
+
+// A request goes out on the connection the previous one left open, and the server drops that
+// connection as the request arrives. libcurl sends it again on a new connection only where that
+// cannot repeat what the server did: an idempotent request without a body. Everything goes out on
+// the kept-alive connection first; nothing is refused a reused connection to stay safe.
+struct DroppedCase {
+  const char* name;
+  const char* method;
+  enum class Body { None, Held, Streamed } body;
+  bool sent_again;
+  friend void PrintTo(const DroppedCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class HttpDroppedConnection : public ::testing::TestWithParam<DroppedCase> {};
+
+TEST_P(HttpDroppedConnection, OnlyAnIdempotentRequestWithoutABodyIsSentAgain) {
+  const auto& c = GetParam();
+  DroppingServer server;  // declared first: the plugin lets go of its connections before the server stops
+  HttpHarness http({server.url("/**")});
+  auto first = http.send(HttpHarness::get(server.url("/first")));
+  ASSERT_TRUE(first.ok) << first.error;
+  ASSERT_TRUE(http.read_all(first.response_rid()).ok);
+
+  Json config = HttpHarness::get(server.url("/dropped"));
+  config["method"] = c.method;
+  const std::string text = R"({"run":"r-1"})";
+  std::shared_ptr<framework::BodyStream> stream;
+  if (c.body == DroppedCase::Body::Held) {
+    config["data"] = Json::array();
+    for (unsigned char byte : text) config["data"].push_back(byte);
+  } else if (c.body == DroppedCase::Body::Streamed) {
+    stream = framework::BodyStream::open(text.size());
+    config["bodyStream"] = http.app().resources().add(stream);
+    auto put = put_piece(*stream, Bytes(text.begin(), text.end()));
+    ASSERT_TRUE(pump_until([&] { return put.done(); }));
+  }
+  auto sent = http.send(config);
+
+  const std::string request = std::string(c.method) + " /dropped";
+  if (c.sent_again) {
+    ASSERT_TRUE(sent.ok) << sent.error;
+    EXPECT_EQ(sent.head["status"], 200);
+    EXPECT_EQ(http.read_all(sent.response_rid()).text(), "ok");
+    EXPECT_THAT(server.requests(), ::testing::ElementsAre("GET /first", request, request));
+  } else {
+    EXPECT_FALSE(sent.ok);
+    EXPECT_EQ(sent.error, "error sending request for url (" + server.url("/dropped") +
+                              "): the connection closed before any answer; a request that may change something "
+                              "is not sent twice");
+    EXPECT_THAT(server.requests(), ::testing::ElementsAre("GET /first", request))
+        << "it went out once, on the kept-alive connection";
+  }
+  EXPECT_TRUE(http.settles_to(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, HttpDroppedConnection,
+                         ::testing::Values(DroppedCase{"Get", "GET", DroppedCase::Body::None, true},
+                                           DroppedCase{"Delete", "DELETE", DroppedCase::Body::None, true},
+                                           DroppedCase{"EmptyPost", "POST", DroppedCase::Body::None, false},
+                                           DroppedCase{"EmptyPatch", "PATCH", DroppedCase::Body::None, false},
+                                           DroppedCase{"PostWithBody", "POST", DroppedCase::Body::Held, false},
+                                           DroppedCase{"PutWithBody", "PUT", DroppedCase::Body::Held, false},
+                                           DroppedCase{"StreamedUpload", "POST", DroppedCase::Body::Streamed, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- failures and bad input ---------------------------------------------------------------------------
 

@@ -51,6 +51,11 @@ bool may_resend(std::string_view verb, bool with_body) {
   return !with_body && std::find(std::begin(kIdempotent), std::end(kIdempotent), verb) != std::end(kIdempotent);
 }
 
+std::string not_sent_twice_text(const std::string& url) {
+  return "error sending request for url (" + url +
+         "): the connection closed before any answer; a request that may change something is not sent twice";
+}
+
 bool is_redirect(long status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -99,6 +104,7 @@ struct TransferEngine::Active {
   std::optional<std::string> failure;  // our own reason for stopping the transfer
   bool cookies_changed = false;
   std::size_t body_sent = 0;  // bytes of the request body handed to libcurl on this hop
+  int connections = 0;        // connections readied for the request on this hop
 };
 
 TransferEngine::TransferEngine(EngineSettings settings)
@@ -283,11 +289,16 @@ void TransferEngine::configure(Active& a) {
     if (a.method != "GET") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, a.method.c_str());
   }
   // libcurl sends a request again, on a new connection, when a reused connection dies before any
-  // answer. That is right for an idempotent request without a body. A body held in memory cannot be
-  // resent once any of it was written (above); anything else that must not be repeated (an empty
-  // POST, an upload streamed in pieces) gets a connection of its own, where libcurl never resends.
+  // answer. That is right for an idempotent request without a body. A body, held or streamed, cannot
+  // be rewound, so it is resent only when none of it was written (above). A request that is its
+  // head alone (an empty POST) would go out whole again: the second connection libcurl readies for
+  // it on this hop is refused instead. Every request keeps the kept-alive connections.
   const bool held_body = !streamed && with_body && !request.body->empty();
-  if (!may_resend(verb, with_body) && !held_body) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+  a.connections = 0;
+  if (!may_resend(verb, with_body) && !held_body && !streamed) {
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &TransferEngine::on_connection_ready);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &a);
+  }
 
   curl_slist* list = nullptr;
   for (const auto& [name, value] : request.headers) {
@@ -409,6 +420,13 @@ std::size_t TransferEngine::on_read_body(char* buffer, std::size_t size, std::si
 
 int TransferEngine::on_seek_body(void*, curl_off_t, int) { return CURL_SEEKFUNC_CANTSEEK; }
 
+int TransferEngine::on_connection_ready(void* user, char*, char*, int, int) {
+  auto& a = *static_cast<Active*>(user);
+  if (++a.connections == 1) return CURL_PREREQFUNC_OK;
+  a.failure = not_sent_twice_text(a.url);
+  return CURL_PREREQFUNC_ABORT;
+}
+
 std::size_t TransferEngine::on_read_stream(char* data, std::size_t size, std::size_t count, void* user) {
   auto& a = *static_cast<Active*>(user);
   const auto& stream = a.transfer->request().body_stream;
@@ -471,8 +489,7 @@ void TransferEngine::complete(CURL* easy, CURLcode result) {
   } else if (result == CURLE_SEND_FAIL_REWIND || (result == CURLE_OK && !a.head_delivered)) {
     // A kept-alive connection closed after the body went out: sending it again could repeat what
     // the server already did.
-    error = "error sending request for url (" + a.url +
-            "): the connection closed before any answer; a request with a body is not sent twice";
+    error = not_sent_twice_text(a.url);
   } else if (result != CURLE_OK) {
     const std::string detail = a.error_buffer[0] ? a.error_buffer : curl_easy_strerror(result);
     error = a.head_delivered ? "error reading the response body: " + detail

@@ -57,6 +57,7 @@ class TransferEngine {
   static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user);
   static std::size_t on_read_body(char* buffer, std::size_t size, std::size_t count, void* user);
   static int on_seek_body(void* user, curl_off_t offset, int origin);
+  static int on_connection_ready(void* user, char* remote_ip, char* local_ip, int remote_port, int local_port);
   static std::size_t on_read_stream(char* data, std::size_t size, std::size_t count, void* user);
 
   const EngineSettings settings_;
