@@ -38,8 +38,6 @@ function readScreen(png: string, rects: Rect[]): PaintedRegion[] {
 export async function paintedElements(browser: Browser, name: string, selectors: string[]): Promise<PaintedRegion[]> {
   // A pause rather than frames: a page starved of frames on a loaded machine must not fail the reading.
   await browser.pause(400);
-  // Not named `window`: the page functions below read the page's own.
-  const windowRect = await browser.getWindowRect();
   const boxes = await browser.execute((wanted: string[]) => {
     return wanted.map((selector) => {
       const element = document.querySelector(selector);
@@ -51,12 +49,19 @@ export async function paintedElements(browser: Browser, name: string, selectors:
   boxes.forEach((box, i) => {
     if (box === null || box.width < 1 || box.height < 1) throw new Error(`nothing laid out for ${selectors[i]}`);
   });
+  return paintedBoxes(browser, name, boxes as Rect[]);
+}
+
+/** The painted pixels of boxes given in the page's coordinates, read now; the window is kept as with paintedElements. */
+export async function paintedBoxes(browser: Browser, name: string, boxes: Rect[]): Promise<PaintedRegion[]> {
+  // Not named `window`: the page functions below read the page's own.
+  const windowRect = await browser.getWindowRect();
   const viewport = await browser.execute(() => ({ width: window.innerWidth, height: window.innerHeight }));
   mkdirSync(artifactsDir, { recursive: true });
   const whole = { x: windowRect.x, y: windowRect.y, width: viewport.width, height: viewport.height };
   const regions = readScreen(join(artifactsDir, `${name}.png`), [
     whole,
-    ...boxes.map((box) => ({ ...box!, x: windowRect.x + box!.x, y: windowRect.y + box!.y })),
+    ...boxes.map((box) => ({ ...box, x: windowRect.x + box.x, y: windowRect.y + box.y })),
   ]);
   return regions.slice(1);
 }

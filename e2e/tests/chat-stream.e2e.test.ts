@@ -5,7 +5,7 @@ import type { Browser } from "../harness/browser";
 import { saveShot } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { ask } from "../harness/requests";
-import { paintedElements } from "../harness/screenPixels";
+import { paintedBoxes, paintedElements } from "../harness/screenPixels";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
@@ -132,6 +132,55 @@ describe("a reply streaming into the window", () => {
     expect(await browser.$("h2=清单").isExisting()).toBe(true);
     expect(await browser.$("strong=之后的正文").isExisting()).toBe(true);
     await saveShot(browser, "stream-long-list-flat");
+  });
+
+  it("shows a long paragraph as it grows past the size shown as Markdown, its last line painted", async () => {
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    const deltas = 8000;
+    const generated = Array.from({ length: deltas }, (_, i) => `第${i + 1}段 delta ${i + 1}；`).join("");
+    await control("run-script", { kind: "assistant", eventDelayMs: 1, deltas });
+    await ask(browser, "一段很长的段落");
+
+    /** The last reply's text and where its last line starts. */
+    const lastLine = () =>
+      browser.execute(() => {
+        const replies = document.querySelectorAll('.tsw-message-row[data-side="assistant"] .agent-markdown');
+        const paragraph = replies[replies.length - 1]?.querySelector("p:last-child");
+        const last = paragraph?.lastChild;
+        if (!paragraph || last?.nodeType !== Node.TEXT_NODE) return null;
+        const range = document.createRange();
+        range.setStart(last, Math.max(0, last.textContent!.length - 200));
+        range.setEnd(last, last.textContent!.length);
+        // The start of the last line: text is there however far the line has grown by the time it is read.
+        const box = [...range.getClientRects()].at(-1);
+        if (!box) return null;
+        const width = Math.min(box.width, 80);
+        return { text: paragraph.textContent!, box: { x: box.left, y: box.top, width, height: box.height } };
+      });
+    // While it streams: what shows is the start of the reply, and its last line is on screen and painted.
+    const seen: number[] = [];
+    const deadline = Date.now() + 120_000;
+    while (Date.now() < deadline) {
+      const line = await lastLine();
+      if (line && line.text.length > 0 && line.box.width > 0) {
+        if (line.text === generated) break;
+        expect(generated.startsWith(line.text), line.text.slice(-40)).toBe(true);
+        const [painted] = await paintedBoxes(browser, "stream-long-paragraph", [line.box]);
+        expect(painted!.ink).toBeGreaterThan(5);
+        seen.push(line.text.length);
+      }
+      await browser.pause(300);
+    }
+    // Seen both as Markdown and as the plain text shown past the size bound.
+    expect(seen.some((length) => length < 64 * 1024)).toBe(true);
+    expect(seen.some((length) => length > 64 * 1024)).toBe(true);
+    await browser.waitUntil(async () => !(await browser.$("button=停止").isExisting()), { timeout: 60_000 });
+    const end = await lastLine();
+    expect(end?.text).toBe(generated);
+    const [painted] = await paintedBoxes(browser, "stream-long-paragraph-end", [end!.box]);
+    expect(painted!.ink).toBeGreaterThan(5);
   });
 
   it("shows a long reply sent at once whole, the canvas kept at its end and the end painted", async () => {
