@@ -1,37 +1,13 @@
 #include "scripted_server.h"
 
-#include <boost/asio/connect.hpp>
-#include <boost/asio/read_until.hpp>
 #include <boost/asio/streambuf.hpp>
 #include <boost/asio/write.hpp>
-#include <istream>
 #include <sstream>
+#include <thread>
 
 namespace tessary::testing {
 
 using boost::asio::ip::tcp;
-
-ScriptedServer::ScriptedServer(Handler handler)
-    : acceptor_(io_, tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0)), handler_(std::move(handler)) {
-  port_ = acceptor_.local_endpoint().port();
-  thread_ = std::thread([this] { serve(); });
-}
-
-ScriptedServer::~ScriptedServer() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  // Wake the blocking accept with one last connection.
-  boost::system::error_code ignored;
-  tcp::socket waker(io_);
-  waker.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port_), ignored);
-  thread_.join();
-}
-
-std::string ScriptedServer::url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
-}
 
 std::vector<HttpRequest> ScriptedServer::requests() const {
   std::lock_guard lock(mutex_);
@@ -43,39 +19,12 @@ void ScriptedServer::set_handler(Handler handler) {
   handler_ = std::move(handler);
 }
 
-void ScriptedServer::serve() {
-  while (true) {
-    tcp::socket socket(io_);
-    boost::system::error_code error;
-    acceptor_.accept(socket, error);
-    {
-      std::lock_guard lock(mutex_);
-      if (stopping_) return;
-    }
-    if (!error) answer(socket);
-  }
-}
-
 void ScriptedServer::answer(tcp::socket& socket) {
-  boost::system::error_code error;
   boost::asio::streambuf buffer;
-  boost::asio::read_until(socket, buffer, "\r\n\r\n", error);
-  if (error) return;
-  std::istream stream(&buffer);
-  HttpRequest request;
-  std::string line;
-  std::getline(stream, line);
-  std::istringstream(line) >> request.method >> request.target;
-  while (std::getline(stream, line) && line != "\r") {
-    const auto colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    std::string name = line.substr(0, colon);
-    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto value = line.substr(colon + 1);
-    while (!value.empty() && (value.front() == ' ')) value.erase(0, 1);
-    while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.pop_back();
-    request.headers[name] = value;
-  }
+  const auto read = read_request_head(socket, buffer);
+  if (!read) return;
+  const HttpRequest& request = *read;
+  boost::system::error_code error;
   Handler handler;
   {
     std::lock_guard lock(mutex_);

@@ -1,23 +1,16 @@
 #pragma once
 // A scripted HTTP/1.1 server on 127.0.0.1 for the updater's transfers: one connection at a time,
 // each answered by the handler and then closed. Answers can be cut short, over-long or chunked.
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-namespace tessary::testing {
+#include "support/loopback_listener.h"
 
-struct HttpRequest {
-  std::string method, target;
-  std::map<std::string, std::string> headers;  // names in lower case
-};
+namespace tessary::testing {
 
 struct HttpResponse {
   int status = 200;
@@ -35,25 +28,19 @@ struct HttpResponse {
 class ScriptedServer {
  public:
   using Handler = std::function<HttpResponse(const HttpRequest&)>;
-  explicit ScriptedServer(Handler handler);
-  ~ScriptedServer();
+  explicit ScriptedServer(Handler handler) : handler_(std::move(handler)) {}
 
-  std::string url(const std::string& path) const;
+  std::string url(const std::string& path) const { return listener_.url(path); }
   std::vector<HttpRequest> requests() const;
   void set_handler(Handler handler);
 
  private:
-  void serve();
   void answer(boost::asio::ip::tcp::socket& socket);
 
-  boost::asio::io_context io_;
-  boost::asio::ip::tcp::acceptor acceptor_;
-  unsigned short port_ = 0;
   mutable std::mutex mutex_;
   Handler handler_;
   std::vector<HttpRequest> requests_;
-  bool stopping_ = false;
-  std::thread thread_;
+  LoopbackListener listener_{[this](boost::asio::ip::tcp::socket& socket) { answer(socket); }};
 };
 
 }  // namespace tessary::testing
