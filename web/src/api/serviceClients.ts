@@ -59,6 +59,8 @@ export interface ServiceClients {
   paper: PaperClient;
   /** Stores the handler every signed request calls when the service no longer accepts the token. */
   setUnauthorizedHandler(handler: UnauthorizedHandler | null): void;
+  /** Forgets the conversation reads remembered for answering an unchanged one at once (on signing out). */
+  forgetConversationReads(): void;
 }
 
 const SIGNED_OUT: TokenReader = { getToken: () => null };
@@ -82,6 +84,7 @@ export function createServiceClients(
     onUnauthorized: (error) => unauthorizedHandler?.(error),
   };
   const api = createApiClient(authorisedOptions);
+  const conversationDecoder = pageDecoder();
 
   return {
     publicAuth: createPublicAuthClient(publicClient),
@@ -93,7 +96,7 @@ export function createServiceClients(
     invite: createInviteClient(api),
     withdraw: createWithdrawClient(api),
     feedback: createFeedbackClient(api),
-    conversation: createConversationClient(api, pageDecoder()),
+    conversation: createConversationClient(api, conversationDecoder),
     artifact: createArtifactClient(api),
     run: createRunClient(api),
     signedRequests: authorisedOptions,
@@ -103,5 +106,6 @@ export function createServiceClients(
     setUnauthorizedHandler(handler) {
       unauthorizedHandler = handler;
     },
+    forgetConversationReads: conversationDecoder.forget,
   };
 }

@@ -9,7 +9,8 @@ import { timerScheduler } from "../runs/transport/timerScheduler";
 import { createAuthSession } from "../session/authSession";
 import { createTokenStore } from "../session/tokenStore";
 import { desktopCredentials } from "../session/desktopCredentials";
-import type { AuthSession } from "../session/sessionTypes";
+import type { AuthSession, SessionSnapshot } from "../session/sessionTypes";
+import type { SnapshotStore } from "../lib/storeBase";
 import { createUpdateController } from "../updates/createUpdateController";
 import type { UpdateController } from "../updates/updateController";
 import { validateDesktopEnvironment } from "../lib/desktopEnvironment";
@@ -37,6 +38,17 @@ export function createRunTransport(clients: ServiceClients): {
   };
 }
 
+/** What the conversation reader remembers of one user's reads goes with their sign-out. */
+export function forgetReadsOnSignOut(
+  session: SnapshotStore<SessionSnapshot>,
+  clients: Pick<ServiceClients, "forgetConversationReads">,
+): () => void {
+  return session.subscribe(() => {
+    const { status } = session.getSnapshot();
+    if (status === "signingOut" || status === "unauthenticated") clients.forgetConversationReads();
+  });
+}
+
 /** Builds the composition, strictly in order; the first failing step rejects the whole boot. */
 export async function composeDesktopApp(): Promise<DesktopComposition> {
   // 1. The build target the shell reports.
@@ -54,6 +66,11 @@ export async function composeDesktopApp(): Promise<DesktopComposition> {
   });
   // 6. The session registers its sign-out as the clients' unauthorized handler.
   const session = createAuthSession(desktopCredentials, tokens, clients, environment.loginMethod);
+  // What the conversation reader remembers of one user's reads goes with their sign-out.
+  session.subscribe(() => {
+    const { status } = session.getSnapshot();
+    if (status === "signingOut" || status === "unauthenticated") clients.forgetConversationReads();
+  });
   // 7. The account store; the session's user follows every user record it receives.
   const accountRuntime = createAccountRuntime({
     ports: {

@@ -1,4 +1,4 @@
-import type { DecodeDetail } from "../../runs/protocol/conversationDecoder";
+import type { ConversationDecoder } from "../../runs/protocol/conversationDecoder";
 import type { ConversationDetail } from "../../runs/protocol/records";
 import type { ApiClient, BodyLimit } from "../apiClient";
 import { jsonInit, segment, sendIgnoringAnswer } from "./operations";
@@ -45,8 +45,8 @@ export function withPreviewQuery(path: string, active: boolean): string {
   return `${path}${path.includes("?") ? "&" : "?"}active=${active}`;
 }
 
-/** `decode` turns a read's bytes into the checked detail (a long conversation is megabytes of JSON). */
-export function createConversationClient(api: ApiClient, decode: DecodeDetail): ConversationClient {
+/** `decoder` turns a read's bytes into the checked detail (a long conversation is megabytes of JSON). */
+export function createConversationClient(api: ApiClient, decoder: ConversationDecoder): ConversationClient {
   return {
     listConversations: () => api.request("/api/conversations", { method: "GET" }),
     createConversation: (title, source, schoolName) =>
@@ -55,7 +55,7 @@ export function createConversationClient(api: ApiClient, decode: DecodeDetail): 
         jsonInit("POST", { title: title ?? null, source: source ?? null, school_name: schoolName ?? null }),
       ),
     getConversation: async (conversationId) =>
-      decode(await api.requestBytes(`/api/conversations/${conversationId}`, { method: "GET" }), conversationId),
+      decoder.decode(await api.requestBytes(`/api/conversations/${conversationId}`, { method: "GET" }), conversationId),
     renameConversation: (conversationId, body) =>
       api.request(`/api/conversations/${conversationId}`, jsonInit("PATCH", body)),
     deleteConversation: (conversationId) =>

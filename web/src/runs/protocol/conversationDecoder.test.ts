@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 
 import { detail, message } from "../testing/fixtures";
 import { InThreadDecodeWorker } from "../testing/inThreadDecodeWorker";
-import { WORKER_FAILED_TEXT, workerDecoder } from "./conversationDecoder";
+import { type DecodeWorker, WORKER_FAILED_TEXT, workerDecoder } from "./conversationDecoder";
 import { decodeConversationDetail } from "./conversationDecoding";
 import { RunContractError } from "./errors";
 import type { ConversationDetail } from "./records";
@@ -24,9 +24,9 @@ const settled = () => new Promise((resolve) => setTimeout(resolve, 10));
 
 async function startedDecoder(ready = true) {
   const worker = new InThreadDecodeWorker(ready, 2);
-  const decode = workerDecoder(() => worker);
+  const { decode, forget } = workerDecoder(() => worker);
   await settled();
-  return { worker, decode };
+  return { worker, decode, forget };
 }
 
 describe("workerDecoder", () => {
@@ -51,6 +51,52 @@ describe("workerDecoder", () => {
     expect(other).toEqual(first);
     expect(changed.title).toBe("改过");
     expect(await decode(bytesOf(longDetail(5, "改过")), 10)).toBe(changed);
+  });
+
+  it("remembers nothing past a forget, on either side, even a read that was under way", async () => {
+    const { worker, decode, forget } = await startedDecoder();
+    const first = await decode(bytesOf(longDetail(5)), 10);
+    forget();
+    const afterForget = await decode(bytesOf(longDetail(5)), 10);
+    expect(afterForget).not.toBe(first);
+    expect(afterForget).toEqual(first);
+    // A read asked before a forget and answered after it is not remembered by either side: the next
+    // equal read is decoded again, not answered as one the page no longer holds.
+    const underWay = decode(bytesOf(longDetail(3, "途中")), 11);
+    forget();
+    const taken = await underWay;
+    const next = await decode(bytesOf(longDetail(3, "途中")), 11);
+    expect(next).not.toBe(taken);
+    expect(next).toEqual(taken);
+    expect(worker.posted.map(({ request }) => ("forget" in request ? "forget" : request.key))).toEqual([
+      10,
+      "forget",
+      10,
+      11,
+      "forget",
+      11,
+    ]);
+  });
+
+  it("holds no detail past a forget on the page's side, even one a read under way brought", async () => {
+    // A worker that never hears the forget answers "same" where the page must no longer have the detail.
+    const worker = new InThreadDecodeWorker(true, 2);
+    const deaf: DecodeWorker = {
+      postMessage: (message, transfer) => {
+        if (!("forget" in message)) worker.postMessage(message, transfer);
+      },
+      addEventListener: worker.addEventListener.bind(worker),
+      terminate: () => worker.terminate(),
+    };
+    const { decode, forget } = workerDecoder(() => deaf);
+    await settled();
+    await decode(bytesOf(longDetail(5)), 10);
+    forget();
+    await expect(decode(bytesOf(longDetail(5)), 10)).rejects.toThrow(WORKER_FAILED_TEXT);
+    const underWay = decode(bytesOf(longDetail(3)), 11);
+    forget();
+    await underWay;
+    await expect(decode(bytesOf(longDetail(3)), 11)).rejects.toThrow(WORKER_FAILED_TEXT);
   });
 
   it("keeps concurrent reads apart", async () => {
@@ -86,7 +132,7 @@ describe("workerDecoder", () => {
   });
 
   it("decodes in place when no worker can be started", async () => {
-    const decode = workerDecoder(() => {
+    const { decode } = workerDecoder(() => {
       throw new Error("workers are refused here");
     });
     expect((await decode(bytesOf(longDetail(2)), 10)).messages).toHaveLength(2);

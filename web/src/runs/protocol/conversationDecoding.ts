@@ -62,6 +62,12 @@ export interface DecodeRequest {
   body: AnswerBody;
 }
 
+/** Drops every read the worker remembers, as the page drops its details (on signing out). */
+export const FORGET = { forget: true } as const;
+
+/** Every message the page sends the worker. */
+export type DecodeMessage = DecodeRequest | typeof FORGET;
+
 /**
  * A detail crosses as parts of its messages, then the rest (its last messages in it): the page takes
  * each part in a task of its own, since taking thousands of messages at once would hold its main thread.
@@ -103,8 +109,21 @@ function sameBytes(a: Uint8Array, b: Uint8Array): boolean {
   return true;
 }
 
+/** The worker's side of one message: a read's answers in order (none for a forget); never throws. */
+export function workerAnswers(
+  message: DecodeMessage,
+  held: Map<number, Uint8Array>,
+  perPart = MESSAGES_PER_PART,
+): DecodeAnswer[] {
+  if ("forget" in message) {
+    held.clear();
+    return [];
+  }
+  return answersOf(message, held, perPart);
+}
+
 /**
- * The worker's side: the answers to one request, in order; never throws. `held` keeps the bytes of the
+ * The answers to one read, in order; never throws. `held` keeps the bytes of the
  * last detail decoded per key, changed only as the page's memory of details is (on a decoded detail).
  */
 export function answersOf(

@@ -192,7 +192,7 @@ describe("the conversation store against the stand-in service", () => {
     expect(held[0]!.messages).toHaveLength(5_000);
     await runtime.selectConversation(short);
     await runtime.selectConversation(long);
-    expect(worker.posted.map(({ request }) => request.key)).toEqual([long, short, long]);
+    expect(worker.posted.map(({ request }) => ("key" in request ? request.key : null))).toEqual([long, short, long]);
     expect(held).toHaveLength(1);
     expect(runtime.getSnapshot().activeConversation).toBe(held[0]);
   });

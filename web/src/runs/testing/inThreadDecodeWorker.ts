@@ -1,10 +1,10 @@
 // The decoding worker run in the test's own thread: each message crosses as a copy, a task later, as it
 // would to and from a worker.
 import type { DecodeWorker } from "../protocol/conversationDecoder";
-import { READY, answersOf, type DecodeAnswer, type DecodeRequest } from "../protocol/conversationDecoding";
+import { READY, workerAnswers, type DecodeAnswer, type DecodeMessage } from "../protocol/conversationDecoding";
 
 export class InThreadDecodeWorker implements DecodeWorker {
-  readonly posted: { request: DecodeRequest; transfer: Transferable[] }[] = [];
+  readonly posted: { request: DecodeMessage; transfer: Transferable[] }[] = [];
   private readonly messageListeners: ((event: MessageEvent<DecodeAnswer>) => void)[] = [];
   private readonly errorListeners: ((event: Event) => void)[] = [];
   private readonly held = new Map<number, Uint8Array>();
@@ -19,11 +19,11 @@ export class InThreadDecodeWorker implements DecodeWorker {
     if (ready) this.send(READY);
   }
 
-  postMessage(request: DecodeRequest, transfer: Transferable[]): void {
+  postMessage(request: DecodeMessage, transfer: Transferable[]): void {
     this.posted.push({ request, transfer });
     const copy = structuredClone(request);
     setTimeout(() => {
-      if (!this.stopped) for (const answer of answersOf(copy, this.held, this.perPart)) this.send(answer);
+      if (!this.stopped) for (const answer of workerAnswers(copy, this.held, this.perPart)) this.send(answer);
     });
   }
 
