@@ -1,7 +1,19 @@
-import { createElement, Fragment, memo, useEffect, useRef, useState, type CSSProperties, type ReactNode } from "react";
+import {
+  createElement,
+  Fragment,
+  memo,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type CSSProperties,
+  type ReactNode,
+} from "react";
+import { flushSync } from "react-dom";
 import type { Token } from "markdown-it";
 
 import "./agentMarkdown.css";
+import { BurstDrawing, RUNS_PER_FILL, guessedHeight } from "./burstDrawing";
 import {
   IncrementalMarkdown,
   PIECE_RUN,
@@ -480,16 +492,67 @@ function sameItems<T>(a: readonly T[], b: readonly T[]): boolean {
   return a === b || (a.length === b.length && a.every((item, i) => item === b[i]));
 }
 
+/**
+ * Which runs stand in for now (see BurstDrawing); later tasks draw them a few at a time, each after a
+ * painted frame and behind whatever the page has waiting (the stream's next read, its frame).
+ */
+function useBurstDrawing(runs: readonly (readonly MarkdownPiece[])[]): ReadonlySet<number> {
+  const drawing = useRef<BurstDrawing | null>(null);
+  drawing.current ??= new BurstDrawing();
+  const [, setFilled] = useState(0);
+  const fill = useRef<{ frame: number; timer: number } | null>(null);
+  const standing = drawing.current.plan(runs);
+  useLayoutEffect(() => {
+    const current = drawing.current!;
+    current.drawn(runs, standing);
+    if (current.waiting === 0 || fill.current) return;
+    const scheduled = { frame: 0, timer: 0 };
+    scheduled.frame = requestAnimationFrame(() => {
+      scheduled.timer = window.setTimeout(() => {
+        fill.current = null;
+        current.release(RUNS_PER_FILL);
+        flushSync(() => setFilled((n) => n + 1));
+      });
+    });
+    fill.current = scheduled;
+  });
+  useEffect(
+    () => () => {
+      if (!fill.current) return;
+      cancelAnimationFrame(fill.current.frame);
+      clearTimeout(fill.current.timer);
+      fill.current = null;
+    },
+    [],
+  );
+  return standing;
+}
+
 interface PieceRunProps {
   pieces: readonly MarkdownPiece[];
   /** Index of the run's first piece in the reply. */
   from: number;
+  /** Not drawn yet: a block of about the height it will take stands in. */
+  standIn: boolean;
 }
 
 // A piece is keyed by where it starts, so a block keeps its elements as it passes from open to finished;
 // a delta re-renders the last run, and there only the blocks that changed.
 const PieceRun = memo(
-  function PieceRun({ pieces, from }: PieceRunProps) {
+  function PieceRun({ pieces, from, standIn }: PieceRunProps) {
+    if (standIn) {
+      // Where its text stands in the reply, for whoever checks that nothing drawn went back behind one.
+      const [first, last] = [pieces[0]!, pieces.at(-1)!];
+      return (
+        <div
+          className="agent-markdown-stand-in"
+          aria-hidden="true"
+          data-from={first.from}
+          data-to={last.to}
+          style={{ height: guessedHeight(pieces) }}
+        />
+      );
+    }
     return pieces.map((piece, i) => (
       // The line break a whole parse puts between top-level blocks (it shows between raw HTML texts).
       <Fragment key={piece.key}>
@@ -504,29 +567,49 @@ const PieceRun = memo(
       </Fragment>
     ));
   },
-  (a, b) => a.from === b.from && sameItems(a.pieces, b.pieces),
+  (a, b) => a.from === b.from && a.standIn === b.standIn && sameItems(a.pieces, b.pieces),
 );
 
 /** Runs are drawn in shelves of this many, so a delta passes over a few shelves, not every run. */
 const SHELF_RUNS = 32;
 
+interface RunShelfProps {
+  runs: readonly (readonly MarkdownPiece[])[];
+  from: number;
+  /** Which of the shelf's runs stand in, a "1" for each (empty when none does). */
+  standing: string;
+}
+
 const RunShelf = memo(
-  function RunShelf({ runs, from }: { runs: readonly (readonly MarkdownPiece[])[]; from: number }) {
-    return runs.map((pieces, i) => <PieceRun key={i} pieces={pieces} from={(from + i) * PIECE_RUN} />);
+  function RunShelf({ runs, from, standing }: RunShelfProps) {
+    return runs.map((pieces, i) => (
+      <PieceRun key={i} pieces={pieces} from={(from + i) * PIECE_RUN} standIn={standing[i] === "1"} />
+    ));
   },
-  (a, b) => a.from === b.from && sameItems(a.runs, b.runs),
+  (a, b) => a.from === b.from && a.standing === b.standing && sameItems(a.runs, b.runs),
 );
+
+function shelfStanding(standing: ReadonlySet<number>, from: number, count: number): string {
+  if (standing.size === 0) return "";
+  let marks = "";
+  for (let at = from; at < from + count; at += 1) marks += standing.has(at) ? "1" : "0";
+  return marks.includes("1") ? marks : "";
+}
 
 /** Agent text as GitHub-flavoured Markdown: no raw HTML, the default address filter. */
 export const AgentMarkdown = memo(function AgentMarkdown({ content, className }: AgentMarkdownProps) {
   const runs = useMarkdownRuns(content);
+  const standing = useBurstDrawing(runs);
   const shelves: number[] = [];
   for (let from = 0; from < runs.length; from += SHELF_RUNS) shelves.push(from);
   return (
     <div className={className ? `agent-markdown ${className}` : "agent-markdown"}>
-      {shelves.map((from) => (
-        <RunShelf key={from} from={from} runs={runs.slice(from, from + SHELF_RUNS)} />
-      ))}
+      {shelves.map((from) => {
+        const shelf = runs.slice(from, from + SHELF_RUNS);
+        return (
+          <RunShelf key={from} from={from} runs={shelf} standing={shelfStanding(standing, from, shelf.length)} />
+        );
+      })}
     </div>
   );
 });

@@ -69,8 +69,14 @@ export type MarkdownBlock =
  * What is drawn side by side: each top-level block (keyed by where it starts in the whole text, so it
  * keeps its elements when it passes from the open part to the finished one), or a text shown flat.
  */
-export type MarkdownPiece =
-  { kind: "node"; key: string; node: MarkdownNode; tail: string | null } | { kind: "flat"; key: string; text: string };
+export type MarkdownPiece = (
+  | { kind: "node"; key: string; node: MarkdownNode; tail: string | null }
+  | { kind: "flat"; key: string; text: string }
+) & {
+  /** Where the piece's text starts and ends in the whole text (a tail grown past `to` belongs to it too). */
+  from: number;
+  to: number;
+};
 
 /** Pieces are handed over in runs of this many; finished full runs keep their arrays. */
 export const PIECE_RUN = 32;
@@ -534,15 +540,20 @@ export class IncrementalMarkdown {
   }
 
   private piecesOf(block: MarkdownBlock): MarkdownPiece[] {
-    if (block.kind === "flat") return [block];
+    if (block.kind === "flat") {
+      const from = Number(block.key.slice(1));
+      return [{ ...block, from, to: from + block.text.length }];
+    }
     const tail = block.tail && block.tail.text !== "" ? block.tail : null;
     return block.tree.children.map((node) => {
       // Footnotes gathered at the end have no line: they stand where the parsed text ends.
       const key = `${node.lines === null ? "e" : "n"}${block.base + node.start}`;
-      if (tail && node.start === tail.at) return { kind: "node", key, node, tail: tail.text };
+      const from = block.base + node.start;
+      const to = block.base + node.end;
+      if (tail && node.start === tail.at) return { kind: "node", key, node, tail: tail.text, from, to };
       const held = this.pieceOf.get(node);
       if (held && held.key === key) return held;
-      const piece: MarkdownPiece = { kind: "node", key, node, tail: null };
+      const piece: MarkdownPiece = { kind: "node", key, node, tail: null, from, to };
       this.pieceOf.set(node, piece);
       return piece;
     });

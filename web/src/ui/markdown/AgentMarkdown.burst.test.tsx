@@ -1,0 +1,151 @@
+import { act, render } from "@testing-library/react";
+import fc from "fast-check";
+import { afterEach, describe, expect, it, vi } from "vitest";
+
+import { AgentMarkdown, WholeMarkdown } from "./AgentMarkdown";
+
+/** Blocks of the kinds a reply is made of, numbered so that no two read alike. */
+const BLOCKS = [
+  (n: number) => `## 第 ${n} 节`,
+  (n: number) => `效应量约为 **0.${n}**，p = 0.003。`,
+  (n: number) => `- 数据来源 ${n}\n- 方法 ${n}`,
+  (n: number) => `> 引用 ${n}`,
+  (n: number) => `| 组 | n |\n|---|---|\n| A | ${n} |`,
+];
+const blocks = (from: number, count: number) =>
+  Array.from({ length: count }, (_, i) => `${BLOCKS[(from + i) % BLOCKS.length]!(from + i)}\n\n`).join("");
+
+function wholeRender(text: string): string {
+  const { container, unmount } = render(<WholeMarkdown content={text} />);
+  const html = container.innerHTML;
+  unmount();
+  return html;
+}
+
+const STAND_IN = ".agent-markdown-stand-in";
+
+/**
+ * Watches every change of the drawn reply: the stretches of the text shown so far (all of the text handed
+ * over but what stand-ins hold back), and each stand-in that covers text shown before.
+ */
+function watchStandIns(container: HTMLElement, content: () => string) {
+  const shown: [number, number][] = [];
+  const covered: string[] = [];
+  let standIns = 0;
+  const check = () => {
+    const held = [...container.querySelectorAll<HTMLElement>(STAND_IN)].map(
+      (element) => [Number(element.dataset.from), Number(element.dataset.to)] as const,
+    );
+    standIns = Math.max(standIns, held.length);
+    for (const [from, to] of held) {
+      for (const [start, end] of shown) {
+        if (start < to && from < end) covered.push(`${from}–${to} over ${start}–${end}`);
+      }
+    }
+    // What lies between stand-ins is shown, but for the blank lines between blocks.
+    const text = content();
+    const show = (from: number, to: number) => {
+      while (from < to && /\s/.test(text[from]!)) from += 1;
+      while (to > from && /\s/.test(text[to - 1]!)) to -= 1;
+      if (from < to) shown.push([from, to]);
+    };
+    let at = 0;
+    for (const [from, to] of [...held].sort((a, b) => a[0] - b[0])) {
+      show(at, from);
+      at = Math.max(at, to);
+    }
+    show(at, text.length);
+  };
+  const observer = new MutationObserver(check);
+  observer.observe(container, { subtree: true, childList: true, characterData: true });
+  return {
+    covered,
+    /** The most stand-ins seen at once. */
+    standIns: () => standIns,
+    stop: () => observer.disconnect(),
+  };
+}
+
+const nextTask = () => act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+
+/** Lets the page's frames and tasks run until no stand-in is left. */
+async function drawnOut(container: HTMLElement) {
+  for (let step = 0; step < 200 && container.querySelector(STAND_IN); step += 1) await nextTask();
+}
+
+afterEach(() => vi.restoreAllMocks());
+
+describe("AgentMarkdown drawing a reply that arrives at once", () => {
+  it("draws the end of a burst at once and what comes before it over later tasks, ending as a whole parse", async () => {
+    const text = blocks(0, 300);
+    const { container, rerender, unmount } = render(<AgentMarkdown content={blocks(0, 3)} />);
+    act(() => rerender(<AgentMarkdown content={text} />));
+    // The last blocks are drawn, the ones before them stand in for now.
+    expect(container.textContent).toContain("第 295 节");
+    expect(container.textContent).toContain("引用 298");
+    expect(container.querySelectorAll(STAND_IN).length).toBeGreaterThan(0);
+    expect(container.textContent).not.toContain("第 100 节");
+    await drawnOut(container);
+    expect(container.innerHTML).toBe(wholeRender(text));
+    unmount();
+  });
+
+  it("draws a short reply and small deltas at once", () => {
+    const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
+    let text = "";
+    for (let n = 0; n < 200; n += 7) {
+      text += blocks(n, 7);
+      act(() => rerender(<AgentMarkdown content={text} />));
+      expect(container.querySelector(STAND_IN)).toBeNull();
+    }
+    expect(container.innerHTML).toBe(wholeRender(text));
+    unmount();
+  });
+
+  // Replies cut into deltas of any size, frames between them or not, with a parse fast enough for each
+  // delta or one that falls behind (the rest shown as plain text until it catches up), and a reply
+  // replaced by another that starts alike.
+  const stream = fc.record({
+    count: fc.integer({ min: 100, max: 420 }),
+    cuts: fc.uniqueArray(fc.double({ min: 0, max: 1, noNaN: true }), { minLength: 1, maxLength: 6 }),
+    frames: fc.array(fc.integer({ min: 0, max: 3 }), { minLength: 6, maxLength: 6 }),
+    slowParse: fc.boolean(),
+    replacedAt: fc.option(fc.integer({ min: 1, max: 300 }), { nil: null }),
+  });
+
+  it("never puts text it drew back behind a stand-in, and ends as a whole parse", async () => {
+    await fc.assert(
+      fc.asyncProperty(stream, async ({ count, cuts, frames, slowParse, replacedAt }) => {
+        const first = blocks(0, count);
+        const texts = [first];
+        // Another reply that starts as the first did, then goes on otherwise.
+        if (replacedAt !== null) texts.push(`${blocks(0, Math.min(replacedAt, count))}另一段回复\n\n${blocks(500, 150)}`);
+        if (slowParse) {
+          let clock = 0;
+          vi.spyOn(performance, "now").mockImplementation(() => (clock += 15));
+        }
+        let content = "";
+        const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
+        const watch = watchStandIns(container, () => content);
+        try {
+          for (const text of texts) {
+            const ends = [...cuts.map((cut) => Math.max(1, Math.floor(cut * text.length))), text.length];
+            for (const [i, end] of [...new Set(ends)].sort((a, b) => a - b).entries()) {
+              content = text.slice(0, end);
+              act(() => rerender(<AgentMarkdown content={content} />));
+              for (let frame = 0; frame < (frames[i] ?? 0); frame += 1) await nextTask();
+            }
+          }
+          await drawnOut(container);
+          expect(watch.covered).toEqual([]);
+          expect(container.innerHTML).toBe(wholeRender(content));
+        } finally {
+          watch.stop();
+          unmount();
+          vi.restoreAllMocks();
+        }
+      }),
+      { numRuns: 12 },
+    );
+  }, 180_000);
+});

@@ -1,0 +1,116 @@
+// A long reply can reach the page in a few large reads. Drawing all a read brings in one frame holds the
+// window for the whole of it, so a render that brings many runs at once draws the last ones (where a reader
+// following the end looks) and lets the runs before them stand in, drawn a few at a time by later tasks.
+import type { MarkdownPiece } from "./markdownBlocks";
+
+type Run = readonly MarkdownPiece[];
+
+/** A render that brings more new runs than this draws only its last this many at once. */
+export const RUNS_AT_ONCE = 2;
+/** Runs each later task draws of those standing in, the ones nearest the end first. */
+export const RUNS_PER_FILL = 2;
+
+/** The stretch of the text a run draws, as [from, to). */
+function spanOf(run: Run): [number, number] {
+  const from = run[0]?.from ?? 0;
+  return [from, Math.max(run.at(-1)?.to ?? from, from + 1)];
+}
+
+/**
+ * Which runs of a growing text are drawn and which stand in for now. Text once drawn is never put behind
+ * a stand-in again, whatever the parse makes of it later (plain text shown while the parse caught up, a
+ * block that moved to another run, a text replaced by one that starts alike): only runs none of whose
+ * text was ever drawn may stand in.
+ */
+export class BurstDrawing {
+  /** Stretches of the text drawn so far: sorted, apart. */
+  private drawnText: [number, number][] = [];
+  /** The runs of the last commit, and which of them stood in. */
+  private committed: readonly Run[] = [];
+  private standing = new Set<number>();
+  /** Runs of those that let go of their stand-ins since the last commit. */
+  private released = new Set<number>();
+  /** Runs at the last commit; null before the first one, which draws every run. */
+  private known: number | null = null;
+
+  /** The indices of the runs that stand in, for a render of `runs`. Reads only: commits are told in `drawn`. */
+  plan(runs: readonly Run[]): ReadonlySet<number> {
+    const standing = new Set<number>();
+    for (const at of this.standing) {
+      if (at < runs.length && !this.released.has(at) && !this.wasDrawn(runs[at]!)) standing.add(at);
+    }
+    if (this.known !== null && runs.length - this.known > RUNS_AT_ONCE) {
+      for (let at = 0; at < runs.length - RUNS_AT_ONCE; at += 1) {
+        if (!this.released.has(at) && !this.wasDrawn(runs[at]!)) standing.add(at);
+      }
+    }
+    return standing;
+  }
+
+  /** Notes what a commit drew: `runs`, those in `standing` as stand-ins. */
+  drawn(runs: readonly Run[], standing: ReadonlySet<number>): void {
+    for (let at = 0; at < runs.length; at += 1) {
+      if (standing.has(at)) continue;
+      if (runs[at] === this.committed[at] && !this.standing.has(at)) continue;
+      this.addDrawn(spanOf(runs[at]!));
+    }
+    this.committed = runs;
+    this.standing = new Set(standing);
+    this.released.clear();
+    this.known = runs.length;
+  }
+
+  /** How many runs stood in at the last commit. */
+  get waiting(): number {
+    return this.standing.size;
+  }
+
+  /** Lets the next `count` runs standing in be drawn at the next render, those nearest the end first. */
+  release(count: number): void {
+    const nearest = [...this.standing].filter((at) => !this.released.has(at)).sort((a, b) => b - a);
+    for (const at of nearest.slice(0, count)) this.released.add(at);
+  }
+
+  private wasDrawn(run: Run): boolean {
+    const [from, to] = spanOf(run);
+    return this.drawnText.some(([start, end]) => start < to && from < end);
+  }
+
+  private addDrawn([from, to]: [number, number]): void {
+    const kept: [number, number][] = [];
+    let start = from;
+    let end = to;
+    for (const stretch of this.drawnText) {
+      if (stretch[1] < start || stretch[0] > end) kept.push(stretch);
+      else {
+        start = Math.min(start, stretch[0]);
+        end = Math.max(end, stretch[1]);
+      }
+    }
+    kept.push([start, end]);
+    kept.sort((a, b) => a[0] - b[0]);
+    this.drawnText = kept;
+  }
+}
+
+/** About what one line of a reply takes, in characters and pixels, and what a block's margins add. */
+const LINE_CHARS = 50;
+const LINE_PX = 26;
+const BLOCK_PX = 16;
+
+/** A guess at the height a run will take once drawn, from its text. */
+export function guessedHeight(run: Run): number {
+  let height = 0;
+  for (const piece of run) {
+    const text = piece.kind === "flat" ? piece.text : null;
+    const chars = text?.length ?? piece.to - piece.from;
+    const lines =
+      text !== null
+        ? text.split("\n").length
+        : piece.kind === "node" && piece.node.lines
+          ? piece.node.lines[1] - piece.node.lines[0]
+          : 1;
+    height += LINE_PX * Math.max(lines, Math.ceil(chars / LINE_CHARS)) + BLOCK_PX;
+  }
+  return height;
+}
