@@ -26,17 +26,20 @@ async function lastReplyText(browser: Browser): Promise<string> {
 /**
  * Records in the page every length the last reply is drawn with, on each change of the page: what the
  * window showed does not depend on how often a WebDriver round trip gets through. A length is negative
- * while part of the reply shows as plain text until its parse catches up (its marks still in it).
+ * while part of the reply shows as plain text until its parse catches up (its marks still in it). Also
+ * counts the changes where the reply's last block was one standing in to be drawn later.
  */
 async function recordReplyLengths(browser: Browser): Promise<void> {
   await browser.execute(() => {
     const lengths: number[] = [];
+    const standIns = { atEnd: 0 };
     const record = () => {
       const replies = document.querySelectorAll('.tsw-message-row[data-side="assistant"] .agent-markdown');
       const reply = replies[replies.length - 1];
       const length = reply?.textContent?.length ?? 0;
       const signed = reply?.querySelector(".agent-markdown-flat") ? -length : length;
       if (lengths.at(-1) !== signed) lengths.push(signed);
+      if (reply?.lastElementChild?.matches(".agent-markdown-stand-in")) standIns.atEnd += 1;
     };
     new MutationObserver(record).observe(document.documentElement, {
       subtree: true,
@@ -45,7 +48,18 @@ async function recordReplyLengths(browser: Browser): Promise<void> {
     });
     record();
     (window as unknown as { __replyLengths: number[] }).__replyLengths = lengths;
+    (window as unknown as { __standIns: typeof standIns }).__standIns = standIns;
   });
+}
+
+/** How many changes left the reply's last block standing in. */
+async function endsStoodIn(browser: Browser): Promise<number> {
+  return browser.execute(() => (window as unknown as { __standIns: { atEnd: number } }).__standIns.atEnd);
+}
+
+/** How much shorter each drawing was than the one before, where that one showed no text as plain. */
+function dropsOf(signed: number[]): number[] {
+  return signed.slice(1).map((length, index) => (signed[index]! < 0 ? 0 : signed[index]! - Math.abs(length)));
 }
 
 async function recordedLengths(browser: Browser): Promise<number[]> {
@@ -66,11 +80,7 @@ async function followReply(browser: Browser, marker: string) {
     if (text.includes(marker)) {
       const signed = await recordedLengths(browser);
       const lengths = signed.map((length) => Math.abs(length));
-      // How much shorter each drawing was than the one before, where that one showed no text as plain.
-      const drops = signed
-        .slice(1)
-        .map((length, index) => (signed[index]! < 0 ? 0 : signed[index]! - Math.abs(length)));
-      return { lengths, drops, longestRoundTrip };
+      return { lengths, drops: dropsOf(signed), longestRoundTrip };
     }
     if (Date.now() > deadline) throw new Error(`the reply never showed ${marker}; it showed: ${text.slice(-200)}`);
     await new Promise((resolve) => setTimeout(resolve, 30));
@@ -195,9 +205,17 @@ describe("a reply streaming into the window", () => {
     const { drops, longestRoundTrip } = await followReply(browser, MARKER);
     expect(longestRoundTrip).toBeLessThan(15_000);
     // It only grew (but for the marks a closing delimiter turns into formatting, and those of text shown
-    // plain while its parse went on) and ended whole.
+    // plain while its parse went on): no text shown went back behind a block standing in for it. Its
+    // end was drawn as it came, whatever stood in before it for a while.
     expect(Math.max(0, ...drops)).toBeLessThanOrEqual(8);
+    expect(await endsStoodIn(browser)).toBe(0);
     await browser.waitUntil(async () => !(await browser.$("button=停止").isExisting()), { timeout: 60_000 });
+    // And ended whole, the blocks that stood in drawn, each drawing of it as long as the one before.
+    await browser.waitUntil(async () => !(await browser.$(".agent-markdown-stand-in").isExisting()), {
+      timeout: 60_000,
+      timeoutMsg: "blocks still stood in a minute after the run ended",
+    });
+    expect(Math.max(0, ...dropsOf(await recordedLengths(browser)))).toBeLessThanOrEqual(8);
     expect(await browser.$$("h2=分析结果").length).toBe(600);
     expect(await browser.$$(".agent-markdown li").length).toBe(1200);
     // The canvas stayed at the end: the reply's last block is on screen and painted.

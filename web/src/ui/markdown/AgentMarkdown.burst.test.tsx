@@ -119,7 +119,8 @@ describe("AgentMarkdown drawing a reply that arrives at once", () => {
         const first = blocks(0, count);
         const texts = [first];
         // Another reply that starts as the first did, then goes on otherwise.
-        if (replacedAt !== null) texts.push(`${blocks(0, Math.min(replacedAt, count))}另一段回复\n\n${blocks(500, 150)}`);
+        if (replacedAt !== null)
+          texts.push(`${blocks(0, Math.min(replacedAt, count))}另一段回复\n\n${blocks(500, 150)}`);
         if (slowParse) {
           let clock = 0;
           vi.spyOn(performance, "now").mockImplementation(() => (clock += 15));

@@ -398,7 +398,9 @@ describe("AgentMarkdown while a reply streams", () => {
     try {
       const first = render(<AgentMarkdown content={text} />);
       expect(first.container.querySelector(".agent-markdown-flat")).not.toBeNull();
-      for (let frame = 0; frame < 50 && first.container.querySelector(".agent-markdown-flat"); frame += 1) {
+      // Until its parse caught up, and the blocks standing in meanwhile are drawn.
+      const drawing = () => first.container.querySelector(".agent-markdown-flat, .agent-markdown-stand-in");
+      for (let frame = 0; frame < 200 && drawing(); frame += 1) {
         await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
       }
       const drawn = first.container.innerHTML;

@@ -606,9 +606,7 @@ export const AgentMarkdown = memo(function AgentMarkdown({ content, className }:
     <div className={className ? `agent-markdown ${className}` : "agent-markdown"}>
       {shelves.map((from) => {
         const shelf = runs.slice(from, from + SHELF_RUNS);
-        return (
-          <RunShelf key={from} from={from} runs={shelf} standing={shelfStanding(standing, from, shelf.length)} />
-        );
+        return <RunShelf key={from} from={from} runs={shelf} standing={shelfStanding(standing, from, shelf.length)} />;
       })}
     </div>
   );

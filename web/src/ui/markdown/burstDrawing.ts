@@ -1,14 +1,15 @@
 // A long reply can reach the page in a few large reads. Drawing all a read brings in one frame holds the
-// window for the whole of it, so a render that brings many runs at once draws the last ones (where a reader
-// following the end looks) and lets the runs before them stand in, drawn a few at a time by later tasks.
+// window for the whole of it, so a render draws the last runs (where a reader following the end looks)
+// and lets new runs before them stand in, drawn a few at a time by later tasks; text still to be parsed
+// stands in too, but for its last lines.
 import type { MarkdownPiece } from "./markdownBlocks";
 
 type Run = readonly MarkdownPiece[];
 
-/** A render that brings more new runs than this draws only its last this many at once. */
+/** The last runs, drawn at once. */
 export const RUNS_AT_ONCE = 2;
 /** Runs each later task draws of those standing in, the ones nearest the end first. */
-export const RUNS_PER_FILL = 2;
+export const RUNS_PER_FILL = 4;
 
 /** The stretch of the text a run draws, as [from, to). */
 function spanOf(run: Run): [number, number] {
@@ -30,8 +31,8 @@ export class BurstDrawing {
   private standing = new Set<number>();
   /** Runs of those that let go of their stand-ins since the last commit. */
   private released = new Set<number>();
-  /** Runs at the last commit; null before the first one, which draws every run. */
-  private known: number | null = null;
+  /** Whether a commit was made: the first one draws every run but text still to be parsed. */
+  private committedOnce = false;
 
   /** The indices of the runs that stand in, for a render of `runs`. Reads only: commits are told in `drawn`. */
   plan(runs: readonly Run[]): ReadonlySet<number> {
@@ -39,10 +40,13 @@ export class BurstDrawing {
     for (const at of this.standing) {
       if (at < runs.length && !this.released.has(at) && !this.wasDrawn(runs[at]!)) standing.add(at);
     }
-    if (this.known !== null && runs.length - this.known > RUNS_AT_ONCE) {
-      for (let at = 0; at < runs.length - RUNS_AT_ONCE; at += 1) {
-        if (!this.released.has(at) && !this.wasDrawn(runs[at]!)) standing.add(at);
-      }
+    for (let at = 0; at < runs.length; at += 1) {
+      if (standing.has(at) || this.released.has(at)) continue;
+      // Text still to be parsed is a run of its own.
+      const first = runs[at]![0];
+      const held = first?.kind === "flat" && first.held === true;
+      const eligible = held || (this.committedOnce && at < runs.length - RUNS_AT_ONCE);
+      if (eligible && !this.wasDrawn(runs[at]!)) standing.add(at);
     }
     return standing;
   }
@@ -57,7 +61,7 @@ export class BurstDrawing {
     this.committed = runs;
     this.standing = new Set(standing);
     this.released.clear();
-    this.known = runs.length;
+    this.committedOnce = true;
   }
 
   /** How many runs stood in at the last commit. */

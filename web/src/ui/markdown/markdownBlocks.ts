@@ -63,7 +63,13 @@ export type MarkdownBlock =
       base: number;
       tail?: TextTail;
     }
-  | { kind: "flat"; key: string; text: string };
+  | {
+      kind: "flat";
+      key: string;
+      text: string;
+      /** Text not parsed yet that a reader following the end does not read: it may stand in until parsed. */
+      held?: boolean;
+    };
 
 /**
  * What is drawn side by side: each top-level block (keyed by where it starts in the whole text, so it
@@ -71,7 +77,7 @@ export type MarkdownBlock =
  */
 export type MarkdownPiece = (
   | { kind: "node"; key: string; node: MarkdownNode; tail: string | null }
-  | { kind: "flat"; key: string; text: string }
+  | { kind: "flat"; key: string; text: string; held?: boolean }
 ) & {
   /** Where the piece's text starts and ends in the whole text (a tail grown past `to` belongs to it too). */
   from: number;
@@ -99,7 +105,9 @@ export const MARKDOWN_BOUNDS = {
  * Text parsed in one go when a long reply arrives at once; the cut falls on a block boundary, and a
  * window is not broken off at the frame's budget.
  */
-const PARSE_WINDOW = 16 * 1024;
+const PARSE_WINDOW = 4 * 1024;
+/** Of text still to parse, about this much at its end is shown as plain text meanwhile. */
+const SHOWN_TAIL = 2 * 1024;
 /** Finished blocks are drawn in groups of about this many characters. */
 const GROUP_CHARS = 2048;
 /** Definitions and footnotes apply across blocks: such replies are parsed whole up to this size. */
@@ -505,7 +513,7 @@ export class IncrementalMarkdown {
       const more = this.openFlat ? this.takeFlatUntilBoundary(region) : this.takeWindow(region);
       if (!more) break;
       if (this.now() > deadline) {
-        this.open = [this.flat(this.openStart, text.length)];
+        this.open = this.unparsed(this.openStart, text.length);
         return this.settle(false);
       }
     }
@@ -519,10 +527,20 @@ export class IncrementalMarkdown {
       const from = this.frozenRuns.length * PIECE_RUN;
       this.frozenRuns.push(finished.slice(from, from + PIECE_RUN));
     }
-    const rest = finished.slice(this.frozenRuns.length * PIECE_RUN);
-    for (const block of this.open) rest.push(...this.piecesOf(block));
     const runs = [...this.frozenRuns];
-    for (let from = 0; from < rest.length; from += PIECE_RUN) runs.push(rest.slice(from, from + PIECE_RUN));
+    const addRuns = (pieces: MarkdownPiece[]) => {
+      for (let from = 0; from < pieces.length; from += PIECE_RUN) runs.push(pieces.slice(from, from + PIECE_RUN));
+    };
+    let rest = finished.slice(this.frozenRuns.length * PIECE_RUN);
+    for (const block of this.open) {
+      if (block.kind === "flat" && block.held) {
+        // A run of its own, so that it may stand in while what follows it is drawn.
+        addRuns(rest);
+        runs.push(this.piecesOf(block));
+        rest = [];
+      } else rest.push(...this.piecesOf(block));
+    }
+    addRuns(rest);
     // The view reads the runs; the blocks are built only when asked for. Finished blocks are only ever
     // added (a fresh start gives a new list), so the count taken now marks the blocks of this result.
     const finishedBlocks = this.finished;
@@ -582,7 +600,17 @@ export class IncrementalMarkdown {
     this.lastOpen = null;
   }
 
-  private flat(start: number, end: number): MarkdownBlock {
+  /**
+   * Text the parse has not reached yet: its last lines as plain text (where a reader following the end
+   * reads), and the rest before them held back as one piece.
+   */
+  private unparsed(start: number, end: number): MarkdownBlock[] {
+    const cut = this.text.indexOf("\n", end - SHOWN_TAIL) + 1;
+    if (end - start < 2 * SHOWN_TAIL || cut <= start || cut >= end) return [this.flat(start, end)];
+    return [{ ...this.flat(start, cut), key: `h${start}`, held: true }, this.flat(cut, end)];
+  }
+
+  private flat(start: number, end: number): MarkdownBlock & { kind: "flat" } {
     return { kind: "flat", key: `f${start}`, text: detached(this.text.slice(start, end).replace(/\n+$/, "")) };
   }
 

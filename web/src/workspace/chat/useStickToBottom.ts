@@ -1,9 +1,11 @@
-import { useEffect, useRef } from "react";
+import { useEffect, useLayoutEffect, useRef, type MutableRefObject } from "react";
 
 import { canvasOf } from "./conversationCanvas";
 
 /** Within this of the end, the canvas counts as at its end. */
 const AT_END_PX = 24;
+/** Keys that scroll what has the focus. */
+const SCROLL_KEYS = new Set(["ArrowUp", "ArrowDown", "PageUp", "PageDown", "Home", "End", " "]);
 
 /**
  * While the canvas is scrolled to its end, it stays there as the list grows (a reply streaming in, the
@@ -15,55 +17,104 @@ const AT_END_PX = 24;
 export function useStickToBottom() {
   const listRef = useRef<HTMLDivElement>(null);
   const atEnd = useRef(true);
-  useEffect(() => {
+  // The list's element may be another after a commit (the list drawn windowed once it grows long).
+  const attached = useRef<{ list: HTMLDivElement; detach: () => void } | null>(null);
+  useLayoutEffect(() => {
     const list = listRef.current;
-    const canvas = list && canvasOf(list);
-    if (!list || !canvas) return;
-    let last = canvas.scrollTop;
-    let lastHeight = canvas.scrollHeight;
-    const toEnd = () => {
-      const end = canvas.scrollHeight - canvas.clientHeight;
-      if (canvas.scrollTop < end) canvas.scrollTo?.({ top: end, behavior: "instant" });
-      last = canvas.scrollTop;
-      lastHeight = canvas.scrollHeight;
-    };
-    // Only a move up lets go of the end: a smooth scroll down passes through places above it. Content that
-    // got shorter moves the canvas up too when it was at its end (and that move is told a frame late, maybe
-    // after the list grew again): such a move keeps the end.
-    const follow = () => {
-      const height = canvas.scrollHeight;
-      const shrunk = height < lastHeight;
-      if (height - canvas.scrollTop - canvas.clientHeight < AT_END_PX) atEnd.current = true;
-      else if (canvas.scrollTop < last) {
-        if (atEnd.current && shrunk) return toEnd();
-        atEnd.current = false;
-      }
-      last = canvas.scrollTop;
-      lastHeight = height;
-    };
-    canvas.addEventListener("scroll", follow, { passive: true });
-    // The reply locator focuses the row it brings into view (smoothly, over frames): a row that takes the
-    // focus is being looked at, so the end lets go before the list's next growth could pull it back.
-    const looked = (event: FocusEvent) => {
-      if (event.target instanceof HTMLElement && event.target.matches("article[data-message-id]")) {
-        atEnd.current = false;
-      }
-    };
-    list.addEventListener("focusin", looked);
-    const resized = () => {
-      if (atEnd.current) toEnd();
-    };
-    let observer: ResizeObserver | null = null;
-    if (typeof ResizeObserver === "function") {
-      observer = new ResizeObserver(resized);
-      observer.observe(list);
-      observer.observe(canvas);
-    }
-    return () => {
-      canvas.removeEventListener("scroll", follow);
-      list.removeEventListener("focusin", looked);
-      observer?.disconnect();
-    };
-  }, []);
+    if (attached.current?.list === list) return;
+    attached.current?.detach();
+    attached.current = list && { list, detach: stickToEnd(list, atEnd) };
+  });
+  useEffect(
+    () => () => {
+      attached.current?.detach();
+      attached.current = null;
+    },
+    [],
+  );
   return { listRef, atEnd };
+}
+
+/** Keeps the canvas of `list` at its end while `atEnd` holds; answers how to stop. */
+function stickToEnd(list: HTMLDivElement, atEnd: MutableRefObject<boolean>): () => void {
+  const canvas = canvasOf(list);
+  if (!canvas) return () => {};
+  let last = canvas.scrollTop;
+  // Whether the user may have moved the canvas since it was last put at its end: a wheel, a touch, a
+  // key that scrolls, a pointer held (the scroll bar dragged).
+  let userMoved = false;
+  let pointerHeld = false;
+  // While it follows the end, the canvas's own scrolls (the workspace bringing its end into view) are
+  // instant: a smooth one would go on towards an end the growing list has since left behind, moving up.
+  const following = (at: boolean) => {
+    atEnd.current = at;
+    canvas.style.scrollBehavior = at ? "auto" : "";
+  };
+  following(atEnd.current);
+  const toEnd = () => {
+    const end = canvas.scrollHeight - canvas.clientHeight;
+    if (canvas.scrollTop < end) canvas.scrollTo?.({ top: end, behavior: "instant" });
+    last = canvas.scrollTop;
+    userMoved = false;
+  };
+  // Only the user's move up lets go of the end (a smooth scroll down passes through places above it).
+  // The page moves the canvas up too: content above that got shorter while it was at its end, told a
+  // frame late and maybe after the list grew again; such a move keeps the end.
+  const follow = () => {
+    if (canvas.scrollHeight - canvas.scrollTop - canvas.clientHeight < AT_END_PX) following(true);
+    else if (canvas.scrollTop < last) {
+      if (atEnd.current && !userMoved && !pointerHeld) return toEnd();
+      following(false);
+    }
+    last = canvas.scrollTop;
+  };
+  const moved = () => {
+    userMoved = true;
+  };
+  const keyed = (event: KeyboardEvent) => {
+    const target = event.target as HTMLElement | null;
+    if (SCROLL_KEYS.has(event.key) && !target?.closest("input, textarea, [contenteditable]")) userMoved = true;
+  };
+  const held = (down: boolean) => () => {
+    pointerHeld = down;
+    userMoved ||= down;
+  };
+  const pressed = held(true);
+  const letGo = held(false);
+  const listeners = [
+    ["wheel", moved],
+    ["touchmove", moved],
+    ["keydown", keyed],
+    ["pointerdown", pressed],
+    ["pointerup", letGo],
+    ["pointercancel", letGo],
+  ] as const;
+  for (const [type, listener] of listeners) {
+    window.addEventListener(type, listener as EventListener, { capture: true, passive: true });
+  }
+  canvas.addEventListener("scroll", follow, { passive: true });
+  // The reply locator focuses the row it brings into view (smoothly, over frames): a row that takes the
+  // focus is being looked at, so the end lets go before the list's next growth could pull it back.
+  const looked = (event: FocusEvent) => {
+    if (event.target instanceof HTMLElement && event.target.matches("article[data-message-id]")) following(false);
+  };
+  list.addEventListener("focusin", looked);
+  const resized = () => {
+    if (atEnd.current) toEnd();
+  };
+  let observer: ResizeObserver | null = null;
+  if (typeof ResizeObserver === "function") {
+    observer = new ResizeObserver(resized);
+    observer.observe(list);
+    observer.observe(canvas);
+  }
+  return () => {
+    canvas.removeEventListener("scroll", follow);
+    for (const [type, listener] of listeners) {
+      window.removeEventListener(type, listener as EventListener, { capture: true });
+    }
+    list.removeEventListener("focusin", looked);
+    observer?.disconnect();
+    canvas.style.scrollBehavior = "";
+  };
 }

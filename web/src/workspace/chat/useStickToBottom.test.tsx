@@ -1,0 +1,163 @@
+import { act, render } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+import { useStickToBottom } from "./useStickToBottom";
+
+/**
+ * The canvas as the page lays it out, played by hand: jsdom has no layout. A layout that leaves the
+ * canvas past its end moves it up to the end (as the engine does), and every move of the canvas is told
+ * by a scroll event only when the test says so (the engine tells it at the next frame).
+ */
+class Canvas {
+  height = 400;
+  top = 0;
+  readonly client = 400;
+  moved = false;
+  readonly observers: ResizeObserverCallback[] = [];
+
+  constructor(readonly element: HTMLElement) {
+    Object.defineProperty(element, "scrollHeight", { get: () => this.height });
+    Object.defineProperty(element, "clientHeight", { get: () => this.client });
+    Object.defineProperty(element, "scrollTop", { get: () => this.top, set: (top: number) => this.scroll(top) });
+    element.scrollTo = ((options: ScrollToOptions) => this.scroll(options.top ?? this.top)) as typeof element.scrollTo;
+  }
+
+  get end(): number {
+    return Math.max(0, this.height - this.client);
+  }
+
+  scroll(top: number) {
+    const next = Math.min(Math.max(0, top), this.end);
+    if (next !== this.top) this.moved = true;
+    this.top = next;
+  }
+
+  /** A layout that gives the list a new height, then the size observers the engine calls after it. */
+  layout(height: number, { observed = true } = {}) {
+    this.height = height;
+    if (this.top > this.end) this.scroll(this.end);
+    if (observed) act(() => this.observers.forEach((callback) => callback([], {} as ResizeObserver)));
+  }
+
+  /** The user's move: a turn of the wheel, then the canvas where it took it. */
+  userScroll(top: number) {
+    act(() => void this.element.dispatchEvent(new WheelEvent("wheel", { bubbles: true, deltaY: top - this.top })));
+    this.scroll(top);
+  }
+
+  /** The scroll event of the moves since the last one. */
+  told() {
+    if (!this.moved) return;
+    this.moved = false;
+    act(() => void this.element.dispatchEvent(new Event("scroll")));
+  }
+}
+
+let canvas: Canvas | null = null;
+
+beforeEach(() => {
+  vi.stubGlobal(
+    "ResizeObserver",
+    class {
+      constructor(callback: ResizeObserverCallback) {
+        canvas?.observers.push(callback);
+      }
+      observe() {}
+      disconnect() {}
+    },
+  );
+});
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  canvas = null;
+});
+
+function List() {
+  const { listRef } = useStickToBottom();
+  return (
+    <div className="message-list" ref={listRef}>
+      <article data-message-id="7" tabIndex={-1}>
+        回复
+      </article>
+    </div>
+  );
+}
+
+function mount(): Canvas {
+  const section = document.createElement("section");
+  section.className = "tsw-conversation-canvas";
+  document.body.append(section);
+  canvas = new Canvas(section);
+  render(<List />, { container: section });
+  canvas.layout(1000);
+  canvas.told();
+  return canvas;
+}
+
+type Step = (view: Canvas) => void;
+
+describe("useStickToBottom", () => {
+  it.each<[string, Step[], "end" | "left"]>([
+    ["follows a list that grows", [(c) => c.layout(3000), (c) => c.told(), (c) => c.layout(5000)], "end"],
+    [
+      "keeps the end when a block drawn in is shorter than what stood in for it, its move told a frame late after the list grew again",
+      [(c) => c.layout(3000), (c) => c.told(), (c) => c.layout(2600), (c) => c.layout(4000), (c) => c.told()],
+      "end",
+    ],
+    [
+      "keeps the end when the list got shorter, then taller again, and the move is told before the size observers are",
+      [
+        (c) => c.layout(3000),
+        (c) => c.told(),
+        (c) => c.layout(2200, { observed: false }),
+        (c) => c.layout(3500, { observed: false }),
+        (c) => c.told(),
+        (c) => c.layout(4000),
+      ],
+      "end",
+    ],
+    [
+      "keeps the end through a list that grows and shrinks, frame after frame",
+      [2000, 1700, 2600, 2100, 3300, 3000, 4000].flatMap((height): Step[] => [
+        (c) => c.layout(height),
+        (c) => c.told(),
+      ]),
+      "end",
+    ],
+    [
+      "stays where the user scrolled up to as the list grows",
+      [(c) => c.layout(3000), (c) => c.told(), (c) => c.userScroll(1200), (c) => c.told(), (c) => c.layout(5000)],
+      "left",
+    ],
+    [
+      "follows again once the user is back at the end",
+      [
+        (c) => c.userScroll(100),
+        (c) => c.told(),
+        (c) => c.layout(3000),
+        (c) => c.userScroll(c.end),
+        (c) => c.told(),
+        (c) => c.layout(5000),
+      ],
+      "end",
+    ],
+    [
+      "keeps the end when something but the user moves the canvas up while it follows",
+      [(c) => c.layout(3000), (c) => c.told(), (c) => c.scroll(1200), (c) => c.told(), (c) => c.layout(5000)],
+      "end",
+    ],
+    [
+      "lets go of the end when a row takes the focus (the reply locator brings it into view)",
+      [(c) => act(() => c.element.querySelector<HTMLElement>("article")!.focus()), (c) => c.layout(5000)],
+      "left",
+    ],
+  ])("%s", (_name, steps, expected) => {
+    const view = mount();
+    for (const step of steps) step(view);
+    if (expected === "end") expect(view.top).toBe(view.end);
+    else expect(view.top).toBeLessThan(view.end);
+    // While it follows, the canvas's own scrolls are instant: a smooth one would aim at an end left behind.
+    expect(view.element.style.scrollBehavior).toBe(expected === "end" ? "auto" : "");
+  });
+});
