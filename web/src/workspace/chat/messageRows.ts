@@ -9,6 +9,9 @@ export interface MessageRows {
   rows: readonly GroupedRow[];
 }
 
+/** Rows as last built for a message list: switching back to a conversation the store still holds finds them. */
+const builtFor = new WeakMap<readonly ConversationMessage[], MessageRows>();
+
 /** Past this many changed messages the rows are built again from the start. */
 const PATCHED_AT_MOST = 8;
 
@@ -27,12 +30,26 @@ function sameShape(before: ConversationMessage, after: ConversationMessage): boo
 /**
  * A streamed delta changes one message, yet folding retries and request questions reads them all.
  * When the tasks are the same and the changed messages keep their place in the folding, the rows
- * before are kept and only the changed messages are swapped in; otherwise they are built anew.
+ * before are kept and only the changed messages are swapped in; otherwise they are built anew. The
+ * rows of a message list built once are answered again for it (a conversation switched back to).
  * Throws as `buildMessageSlots` does for an invalid retry chain.
  */
 export function messageRowsOf(detail: ConversationDetail, before: MessageRows | null): MessageRows {
   const { messages, tasks } = detail;
   if (before && before.messages === messages && before.tasks === tasks) return before;
+  const held = builtFor.get(messages);
+  if (held && held.tasks === tasks) return held;
+  const rows = patchedRows(detail, before) ?? {
+    messages,
+    tasks,
+    rows: groupRequestProcess(buildMessageSlots(detail).map((slot) => slot.message)),
+  };
+  builtFor.set(messages, rows);
+  return rows;
+}
+
+/** The rows before with the changed messages swapped in, when they keep their places; else null. */
+function patchedRows({ messages, tasks }: ConversationDetail, before: MessageRows | null): MessageRows | null {
   if (before && before.tasks === tasks && before.messages.length === messages.length) {
     const swapped = new Map<ConversationMessage, ConversationMessage>();
     let fits = true;
@@ -51,6 +68,5 @@ export function messageRowsOf(detail: ConversationDetail, before: MessageRows | 
       return { messages, tasks, rows };
     }
   }
-  const slots = buildMessageSlots(detail);
-  return { messages, tasks, rows: groupRequestProcess(slots.map((slot) => slot.message)) };
+  return null;
 }
