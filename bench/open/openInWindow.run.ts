@@ -20,6 +20,11 @@ const OPEN_FAILED = "这个对话暂时无法打开";
 const SETTLE_MS = 2_000;
 /** BENCH_SCREENSHOTS=1: a picture of the window after the first opening and after switching back. */
 const SCREENSHOTS = process.env.BENCH_SCREENSHOTS === "1";
+/**
+ * BENCH_WARM_FIRST=1: the short conversation is opened before the long one, so the long one's first
+ * opening does not also pay the page's first draw of a reply (code and glyphs used for the first time).
+ */
+const WARM_FIRST = process.env.BENCH_WARM_FIRST === "1";
 
 // About 1,500 characters of Markdown per reply, as a researched answer is.
 const PARAGRAPH =
@@ -139,7 +144,9 @@ async function shownNow(browser: Browser, newest: string): Promise<Shown> {
     const points: ("row" | "spacer" | "gap")[] = [];
     for (let step = 1; step < 10; step++) {
       const hit = document.elementFromPoint(list.left + list.width / 2, view.top + (view.height * step) / 10);
-      points.push(hit?.closest("article[data-message-id]") ? "row" : hit?.closest(".tsw-row-spacer") ? "spacer" : "gap");
+      points.push(
+        hit?.closest("article[data-message-id]") ? "row" : hit?.closest(".tsw-row-spacer") ? "spacer" : "gap",
+      );
     }
     return {
       lastIsNewest: last.dataset.side === "assistant" && rows[rows.length - 2]!.textContent!.includes(question),
@@ -204,6 +211,7 @@ it("opens a long conversation", async () => {
     const rows: string[] = [];
     const long = `${LONG.exchanges * 2} messages`;
     const short = `${SHORT.exchanges * 2} messages`;
+    if (WARM_FIRST) rows.push(row(`${short}, opened first`, await open(browser, SHORT)));
     rows.push(row(`${long}, first opening`, await open(browser, LONG)));
     if (SCREENSHOTS) await app.screenshot("open-bench-long-opened");
     await checkShown(browser, LONG);

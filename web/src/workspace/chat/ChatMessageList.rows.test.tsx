@@ -1,4 +1,4 @@
-import { render } from "@testing-library/react";
+import { render, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 
 import type { ConversationDetail, TaskRecord } from "../../runs/protocol/records";
@@ -140,9 +140,11 @@ describe("ChatMessageList rows far from the view", () => {
     <ChatMessageList {...messageListProps(detail, { activity, activeMessageId: count })} />
   );
 
-  it("are never given props, and a delta into the newest reply draws that row alone", () => {
+  it("are never given props, and a delta into the newest reply draws that row alone", async () => {
     drawnProps.clear();
     const { rerender, unmount } = render(longList(long));
+    // Opened anew, its rows are drawn a task later.
+    await waitFor(() => expect(drawnProps.has(count)).toBe(true));
     const opened = [...drawnProps.keys()];
     expect(opened).toContain(count);
     expect(opened.every((id) => id > count - 20)).toBe(true);

@@ -1,4 +1,4 @@
-import { render } from "@testing-library/react";
+import { render, waitFor } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 
 import type { ConversationDetail } from "../../runs/protocol/records";
@@ -22,8 +22,9 @@ function list(detail: ConversationDetail, highlightedMessageId: number | null = 
 }
 
 describe("ChatMessageList in a long conversation", () => {
-  it("draws the newest rows and a located reply; each run of the others is one spacer of their height", () => {
+  it("draws the newest rows and a located reply; each run of the others is one spacer of their height", async () => {
     const { container } = render(list(conversation(5000), 2507));
+    await waitFor(() => expect(container.querySelector("article[data-message-id]")).not.toBeNull());
     const drawn = [...container.querySelectorAll("article[data-message-id]")].map((row) =>
       Number(row.getAttribute("data-message-id")),
     );
@@ -55,6 +56,20 @@ describe("ChatMessageList in a long conversation", () => {
     expect(next).toBe(5000);
     expect(parts.filter((part) => !("row" in part))).toHaveLength(2);
   }, 120_000);
+
+  it("opened anew, shows it is opening and draws its rows in a later task; switched back to, draws them at once", async () => {
+    const long = conversation(1000);
+    const short = { ...conversation(20), id: 2 };
+    const { container, rerender } = render(list(long));
+    expect(container.querySelector("article[data-message-id]")).toBeNull();
+    expect(container.querySelector('[role="status"]')?.textContent).toContain("正在加载对话");
+    await waitFor(() => expect(container.querySelector('article[data-message-id="1000"]')).not.toBeNull());
+    expect(container.querySelector('[role="status"]')).toBeNull();
+    rerender(list(short));
+    expect(container.querySelector('article[data-message-id="20"]')).not.toBeNull();
+    rerender(list(long));
+    expect(container.querySelector('article[data-message-id="1000"]')).not.toBeNull();
+  });
 
   it("draws every row of a short conversation", () => {
     const { container } = render(list(conversation(20)));

@@ -1,4 +1,4 @@
-import { useCallback, useLayoutEffect, useMemo, useRef, type ReactNode } from "react";
+import { useEffect, useCallback, useLayoutEffect, useMemo, useReducer, useRef, type ReactNode } from "react";
 
 import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
@@ -9,7 +9,8 @@ import type { ProgressOpenState } from "../chrome/progressOpenReducer";
 import type { PreviewLoader } from "../chrome/questionAttachments";
 import type { ReadRunHistory } from "../../ui/agent/useRunHistory";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
-import { messageRowsOf, type MessageRows } from "./messageRows";
+import { ConversationLoading } from "./ConversationLoading";
+import { heldRowsOf, messageRowsOf, type MessageRows } from "./messageRows";
 import { RecordIndex } from "./recordIndex";
 import { heldResultOf } from "./resultDelivery";
 import { RowHeights } from "./rowHeights";
@@ -49,6 +50,10 @@ export interface ChatMessageListProps {
 
 const NO_FILES: readonly ConversationFile[] = [];
 const NO_ROWS: readonly GroupedRow[] = [];
+/** The rows while a long conversation's are still to be built. */
+const NO_BUILT: MessageRows = { messages: [], tasks: [], rows: NO_ROWS };
+/** From this many messages, a conversation opened anew has its rows built after it shows it is opening. */
+const ROWS_LATER_FROM = 1000;
 
 function sameProps(a: object, b: object): boolean {
   const left = a as Record<string, unknown>;
@@ -86,6 +91,7 @@ function rowsOf(detail: ConversationDetail, before: MessageRows | null): Message
  * so the row compares by identity and is not drawn again.
  */
 interface DrawnRows {
+  conversationId: number | null;
   rows: MessageRows | null;
   props: ReadonlyMap<number, AssistantTurnRowProps>;
   runs: RecordIndex<RunRecord> | null;
@@ -98,8 +104,22 @@ const runKey = (run: RunRecord) => run.assistant_message_id;
 /** The rows of a conversation: one per message slot after the request-process grouping. */
 export function ChatMessageList(props: ChatMessageListProps) {
   const { detail, activity, activeMessageId, progress, files } = props;
-  const drawn = useRef<DrawnRows>({ rows: null, props: new Map(), runs: null, shared: null });
-  const built = useMemo(() => rowsOf(detail, drawn.current.rows), [detail]);
+  const drawn = useRef<DrawnRows>({ conversationId: null, rows: null, props: new Map(), runs: null, shared: null });
+  // A long conversation opened anew shows it is opening first; its rows are built and drawn in a task
+  // of their own after that frame, so neither task holds the page for long.
+  const later =
+    detail.messages.length >= ROWS_LATER_FROM && detail.id !== drawn.current.conversationId && !heldRowsOf(detail);
+  const [, drawLater] = useReducer((count: number) => count + 1, 0);
+  useEffect(() => {
+    if (!later) return;
+    let timer = 0;
+    const frame = requestAnimationFrame(() => (timer = window.setTimeout(drawLater)));
+    return () => {
+      cancelAnimationFrame(frame);
+      window.clearTimeout(timer);
+    };
+  }, [later, detail]);
+  const built = useMemo(() => (later ? NO_BUILT : rowsOf(detail, drawn.current.rows)), [detail, later]);
   const decorateTask = props.decorateTask;
   const decoratedTasks = useMemo(
     () => (decorateTask ? detail.tasks.map(decorateTask) : detail.tasks),
@@ -242,9 +262,14 @@ export function ChatMessageList(props: ChatMessageListProps) {
   }
   if (next < rows.length) children.push(spacer(next, rows.length, heights.span(next, rows.length)));
   useLayoutEffect(() => {
-    drawn.current = { rows: "rows" in built ? built : null, props: drawnProps, runs: runsByAssistant, shared };
+    drawn.current = {
+      conversationId: detail.id,
+      rows: "rows" in built && built !== NO_BUILT ? built : null,
+      props: drawnProps,
+      runs: runsByAssistant,
+      shared,
+    };
   });
-
   if ("error" in built) {
     return (
       <p className="tsw-message-list-error" role="alert">
@@ -254,7 +279,7 @@ export function ChatMessageList(props: ChatMessageListProps) {
   }
   return (
     <div className="message-list" ref={listRef}>
-      {children}
+      {later ? <ConversationLoading /> : children}
     </div>
   );
 }

@@ -48,6 +48,12 @@ export function messageRowsOf(detail: ConversationDetail, before: MessageRows | 
   return rows;
 }
 
+/** The rows built before for this conversation's messages and tasks, if any. */
+export function heldRowsOf({ messages, tasks }: ConversationDetail): MessageRows | null {
+  const held = builtFor.get(messages);
+  return held && held.tasks === tasks ? held : null;
+}
+
 /** The rows before with the changed messages swapped in, when they keep their places; else null. */
 function patchedRows({ messages, tasks }: ConversationDetail, before: MessageRows | null): MessageRows | null {
   if (before && before.tasks === tasks && before.messages.length === messages.length) {

@@ -4,28 +4,23 @@ import type { GroupedRow } from "../chrome/groupRequestProcess";
 /** The gap between rows (`.message-list` in the styles). */
 export const ROW_GAP = 18;
 
-const guessed = new WeakMap<ConversationMessage, number>();
 /** How much of a text the guess reads for its line breaks: a long one is taken to go on alike. */
-const GUESS_SAMPLE = 2000;
+const GUESS_SAMPLE = 500;
 
-/** A row's height before it was ever drawn: a guess from the length of its text (kept per message). */
+/** A row's height before it was ever drawn: a guess from the length of its text. */
 export function estimatedHeight(message: ConversationMessage): number {
-  const held = guessed.get(message);
-  if (held !== undefined) return held;
   const text = message.content;
   let breaks = 0;
   for (let at = text.indexOf("\n"); at >= 0 && at < GUESS_SAMPLE; at = text.indexOf("\n", at + 1)) breaks += 1;
   const sampled = Math.min(text.length, GUESS_SAMPLE);
   const lines = Math.ceil(text.length / 48) + (sampled ? Math.round((breaks * text.length) / sampled) : 0);
-  const height = 56 + 26 * Math.min(lines, 2000);
-  guessed.set(message, height);
-  return height;
+  return 56 + 26 * Math.min(lines, 2000);
 }
 
 /**
  * The height each row stands for while it is not drawn (measured once drawn, else guessed from its text),
- * and their sums over runs of rows. Following new rows re-sizes only the rows that are not the same
- * objects as before, and the sums are kept up to the first row whose size changed, so a delta into the
+ * and their sums over runs of rows. Following new rows re-sizes only the rows whose message is not the
+ * same object as before, and the sums are kept up to the first row whose size changed, so a delta into the
  * newest reply costs the same however many rows come before it.
  */
 export class RowHeights {
@@ -43,7 +38,7 @@ export class RowHeights {
       const sizes = new Float64Array(rows.length);
       const ends = new Float64Array(rows.length + 1);
       let same = 0;
-      while (same < rows.length && same < before.length && rows[same] === before[same]) same += 1;
+      while (same < rows.length && same < before.length && rows[same]!.message === before[same]!.message) same += 1;
       sizes.set(this.sizes.subarray(0, same));
       ends.set(this.ends.subarray(0, Math.min(same, this.validTo) + 1));
       for (let index = same; index < rows.length; index++) sizes[index] = this.sizeOf(rows[index]!);
@@ -52,7 +47,7 @@ export class RowHeights {
       this.validTo = Math.min(same, this.validTo);
     } else {
       for (let index = 0; index < rows.length; index++) {
-        if (rows[index] === before[index]) continue;
+        if (rows[index]!.message === before[index]!.message) continue;
         this.resize(index, this.sizeOf(rows[index]!));
       }
     }

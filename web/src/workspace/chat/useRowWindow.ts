@@ -93,7 +93,8 @@ export function useRowWindow(
     if (view.height === 0) return;
     const { rows: shown, drawn: ranges } = current.current;
     const indexOf = new Map<number, number>();
-    for (const [from, to] of ranges) for (let index = from; index <= to; index++) indexOf.set(shown[index]!.message.id, index);
+    for (const [from, to] of ranges)
+      for (let index = from; index <= to; index++) indexOf.set(shown[index]!.message.id, index);
     let visible: { id: number; top: number } | null = null;
     const inView = { first: -1, last: -1 };
     const inner = { first: -1, last: -1 };
