@@ -118,7 +118,7 @@ export function ChatMessageList(props: ChatMessageListProps) {
       cancelAnimationFrame(frame);
       window.clearTimeout(timer);
     };
-  }, [later, detail]);
+  }, [later]);
   const built = useMemo(() => (later ? NO_BUILT : rowsOf(detail, drawn.current.rows)), [detail, later]);
   const decorateTask = props.decorateTask;
   const decoratedTasks = useMemo(

@@ -56,23 +56,22 @@ export function heldRowsOf({ messages, tasks }: ConversationDetail): MessageRows
 
 /** The rows before with the changed messages swapped in, when they keep their places; else null. */
 function patchedRows({ messages, tasks }: ConversationDetail, before: MessageRows | null): MessageRows | null {
-  if (before && before.tasks === tasks && before.messages.length === messages.length) {
-    const swapped = new Map<ConversationMessage, ConversationMessage>();
-    let fits = true;
-    for (let i = 0; i < messages.length && fits; i++) {
-      const was = before.messages[i]!;
-      const now = messages[i]!;
-      if (was === now) continue;
-      fits = swapped.size < PATCHED_AT_MOST && sameShape(was, now);
-      swapped.set(was, now);
-    }
-    if (fits) {
-      const rows = before.rows.map((row) => {
-        const now = swapped.get(row.message);
-        return now ? { ...row, message: now } : row;
-      });
-      return { messages, tasks, rows };
-    }
+  if (!before || before.tasks !== tasks || before.messages.length !== messages.length) return null;
+  const changed: number[] = [];
+  for (let i = 0; i < messages.length; i++) {
+    if (before.messages[i] === messages[i]) continue;
+    if (changed.length === PATCHED_AT_MOST || !sameShape(before.messages[i]!, messages[i]!)) return null;
+    changed.push(i);
   }
-  return null;
+  const rows = before.rows.slice();
+  for (const i of changed) {
+    // Rows mostly keep the messages' order and leave some out: a message's row is looked for from its
+    // index back first (a delta into the newest reply finds it at once), then the rest.
+    const was = before.messages[i]!;
+    let at = Math.min(i, rows.length - 1);
+    while (at >= 0 && rows[at]!.message !== was) at -= 1;
+    if (at < 0) at = rows.findIndex((row, index) => index > i && row.message === was);
+    if (at >= 0) rows[at] = { ...rows[at]!, message: messages[i]! };
+  }
+  return { messages, tasks, rows };
 }
