@@ -18,6 +18,13 @@ const TURNS = QUICK ? 1 : 3;
 const OPEN_FAILED = "这个对话暂时无法打开";
 /** How long the page is watched after the newest message showed: late effects belong to the opening. */
 const SETTLE_MS = 2_000;
+/** BENCH_SCREENSHOTS=1: a picture of the window after the first opening and after switching back. */
+const SCREENSHOTS = process.env.BENCH_SCREENSHOTS === "1";
+/**
+ * BENCH_WARM_FIRST=1: the short conversation is opened before the long one, so the long one's first
+ * opening does not also pay the page's first draw of a reply (code and glyphs used for the first time).
+ */
+const WARM_FIRST = process.env.BENCH_WARM_FIRST === "1";
 
 // About 1,500 characters of Markdown per reply, as a researched answer is.
 const PARAGRAPH =
@@ -116,6 +123,73 @@ async function open(browser: Browser, conversation: Conversation): Promise<Figur
   };
 }
 
+/** What the window shows of the list: its newest row, and whether rows (not stand-ins) fill the view. */
+interface Shown {
+  /** Whether the last row drawn is the newest reply (the row before it the newest question), in view. */
+  lastIsNewest: boolean;
+  lastInView: boolean;
+  atEnd: boolean;
+  /** Points down the middle of the visible part: on a row, on a stand-in for rows, or between rows. */
+  points: ("row" | "spacer" | "gap")[];
+}
+
+async function shownNow(browser: Browser, newest: string): Promise<Shown> {
+  return browser.execute((question: string) => {
+    const canvas = document.querySelector<HTMLElement>(".tsw-conversation-canvas")!;
+    const view = canvas.getBoundingClientRect();
+    const rows = canvas.querySelectorAll<HTMLElement>(".message-list article.tsw-message-row[data-message-id]");
+    const last = rows[rows.length - 1]!;
+    const box = last.getBoundingClientRect();
+    const list = canvas.querySelector<HTMLElement>(".message-list")!.getBoundingClientRect();
+    const points: ("row" | "spacer" | "gap")[] = [];
+    for (let step = 1; step < 10; step++) {
+      const hit = document.elementFromPoint(list.left + list.width / 2, view.top + (view.height * step) / 10);
+      points.push(
+        hit?.closest("article[data-message-id]") ? "row" : hit?.closest(".tsw-row-spacer") ? "spacer" : "gap",
+      );
+    }
+    return {
+      lastIsNewest: last.dataset.side === "assistant" && rows[rows.length - 2]!.textContent!.includes(question),
+      lastInView: box.bottom > view.top && box.top < view.bottom,
+      atEnd: canvas.scrollHeight - canvas.scrollTop - canvas.clientHeight < 24,
+      points,
+    };
+  }, newest);
+}
+
+async function scrollCanvas(browser: Browser, to: "end" | number) {
+  await browser.execute((place: "end" | number) => {
+    const canvas = document.querySelector<HTMLElement>(".tsw-conversation-canvas")!;
+    canvas.scrollTo({ top: place === "end" ? canvas.scrollHeight : place, behavior: "instant" });
+  }, to);
+  // The rows come into view a frame after the scroll, those ahead one a frame.
+  await new Promise((resolve) => setTimeout(resolve, 1_500));
+}
+
+/**
+ * After the long conversation opened, the window shows its newest message at the end; scrolled up by some
+ * screens, rows fill the view (no stand-in shows); scrolled back, the newest message is at the end again.
+ */
+async function checkShown(browser: Browser, conversation: Conversation) {
+  const newest = `问题 ${conversation.exchanges}`;
+  const check = (what: string, shown: Shown) => {
+    if (!shown.lastIsNewest || !shown.lastInView || !shown.atEnd)
+      throw new Error(`${what}: the newest message is not shown at the end: ${JSON.stringify(shown)}`);
+    if (shown.points.includes("spacer") || !shown.points.includes("row"))
+      throw new Error(`${what}: the view is not filled with rows: ${JSON.stringify(shown)}`);
+  };
+  check("opened", await shownNow(browser, newest));
+  const height = await browser.execute(() => document.querySelector(".tsw-conversation-canvas")!.scrollHeight);
+  for (const place of [Math.round(height / 2), Math.round(height * 0.9)]) {
+    await scrollCanvas(browser, place);
+    const up = await shownNow(browser, newest);
+    if (up.atEnd || up.points.includes("spacer") || !up.points.includes("row"))
+      throw new Error(`scrolled up to ${place}: the view is not filled with rows: ${JSON.stringify(up)}`);
+  }
+  await scrollCanvas(browser, "end");
+  check("scrolled back to the end", await shownNow(browser, newest));
+}
+
 function row(name: string, figures: Figures): string {
   const ms = (value: number) => String(Math.round(value)).padStart(6);
   return (
@@ -137,10 +211,14 @@ it("opens a long conversation", async () => {
     const rows: string[] = [];
     const long = `${LONG.exchanges * 2} messages`;
     const short = `${SHORT.exchanges * 2} messages`;
+    if (WARM_FIRST) rows.push(row(`${short}, opened first`, await open(browser, SHORT)));
     rows.push(row(`${long}, first opening`, await open(browser, LONG)));
+    if (SCREENSHOTS) await app.screenshot("open-bench-long-opened");
+    await checkShown(browser, LONG);
     for (let turn = 1; turn <= TURNS; turn++) {
       rows.push(row(`${short}, turn ${turn}`, await open(browser, SHORT)));
       rows.push(row(`${long}, switched back, turn ${turn}`, await open(browser, LONG)));
+      if (SCREENSHOTS && turn === 1) await app.screenshot("open-bench-long-switched-back");
     }
     console.log(
       [

@@ -50,7 +50,7 @@ export function InlineError({ text, onClose }: { text: string; onClose?: (() => 
  * "关闭" for a section's bar while it shows a failure. The bar goes as a whole: the screen's own copy of a
  * failure and the store's issue are cleared together.
  */
-export function closeSectionAlert(
+function closeSectionAlert(
   message: { kind: "notice" | "error" } | null,
   issue: string | null | undefined,
   setMessage: (message: null) => void,
@@ -61,6 +61,35 @@ export function closeSectionAlert(
     setMessage(null);
     if (issue) onClearIssue();
   };
+}
+
+/** What a section says of its own last action. */
+export interface SectionMessage {
+  kind: "notice" | "error";
+  text: string;
+}
+
+export interface SectionMessagesProps {
+  message: SectionMessage | null;
+  /** What the section's form found wrong before anything was sent. */
+  validationIssue?: string | null;
+  /** The store's failure for this section. */
+  issue: string | null | undefined;
+  setMessage: (message: null) => void;
+  onClearIssue: () => void;
+}
+
+/** A section's bar (its own failure, then the form's, then the store's) and, below it, its notice. */
+export function SectionMessages({ message, validationIssue, issue, setMessage, onClearIssue }: SectionMessagesProps) {
+  const alertText = (message?.kind === "error" ? message.text : null) ?? validationIssue ?? issue;
+  return (
+    <>
+      {alertText && (
+        <InlineError text={alertText} onClose={closeSectionAlert(message, issue, setMessage, onClearIssue)} />
+      )}
+      {message?.kind === "notice" && <Notice>{message.text}</Notice>}
+    </>
+  );
 }
 
 export function Notice({ children }: { children: ReactNode }) {

@@ -3,7 +3,7 @@ import { useId, useState, type FormEvent } from "react";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { formatLongTime } from "../format/accountFormats";
 import type { FeedbackInput } from "../store/accountTypes";
-import { EmptyState, InlineError, Notice, SectionHeading, closeSectionAlert } from "./AccountUi";
+import { EmptyState, SectionHeading, SectionMessages, type SectionMessage } from "./AccountUi";
 import { useUnsavedCheck } from "./useUnsavedCheck";
 import { failureText, type UnsavedCheckSlot } from "./settingsSections";
 
@@ -60,7 +60,7 @@ export function SupportSection(props: SupportSectionProps) {
   const [category, setCategory] = useState("general");
   const [content, setContent] = useState("");
   const [contact, setContact] = useState("");
-  const [message, setMessage] = useState<{ kind: "notice" | "error"; text: string } | null>(null);
+  const [message, setMessage] = useState<SectionMessage | null>(null);
   const submitting = submissionStatus === "submitting";
 
   useUnsavedCheck(unsavedCheck, () =>
@@ -82,7 +82,6 @@ export function SupportSection(props: SupportSectionProps) {
     }
   }
 
-  const alertText = message?.kind === "error" ? message.text : issue;
   return (
     <section className="account-ui-module">
       <SectionHeading
@@ -103,10 +102,7 @@ export function SupportSection(props: SupportSectionProps) {
           </p>
         )}
       </div>
-      {alertText && (
-        <InlineError text={alertText} onClose={closeSectionAlert(message, issue, setMessage, onClearIssue)} />
-      )}
-      {message?.kind === "notice" && <Notice>{message.text}</Notice>}
+      <SectionMessages message={message} issue={issue} setMessage={setMessage} onClearIssue={onClearIssue} />
       <form className="account-ui-card account-ui-form" onSubmit={(event) => void submit(event)}>
         <h3>提交留言</h3>
         <label htmlFor={ids.category}>留言类型</label>

@@ -1,7 +1,7 @@
 import { useMemo, useState } from "react";
 
 import type { PageDownloadOutcome } from "../../desktop/bridge";
-import { EmptyState, InlineError, Metric, Notice, SectionHeading, closeSectionAlert } from "../centre/AccountUi";
+import { EmptyState, Metric, SectionHeading, SectionMessages, type SectionMessage } from "../centre/AccountUi";
 import { failureText } from "../centre/settingsSections";
 import { useSpentFigures } from "../centre/useSpentFigures";
 import { formatLongTime, formatPoints } from "../format/accountFormats";
@@ -28,10 +28,8 @@ async function copyText(text: string): Promise<void> {
   await clipboard.writeText(text);
 }
 
-type Message = { kind: "notice" | "error"; text: string };
-
 /** Where the share image went, or that it did not. */
-function shareImageMessage(outcome: PageDownloadOutcome): Message {
+function shareImageMessage(outcome: PageDownloadOutcome): SectionMessage {
   switch (outcome.status) {
     case "saved":
       return { kind: "notice", text: `分享图已保存到 ${outcome.path}` };
@@ -63,7 +61,7 @@ export function InviteRewardsSection(props: InviteRewardsSectionProps) {
   const qr = useQrImage(ready ? String(inviteSummary.invite_url) : null, 260, "邀请二维码生成失败");
   const [sharing, setSharing] = useState(false);
   const figures = useSpentFigures(inviteSummary);
-  const [message, setMessage] = useState<Message | null>(null);
+  const [message, setMessage] = useState<SectionMessage | null>(null);
 
   async function act(run: () => Promise<unknown>, notice: string, fallback: string, spends = false) {
     setMessage(null);
@@ -83,7 +81,7 @@ export function InviteRewardsSection(props: InviteRewardsSectionProps) {
     setMessage(null);
     const summary = { invite_code: String(inviteSummary.invite_code), invite_url: String(inviteSummary.invite_url) };
     let outcome: Promise<PageDownloadOutcome> | null = null;
-    const started: Message = { kind: "notice", text: "分享图已开始下载" };
+    const started: SectionMessage = { kind: "notice", text: "分享图已开始下载" };
     try {
       outcome = (await downloadInviteShareImage(summary, qr.image)).outcome;
       setMessage(started);
@@ -103,7 +101,6 @@ export function InviteRewardsSection(props: InviteRewardsSectionProps) {
     await act(onConvertAll, "邀请积分已转入平台积分", "邀请积分转入失败", true);
   }
 
-  const alertText = (message?.kind === "error" ? message.text : null) ?? view.validationIssue ?? issue;
   const rewards = ready && Array.isArray(inviteSummary.rewards) ? (inviteSummary.rewards as ServiceRecord[]) : [];
   const percentage = formatPercentage(view.percentage);
 
@@ -115,10 +112,13 @@ export function InviteRewardsSection(props: InviteRewardsSectionProps) {
         lead="分享平台提供的邀请链接，查看邀请奖励，并将邀请积分转入平台积分。"
         reload={{ loading, onReload: onRefresh }}
       />
-      {alertText && (
-        <InlineError text={alertText} onClose={closeSectionAlert(message, issue, setMessage, onClearIssue)} />
-      )}
-      {message?.kind === "notice" && <Notice>{message.text}</Notice>}
+      <SectionMessages
+        message={message}
+        validationIssue={view.validationIssue}
+        issue={issue}
+        setMessage={setMessage}
+        onClearIssue={onClearIssue}
+      />
       {!ready ? (
         <p className="account-ui-muted">
           {view.availability === "loading" ? "正在加载邀请奖励信息…" : "邀请奖励信息暂不可用，请刷新后重试。"}

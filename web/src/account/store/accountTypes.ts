@@ -1,12 +1,4 @@
-import type {
-  FeedbackClient,
-  InviteClient,
-  PaymentClient,
-  UsageClient,
-  WalletClient,
-  WithdrawClient,
-} from "../../api/clients/accountClients";
-import type { SchoolClient, UserAuthClient } from "../../api/clients/authClients";
+import type { ServiceClients } from "../../api/serviceClients";
 import type { SessionUser, School } from "../../api/contracts/userRecords";
 
 export type AccountDomain = "profile" | "usage" | "recharge" | "rewards" | "withdraw" | "feedback";
@@ -125,16 +117,10 @@ export interface AccountSnapshot {
 
 export type DomainData = { [D in AccountDomain]: AccountSnapshot[D]["data"] };
 
-export interface AccountPorts {
-  userAuth: UserAuthClient;
-  school: SchoolClient;
-  wallet: WalletClient;
-  usage: UsageClient;
-  payment: PaymentClient;
-  invite: InviteClient;
-  withdraw: WithdrawClient;
-  feedback: FeedbackClient;
-}
+export type AccountPorts = Pick<
+  ServiceClients,
+  "userAuth" | "school" | "wallet" | "usage" | "payment" | "invite" | "withdraw" | "feedback"
+>;
 
 /** The clock and timers of the store; tests pass their own. */
 export interface AccountScheduler {

@@ -5,11 +5,10 @@ import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import {
   EmptyState,
   ignoreRejection,
-  InlineError,
   Metric,
-  Notice,
   SectionHeading,
-  closeSectionAlert,
+  SectionMessages,
+  type SectionMessage,
 } from "../centre/AccountUi";
 import { failureText, type UnsavedCheckSlot } from "../centre/settingsSections";
 import { useSpentFigures } from "../centre/useSpentFigures";
@@ -50,7 +49,7 @@ export function WithdrawSection(props: WithdrawSectionProps) {
   const noteId = useId();
   const titleId = useId();
   const [note, setNote] = useState("");
-  const [message, setMessage] = useState<{ kind: "notice" | "error"; text: string } | null>(null);
+  const [message, setMessage] = useState<SectionMessage | null>(null);
   const [dialog, setDialog] = useState<OpenDialog | null>(null);
   const [generating, setGenerating] = useState(false);
   const opener = useRef<HTMLElement | null>(null);
@@ -105,7 +104,6 @@ export function WithdrawSection(props: WithdrawSectionProps) {
 
   const submitting = submissionStatus === "submitting";
   const preparingBind = bindingStatus === "preparing" || generating;
-  const alertText = (message?.kind === "error" ? message.text : null) ?? view.validationIssue ?? issue;
 
   return (
     <section className="account-ui-module">
@@ -115,10 +113,13 @@ export function WithdrawSection(props: WithdrawSectionProps) {
         lead="绑定微信后，可将达到门槛的邀请积分申请提现。"
         reload={{ loading, onReload: onRefresh }}
       />
-      {alertText && (
-        <InlineError text={alertText} onClose={closeSectionAlert(message, issue, setMessage, onClearIssue)} />
-      )}
-      {message?.kind === "notice" && <Notice>{message.text}</Notice>}
+      <SectionMessages
+        message={message}
+        validationIssue={view.validationIssue}
+        issue={issue}
+        setMessage={setMessage}
+        onClearIssue={onClearIssue}
+      />
       {view.availability !== "ready" ? (
         <p className="account-ui-muted">
           {view.availability === "loading" ? "正在加载提现信息…" : "提现信息暂不可用，请刷新后重试。"}

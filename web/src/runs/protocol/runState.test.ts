@@ -2,8 +2,8 @@ import { describe, expect, it } from "vitest";
 
 import { caught } from "../testing/caught";
 import { researchPlan, runEvent, snapshotOf } from "../testing/fixtures";
-import type { ResearchPlan, RunEvent, RunState } from "./records";
-import { RunStateRegistry, applyRunEvent, checkRunEvent, createRunState } from "./runState";
+import type { ResearchPlan, RunEvent, RunEventOf, RunState } from "./records";
+import { RunStateRegistry, applyRunEvent, applyTextPieces, checkRunEvent, createRunState } from "./runState";
 
 function play(events: RunEvent[], state: RunState = createRunState("run-1")): RunState {
   return events.reduce(applyRunEvent, state);
@@ -297,6 +297,52 @@ describe("applyRunEvent", () => {
   });
 });
 
+describe("applyTextPieces", () => {
+  const piece = (seq: number, delta: string, run_id = "run-1", assistant_message_id = 102) =>
+    runEvent("content.delta", seq, { delta, assistant_message_id }, { run_id }) as RunEventOf<"content.delta">;
+  const begun = play([started, piece(2, "甲")]);
+
+  /** What applying the pieces one at a time does: the state after the last one taken, and the refusal. */
+  function oneByOne(state: RunState, pieces: RunEventOf<"content.delta">[]) {
+    let taken = 0;
+    try {
+      for (const each of pieces) {
+        state = applyRunEvent(state, each);
+        taken += 1;
+      }
+      return { state, taken, fault: null };
+    } catch (error) {
+      return { state, taken, fault: error };
+    }
+  }
+
+  it.each([
+    ["every piece", begun, [piece(3, "乙"), piece(4, " "), piece(5, "丙")], 3],
+    ["a gap after two", begun, [piece(3, "乙"), piece(4, "丙"), piece(6, "丁")], 2],
+    ["another run's piece", begun, [piece(3, "乙"), piece(4, "丙", "run-2")], 1],
+    ["a piece for another reply", begun, [piece(3, "乙"), piece(4, "丙", "run-1", 9)], 1],
+    ["a refused first piece", begun, [piece(4, "乙"), piece(5, "丙")], 0],
+    ["pieces after the end", play([started, runEvent("run.completed", 2)]), [piece(3, "乙")], 0],
+    ["pieces before the start", createRunState("run-1"), [piece(1, "乙")], 0],
+  ])("takes %s as applying them one at a time does", (_name, state, pieces, taken) => {
+    const before = snapshotOf(state);
+    const expected = oneByOne(state, pieces);
+    const applied = applyTextPieces(state, pieces);
+    expect(applied.taken).toBe(taken);
+    expect(applied.taken).toBe(expected.taken);
+    expect(applied.state).toEqual(expected.state);
+    expect(applied.text).toBe(
+      pieces
+        .slice(0, taken)
+        .map((each) => each.payload.delta)
+        .join(""),
+    );
+    expect(applied.fault).toEqual(expected.fault);
+    if (taken === 0) expect(applied.state).toBe(state);
+    expect(state).toEqual(before);
+  });
+});
+
 describe("RunStateRegistry", () => {
   it("starts, applies, reads, removes and clears", () => {
     const registry = new RunStateRegistry();
@@ -331,6 +377,18 @@ describe("RunStateRegistry", () => {
     const registry = new RunStateRegistry();
     registry.start("run-1");
     expect(caught(() => act(registry))).toMatchObject({ code, path, message });
+  });
+
+  it("holds the text pieces taken before one it refuses", () => {
+    const registry = new RunStateRegistry();
+    registry.start("run-1");
+    registry.apply(started);
+    const pieces = [runEvent("content.delta", 2, { delta: "甲" }), runEvent("content.delta", 4, { delta: "乙" })];
+    const applied = registry.applyTextPieces("run-1", pieces as RunEventOf<"content.delta">[]);
+    expect(applied).toMatchObject({ taken: 1, text: "甲", fault: { code: "INVALID_RUN_SEQUENCE" } });
+    expect(registry.get("run-1")).toBe(applied.state);
+    expect(registry.get("run-1")).toMatchObject({ lastEventSeq: 2, content: "甲" });
+    expect(caught(() => registry.applyTextPieces("x", []))).toMatchObject({ message: "Run x is not registered" });
   });
 
   it("keeps the held state when an apply fails", () => {

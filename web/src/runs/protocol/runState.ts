@@ -1,5 +1,5 @@
 import { AgentProtocolError } from "./errors";
-import type { ResearchPlan, RunEvent, RunState, ToolActivity } from "./records";
+import type { ResearchPlan, RunEvent, RunEventOf, RunState, ToolActivity } from "./records";
 
 /** Tools whose observations a research plan step may cite. */
 const OBSERVATION_TOOLS: readonly string[] = ["execute_research_code", "read_conversation_history"];
@@ -209,6 +209,44 @@ export function applyRunEvent(state: RunState, event: RunEvent): RunState {
   }
 }
 
+/** The state after text pieces in a row, as far as they may follow; a piece that may not ends them. */
+export interface TextPiecesApplied {
+  state: RunState;
+  /** How many pieces, from the first, are in `state`. */
+  taken: number;
+  /** Their text, joined. */
+  text: string;
+  /** Why the piece after them was refused; null when every piece was taken. */
+  fault: AgentProtocolError | null;
+}
+
+/**
+ * Applies text pieces in a row as applyRunEvent would one by one, checking each, but makes one state for
+ * them all: a burst of thousands costs one copy of the state and one join, not one of each per piece.
+ */
+export function applyTextPieces(state: RunState, pieces: readonly RunEventOf<"content.delta">[]): TextPiecesApplied {
+  // A text piece changes only the sequence and the text, so each is checked against a state that moves
+  // on by its sequence alone; this copy never leaves the function before it is whole.
+  const next: RunState = { ...state };
+  const texts: string[] = [];
+  let fault: AgentProtocolError | null = null;
+  for (const piece of pieces) {
+    try {
+      checkRunEvent(next, piece);
+    } catch (error) {
+      if (!(error instanceof AgentProtocolError)) throw error;
+      fault = error;
+      break;
+    }
+    next.lastEventSeq = piece.seq;
+    texts.push(piece.payload.delta);
+  }
+  if (texts.length === 0) return { state, taken: 0, text: "", fault };
+  const text = texts.join("");
+  next.content = state.content + text;
+  return { state: next, taken: texts.length, text, fault };
+}
+
 /** The run states of the executions a store drives, by run id. */
 export class RunStateRegistry {
   readonly states = new Map<string, RunState>();
@@ -223,18 +261,24 @@ export class RunStateRegistry {
   }
 
   apply(event: RunEvent): RunState {
-    const held = this.states.get(event.run_id);
-    if (!held) {
-      throw new AgentProtocolError(
-        "INVALID_RUN_IDENTITY",
-        `Run ${event.run_id} is not registered`,
-        "event.run_id",
-        event.run_id,
-      );
-    }
-    const next = applyRunEvent(held, event);
+    const next = applyRunEvent(this.held(event.run_id), event);
     this.states.set(event.run_id, next);
     return next;
+  }
+
+  private held(runId: string): RunState {
+    const held = this.states.get(runId);
+    if (!held) {
+      throw new AgentProtocolError("INVALID_RUN_IDENTITY", `Run ${runId} is not registered`, "event.run_id", runId);
+    }
+    return held;
+  }
+
+  /** Text pieces of one held run in a row (applyTextPieces); the pieces taken stay applied after a fault. */
+  applyTextPieces(runId: string, pieces: readonly RunEventOf<"content.delta">[]): TextPiecesApplied {
+    const applied = applyTextPieces(this.held(runId), pieces);
+    this.states.set(runId, applied.state);
+    return applied;
   }
 
   get(runId: string): RunState | null {

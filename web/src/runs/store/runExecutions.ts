@@ -328,27 +328,12 @@ export class RunExecutions {
   /** Checks each piece; those before one that fails are added all the same, as one at a time would have. */
   private applyPieces(execution: RunExecution, pieces: readonly RunEventOf<"content.delta">[]): void {
     if (!this.isLive(execution)) return;
-    const manager = execution.runManager!;
-    let state: RunState | null = null;
-    let taken = 0;
-    let failure: { error: unknown } | null = null;
-    try {
-      for (const piece of pieces) {
-        state = manager.apply(piece);
-        taken += 1;
-      }
-    } catch (error) {
-      failure = { error };
-    }
-    if (state !== null) {
+    const { state, taken, text, fault } = execution.runManager!.applyTextPieces(execution.runId!, pieces);
+    if (taken > 0) {
       const last = pieces[taken - 1]!;
-      const delta = pieces
-        .slice(0, taken)
-        .map((piece) => piece.payload.delta)
-        .join("");
-      this.applyToDetail(execution, { ...last, payload: { ...last.payload, delta } }, state);
+      this.applyToDetail(execution, { ...last, payload: { ...last.payload, delta: text } }, state);
     }
-    if (failure) throw failure.error;
+    if (fault) throw fault;
   }
 
   private applyEvent(execution: RunExecution, event: RunEvent): void {

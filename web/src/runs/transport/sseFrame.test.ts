@@ -17,6 +17,10 @@ describe("parseSseFrame", () => {
     ["a data line without colon", "event: a\ndata", { eventName: "a", data: "" }],
     ["a colon inside the value", 'event: a\ndata: {"k":"v:w"}', { eventName: "a", data: '{"k":"v:w"}' }],
     ["a CR alone kept inside a value", "event: a\ndata: x\ry", { eventName: "a", data: "x\ry" }],
+    ["the service's id line first", "id: 7\nevent: a\ndata: 1", { eventName: "a", data: "1" }],
+    ["an id line ending in CR LF", "id: 7\r\nevent: a\ndata: 1", { eventName: "a", data: "1" }],
+    ["an id line, then two data lines", "id: 7\nevent: a\ndata: 1\ndata: 2", { eventName: "a", data: "1\n2" }],
+    ["an empty id line", "id:\nevent: a\ndata: 1", { eventName: "a", data: "1" }],
   ])("reads %s", (_name, text, expected) => {
     expect(parseSseFrame(text)).toEqual(expected);
   });

@@ -10,16 +10,30 @@ export interface SseFrame {
 
 /** Reads one frame's fields; null for a frame of comments or other fields only. */
 export function parseSseFrame(text: string): SseFrame | null {
-  // The shape a service sends: "event: <name>" LF "data: <one line>".
-  if (text.startsWith("event: ")) {
-    const lineEnd = text.indexOf("\n", 7);
-    if (lineEnd > 7 && text.charCodeAt(lineEnd - 1) !== 13 && text.startsWith("data: ", lineEnd + 1)) {
-      const dataStart = lineEnd + 7;
-      const eventName = text.slice(7, lineEnd).trim();
-      if (eventName !== "" && text.indexOf("\n", dataStart) < 0) return { eventName, data: text.slice(dataStart) };
-    }
+  return serviceShapedFrame(text) ?? readFrameLines(text);
+}
+
+/**
+ * The shape a service sends, read without going line by line: an optional "id: <seq>" LF (the id is not
+ * used), "event: <name>" LF "data: <one line>". Null for any other text, which the line reader then reads.
+ */
+function serviceShapedFrame(text: string): SseFrame | null {
+  let eventStart = 0;
+  if (text.startsWith("id: ")) {
+    const idEnd = text.indexOf("\n", 4);
+    if (idEnd < 0 || text.charCodeAt(idEnd - 1) === 13) return null;
+    eventStart = idEnd + 1;
   }
-  return readFrameLines(text);
+  if (!text.startsWith("event: ", eventStart)) return null;
+  const nameStart = eventStart + 7;
+  const lineEnd = text.indexOf("\n", nameStart);
+  if (lineEnd <= nameStart || text.charCodeAt(lineEnd - 1) === 13 || !text.startsWith("data: ", lineEnd + 1)) {
+    return null;
+  }
+  const dataStart = lineEnd + 7;
+  const eventName = text.slice(nameStart, lineEnd).trim();
+  if (eventName === "" || text.indexOf("\n", dataStart) >= 0) return null;
+  return { eventName, data: text.slice(dataStart) };
 }
 
 function readFrameLines(text: string): SseFrame | null {

@@ -1,4 +1,4 @@
-import { render } from "@testing-library/react";
+import { render, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 
 import type { ConversationDetail, TaskRecord } from "../../runs/protocol/records";
@@ -12,12 +12,16 @@ import { messageListProps } from "./testing/messageListProps";
 // The rows drawn and the props each was last drawn with.
 const drawnProps = new Map<number, AssistantTurnRowProps>();
 
-vi.mock("../chrome/AssistantTurnRow", () => ({
-  AssistantTurnRow: (props: AssistantTurnRowProps) => {
-    drawnProps.set(props.message.id, props);
-    return <article data-message-id={props.message.id} />;
-  },
-}));
+// Compared by identity as the real row is: a row is drawn again only when it is handed new props.
+vi.mock("../chrome/AssistantTurnRow", async () => {
+  const { memo } = await import("react");
+  return {
+    AssistantTurnRow: memo(function AssistantTurnRow(props: AssistantTurnRowProps) {
+      drawnProps.set(props.message.id, props);
+      return <article data-message-id={props.message.id} />;
+    }),
+  };
+});
 
 const activity: ConversationActivity = {
   runId: "run-3",
@@ -38,7 +42,7 @@ interface Inputs {
   highlighted: number | null;
 }
 
-// Nine question-and-reply pairs, three blocks of six rows; the last reply (18) is streaming.
+// Nine question-and-reply pairs; the last reply (18) is streaming.
 const ids = Array.from({ length: 18 }, (_, i) => i + 1);
 const replies = ids.filter((id) => id % 2 === 0);
 const start: Inputs = {
@@ -76,7 +80,7 @@ const failedTask: TaskRecord = { ...detail.tasks[4]!, status: "failed" };
 const nextActivity = { ...activity, statusText: "正在检索" };
 
 describe("ChatMessageList row props", () => {
-  // A block of rows is drawn again when one of its rows changed; the row's props carry the change.
+  // Only the row an input concerns is handed new props and drawn again; the others keep their props.
   it.each<[string, Inputs, number, Partial<AssistantTurnRowProps>]>([
     [
       "a content delta (the streaming run moved on: a new runs list)",
@@ -111,13 +115,49 @@ describe("ChatMessageList row props", () => {
       8,
       { progressOpen: true },
     ],
-  ])("after %s, only the block of the row it concerns is drawn again", (_name, next, row, props) => {
+  ])("after %s, only the row it concerns is drawn again", (_name, next, row, props) => {
     const { rerender, unmount } = render(list(start));
     drawnProps.clear();
     rerender(list(next));
-    const block = Math.floor((row - 1) / 6) * 6;
-    expect([...drawnProps.keys()].sort((a, b) => a - b)).toEqual(ids.slice(block, block + 6));
+    expect([...drawnProps.keys()]).toEqual([row]);
     expect(drawnProps.get(row)).toMatchObject(props);
+    unmount();
+  });
+});
+
+describe("ChatMessageList rows far from the view", () => {
+  // 5,000 rows; the newest reply streams. Nothing is laid out here, so only the newest rows are near.
+  const count = 5000;
+  const long: ConversationDetail = {
+    id: 2,
+    messages: Array.from({ length: count }, (_, i) =>
+      message({ id: i + 1, role: i % 2 ? "assistant" : "user", content: `第 ${i + 1} 条` }),
+    ),
+    tasks: [],
+    runs: [runRecord({ run_id: "run-long", assistant_message_id: count, user_message_id: count - 1 })],
+  };
+  const longList = (detail: ConversationDetail) => (
+    <ChatMessageList {...messageListProps(detail, { activity, activeMessageId: count })} />
+  );
+
+  it("are never given props, and a delta into the newest reply draws that row alone", async () => {
+    drawnProps.clear();
+    const { rerender, unmount } = render(longList(long));
+    // Opened anew, its rows are drawn a task later.
+    await waitFor(() => expect(drawnProps.has(count)).toBe(true));
+    const opened = [...drawnProps.keys()];
+    expect(opened).toContain(count);
+    expect(opened.every((id) => id > count - 20)).toBe(true);
+    drawnProps.clear();
+    const last = long.messages[count - 1]!;
+    rerender(
+      longList({
+        ...long,
+        messages: replace(long.messages, count - 1, { ...last, content: `${last.content}，更多` }),
+        runs: [{ ...long.runs[0]!, last_event_seq: 3 }],
+      }),
+    );
+    expect([...drawnProps.keys()]).toEqual([count]);
     unmount();
   });
 });

@@ -1,5 +1,5 @@
-import { render } from "@testing-library/react";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { render, waitFor } from "@testing-library/react";
+import { describe, expect, it } from "vitest";
 
 import type { ConversationDetail } from "../../runs/protocol/records";
 import { message, taskRecord } from "../../runs/testing/fixtures";
@@ -21,44 +21,57 @@ function list(detail: ConversationDetail, highlightedMessageId: number | null = 
   );
 }
 
-/** An observer that reports nothing in view: only the blocks the list keeps are drawn. */
-class NothingInView {
-  observe() {}
-  disconnect() {}
-}
-
-afterEach(() => vi.unstubAllGlobals());
-
 describe("ChatMessageList in a long conversation", () => {
-  it("draws the newest rows and a located reply; each run of the others is one spacer of their height", () => {
-    vi.stubGlobal("IntersectionObserver", NothingInView);
+  it("draws the newest rows and a located reply; each run of the others is one spacer of their height", async () => {
     const { container } = render(list(conversation(5000), 2507));
+    await waitFor(() => expect(container.querySelector("article[data-message-id]")).not.toBeNull());
     const drawn = [...container.querySelectorAll("article[data-message-id]")].map((row) =>
       Number(row.getAttribute("data-message-id")),
     );
     expect(drawn).toContain(5000);
     expect(drawn).toContain(2507);
-    expect(drawn.length).toBeLessThanOrEqual(30);
-    // Drawn blocks and spacers follow each other and stand for every block, in order, once.
-    const parts = [...container.querySelector(".message-list")!.children].map((child) => ({
-      spacer: child.classList.contains("tsw-row-spacer"),
-      from: Number(child.getAttribute("data-from")),
-      to: Number(child.getAttribute("data-to")),
-      rows: Number(child.getAttribute("data-rows")),
-      height: parseFloat((child as HTMLElement).style.height || "0"),
-    }));
-    expect(parts.filter((part) => part.spacer)).toHaveLength(2);
-    expect(parts.map((part) => [part.from, part.to]).flat()).toEqual(
-      parts.flatMap((part, i) => [i === 0 ? 0 : parts[i - 1]!.to, part.to]),
+    expect(drawn.length).toBeLessThanOrEqual(20);
+    // Drawn rows and spacers follow each other and stand for every row, in order, once.
+    const parts = [...container.querySelector(".message-list")!.children].map((child) =>
+      child.classList.contains("tsw-row-spacer")
+        ? {
+            from: Number(child.getAttribute("data-from")),
+            to: Number(child.getAttribute("data-to")),
+            height: parseFloat((child as HTMLElement).style.height),
+          }
+        : { row: Number(child.getAttribute("data-message-id")) },
     );
-    // Every row is drawn or counted in a spacer whose height is at least a short row's for each.
-    const spacers = parts.filter((part) => part.spacer);
-    expect(drawn.length + spacers.reduce((sum, part) => sum + part.rows, 0)).toBe(5000);
-    for (const part of spacers) expect(part.height).toBeGreaterThan(part.rows * 56);
+    let next = 0;
+    for (const part of parts) {
+      if ("row" in part) {
+        expect(part.row).toBe(next + 1);
+        next += 1;
+        continue;
+      }
+      expect(part.from).toBe(next);
+      // At least a short row's height for each row it stands for.
+      expect(part.height).toBeGreaterThan((part.to - part.from) * 56);
+      next = part.to;
+    }
+    expect(next).toBe(5000);
+    expect(parts.filter((part) => !("row" in part))).toHaveLength(2);
   }, 120_000);
 
+  it("opened anew, shows it is opening and draws its rows in a later task; switched back to, draws them at once", async () => {
+    const long = conversation(1000);
+    const short = { ...conversation(20), id: 2 };
+    const { container, rerender } = render(list(long));
+    expect(container.querySelector("article[data-message-id]")).toBeNull();
+    expect(container.querySelector('[role="status"]')?.textContent).toContain("正在加载对话");
+    await waitFor(() => expect(container.querySelector('article[data-message-id="1000"]')).not.toBeNull());
+    expect(container.querySelector('[role="status"]')).toBeNull();
+    rerender(list(short));
+    expect(container.querySelector('article[data-message-id="20"]')).not.toBeNull();
+    rerender(list(long));
+    expect(container.querySelector('article[data-message-id="1000"]')).not.toBeNull();
+  });
+
   it("draws every row of a short conversation", () => {
-    vi.stubGlobal("IntersectionObserver", NothingInView);
     const { container } = render(list(conversation(20)));
     expect(container.querySelectorAll("article[data-message-id]")).toHaveLength(20);
     expect(container.querySelector(".tsw-row-spacer")).toBeNull();

@@ -1,4 +1,4 @@
-import { memo, useCallback, useLayoutEffect, useMemo, useRef, type ReactNode } from "react";
+import { useEffect, useCallback, useLayoutEffect, useMemo, useReducer, useRef, type ReactNode } from "react";
 
 import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
@@ -9,9 +9,12 @@ import type { ProgressOpenState } from "../chrome/progressOpenReducer";
 import type { PreviewLoader } from "../chrome/questionAttachments";
 import type { ReadRunHistory } from "../../ui/agent/useRunHistory";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
-import { messageRowsOf, type MessageRows } from "./messageRows";
+import { ConversationLoading } from "./ConversationLoading";
+import { heldRowsOf, messageRowsOf, type MessageRows } from "./messageRows";
+import { RecordIndex } from "./recordIndex";
 import { heldResultOf } from "./resultDelivery";
-import { ROW_GAP, useRowWindow } from "./useRowWindow";
+import { RowHeights } from "./rowHeights";
+import { useRowWindow } from "./useRowWindow";
 import { useStickToBottom } from "./useStickToBottom";
 
 export interface ChatMessageListProps {
@@ -47,8 +50,10 @@ export interface ChatMessageListProps {
 
 const NO_FILES: readonly ConversationFile[] = [];
 const NO_ROWS: readonly GroupedRow[] = [];
-/** Rows are drawn in blocks: a delta re-renders the block of its row, the others are compared and kept. */
-const BLOCK_ROWS = 6;
+/** The rows while a long conversation's are still to be built. */
+const NO_BUILT: MessageRows = { messages: [], tasks: [], rows: NO_ROWS };
+/** From this many messages, a conversation opened anew has its rows built after it shows it is opening. */
+const ROWS_LATER_FROM = 1000;
 
 function sameProps(a: object, b: object): boolean {
   const left = a as Record<string, unknown>;
@@ -62,25 +67,7 @@ function sameProps(a: object, b: object): boolean {
   return count === 0;
 }
 
-/** Row props are kept while a row's inputs are the same, so blocks compare their rows by identity. */
-function sameRows(a: readonly AssistantTurnRowProps[], b: readonly AssistantTurnRowProps[]): boolean {
-  return a === b || (a.length === b.length && a.every((row, index) => row === b[index]));
-}
-
-const RowBlock = memo(
-  function RowBlock({ rows }: { rows: readonly AssistantTurnRowProps[] }) {
-    return (
-      <>
-        {rows.map((row) => (
-          <AssistantTurnRow key={row.message.id} {...row} />
-        ))}
-      </>
-    );
-  },
-  (before, after) => sameRows(before.rows, after.rows),
-);
-
-/** Longer conversations draw only the blocks near the visible part of the canvas. */
+/** Longer conversations draw only the rows near the visible part of the canvas. */
 const WINDOWED_FROM_ROWS = 24;
 /** The list as it was while no file changed: a delta rebuilds the files but must not redraw every row. */
 function useStableFiles(files: readonly ConversationFile[]): readonly ConversationFile[] {
@@ -99,34 +86,51 @@ function rowsOf(detail: ConversationDetail, before: MessageRows | null): Message
 }
 
 /**
- * The rows as built for the render before, and their props and blocks: a delta changes one row, so
- * the others keep their props objects and their blocks stay the same arrays (compared by identity).
+ * What the render before drew: its rows, the props of the rows it drew (by message id) and what they
+ * were made from besides their own inputs. A row keeps its props object while its inputs are the same,
+ * so the row compares by identity and is not drawn again.
  */
 interface DrawnRows {
+  conversationId: number | null;
   rows: MessageRows | null;
-  items: readonly AssistantTurnRowProps[];
-  blocks: readonly (readonly AssistantTurnRowProps[])[];
+  props: ReadonlyMap<number, AssistantTurnRowProps>;
+  runs: RecordIndex<RunRecord> | null;
   /** The inputs the rows' props were made from besides their own messages. */
   shared: object | null;
 }
 
+const runKey = (run: RunRecord) => run.assistant_message_id;
+
 /** The rows of a conversation: one per message slot after the request-process grouping. */
 export function ChatMessageList(props: ChatMessageListProps) {
   const { detail, activity, activeMessageId, progress, files } = props;
-  const drawn = useRef<DrawnRows>({ rows: null, items: [], blocks: [], shared: null });
-  const built = useMemo(() => rowsOf(detail, drawn.current.rows), [detail]);
+  const drawn = useRef<DrawnRows>({ conversationId: null, rows: null, props: new Map(), runs: null, shared: null });
+  // A long conversation opened anew shows it is opening first; its rows are built and drawn in a task
+  // of their own after that frame, so neither task holds the page for long.
+  const later =
+    detail.messages.length >= ROWS_LATER_FROM && detail.id !== drawn.current.conversationId && !heldRowsOf(detail);
+  const [, drawLater] = useReducer((count: number) => count + 1, 0);
+  useEffect(() => {
+    if (!later) return;
+    let timer = 0;
+    const frame = requestAnimationFrame(() => (timer = window.setTimeout(drawLater)));
+    return () => {
+      cancelAnimationFrame(frame);
+      window.clearTimeout(timer);
+    };
+  }, [later]);
+  const built = useMemo(() => (later ? NO_BUILT : rowsOf(detail, drawn.current.rows)), [detail, later]);
   const decorateTask = props.decorateTask;
-  const tasksByAssistant = useMemo(
-    () =>
-      new Map<number, TaskRecord>(
-        detail.tasks.map((task) => [task.assistant_message_id, decorateTask ? decorateTask(task) : task]),
-      ),
+  const decoratedTasks = useMemo(
+    () => (decorateTask ? detail.tasks.map(decorateTask) : detail.tasks),
     [detail.tasks, decorateTask],
   );
-  const runsByAssistant = useMemo(
-    () => new Map<number, RunRecord>(detail.runs.map((run) => [run.assistant_message_id, run])),
-    [detail.runs],
+  const tasksByAssistant = useMemo(
+    () => new Map<number, TaskRecord>(decoratedTasks.map((task) => [task.assistant_message_id, task])),
+    [decoratedTasks],
   );
+  // A delta gives a new runs list with one run moved on: the index before is patched, not built again.
+  const runsByAssistant = useMemo(() => RecordIndex.of(detail.runs, runKey, drawn.current.runs), [detail.runs]);
   const fileCounts = useMemo(
     () => new Map((files?.generatedGroups ?? []).map((group) => [group.messageId, group.files.length])),
     [files],
@@ -137,7 +141,7 @@ export function ChatMessageList(props: ChatMessageListProps) {
   const deliveryCards = useMemo(() => {
     const cards = new Map<number, ReactNode>();
     if (!onUnlockResult || !onRecharge) return cards;
-    for (const task of tasksByAssistant.values()) {
+    for (const task of decoratedTasks) {
       const held = heldResultOf(task);
       if (held)
         cards.set(
@@ -151,7 +155,7 @@ export function ChatMessageList(props: ChatMessageListProps) {
         );
     }
     return cards;
-  }, [tasksByAssistant, onUnlockResult, onRecharge, visible]);
+  }, [decoratedTasks, onUnlockResult, onRecharge, visible]);
   const onOpenFiles = props.onOpenFiles;
   const openFiles = useCallback((messageId: number) => onOpenFiles(messageId), [onOpenFiles]);
 
@@ -175,8 +179,9 @@ export function ChatMessageList(props: ChatMessageListProps) {
     onDownload: props.onDownload,
   };
   const sameShared = before.shared !== null && sameProps(before.shared, shared);
-  const items: AssistantTurnRowProps[] = rows.map(({ message, processEntries }, index) => {
-    const kept = before.items[index];
+  /** A drawn row's props, built only for the rows drawn. */
+  const propsOf = ({ message, processEntries }: GroupedRow): AssistantTurnRowProps => {
+    const kept = before.props.get(message.id);
     const task = tasksByAssistant.get(message.id) ?? null;
     const run = runsByAssistant.get(message.id) ?? null;
     const fileCount = fileCounts.get(message.id) ?? 0;
@@ -221,25 +226,50 @@ export function ChatMessageList(props: ChatMessageListProps) {
       onOpenFiles: openFiles,
       deliveryCard,
     };
-    const held = before.items[index];
-    return held && held.message === message && sameProps(held, row) ? held : row;
-  });
-  const blocks: (readonly AssistantTurnRowProps[])[] = [];
-  for (let start = 0; start < items.length; start += BLOCK_ROWS) {
-    const block = items.slice(start, start + BLOCK_ROWS);
-    const held = before.blocks[blocks.length];
-    blocks.push(held && sameRows(held, block) ? held : block);
-  }
-  useLayoutEffect(() => {
-    drawn.current = { rows: "rows" in built ? built : null, items, blocks, shared };
-  });
+    return kept && kept.message === message && sameProps(kept, row) ? kept : row;
+  };
 
   const { listRef, atEnd } = useStickToBottom();
-  const windowed = items.length >= WINDOWED_FROM_ROWS;
-  const { near, blockHeight } = useRowWindow(listRef, blocks, windowed, atEnd, detail.id);
-  const keptBlocks = (blocks.at(-1)?.length ?? 0) < BLOCK_ROWS / 2 ? 2 : 1;
+  const heights = useRef(new RowHeights()).current;
+  heights.follow(rows);
   const highlighted = props.highlightedMessageId;
+  const keptRow = useMemo(
+    () => (highlighted === null ? -1 : rows.findIndex((row) => row.message.id === highlighted)),
+    [rows, highlighted],
+  );
+  const ranges = useRowWindow(
+    listRef,
+    rows,
+    heights,
+    rows.length >= WINDOWED_FROM_ROWS,
+    atEnd,
+    detail.id,
+    keptRow < 0 ? null : keptRow,
+  );
 
+  // The rows drawn, and a spacer of their height for each run of rows between them.
+  const drawnProps = new Map<number, AssistantTurnRowProps>();
+  const children: ReactNode[] = [];
+  let next = 0;
+  for (const [from, to] of ranges) {
+    if (from > next) children.push(spacer(next, from, heights.span(next, from)));
+    for (let index = from; index <= to; index++) {
+      const row = propsOf(rows[index]!);
+      drawnProps.set(row.message.id, row);
+      children.push(<AssistantTurnRow key={row.message.id} {...row} />);
+    }
+    next = to + 1;
+  }
+  if (next < rows.length) children.push(spacer(next, rows.length, heights.span(next, rows.length)));
+  useLayoutEffect(() => {
+    drawn.current = {
+      conversationId: detail.id,
+      rows: "rows" in built && built !== NO_BUILT ? built : null,
+      props: drawnProps,
+      runs: runsByAssistant,
+      shared,
+    };
+  });
   if ("error" in built) {
     return (
       <p className="tsw-message-list-error" role="alert">
@@ -247,55 +277,25 @@ export function ChatMessageList(props: ChatMessageListProps) {
       </p>
     );
   }
-  if (!windowed) {
-    return (
-      <div className="message-list" ref={listRef}>
-        {blocks.map((block, index) => (
-          <RowBlock key={index} rows={block} />
-        ))}
-      </div>
-    );
-  }
-  // The newest rows (a screenful at least, and a streaming reply), the located reply and what is near
-  // the visible part are drawn; each run of blocks between them is one spacer.
-  const drawnAt = (index: number) =>
-    index >= blocks.length - keptBlocks ||
-    (near !== null && index >= near.first && index <= near.last) ||
-    (highlighted !== null && blocks[index]!.some((row) => row.message.id === highlighted));
-  const children: ReactNode[] = [];
-  for (let index = 0; index < blocks.length;) {
-    if (drawnAt(index)) {
-      children.push(
-        <div key={index} className="tsw-row-block" data-from={index} data-to={index + 1}>
-          <RowBlock rows={blocks[index]!} />
-        </div>,
-      );
-      index += 1;
-      continue;
-    }
-    const from = index;
-    let height = -ROW_GAP;
-    let rowCount = 0;
-    for (; index < blocks.length && !drawnAt(index); index++) {
-      height += blockHeight(blocks[index]!) + ROW_GAP;
-      rowCount += blocks[index]!.length;
-    }
-    children.push(
-      <div
-        key={`spacer-${from}`}
-        className="tsw-row-spacer"
-        aria-hidden="true"
-        data-spacer=""
-        data-from={from}
-        data-to={index}
-        data-rows={rowCount}
-        style={{ height }}
-      />,
-    );
-  }
   return (
     <div className="message-list" ref={listRef}>
-      {children}
+      {later ? <ConversationLoading /> : children}
     </div>
+  );
+}
+
+/** Rows `from` to `to - 1`, not drawn, standing as one of their height. */
+function spacer(from: number, to: number, height: number): ReactNode {
+  return (
+    <div
+      key={`spacer-${from}`}
+      className="tsw-row-spacer"
+      aria-hidden="true"
+      data-spacer=""
+      data-from={from}
+      data-to={to}
+      data-rows={to - from}
+      style={{ height }}
+    />
   );
 }

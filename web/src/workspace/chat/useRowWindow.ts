@@ -1,80 +1,89 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 
-import type { ConversationMessage } from "../../runs/protocol/records";
-import type { AssistantTurnRowProps } from "../chrome/AssistantTurnRow";
+import type { GroupedRow } from "../chrome/groupRequestProcess";
 import { canvasOf } from "./conversationCanvas";
+import { ROW_GAP, type RowHeights } from "./rowHeights";
 
-/** How far beyond the visible part blocks are drawn ahead of scrolling, in pixels. */
+/** How far beyond the visible part rows are drawn ahead of scrolling, in pixels. */
 const DRAW_AHEAD = 1200;
-/** The gap between rows and between blocks (`.message-list` and `.tsw-row-block` in the styles). */
-export const ROW_GAP = 18;
+/**
+ * The newest rows are always drawn: at least these many, and a screenful by their heights. A conversation
+ * opens with these alone; the rest of what is near the view follows in later frames.
+ */
+const TAIL_ROWS = 2;
+const TAIL_HEIGHT = 900;
 
-const guessed = new WeakMap<ConversationMessage, number>();
-/** How much of a text the guess reads for its line breaks: a long one is taken to go on alike. */
-const GUESS_SAMPLE = 2000;
-
-/** A row's height before it was ever drawn: a guess from the length of its text (kept per message). */
-function estimatedHeight(row: AssistantTurnRowProps): number {
-  const held = guessed.get(row.message);
-  if (held !== undefined) return held;
-  const text = row.message.content;
-  let breaks = 0;
-  for (let at = text.indexOf("\n"); at >= 0 && at < GUESS_SAMPLE; at = text.indexOf("\n", at + 1)) breaks += 1;
-  const sampled = Math.min(text.length, GUESS_SAMPLE);
-  const lines = Math.ceil(text.length / 48) + (sampled ? Math.round((breaks * text.length) / sampled) : 0);
-  const height = 56 + 26 * Math.min(lines, 2000);
-  guessed.set(row.message, height);
-  return height;
-}
-
-/** The blocks drawn because the visible part of the canvas (with some ahead) covers them. */
-interface NearBlocks {
+/** The rows drawn because the visible part of the canvas (with some ahead) covers them. */
+interface NearRows {
   conversationId: number;
   first: number;
   last: number;
 }
 
-/** A block's measured height is kept under its first and last message. */
-function blockKey(block: readonly AssistantTurnRowProps[]): string {
-  return `${block[0]?.message.id}/${block.at(-1)?.message.id}`;
+/** Rows `from` to `to` (both drawn), in order, apart from each other. */
+export type DrawnRange = readonly [from: number, to: number];
+
+/** The first row of the newest ones always drawn. */
+function tailOf(heights: RowHeights, count: number): number {
+  let start = count;
+  let height = 0;
+  while (start > 0 && (count - start < TAIL_ROWS || height < TAIL_HEIGHT)) {
+    start -= 1;
+    height += heights.size(start) + ROW_GAP;
+  }
+  return start;
+}
+
+/** Sorted ranges joined where they touch or overlap. */
+function joined(ranges: DrawnRange[]): DrawnRange[] {
+  ranges.sort((a, b) => a[0] - b[0]);
+  const out: [number, number][] = [];
+  for (const [from, to] of ranges) {
+    const last = out.at(-1);
+    if (last && from <= last[1] + 1) last[1] = Math.max(last[1], to);
+    else out.push([from, to]);
+  }
+  return out;
 }
 
 /**
- * Which blocks a long list draws: those near the visible part of the canvas, the newest ones and any
- * the caller keeps (a located reply). Blocks in between stand in as one spacer per run, sized from the
- * heights the blocks had when drawn or, never drawn, from their rows' text. What is in view is drawn
- * at once; blocks within DRAW_AHEAD of it follow one a frame, and are put away only past three times
- * that, so a block whose height differs from its guess cannot make the choice swing back and forth. When blocks are drawn
- * or put away, the row the user reads is kept in place.
+ * Which rows a long list draws: those near the visible part of the canvas, the newest ones and one the
+ * caller keeps (a located reply). The rows in between stand in as one spacer per run, sized from the
+ * heights the rows had when drawn or, never drawn, from their text. What is in view is drawn a frame
+ * after it came into view; rows within DRAW_AHEAD of it follow one a frame on each side, and are put away
+ * only past three times that, so a row whose height differs from its guess cannot make the choice swing
+ * back and forth. When rows are drawn or put away, the row the user reads is kept in place. The work of a
+ * render grows with the rows drawn, not with the rows of the conversation.
  */
 export function useRowWindow(
   listRef: RefObject<HTMLDivElement>,
-  blocks: readonly (readonly AssistantTurnRowProps[])[],
+  rows: readonly GroupedRow[],
+  heights: RowHeights,
   enabled: boolean,
   atEnd: RefObject<boolean>,
   conversationId: number,
-) {
-  const heights = useRef(new Map<string, number>()).current;
-  const [seen, setNear] = useState<NearBlocks | null>(null);
+  kept: number | null,
+): readonly DrawnRange[] {
+  const [seen, setNear] = useState<NearRows | null>(null);
   // What was near in another conversation says nothing of this one.
   const near = seen && seen.conversationId === conversationId ? seen : null;
   const anchor = useRef<{ id: number; top: number } | null>(null);
-  const blocksRef = useRef(blocks);
-  blocksRef.current = blocks;
 
-  const blockHeight = useCallback(
-    (block: readonly AssistantTurnRowProps[]) => {
-      const measured = heights.get(blockKey(block));
-      if (measured !== undefined) return measured;
-      let sum = ROW_GAP * (block.length - 1);
-      for (const row of block) sum += estimatedHeight(row);
-      return sum;
-    },
-    [heights],
-  );
+  let drawn: readonly DrawnRange[];
+  if (!enabled || rows.length === 0) drawn = rows.length ? [[0, rows.length - 1]] : [];
+  else {
+    const ranges: DrawnRange[] = [[tailOf(heights, rows.length), rows.length - 1]];
+    if (near) ranges.push([Math.min(near.first, rows.length - 1), Math.min(near.last, rows.length - 1)]);
+    if (kept !== null) ranges.push([kept, kept]);
+    drawn = joined(ranges);
+  }
+  const current = useRef({ rows, drawn });
+  useLayoutEffect(() => {
+    current.current = { rows, drawn };
+  });
 
-  // Measures the drawn blocks and finds those near the visible part, walking the list's children:
-  // a drawn block by its box, a spacer block by block from their heights.
+  // Measures the drawn rows and finds those near the visible part, walking the list's children:
+  // a drawn row by its box, a spacer row by row from their heights.
   const look = useCallback(() => {
     const list = listRef.current;
     const canvas = list && canvasOf(list);
@@ -82,7 +91,10 @@ export function useRowWindow(
     const view = canvas.getBoundingClientRect();
     // A hidden canvas (or one never laid out) shows nothing: what is drawn stays as it is.
     if (view.height === 0) return;
-    const current = blocksRef.current;
+    const { rows: shown, drawn: ranges } = current.current;
+    const indexOf = new Map<number, number>();
+    for (const [from, to] of ranges)
+      for (let index = from; index <= to; index++) indexOf.set(shown[index]!.message.id, index);
     let visible: { id: number; top: number } | null = null;
     const inView = { first: -1, last: -1 };
     const inner = { first: -1, last: -1 };
@@ -101,26 +113,19 @@ export function useRowWindow(
     for (const child of list.children) {
       const element = child as HTMLElement;
       const box = element.getBoundingClientRect();
-      const from = Number(element.dataset.from);
-      const to = Number(element.dataset.to);
       if (element.dataset.spacer === undefined) {
-        const block = current[from];
-        if (block) heights.set(blockKey(block), box.height);
-        cover(from, box.top, box.bottom);
-        if (!visible && box.bottom > view.top) {
-          for (const row of element.querySelectorAll<HTMLElement>("article[data-message-id]")) {
-            const top = row.getBoundingClientRect().top;
-            if (top >= view.top) {
-              visible = { id: Number(row.dataset.messageId), top };
-              break;
-            }
-          }
-        }
+        const id = Number(element.dataset.messageId);
+        const index = indexOf.get(id);
+        if (index === undefined) continue;
+        heights.measure(index, box.height);
+        cover(index, box.top, box.bottom);
+        // The row the user reads: the first whose top is in view.
+        if (!visible && box.top >= view.top && box.top < view.bottom) visible = { id, top: box.top };
         continue;
       }
       let at = box.top;
-      for (let index = from; index < to; index++) {
-        const height = blockHeight(current[index] ?? []);
+      for (let index = Number(element.dataset.from); index < Number(element.dataset.to); index++) {
+        const height = heights.size(index);
         cover(index, at, at + height);
         at += height + ROW_GAP;
       }
@@ -128,21 +133,21 @@ export function useRowWindow(
     if (inner.first < 0) return;
     anchor.current = visible;
     setNear((was) => {
-      const kept = was && was.conversationId === conversationId ? was : null;
+      const held = was && was.conversationId === conversationId ? was : null;
       const seen = inView.first >= 0 ? inView : inner;
       let first = seen.first;
       let last = seen.last;
-      if (kept && kept.last >= outer.first && kept.first <= outer.last) {
-        // Blocks drawn before stay while within the outer reach; those ahead come one a frame on
+      if (held && held.last >= outer.first && held.first <= outer.last) {
+        // Rows drawn before stay while within the outer reach; those ahead come one a frame on
         // each side (the next look follows this draw), so no frame draws many at once.
-        first = Math.min(first, Math.max(kept.first, outer.first));
-        last = Math.max(last, Math.min(kept.last, outer.last));
+        first = Math.min(first, Math.max(held.first, outer.first));
+        last = Math.max(last, Math.min(held.last, outer.last));
         if (inner.first < first) first -= 1;
         if (inner.last > last) last += 1;
       }
-      return kept && kept.first === first && kept.last === last ? kept : { conversationId, first, last };
+      return held && held.first === first && held.last === last ? held : { conversationId, first, last };
     });
-  }, [listRef, heights, blockHeight, conversationId]);
+  }, [listRef, heights, conversationId]);
 
   useEffect(() => {
     const canvas = listRef.current && canvasOf(listRef.current);
@@ -152,7 +157,7 @@ export function useRowWindow(
       if (!frame) frame = requestAnimationFrame(() => ((frame = 0), look()));
     };
     canvas.addEventListener("scroll", later, { passive: true });
-    // After the blocks drawn change (and on opening): look again once laid out, outside this commit.
+    // After the rows drawn change (and on opening): look again once laid out, outside this commit.
     later();
     return () => {
       canvas.removeEventListener("scroll", later);
@@ -160,7 +165,7 @@ export function useRowWindow(
     };
   }, [listRef, enabled, look, near]);
 
-  // After the blocks drawn change, the row the user read stays where it was.
+  // After the rows drawn change, the row the user read stays where it was.
   useLayoutEffect(() => {
     const held = anchor.current;
     const list = listRef.current;
@@ -172,5 +177,5 @@ export function useRowWindow(
     if (moved !== 0) canvas.scrollBy?.({ top: moved, behavior: "instant" });
   }, [near, listRef, atEnd]);
 
-  return { near, blockHeight };
+  return drawn;
 }
