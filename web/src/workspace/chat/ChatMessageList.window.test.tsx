@@ -113,8 +113,10 @@ describe("ChatMessageList's window over a long conversation", () => {
 
     // Scrolled up into the rows that stand in as a spacer: the rows in view come a frame later.
     act(() => {
+      canvas.dispatchEvent(new WheelEvent("wheel", { bubbles: true, deltaY: -canvas.scrollHeight / 2 }));
       canvas.scrollTop = canvas.scrollHeight / 2;
     });
+    expect(canvas.scrollTop).toBeLessThan(canvas.scrollHeight - VIEW);
     nextFrame();
     const inView = drawnIds(canvas).filter((id) => {
       const top = topOf(canvas, id);

@@ -18,12 +18,14 @@ export function useStickToBottom() {
   const listRef = useRef<HTMLDivElement>(null);
   const atEnd = useRef(true);
   // The list's element may be another after a commit (the list drawn windowed once it grows long).
-  const attached = useRef<{ list: HTMLDivElement; detach: () => void } | null>(null);
+  const attached = useRef<({ list: HTMLDivElement } & Stuck) | null>(null);
   useLayoutEffect(() => {
     const list = listRef.current;
-    if (attached.current?.list === list) return;
-    attached.current?.detach();
-    attached.current = list && { list, detach: stickToEnd(list, atEnd) };
+    if (attached.current?.list !== list) {
+      attached.current?.detach();
+      attached.current = list && { list, ...stickToEnd(list, atEnd) };
+    }
+    attached.current?.committed();
   });
   useEffect(
     () => () => {
@@ -35,10 +37,16 @@ export function useStickToBottom() {
   return { listRef, atEnd };
 }
 
-/** Keeps the canvas of `list` at its end while `atEnd` holds; answers how to stop. */
-function stickToEnd(list: HTMLDivElement, atEnd: MutableRefObject<boolean>): () => void {
+interface Stuck {
+  /** Where the page has no size observers, each commit of the list puts the canvas back at its end. */
+  committed: () => void;
+  detach: () => void;
+}
+
+/** Keeps the canvas of `list` at its end while `atEnd` holds. */
+function stickToEnd(list: HTMLDivElement, atEnd: MutableRefObject<boolean>): Stuck {
   const canvas = canvasOf(list);
-  if (!canvas) return () => {};
+  if (!canvas) return { committed: () => {}, detach: () => {} };
   let last = canvas.scrollTop;
   // Whether the user may have moved the canvas since it was last put at its end: a wheel, a touch, a
   // key that scrolls, a pointer held (the scroll bar dragged).
@@ -108,7 +116,7 @@ function stickToEnd(list: HTMLDivElement, atEnd: MutableRefObject<boolean>): () 
     observer.observe(list);
     observer.observe(canvas);
   }
-  return () => {
+  const detach = () => {
     canvas.removeEventListener("scroll", follow);
     for (const [type, listener] of listeners) {
       window.removeEventListener(type, listener as EventListener, { capture: true });
@@ -117,4 +125,5 @@ function stickToEnd(list: HTMLDivElement, atEnd: MutableRefObject<boolean>): () 
     observer?.disconnect();
     canvas.style.scrollBehavior = "";
   };
+  return { committed: observer ? () => {} : resized, detach };
 }
