@@ -10,9 +10,9 @@ const SCROLL_KEYS = new Set(["ArrowUp", "ArrowDown", "PageUp", "PageDown", "Home
 /**
  * While the canvas is scrolled to its end, it stays there as the list grows (a reply streaming in, the
  * blocks of a long reply drawn in over later frames); once the user scrolls up, it stays where they left
- * it. The list's and the canvas's sizes are watched rather than read in each commit: the page lays them
- * out once a frame anyway, and the canvas is put back at its end after that layout, before the frame is
- * painted, whatever changed them.
+ * it. Besides the list's commits, the list's and the canvas's sizes are watched: the canvas is put back
+ * at its end after the frame's layout, before it is painted, whatever changed them (the blocks of a long
+ * reply drawn in by later tasks).
  */
 export function useStickToBottom() {
   const listRef = useRef<HTMLDivElement>(null);
@@ -38,7 +38,10 @@ export function useStickToBottom() {
 }
 
 interface Stuck {
-  /** Where the page has no size observers, each commit of the list puts the canvas back at its end. */
+  /**
+   * A commit of the list puts the canvas back at its end at once, so that nothing reads the list's
+   * place in between (a commit made in a task, not in a frame, is laid out only at the next frame).
+   */
   committed: () => void;
   detach: () => void;
 }
@@ -125,5 +128,5 @@ function stickToEnd(list: HTMLDivElement, atEnd: MutableRefObject<boolean>): Stu
     observer?.disconnect();
     canvas.style.scrollBehavior = "";
   };
-  return { committed: observer ? () => {} : resized, detach };
+  return { committed: resized, detach };
 }
