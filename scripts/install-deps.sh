@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-14-dev
   fonts-noto-cjk
   clang-format clang-tidy
+  # `make test` runs every benchmark once, the start-up one beside Chromium among them
+  chromium
   nodejs npm
 )
 
