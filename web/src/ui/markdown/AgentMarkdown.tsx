@@ -536,6 +536,9 @@ interface PieceRunProps {
   standIn: boolean;
 }
 
+/** The class of a block standing in for runs of a reply not drawn yet. */
+export const STAND_IN_CLASS = "agent-markdown-stand-in";
+
 // A piece is keyed by where it starts, so a block keeps its elements as it passes from open to finished;
 // a delta re-renders the last run, and there only the blocks that changed.
 const PieceRun = memo(
@@ -545,7 +548,7 @@ const PieceRun = memo(
       const [first, last] = [pieces[0]!, pieces.at(-1)!];
       return (
         <div
-          className="agent-markdown-stand-in"
+          className={STAND_IN_CLASS}
           aria-hidden="true"
           data-from={first.from}
           data-to={last.to}

@@ -1,6 +1,7 @@
 import { act, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
+import { STAND_IN_CLASS } from "../../ui/markdown/AgentMarkdown";
 import { useStickToBottom } from "./useStickToBottom";
 
 /**
@@ -73,23 +74,25 @@ afterEach(() => {
   canvas = null;
 });
 
-function List() {
+/** `filling`: a long reply's blocks are being drawn in where others stood in for them. */
+function List({ filling }: { filling: boolean }) {
   const { listRef } = useStickToBottom();
   return (
     <div className="message-list" ref={listRef}>
       <article data-message-id="7" tabIndex={-1}>
+        {filling && <div className={STAND_IN_CLASS} />}
         回复
       </article>
     </div>
   );
 }
 
-function mount(): Canvas {
+function mount(filling: boolean): Canvas {
   const section = document.createElement("section");
   section.className = "tsw-conversation-canvas";
   document.body.append(section);
   canvas = new Canvas(section);
-  render(<List />, { container: section });
+  render(<List filling={filling} />, { container: section });
   canvas.layout(1000);
   canvas.told();
   return canvas;
@@ -98,7 +101,7 @@ function mount(): Canvas {
 type Step = (view: Canvas) => void;
 
 describe("useStickToBottom", () => {
-  it.each<[string, Step[], "end" | "left"]>([
+  it.each<[string, Step[], "end" | "left", boolean?]>([
     ["follows a list that grows", [(c) => c.layout(3000), (c) => c.told(), (c) => c.layout(5000)], "end"],
     [
       "keeps the end when a block drawn in is shorter than what stood in for it, its move told a frame late after the list grew again",
@@ -143,17 +146,23 @@ describe("useStickToBottom", () => {
       "end",
     ],
     [
-      "keeps the end when something but the user moves the canvas up while it follows",
+      "keeps the end when something but the user moves the canvas up while blocks are drawn in",
       [(c) => c.layout(3000), (c) => c.told(), (c) => c.scroll(1200), (c) => c.told(), (c) => c.layout(5000)],
       "end",
+    ],
+    [
+      "lets go of the end when the page brings something above into view and nothing is drawn in",
+      [(c) => c.layout(3000), (c) => c.told(), (c) => c.scroll(1200), (c) => c.told(), (c) => c.layout(5000)],
+      "left",
+      false,
     ],
     [
       "lets go of the end when a row takes the focus (the reply locator brings it into view)",
       [(c) => act(() => c.element.querySelector<HTMLElement>("article")!.focus()), (c) => c.layout(5000)],
       "left",
     ],
-  ])("%s", (_name, steps, expected) => {
-    const view = mount();
+  ])("%s", (_name, steps, expected, filling = true) => {
+    const view = mount(filling);
     for (const step of steps) step(view);
     if (expected === "end") expect(view.top).toBe(view.end);
     else expect(view.top).toBeLessThan(view.end);

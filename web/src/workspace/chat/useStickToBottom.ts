@@ -1,5 +1,6 @@
 import { useEffect, useLayoutEffect, useRef, type MutableRefObject } from "react";
 
+import { STAND_IN_CLASS } from "../../ui/markdown/AgentMarkdown";
 import { canvasOf } from "./conversationCanvas";
 
 /** Within this of the end, the canvas counts as at its end. */
@@ -68,13 +69,16 @@ function stickToEnd(list: HTMLDivElement, atEnd: MutableRefObject<boolean>): Stu
     last = canvas.scrollTop;
     userMoved = false;
   };
-  // Only the user's move up lets go of the end (a smooth scroll down passes through places above it).
-  // The page moves the canvas up too: content above that got shorter while it was at its end, told a
-  // frame late and maybe after the list grew again; such a move keeps the end.
+  // A move up lets go of the end (a smooth scroll down passes through places above it). While blocks
+  // that stood in above are drawn in, the layout moves the canvas up too: one drawn shorter than its
+  // stand-in, told a frame late and maybe after the list grew again; then only the user's move lets go.
+  // Otherwise a move that is not the user's is the page bringing something above into view (a focused
+  // control, a click on it), and lets go as well.
   const follow = () => {
     if (canvas.scrollHeight - canvas.scrollTop - canvas.clientHeight < AT_END_PX) following(true);
     else if (canvas.scrollTop < last) {
-      if (atEnd.current && !userMoved && !pointerHeld) return toEnd();
+      const filling = list.getElementsByClassName(STAND_IN_CLASS).length > 0;
+      if (atEnd.current && !userMoved && !pointerHeld && filling) return toEnd();
       following(false);
     }
     last = canvas.scrollTop;
