@@ -8,6 +8,7 @@ import type { AssistantTurnRowProps } from "../chrome/AssistantTurnRow";
 import { initialProgressOpenState, type ProgressOpenState } from "../chrome/progressOpenReducer";
 import { ChatMessageList } from "./ChatMessageList";
 import { messageListProps } from "./testing/messageListProps";
+import { numberedConversation } from "./testing/numberedConversation";
 
 // The rows drawn and the props each was last drawn with.
 const drawnProps = new Map<number, AssistantTurnRowProps>();
@@ -128,14 +129,9 @@ describe("ChatMessageList row props", () => {
 describe("ChatMessageList rows far from the view", () => {
   // 5,000 rows; the newest reply streams. Nothing is laid out here, so only the newest rows are near.
   const count = 5000;
-  const long: ConversationDetail = {
-    id: 2,
-    messages: Array.from({ length: count }, (_, i) =>
-      message({ id: i + 1, role: i % 2 ? "assistant" : "user", content: `第 ${i + 1} 条` }),
-    ),
-    tasks: [],
-    runs: [runRecord({ run_id: "run-long", assistant_message_id: count, user_message_id: count - 1 })],
-  };
+  const long = numberedConversation(2, count, [
+    runRecord({ run_id: "run-long", assistant_message_id: count, user_message_id: count - 1 }),
+  ]);
   const longList = (detail: ConversationDetail) => (
     <ChatMessageList {...messageListProps(detail, { activity, activeMessageId: count })} />
   );

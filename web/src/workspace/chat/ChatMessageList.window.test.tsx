@@ -1,11 +1,10 @@
 import { act, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import type { ConversationDetail } from "../../runs/protocol/records";
-import { message } from "../../runs/testing/fixtures";
 import type { AssistantTurnRowProps } from "../chrome/AssistantTurnRow";
 import { ChatMessageList } from "./ChatMessageList";
 import { messageListProps } from "./testing/messageListProps";
+import { numberedConversation } from "./testing/numberedConversation";
 
 vi.mock("../chrome/AssistantTurnRow", async () => {
   const { memo } = await import("react");
@@ -88,14 +87,7 @@ afterEach(() => {
 });
 
 const count = 400;
-const detail: ConversationDetail = {
-  id: 1,
-  messages: Array.from({ length: count }, (_, i) =>
-    message({ id: i + 1, role: i % 2 ? "assistant" : "user", content: `第 ${i + 1} 条` }),
-  ),
-  tasks: [],
-  runs: [],
-};
+const detail = numberedConversation(1, count);
 
 const drawnIds = (canvas: HTMLElement) =>
   [...canvas.querySelectorAll<HTMLElement>("article[data-message-id]")].map((row) => Number(row.dataset.messageId));
