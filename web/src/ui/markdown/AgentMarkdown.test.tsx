@@ -439,6 +439,26 @@ describe("AgentMarkdown", () => {
     expect(container.querySelector("p")!.innerHTML).toBe(html);
   });
 
+  it.each<[string, string]>([
+    ["lists nested 50 deep on one line", "- ".repeat(50)],
+    ["numbered lists nested 100 deep on one line", "1) ".repeat(100)],
+    ["quotes nested 200 deep", "> ".repeat(200)],
+    ["quotes and lists nested 60 deep on one line", "> - ".repeat(30)],
+    [
+      "lists nested 60 deep by indentation",
+      "- a\n" + Array.from({ length: 60 }, (_, i) => `${"  ".repeat(i + 1)}- a`).join("\n") + "\n",
+    ],
+  ])("shows every text of %s, and what follows", (_name, nesting) => {
+    const { container } = render(<AgentMarkdown content={`前文\n\n${nesting}深处的文字\n\n后一段`} />);
+    const text = container.textContent ?? "";
+    for (const part of ["前文", "深处的文字", "后一段"]) expect(text).toContain(part);
+  });
+
+  it("draws a rule of many spaced dashes as a rule", () => {
+    const { container } = render(<AgentMarkdown content={`a\n\n${"- ".repeat(40)}\n\nb`} />);
+    expect(container.querySelector("hr")).not.toBeNull();
+  });
+
   it("opens web addresses outside, shows other links as text and keeps raw HTML and images inert", () => {
     const { container } = render(
       <AgentMarkdown

@@ -77,6 +77,11 @@ describe("IncrementalMarkdown bounds", () => {
   it.each<[string, string]>([
     ["quotes nested past the depth bound", "> ".repeat(MARKDOWN_BOUNDS.depth + 5) + "deep"],
     ["quotes nested 10,000 deep", "> ".repeat(10_000) + "deep"],
+    ["lists nested 50 deep on one line", "- ".repeat(50) + "deep"],
+    ["lists nested 10,000 deep on one line", "- ".repeat(10_000) + "deep"],
+    ["numbered lists nested on one line", "1. ".repeat(60) + "deep"],
+    ["quotes and lists nested on one line", "> * 2) ".repeat(20) + "deep"],
+    ["lists nested by indentation", Array.from({ length: 60 }, (_, i) => `${"  ".repeat(i)}- level ${i}`).join("\n")],
     ["a list past the item bound", "- item\n".repeat(MARKDOWN_BOUNDS.listItems + 1)],
     ["a table past the column bound", `|${"a|".repeat(300)}\n|${"-|".repeat(300)}\n|${"1|".repeat(300)}`],
     ["a storm of emphasis marks", "* ".repeat(20_000)],

@@ -191,14 +191,33 @@ function lineStartOf(text: string, offset: number): number {
   return text.lastIndexOf("\n", offset - 1) + 1;
 }
 
+const NESTING_MARK = /^(?:>|[-+*](?=[ \t]|$)|\d{1,9}[.)](?=[ \t]|$))/;
+const THEMATIC_BREAK = /^([-*_])(?:[ \t]*\1){2,}[ \t]*$/;
+
+/**
+ * How deep a line opens quotes and lists: its quote marks, the list markers that follow one another on
+ * the line ("- - - text" nests three lists), and its indentation. The parser silently drops everything
+ * after its own nesting limit, so such a line has to be caught here and shown as text.
+ */
 function depthOf(line: string): number {
   let depth = 0;
   let column = 0;
-  for (const char of line) {
-    if (char === ">") depth += 1;
-    else if (char === " ") column += 1;
+  let at = 0;
+  // Past the bound the exact depth does not matter.
+  while (at < line.length && depth + Math.floor(column / 4) <= MARKDOWN_BOUNDS.depth) {
+    const char = line[at]!;
+    if (char === " ") column += 1;
     else if (char === "\t") column += 4;
-    else break;
+    else {
+      // A run of "- - -" alone is a rule, not lists.
+      if (THEMATIC_BREAK.test(line.slice(at))) break;
+      const mark = NESTING_MARK.exec(line.slice(at, at + 16));
+      if (!mark) break;
+      depth += 1;
+      at += mark[0].length;
+      continue;
+    }
+    at += 1;
   }
   return depth + Math.floor(column / 4);
 }
