@@ -1,30 +1,8 @@
-// Dates, sizes and durations of the chat. Formatters are built once: rows format on every render.
-const FILE_TIME = new Intl.DateTimeFormat("zh-CN", {
-  year: "numeric",
-  month: "2-digit",
-  day: "2-digit",
-  hour: "2-digit",
-  minute: "2-digit",
-  hourCycle: "h23",
-});
-const MONTH_DAY = new Intl.DateTimeFormat("zh-CN", { month: "2-digit", day: "2-digit" });
-
+// Sizes and durations of the chat (times are in timeFormats.ts).
 function parsed(text: string | null | undefined): Date | null {
   if (!text) return null;
   const date = new Date(text);
   return Number.isNaN(date.getTime()) ? null : date;
-}
-
-/** year/month/day hour:minute in the local time zone; empty when unreadable. */
-export function formatFileTime(text: string | null | undefined): string {
-  const date = parsed(text);
-  return date ? FILE_TIME.format(date) : "";
-}
-
-/** month/day in the local time zone ("03/05"); empty when unreadable. */
-export function formatConversationDate(text: string | null | undefined): string {
-  const date = parsed(text);
-  return date ? MONTH_DAY.format(date) : "";
 }
 
 export function formatFileSize(bytes: number | null): string {

@@ -1,7 +1,7 @@
 import { useId, useState, type FormEvent } from "react";
 
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
-import { formatLongTime } from "../format/accountFormats";
+import { formatLongTime } from "../../ui/timeFormats";
 import type { FeedbackInput } from "../store/accountTypes";
 import { EmptyState, SectionHeading, SectionMessages, type SectionMessage } from "./AccountUi";
 import { useUnsavedCheck } from "./useUnsavedCheck";

@@ -1,4 +1,5 @@
-import { formatPoints, formatShortTime, formatTokens, platformBalanceOf } from "../format/accountFormats";
+import { formatShortTime } from "../../ui/timeFormats";
+import { formatPoints, formatTokens, platformBalanceOf } from "../format/accountFormats";
 import { EmptyState, Metric, SectionHeading } from "./AccountUi";
 
 export interface UsageSectionProps {

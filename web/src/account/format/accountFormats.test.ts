@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 
-import { formatLongTime, formatPoints, formatShortTime, formatTokens } from "./accountFormats";
+import { formatLongTime, formatShortTime } from "../../ui/timeFormats";
+import { formatPoints, formatTokens } from "./accountFormats";
 
 describe("account formats", () => {
   it.each([

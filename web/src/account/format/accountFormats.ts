@@ -1,5 +1,3 @@
-import { parseDateTime } from "../../lib/dateTime";
-
 export const ABSENT_AMOUNT = "—";
 
 // Beyond this no amount is counted to the cent: such a number is a broken record, not a balance.
@@ -28,36 +26,6 @@ export function platformBalanceOf(overview: unknown): unknown {
   if (typeof overview !== "object" || overview === null) return undefined;
   const record = overview as { platform_balance?: { balance?: unknown } | null; wallet?: { balance?: unknown } | null };
   return record.platform_balance?.balance ?? record.wallet?.balance;
-}
-
-const shanghai = new Intl.DateTimeFormat("en-GB", {
-  timeZone: "Asia/Shanghai",
-  year: "numeric",
-  month: "2-digit",
-  day: "2-digit",
-  hour: "2-digit",
-  minute: "2-digit",
-  hourCycle: "h23",
-});
-
-/** The date-time laid out from its Asia/Shanghai parts; "-" when absent; a text that is not a date-time as it is. */
-function formatShanghaiTime(value: unknown, layout: (parts: Record<string, string>) => string): string {
-  if (value === null || value === undefined || value === "") return "-";
-  const time = parseDateTime(value);
-  if (time === null) return String(value);
-  const parts: Record<string, string> = {};
-  for (const part of shanghai.formatToParts(time)) parts[part.type] = part.value;
-  return layout(parts);
-}
-
-/** "03/05 14:07" in Asia/Shanghai; "-" when absent; a text that is not a date-time as it is. */
-export function formatShortTime(value: unknown): string {
-  return formatShanghaiTime(value, (p) => `${p.month}/${p.day} ${p.hour}:${p.minute}`);
-}
-
-/** "2025/03/05 14:07" in Asia/Shanghai; "-" when absent; a text that is not a date-time as it is. */
-export function formatLongTime(value: unknown): string {
-  return formatShanghaiTime(value, (p) => `${p.year}/${p.month}/${p.day} ${p.hour}:${p.minute}`);
 }
 
 const grouped = new Intl.NumberFormat("en-US", { maximumFractionDigits: 0 });

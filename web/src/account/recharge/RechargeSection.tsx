@@ -2,7 +2,8 @@ import { useEffect, useState } from "react";
 
 import { ignoreRejection, InlineError, SectionHeading } from "../centre/AccountUi";
 import { failureText } from "../centre/settingsSections";
-import { formatPoints, formatShortTime } from "../format/accountFormats";
+import { formatShortTime } from "../../ui/timeFormats";
+import { formatPoints } from "../format/accountFormats";
 import { useQrImage } from "../qr/qrImage";
 import type { PaymentStart, RechargeChannel, RechargeOrder, ServiceRecord } from "../store/accountTypes";
 import { channelName, displayLabel, displayStatus } from "./rechargeLabels";

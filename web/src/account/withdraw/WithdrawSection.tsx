@@ -13,7 +13,8 @@ import {
 import { failureText, type UnsavedCheckSlot } from "../centre/settingsSections";
 import { useSpentFigures } from "../centre/useSpentFigures";
 import { useUnsavedCheck } from "../centre/useUnsavedCheck";
-import { formatLongTime, formatPoints } from "../format/accountFormats";
+import { formatLongTime } from "../../ui/timeFormats";
+import { formatPoints } from "../format/accountFormats";
 import { makeQrImage } from "../qr/qrImage";
 import type { ServiceRecord, WithdrawData } from "../store/accountTypes";
 import type { QrStep, WithdrawPlatform } from "./desktopWithdrawPlatform";

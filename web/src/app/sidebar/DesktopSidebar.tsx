@@ -6,7 +6,7 @@ import { ConversationSidebar, type SidebarConversationEntry } from "./Conversati
 import { ProductLogo } from "../../ui/ProductLogo";
 import { hasActivity, type ConversationStorePort } from "../../runs/store/conversationStorePort";
 import type { ConversationRuntimeSnapshot } from "../../runs/store/runtimeTypes";
-import { formatConversationDate } from "../../ui/formatters";
+import { formatConversationDate } from "../../ui/timeFormats";
 import { InlineDeleteConfirmation } from "./InlineDeleteConfirmation";
 import { InlineRenameForm } from "./InlineRenameForm";
 

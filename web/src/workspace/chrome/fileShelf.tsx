@@ -2,7 +2,8 @@
 import { useEffect, useRef } from "react";
 
 import type { ConversationFile, ConversationFiles } from "../../runs/view/types";
-import { formatFileSize, formatFileTime } from "../../ui/formatters";
+import { formatFileSize } from "../../ui/formatters";
+import { formatFileTime } from "../../ui/timeFormats";
 
 export interface ReplyFilesButtonProps {
   count: number;
