@@ -1,5 +1,5 @@
-import type { Token } from "markdown-it";
-import { describe, expect, it } from "vitest";
+import MarkdownIt, { type Token } from "markdown-it";
+import { describe, expect, it, vi } from "vitest";
 
 import {
   IncrementalMarkdown,
@@ -90,6 +90,20 @@ describe("IncrementalMarkdown bounds", () => {
     const blocks = new IncrementalMarkdown().update(`intro\n\n${text}\n\nafter`).blocks;
     expect(kinds(blocks)).toEqual(["markdown", "flat", "markdown"]);
     expect(flatText(blocks)).toBe(text.replace(/\n+$/, ""));
+  });
+
+  it("a line past the size bound is plain text without being parsed first", () => {
+    const parse = vi.spyOn(MarkdownIt.prototype, "parse");
+    try {
+      const line = "效应量约为 0.42，置信区间 0.18–0.66。".repeat(MARKDOWN_BOUNDS.blockChars / 10);
+      const blocks = new IncrementalMarkdown().update(`# head\n\n${line}\n\n**bold**`).blocks;
+      expect(kinds(blocks)).toEqual(["markdown", "flat", "markdown"]);
+      expect(flatText(blocks)).toBe(line);
+      const longest = Math.max(...parse.mock.calls.map(([text]) => text.length));
+      expect(longest).toBeLessThan(MARKDOWN_BOUNDS.blockChars);
+    } finally {
+      parse.mockRestore();
+    }
   });
 
   it("a block past the size bound is plain text while it lasts, then Markdown resumes", () => {

@@ -274,6 +274,9 @@ export function pastBounds(text: string): { start: number; end: number } | null 
       if (blank) marks = 0;
       else marks += line.match(INLINE_MARK)?.length ?? 0;
       const past =
+        // A line is never split between blocks: one this long makes a block past the size bound, which
+        // is known here without parsing it first.
+        line.length > MARKDOWN_BOUNDS.blockChars ||
         depthOf(line) > MARKDOWN_BOUNDS.depth ||
         listItems > MARKDOWN_BOUNDS.listItems ||
         marks > MARKDOWN_BOUNDS.inlineMarks ||
