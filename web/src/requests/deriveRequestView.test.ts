@@ -119,7 +119,7 @@ describe("what the flow shows", () => {
         {
           ...held({ status: "ready" }),
           busyConversationId: 10,
-          executionWatch: { requestId: "key-1", conversationId: 10, priorMessageIds: [] },
+          executionWatch: { requestId: "key-1", conversationId: 10, priorMessageIds: [], accepted: false },
         },
         { conversation: conversationDetail(10, { tasks: [taskRecord()], runs: [runRecord({ status: "completed" })] }) },
       ),
@@ -185,7 +185,7 @@ describe("what the flow shows", () => {
       input(
         {
           ...held({ status: "ready" }),
-          executionWatch: { requestId: "key-1", conversationId: 10, priorMessageIds: [1, 2] },
+          executionWatch: { requestId: "key-1", conversationId: 10, priorMessageIds: [1, 2], accepted: false },
         },
         {
           conversation: conversationDetail(10, {

@@ -845,3 +845,125 @@ describe("a question the service accepted and then failed", () => {
     },
   );
 });
+
+describe("what the snapshot says of a request operation in flight", () => {
+  it("holds the composer while the operation waits on the service, and lets go once the run is accepted", async () => {
+    const h = opened();
+    await settle();
+    const prepared = deferred<ReturnType<typeof requestRecord>>();
+    h.requests.prepare.mockReturnValueOnce(prepared.promise);
+    const sent = deferred<number>();
+    let accept!: () => void;
+    h.conversations.sendMessage.mockImplementation((input) => {
+      accept = input.onAccepted;
+      return sent.promise;
+    });
+    h.drafts.type("问题");
+    void h.flow.submitDraftRequest();
+    await settle();
+    expect(h.state().awaitingService.has(10)).toBe(true);
+
+    prepared.resolve(requestRecord());
+    await settle();
+    expect(h.conversations.sendMessage).toHaveBeenCalledTimes(1);
+    expect(h.state().awaitingService.has(10)).toBe(true);
+    expect(h.state().executionWatch).toMatchObject({ requestId: "key-1", accepted: false });
+
+    accept();
+    h.conversations.setActivity(10, { runId: "run-1" });
+    expect(h.state().awaitingService.has(10)).toBe(false);
+    expect(h.state().executionWatch).toMatchObject({ requestId: "key-1", accepted: true });
+    // The run, not the operation, holds the chat now; the record still reads ready until it is read again.
+    expect(h.state().held).toMatchObject({ status: "ready" });
+    expect(h.state().busyConversationId).toBe(10);
+    expect(h.state().inFlight.has(10)).toBe(true);
+
+    h.requests.get.mockResolvedValueOnce(requestRecord({ status: "dispatched", revision: 2, task_id: "t-1" }));
+    h.conversations.setActivity(10, null);
+    sent.resolve(10);
+    await settle();
+    expect(h.state().held).toMatchObject({ status: "dispatched" });
+    expect(h.state().awaitingService.size).toBe(0);
+    expect(h.state().inFlight.size).toBe(0);
+  });
+
+  it("sends a question typed during the run once the run's request is read, instead of dropping it", async () => {
+    const h = opened();
+    await settle();
+    const sent = deferred<number>();
+    h.conversations.sendMessage.mockImplementationOnce((input) => {
+      input.onAccepted();
+      h.conversations.setActivity(10, { runId: "run-1" });
+      return sent.promise;
+    });
+    h.drafts.type("第一问");
+    void h.flow.submitDraftRequest();
+    await settle();
+    h.drafts.type("第二问");
+
+    const reread = deferred<ReturnType<typeof requestRecord>>();
+    h.requests.get.mockReturnValueOnce(reread.promise);
+    h.conversations.setActivity(10, null);
+    sent.resolve(10);
+    await settle();
+    const second = h.flow.submitDraftRequest();
+    await settle();
+    expect(h.requests.prepare).toHaveBeenCalledTimes(1);
+
+    reread.resolve(requestRecord({ status: "completed", revision: 2, task_id: "t-1" }));
+    await second;
+    expect(h.requests.prepare).toHaveBeenCalledTimes(2);
+    expect(h.requests.prepare.mock.calls[1]![1]).toMatchObject({ content: "第二问" });
+  });
+
+  it.each([
+    ["继续执行", (h: ReturnType<typeof flowHarness>) => h.flow.continueRequest()],
+    ["取消此请求", (h: ReturnType<typeof flowHarness>) => h.flow.cancelRequest()],
+    ["发送", (h: ReturnType<typeof flowHarness>) => h.flow.submitDraftRequest()],
+    ["a derived request", (h: ReturnType<typeof flowHarness>) => h.flow.submitDerivedRequest("主题")],
+  ])("shows the update installation's refusal of %s instead of doing nothing without a word", async (_, act) => {
+    const h = flowHarness();
+    h.requests.latest.mockResolvedValue(requestRecord({ status: "ready" }));
+    h.conversations.open(10);
+    h.drafts.draft = emptyDraft(10);
+    h.flow.start();
+    await settle();
+    h.drafts.type("问题");
+    h.setInstalling(true);
+    await act(h);
+    expect(h.state().errorText).toBe("正在启动更新安装，请稍候。");
+    expect(h.conversations.sendMessage).not.toHaveBeenCalled();
+    expect(h.requests.prepare).not.toHaveBeenCalled();
+    expect(h.requests.cancel).not.toHaveBeenCalled();
+    expect(h.state().inFlight.size).toBe(0);
+    expect(h.drafts.draft.content).toBe("问题");
+  });
+
+  it("leaves a trace of each failure another store shows, and still ends the operation", async () => {
+    const h = opened();
+    await settle();
+    h.requests.continuePaper.mockResolvedValueOnce(
+      requestRecord({
+        status: "completed",
+        revision: 2,
+        decision: { action: "paper_continue", summary: "继续写论文。" },
+      }),
+    );
+    h.requests.get.mockResolvedValueOnce(
+      requestRecord({ decision: { action: "paper_continue", summary: "继续写论文。" } }),
+    );
+    h.requests.prepare.mockResolvedValueOnce(
+      requestRecord({ decision: { action: "paper_continue", summary: "继续写论文。" } }),
+    );
+    const reloadFailure = new Error("加载对话详情失败");
+    const refreshFailure = new Error("论文读取失败");
+    h.conversations.selectConversation.mockRejectedValueOnce(reloadFailure);
+    h.paper.refresh.mockRejectedValueOnce(refreshFailure);
+    h.drafts.type("继续写");
+    await h.flow.submitDraftRequest();
+    await settle();
+    expect(h.reports.map((report) => report.error)).toEqual(expect.arrayContaining([reloadFailure, refreshFailure]));
+    expect(h.state().held).toMatchObject({ status: "completed" });
+    expect(h.state().inFlight.size).toBe(0);
+  });
+});

@@ -126,6 +126,8 @@ export interface RequestFlowPorts {
   scheduler: Scheduler;
   uploads: FlowUploadsPort;
   newRequestKey(): string;
+  /** Leaves a trace of a failure that another store already shows the user. */
+  report(what: string, error: unknown): void;
 }
 
 export interface UnconfirmedSend {
@@ -146,6 +148,11 @@ export interface ExecutionWatch {
   requestId: string;
   conversationId: number;
   priorMessageIds: readonly number[];
+  /**
+   * The service accepted the run the message started. The held request is then executed: until the read
+   * that follows the run it still says `ready`, but it waits for no decision (no 继续执行).
+   */
+  accepted: boolean;
 }
 
 export interface RejectedPaperNote {
@@ -163,9 +170,20 @@ export interface RequestFlowState {
   held: ClarificationRequest | null;
   tracked: TrackedRequest | null;
   unconfirmed: ReadonlyMap<number, UnconfirmedSend>;
-  /** The conversation of the latest running operation; `undefined` for none (null is the new conversation). */
+  /**
+   * The conversation of the latest running operation; `undefined` for none (null is the new conversation).
+   * It stays set while a run the operation started streams, until the request is read after it.
+   */
   busyConversationId: number | null | undefined;
+  /** Conversations with a request operation running, its run included; a second operation there is dropped. */
   inFlight: ReadonlySet<number | null>;
+  /**
+   * Conversations whose request operation is in flight: it waits on the service (a prepare, an answer, a
+   * paper call, a message post whose run is not accepted yet). This is what the composer is disabled for.
+   * Once the service accepted the run, the conversation leaves this set: the user may type while the run
+   * goes on, and the run's activity holds sending; a send after the run waits for the operation's last read.
+   */
+  awaitingService: ReadonlySet<number | null>;
   generation: number;
   errorText: string | null;
   pendingEcho: PendingEcho | null;
@@ -187,6 +205,7 @@ export const INITIAL_REQUEST_FLOW_STATE: RequestFlowState = Object.freeze({
   unconfirmed: new Map(),
   busyConversationId: undefined,
   inFlight: new Set(),
+  awaitingService: new Set(),
   generation: 0,
   errorText: null,
   pendingEcho: null,

@@ -184,6 +184,7 @@ export function flowHarness() {
     resumeChapterHandoff: vi.fn<RequestFlowPorts["requests"]["resumeChapterHandoff"]>(async () => undefined),
   };
   let installing = false;
+  const reports: { what: string; error: unknown }[] = [];
   const ports: RequestFlowPorts = {
     requests,
     conversations,
@@ -199,6 +200,7 @@ export function flowHarness() {
     scheduler,
     uploads: { isBlocked: () => false },
     newRequestKey: () => `key-${++keys}`,
+    report: (what, error) => reports.push({ what, error }),
   };
   const flow: RequestFlow = createRequestFlow(ports);
   return {
@@ -210,6 +212,7 @@ export function flowHarness() {
     scheduler,
     requests,
     localOperations,
+    reports,
     setInstalling(value: boolean) {
       installing = value;
     },

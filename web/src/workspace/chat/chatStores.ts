@@ -111,6 +111,7 @@ export function createChatStores(inputs: ChatStoreInputs): ChatStores {
     scheduler: timerScheduler,
     uploads,
     newRequestKey: () => crypto.randomUUID(),
+    report: (what, error) => console.warn(`[Tessary requests] ${what}`, error),
   });
   return { draft, uploads, requestFlow };
 }
