@@ -1,4 +1,5 @@
 import "../paper.css";
+import "../../ui/quietButton.css";
 import { useId, useRef, useState } from "react";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker } from "../../updates/updateContext";
@@ -219,7 +220,7 @@ export function PaperChaptersPanel({
           </button>
         </PaperActionSlot>
         {workspace?.latest_artifact && (
-          <button type="button" disabled={busy} onClick={() => onPaper()}>
+          <button type="button" className="quiet-button" disabled={busy} onClick={() => onPaper()}>
             查看已生成版本
           </button>
         )}
