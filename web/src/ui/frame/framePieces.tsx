@@ -1,4 +1,5 @@
 // The frame of the chat: header, canvas, message rows, the activity bar and the context panel.
+import "./framePieces.css";
 import { forwardRef, type ReactNode, type UIEvent } from "react";
 
 export interface WorkspaceHeaderProps {
