@@ -264,6 +264,40 @@ describe("scripted stream faults", () => {
     assertEventSequence(await replayAll(runId));
   });
 
+  it("a silent stream keeps its connection open and carries nothing after the chosen event, while the run completes", async () => {
+    await h.control("run-script", { silentAfterEvents: 2, eventDelayMs: 0 });
+    const c = await newConversation();
+    const res = await send(c, "请分析数据");
+    const reader = res.body!.getReader();
+    let text = "";
+    const decoder = new TextDecoder();
+    let runId: string | undefined;
+    for (let polls = 0; polls < 200 && runId === undefined; polls++) {
+      const run = (await detail(c)).runs[0];
+      if (run?.status === "completed") runId = run.run_id;
+      else await new Promise((resolve) => setTimeout(resolve, 25));
+    }
+    assert.ok(runId, "the run completes in the service");
+    // Whatever the body carried so far is read; nothing more comes, and it has not ended.
+    const more = await Promise.race([
+      (async () => {
+        for (;;) {
+          const chunk = await reader.read();
+          if (chunk.done) return "ended";
+          text += decoder.decode(chunk.value, { stream: true });
+        }
+      })(),
+      new Promise((resolve) => setTimeout(() => resolve("open"), 300)),
+    ]);
+    assert.equal(more, "open");
+    assert.deepEqual(
+      eventsOf(text).map((e) => e.seq),
+      [1, 2],
+    );
+    assertEventSequence(await replayAll(runId));
+    await reader.cancel();
+  });
+
   it("invalid UTF-8 bytes appear in the body after the chosen event", async () => {
     await h.control("run-script", { invalidUtf8: true });
     const c = await newConversation();

@@ -11,6 +11,7 @@ export function defaultRunScript(): RunScript {
     invalidUtf8AfterEvents: null,
     badSequenceAtEvent: null,
     stallAfterEvents: null,
+    silentAfterEvents: null,
     deltaCount: null,
     answer: null,
     terminalReason: null,
@@ -52,6 +53,7 @@ export function parseRunScript(body: Record<string, unknown>): RunScript {
   script.eventDelayMs = count(body, "eventDelayMs", 0);
   script.breakAfterEvents = count(body, "breakAfterEvents", 1);
   script.stallAfterEvents = count(body, "stallAfterEvents", 0);
+  script.silentAfterEvents = count(body, "silentAfterEvents", 1);
   script.deltaCount = count(body, "deltas", 1);
   if (script.deltaCount !== null && script.deltaCount > 200_000)
     throw new HttpError(422, "deltas must be at most 200000");

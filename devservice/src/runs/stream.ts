@@ -22,6 +22,11 @@ export function relayRunAsStream(res: ServerResponse, execution: RunExecution): 
 
   const write = (event: Json) => {
     if (res.destroyed || res.writableEnded) return;
+    // A dead connection a proxy keeps open: nothing more reaches the reader, the socket stays.
+    if (script.silentAfterEvents !== null && written >= script.silentAfterEvents) {
+      unsubscribe();
+      return;
+    }
     const frame = sseFrame(wireEvent(event, script));
     // Two writes, usually splitting a multi-byte character, as a network would.
     const mid = Math.floor(frame.length / 2);

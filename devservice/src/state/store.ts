@@ -57,6 +57,8 @@ export interface RunScript {
   invalidUtf8AfterEvents: number | null;
   badSequenceAtEvent: number | null;
   stallAfterEvents: number | null;
+  /** Stream only: the body carries nothing after this many events yet stays open; the run goes on. */
+  silentAfterEvents: number | null;
   deltaCount: number | null;
   /** The reply's Markdown in place of the simulated answer. */
   answer: string | null;

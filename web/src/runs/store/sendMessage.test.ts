@@ -5,6 +5,7 @@ import type { RunEvent } from "../protocol/records";
 import { AgentProtocolError } from "../protocol/errors";
 import { detail, message, rawTask, runEvent, runRecord, taskRecord } from "../testing/fixtures";
 import { NOW, createStoreHarness, type StoreHarness } from "../testing/storeHarness";
+import { RunStreamSilenceError } from "../transport/errors";
 import { RuntimeActionError } from "./runtimeActionError";
 
 let h: StoreHarness;
@@ -624,7 +625,10 @@ describe("sendMessage refusals and failures", () => {
     expect(h.snapshot().activeConversation!.messages.map((m) => m.id)).toEqual([101, 102]);
   });
 
-  it("follows a run by replay when its stream breaks while the service still runs it", async () => {
+  it.each([
+    ["its connection breaks", new TypeError("network")],
+    ["it goes silent", new RunStreamSilenceError()],
+  ])("follows a run by replay when %s while the service still runs it", async (_case, breakWith) => {
     await ready();
     h.service.put(
       detail({
@@ -637,7 +641,7 @@ describe("sendMessage refusals and failures", () => {
       }),
     );
     h.service.emit("run-1", ...inline().slice(0, 4));
-    h.script({ events: inline().slice(0, 3), breakWith: new TypeError("network") });
+    h.script({ events: inline().slice(0, 3), breakWith });
     await expect(send()).resolves.toBe(10);
     expect(h.snapshot().issue).toBeNull();
     expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({ phase: "following", runId: "run-1" });
@@ -651,6 +655,28 @@ describe("sendMessage refusals and failures", () => {
     // The conversation is free again: the next message is posted.
     h.script({ breakWith: new ApiError(400, "stop here") });
     await send().catch(() => {});
+    expect(h.ports.stream.sendConversationMessage).toHaveBeenCalledTimes(2);
+  });
+
+  it("leaves the conversation free when a stream breaks and the re-read is older than the held copy", async () => {
+    const handedOver = taskRecord({
+      task_id: "task-0",
+      run_id: "run-0",
+      status: "succeeded",
+      terminal_reason: "completed",
+      delivery_status: "released",
+    });
+    await ready(detail({ messages: [], tasks: [handedOver] }));
+    // Read again after the break, the conversation shows the result as held back and knows no new run.
+    h.service.put(detail({ messages: [], tasks: [{ ...handedOver, delivery_status: "generating" }] }));
+    h.script({ events: inline().slice(0, 3), breakWith: new TypeError("network") });
+    await expect(send()).rejects.toBeInstanceOf(RuntimeActionError);
+    const held = h.snapshot().activeConversation!;
+    expect(held.tasks[0]!.delivery_status).toBe("released");
+    expect(held.runs).toEqual([]);
+    expect(h.snapshot().activityByConversationId.size).toBe(0);
+    h.script({ breakWith: new ApiError(400, "stop here") });
+    await expect(send()).rejects.toMatchObject({ issue: { message: "stop here" } });
     expect(h.ports.stream.sendConversationMessage).toHaveBeenCalledTimes(2);
   });
 

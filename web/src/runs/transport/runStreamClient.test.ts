@@ -3,9 +3,10 @@ import { describe, expect, it, vi } from "vitest";
 
 import { ApiError } from "../../api/apiError";
 import type { RunEvent } from "../protocol/records";
+import { FakeScheduler, settle } from "../testing/fakeScheduler";
 import { message, rawTask, runRecord } from "../testing/fixtures";
 import { inlineRunEvents, splitAt, streamBytes } from "../testing/sse";
-import { createRunStreamClient } from "./runStreamClient";
+import { createRunStreamClient, STREAM_SILENCE_MS } from "./runStreamClient";
 
 const body = { content: "你好", attachments: [], skill_codes: ["lit"] };
 
@@ -36,7 +37,32 @@ function streamResponse(
   return { response: new Response(stream, { headers: { "Content-Type": contentType } }), cancelled: () => cancelled };
 }
 
-function client(respond: (url: string, init: RequestInit) => Response, token: string | null = "tok") {
+/** A stream that hands out its chunks and then neither ends nor sends, as a dead connection kept open. */
+function stallingResponse(chunks: Uint8Array[]): { response: Response; cancelled: () => boolean } {
+  let cancelled = false;
+  let index = 0;
+  const stream = new ReadableStream<Uint8Array>(
+    {
+      pull(controller) {
+        const chunk = chunks[index++];
+        if (chunk) controller.enqueue(chunk);
+        else return new Promise<void>(() => {});
+      },
+      cancel() {
+        cancelled = true;
+      },
+    },
+    { highWaterMark: 0 },
+  );
+  const headers = { "Content-Type": "text/event-stream" };
+  return { response: new Response(stream, { headers }), cancelled: () => cancelled };
+}
+
+function client(
+  respond: (url: string, init: RequestInit) => Response,
+  token: string | null = "tok",
+  scheduler?: FakeScheduler,
+) {
   const onUnauthorized = vi.fn();
   const calls: { url: string; init: RequestInit }[] = [];
   const options = {
@@ -48,7 +74,8 @@ function client(respond: (url: string, init: RequestInit) => Response, token: st
     tokenStore: { getToken: () => token },
     onUnauthorized,
   };
-  return { stream: createRunStreamClient(options), calls, onUnauthorized };
+  const silence = scheduler ? { ms: STREAM_SILENCE_MS, scheduler } : undefined;
+  return { stream: createRunStreamClient(options, silence), calls, onUnauthorized };
 }
 
 const acceptedJson = {
@@ -223,6 +250,38 @@ describe("createRunStreamClient", () => {
     const { stream } = client(() => new Response(null));
     await expect(stream.consumeStream(new Response(null), () => {})).rejects.toMatchObject({
       message: "SSE response body is missing",
+    });
+  });
+
+  describe("a stream that goes silent", () => {
+    const events = inlineRunEvents();
+    const comment = new TextEncoder().encode(": still here\n\n");
+
+    it("fails as a broken connection once nothing came for the bound, and stops the transfer", async () => {
+      const scheduler = new FakeScheduler();
+      const { response, cancelled } = stallingResponse([streamBytes(events.slice(0, 2)), comment]);
+      const { stream } = client(() => response, "tok", scheduler);
+      const seen: number[] = [];
+      const result = stream
+        .sendConversationMessage(10, body, (batch) => void seen.push(...batch.map((event) => event.seq)))
+        .catch((error: unknown) => error);
+      await settle();
+      // Each piece, a comment too, starts the bound anew.
+      expect(scheduler.requested).toEqual([STREAM_SILENCE_MS, STREAM_SILENCE_MS, STREAM_SILENCE_MS]);
+      expect(scheduler.cancelled).toBe(2);
+      expect(seen).toEqual([1, 2]);
+      expect(scheduler.releaseNext()).toBe(true);
+      const error = await result;
+      expect(error).toMatchObject({ name: "RunStreamSilenceError", message: "回复长时间没有新内容，连接可能已中断，请稍后重试。" });
+      expect(error).not.toMatchObject({ name: "RunTransportProtocolError" });
+      expect(cancelled()).toBe(true);
+    });
+
+    it("leaves no wait behind once the stream has ended", async () => {
+      const scheduler = new FakeScheduler();
+      const { stream } = client(() => streamResponse([streamBytes(events)]).response, "tok", scheduler);
+      await stream.sendConversationMessage(10, body, () => {});
+      expect(scheduler.waiting).toEqual([]);
     });
   });
 });
