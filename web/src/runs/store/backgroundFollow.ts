@@ -102,9 +102,13 @@ export class BackgroundFollow {
           (events) => {
             if (!going()) return;
             if (first && reread) {
-              // The replay starts again from the first event: rebuild from the service's view.
+              // The replay starts again from the first event: rebuild from the service's view, or, when
+              // that read is older than what is shown, from the held copy, its reply emptied all the same.
               execution.runManager = null;
-              core.setDetail(conversationId, resetFollowedAssistant(reread.detail, reread.run).detail);
+              if (!core.setDetail(conversationId, resetFollowedAssistant(reread.detail, reread.run).detail)) {
+                const held = core.detail(conversationId);
+                if (held) core.setDetail(conversationId, resetFollowedAssistant(held, reread.run).detail);
+              }
             }
             first = false;
             this.host.applyEvents(execution, events);

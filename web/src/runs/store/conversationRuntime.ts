@@ -139,10 +139,12 @@ export class ConversationRuntime {
       const executing = this.runs.isExecuting(conversationId);
       // A live run's text is only in the held messages; the service's copy lags behind it.
       const next = executing && held && held.messages.length > 0 ? { ...fresh, messages: held.messages } : fresh;
-      core.setDetail(conversationId, next);
-      const active = findActiveRun(next);
-      if (active && !executing) this.runs.followRun(conversationId, active, lifecycle);
+      // What is followed is what was stored: a read older than the held copy leaves the copy in place.
+      const stored = core.setDetail(conversationId, next) ? next : core.detail(conversationId);
       core.publish({ issue: null });
+      // After the issue is cleared, so that a follow that fails at once is still said.
+      const active = findActiveRun(stored);
+      if (active && !executing) this.runs.followRun(conversationId, active, lifecycle);
     } catch (error) {
       if (dropped()) return;
       // The service no longer vouches for the copy held from an earlier read: the conversation shows

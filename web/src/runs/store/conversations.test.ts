@@ -530,4 +530,49 @@ describe("a conversation opened while its run is active", () => {
     expect(h.snapshot().activeConversation!.messages[1]!.content).toBe("实时");
     expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({ runId: "run-1", phase: "following" });
   });
+
+  it("says why a run it opens cannot be followed, rather than hiding it", async () => {
+    await active();
+    // The run's reply is not among the messages: the follow cannot start.
+    h.service.put(
+      detail({ messages: [message({ id: 101, role: "user" })], runs: [runRecord()], tasks: [taskRecord()] }),
+    );
+    await h.runtime.selectConversation(10);
+    expect(h.snapshot().issue).toMatchObject({ action: "follow", code: "runtime_failed", conversationId: 10 });
+    expect(h.snapshot().activityByConversationId.has(10)).toBe(false);
+  });
+
+  it("follows only what it stored: a read older than the held copy starts no follow", async () => {
+    await active();
+    const handedOver = taskRecord({
+      task_id: "task-0",
+      run_id: "run-0",
+      status: "succeeded",
+      terminal_reason: "completed",
+      delivery_status: "released",
+    });
+    h.service.put(detail({ tasks: [handedOver], runs: [runRecord({ run_id: "run-0", task_id: "task-0", status: "completed" })] }));
+    await h.runtime.selectConversation(10);
+    const held = h.snapshot().activeConversation;
+    // Read again, the result shows as held back, and a run whose reply the held copy lacks is active.
+    h.service.put(
+      detail({
+        messages: [...held!.messages, message({ id: 103, role: "user" }), message({ id: 104, role: "assistant" })],
+        tasks: [{ ...handedOver, delivery_status: "generating" }, taskRecord({ task_id: "task-2", run_id: "run-2" })],
+        runs: [
+          runRecord({ run_id: "run-0", task_id: "task-0", status: "completed" }),
+          runRecord({ run_id: "run-2", task_id: "task-2", user_message_id: 103, assistant_message_id: 104 }),
+        ],
+      }),
+    );
+    const issues: unknown[] = [];
+    const stop = h.runtime.subscribe(() => issues.push(h.snapshot().issue));
+    await h.runtime.selectConversation(10);
+    stop();
+    await h.settle(10);
+    expect(h.snapshot().activeConversation).toBe(held);
+    expect(issues.filter((issue) => issue !== null)).toEqual([]);
+    expect(h.snapshot().activityByConversationId.size).toBe(0);
+    expect(h.ports.run.listRunEvents).not.toHaveBeenCalled();
+  });
 });

@@ -179,6 +179,45 @@ describe("following a background run", () => {
     });
   });
 
+  describe("a re-read older than the held copy (a handed-over result read as held back)", () => {
+    const earlier = (delivery: string) =>
+      taskRecord({
+        id: 6,
+        task_id: "task-0",
+        run_id: "run-0",
+        status: "succeeded",
+        terminal_reason: "completed",
+        delivery_status: delivery as never,
+      });
+    const withEarlier = (delivery: string, assistant = "") =>
+      detail({
+        messages: [
+          message({ id: 101, role: "user", content: "问题" }),
+          message({ id: 102, role: "assistant", content: assistant }),
+        ],
+        tasks: [earlier(delivery), taskRecord()],
+        runs: [runRecord({ last_event_seq: 1 })],
+      });
+
+    it("starts the followed reply again after a break instead of adding the replay to it", async () => {
+      h = createStoreHarness();
+      h.service.put(withEarlier("released"));
+      await h.runtime.activate();
+      await h.runtime.selectConversation(10);
+      const delta = (seq: number, text: string) => runEvent("content.delta", seq, { delta: text });
+      eventAnswers([started, delta(2, "甲"), delta(3, "乙")], "连接已断开", [started, delta(2, "甲"), delta(3, "乙"), delta(4, "丙")], []);
+      await h.settle(10);
+      expect(h.snapshot().activeConversation!.messages[1]!.content).toBe("甲乙");
+      h.service.put(withEarlier("generating", "甲"));
+      expect(h.storeScheduler.releaseNext()).toBe(true);
+      await h.settle(10);
+      const shown = h.snapshot().activeConversation!;
+      expect(shown.messages[1]!.content).toBe("甲乙丙");
+      expect(shown.tasks[0]!.delivery_status).toBe("released");
+      expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({ phase: "following", runId: "run-1" });
+    });
+  });
+
   it("drops everything when deactivated during a recovery wait", async () => {
     await following();
     eventAnswers("断开");

@@ -237,7 +237,8 @@ export class RunExecutions {
         reread = null;
       }
       if (!this.isLive(execution)) throw error;
-      if (reread) core.setDetail(conversationId, reread);
+      // A read older than the held copy is not kept, so nothing is decided on it either.
+      if (reread && !core.setDetail(conversationId, reread)) reread = null;
     }
 
     // The reply broke off but the service still runs it: go on by replay instead of locking the

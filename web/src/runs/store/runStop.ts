@@ -57,8 +57,8 @@ export class RunStop {
       if (runId === null) {
         const detail = await core.ports.conversation.getConversation(conversationId);
         if (!core.isCurrent(lifecycle)) return;
-        core.setDetail(conversationId, detail);
-        const active = findActiveRun(detail);
+        const stored = core.setDetail(conversationId, detail) ? detail : core.detail(conversationId);
+        const active = findActiveRun(stored);
         if (active) this.host.followRun(conversationId, active, lifecycle);
         runId = active?.run_id ?? null;
       }
