@@ -487,6 +487,31 @@ describe("service endpoint catalogue", () => {
     expect(h.calls).toHaveLength(0);
   });
 
+  // An id stays one path segment in every group: ".." would otherwise climb out of it ("/api/runs/../cancel").
+  it.each(
+    [".", ".."].flatMap((dots) =>
+      (
+        [
+          ["run.getRun", (c) => c.run.getRun(dots)],
+          ["run.listRunEvents", (c) => c.run.listRunEvents(dots, 0)],
+          ["run.cancelRun", (c) => c.run.cancelRun(dots)],
+          ["paper.resumePaperDelivery (project)", (c) => c.paper.resumePaperDelivery(dots, 1)],
+          ["paper.resumePaperDelivery (job)", (c) => c.paper.resumePaperDelivery(1, dots)],
+          ["paper.listPaperArtifacts", (c) => c.paper.listPaperArtifacts(dots)],
+          ["paper.getPaperDocumentBlob", (c) => c.paper.getPaperDocumentBlob(1, dots)],
+          ["conversation.unlockResearchResult", (c) => c.conversation.unlockResearchResult(10, dots)],
+          ["request.get", (c) => c.request.get(10, dots)],
+          ["request.forTask", (c) => c.request.forTask(10, dots)],
+          ["withdraw.getWithdrawWechatConfirm", (c) => c.withdraw.getWithdrawWechatConfirm(dots)],
+        ] as [string, (c: ServiceClients) => Promise<unknown>][]
+      ).map(([name, call]) => [name, dots, call] as const),
+    ),
+  )("%s refuses the id %j before sending anything", async (_name, _dots, call) => {
+    const h = harness();
+    await expect(call(h.clients)).rejects.toThrow("is not an identifier");
+    expect(h.calls).toHaveLength(0);
+  });
+
   it("covers every operation of every group", () => {
     const { clients } = harness();
     const listed = new Set(catalogue.map(([name]) => name.split(" ")[0]));

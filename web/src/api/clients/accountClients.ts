@@ -1,14 +1,7 @@
 import type { ApiClient } from "../apiClient";
-import { jsonInit } from "./operations";
+import { jsonInit, segment } from "./operations";
 
 // The account store checks these answers itself; here they pass through as received.
-
-/** One path segment from the service's own identifiers: separators encoded, dot segments refused. */
-function segment(value: string | number): string {
-  const text = String(value);
-  if (text === "." || text === "..") throw new TypeError(`path segment ${JSON.stringify(text)} is not an identifier`);
-  return encodeURIComponent(text);
-}
 
 export interface WalletClient {
   getWallet(): Promise<unknown>;

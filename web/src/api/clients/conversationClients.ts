@@ -55,13 +55,16 @@ export function createConversationClient(api: ApiClient, decoder: ConversationDe
         jsonInit("POST", { title: title ?? null, source: source ?? null, school_name: schoolName ?? null }),
       ),
     getConversation: async (conversationId) =>
-      decoder.decode(await api.requestBytes(`/api/conversations/${conversationId}`, { method: "GET" }), conversationId),
-    renameConversation: (conversationId, body) =>
-      api.request(`/api/conversations/${conversationId}`, jsonInit("PATCH", body)),
-    deleteConversation: (conversationId) =>
-      sendIgnoringAnswer(api, `/api/conversations/${conversationId}`, { method: "DELETE" }),
-    unlockResearchResult: (conversationId, taskId) =>
-      sendIgnoringAnswer(api, `/api/conversations/${conversationId}/tasks/${segment(taskId)}/delivery`, {
+      decoder.decode(
+        await api.requestBytes(`/api/conversations/${segment(conversationId)}`, { method: "GET" }),
+        conversationId,
+      ),
+    renameConversation: async (conversationId, body) =>
+      api.request(`/api/conversations/${segment(conversationId)}`, jsonInit("PATCH", body)),
+    deleteConversation: async (conversationId) =>
+      sendIgnoringAnswer(api, `/api/conversations/${segment(conversationId)}`, { method: "DELETE" }),
+    unlockResearchResult: async (conversationId, taskId) =>
+      sendIgnoringAnswer(api, `/api/conversations/${segment(conversationId)}/tasks/${segment(taskId)}/delivery`, {
         method: "POST",
       }),
   };

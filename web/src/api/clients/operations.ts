@@ -1,8 +1,13 @@
 import type { ApiClient } from "../apiClient";
 
-/** Puts an id into a path as one percent-encoded segment. */
+/**
+ * Puts an id into a path as one percent-encoded segment. A dot segment would be resolved away by the URL
+ * (".." climbs to the parent path), so it is refused before anything is sent.
+ */
 export function segment(id: string | number): string {
-  return encodeURIComponent(String(id));
+  const text = String(id);
+  if (text === "." || text === "..") throw new TypeError(`path segment ${JSON.stringify(text)} is not an identifier`);
+  return encodeURIComponent(text);
 }
 
 export function jsonInit(method: string, body: unknown): RequestInit {

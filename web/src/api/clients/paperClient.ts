@@ -27,27 +27,29 @@ export interface PaperClient {
 export function createPaperClient(api: ApiClient): PaperClient {
   const post = (path: string, body: Body) => api.request(path, jsonInit("POST", body));
   return {
-    getPaperWorkspace: (c, init) => api.request(`/api/papers/conversations/${c}/workspace`, { ...init, method: "GET" }),
-    getPaperOptions: () => api.request("/api/papers/options", { method: "GET" }),
-    getPaperResearchInputs: (c) => api.request(`/api/papers/conversations/${c}/research-inputs`, { method: "GET" }),
-    createPaperProject: (body) => post("/api/papers", body),
-    startPaperChapterWriting: (p, body) => post(`/api/papers/${p}/chapter-writing`, body),
-    assemblePaper: (p, body) => post(`/api/papers/${p}/assemble`, body),
-    continuePaperGeneration: (p, body) => post(`/api/papers/${p}/continue-generation`, body),
-    cancelPaperAutoDraftJob: (p, j, version) =>
-      post(`/api/papers/${p}/auto-draft-jobs/${j}/cancel`, { expected_job_version: version }),
-    resumePaperDelivery: (p, j) =>
+    getPaperWorkspace: async (c, init) =>
+      api.request(`/api/papers/conversations/${segment(c)}/workspace`, { ...init, method: "GET" }),
+    getPaperOptions: async () => api.request("/api/papers/options", { method: "GET" }),
+    getPaperResearchInputs: async (c) =>
+      api.request(`/api/papers/conversations/${segment(c)}/research-inputs`, { method: "GET" }),
+    createPaperProject: async (body) => post("/api/papers", body),
+    startPaperChapterWriting: async (p, body) => post(`/api/papers/${segment(p)}/chapter-writing`, body),
+    assemblePaper: async (p, body) => post(`/api/papers/${segment(p)}/assemble`, body),
+    continuePaperGeneration: async (p, body) => post(`/api/papers/${segment(p)}/continue-generation`, body),
+    cancelPaperAutoDraftJob: async (p, j, version) =>
+      post(`/api/papers/${segment(p)}/auto-draft-jobs/${segment(j)}/cancel`, { expected_job_version: version }),
+    resumePaperDelivery: async (p, j) =>
       sendIgnoringAnswer(api, `/api/papers/${segment(p)}/jobs/${segment(j)}/delivery`, { method: "POST" }),
-    listPaperArtifacts: (p) => api.request(`/api/papers/${p}/artifacts`, { method: "GET" }),
-    getPaperWordExportReadiness: (p, a) =>
-      api.request(`/api/papers/${p}/artifacts/${a}/word-export-readiness`, { method: "GET" }),
-    downloadPaperArtifactWord: (p, a, body) =>
-      requestBytesWithJson(api, `/api/papers/${p}/artifacts/${a}/word-download`, "POST", body),
-    confirmPaperOutline: (p, body) => post(`/api/papers/${p}/outline/confirm`, body),
-    processPaperReferences: (p, body) => post(`/api/papers/${p}/references/process`, body),
-    getPaperWordExportBlob: (p, e, init) =>
-      api.requestBlob(`/api/papers/${p}/word-exports/${e}/download`, { ...init, method: "GET" }),
-    getPaperDocumentBlob: (p, d, init) =>
-      api.requestBlob(`/api/papers/${p}/document-versions/${d}/blob`, { ...init, method: "GET" }),
+    listPaperArtifacts: async (p) => api.request(`/api/papers/${segment(p)}/artifacts`, { method: "GET" }),
+    getPaperWordExportReadiness: async (p, a) =>
+      api.request(`/api/papers/${segment(p)}/artifacts/${segment(a)}/word-export-readiness`, { method: "GET" }),
+    downloadPaperArtifactWord: async (p, a, body) =>
+      requestBytesWithJson(api, `/api/papers/${segment(p)}/artifacts/${segment(a)}/word-download`, "POST", body),
+    confirmPaperOutline: async (p, body) => post(`/api/papers/${segment(p)}/outline/confirm`, body),
+    processPaperReferences: async (p, body) => post(`/api/papers/${segment(p)}/references/process`, body),
+    getPaperWordExportBlob: async (p, e, init) =>
+      api.requestBlob(`/api/papers/${segment(p)}/word-exports/${segment(e)}/download`, { ...init, method: "GET" }),
+    getPaperDocumentBlob: async (p, d, init) =>
+      api.requestBlob(`/api/papers/${segment(p)}/document-versions/${segment(d)}/blob`, { ...init, method: "GET" }),
   };
 }

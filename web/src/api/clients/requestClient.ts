@@ -129,7 +129,7 @@ function isRejection(error: unknown, requestKey: string): boolean {
 }
 
 export function createRequestClient(api: ApiClient): RequestClient {
-  const base = (conversationId: number) => `/api/conversations/${conversationId}/requests`;
+  const base = (conversationId: number) => `/api/conversations/${segment(conversationId)}/requests`;
   const read = async (path: string) => normalise(await api.request(path, { method: "GET" }));
 
   const get = async (conversationId: number, requestId: string) => {
@@ -186,7 +186,7 @@ export function createRequestClient(api: ApiClient): RequestClient {
       const record = await api.request(base(conversationId), { method: "GET" });
       return record === null || record === undefined ? null : normalise(record);
     },
-    forTask: (conversationId, taskId) => read(`${base(conversationId)}/for-task/${segment(taskId)}`),
+    forTask: async (conversationId, taskId) => read(`${base(conversationId)}/for-task/${segment(taskId)}`),
     answer: (request, answer) => mutate(request, "answer", { answer }),
     selectChapters: (request, sectionKeys) => mutate(request, "chapters", { section_keys: sectionKeys }),
     createPaper: (request, templateId, topic, sectionKeys) =>

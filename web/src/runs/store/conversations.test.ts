@@ -551,7 +551,9 @@ describe("a conversation opened while its run is active", () => {
       terminal_reason: "completed",
       delivery_status: "released",
     });
-    h.service.put(detail({ tasks: [handedOver], runs: [runRecord({ run_id: "run-0", task_id: "task-0", status: "completed" })] }));
+    h.service.put(
+      detail({ tasks: [handedOver], runs: [runRecord({ run_id: "run-0", task_id: "task-0", status: "completed" })] }),
+    );
     await h.runtime.selectConversation(10);
     const held = h.snapshot().activeConversation;
     // Read again, the result shows as held back, and a run whose reply the held copy lacks is active.

@@ -205,7 +205,12 @@ describe("following a background run", () => {
       await h.runtime.activate();
       await h.runtime.selectConversation(10);
       const delta = (seq: number, text: string) => runEvent("content.delta", seq, { delta: text });
-      eventAnswers([started, delta(2, "甲"), delta(3, "乙")], "连接已断开", [started, delta(2, "甲"), delta(3, "乙"), delta(4, "丙")], []);
+      eventAnswers(
+        [started, delta(2, "甲"), delta(3, "乙")],
+        "连接已断开",
+        [started, delta(2, "甲"), delta(3, "乙"), delta(4, "丙")],
+        [],
+      );
       await h.settle(10);
       expect(h.snapshot().activeConversation!.messages[1]!.content).toBe("甲乙");
       h.service.put(withEarlier("generating", "甲"));

@@ -272,7 +272,10 @@ describe("createRunStreamClient", () => {
       expect(seen).toEqual([1, 2]);
       expect(scheduler.releaseNext()).toBe(true);
       const error = await result;
-      expect(error).toMatchObject({ name: "RunStreamSilenceError", message: "回复长时间没有新内容，连接可能已中断，请稍后重试。" });
+      expect(error).toMatchObject({
+        name: "RunStreamSilenceError",
+        message: "回复长时间没有新内容，连接可能已中断，请稍后重试。",
+      });
       expect(error).not.toMatchObject({ name: "RunTransportProtocolError" });
       expect(cancelled()).toBe(true);
     });
