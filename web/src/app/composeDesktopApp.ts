@@ -66,11 +66,7 @@ export async function composeDesktopApp(): Promise<DesktopComposition> {
   });
   // 6. The session registers its sign-out as the clients' unauthorized handler.
   const session = createAuthSession(desktopCredentials, tokens, clients, environment.loginMethod);
-  // What the conversation reader remembers of one user's reads goes with their sign-out.
-  session.subscribe(() => {
-    const { status } = session.getSnapshot();
-    if (status === "signingOut" || status === "unauthenticated") clients.forgetConversationReads();
-  });
+  forgetReadsOnSignOut(session, clients);
   // 7. The account store; the session's user follows every user record it receives.
   const accountRuntime = createAccountRuntime({
     ports: {
