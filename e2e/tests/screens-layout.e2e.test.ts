@@ -1,6 +1,6 @@
-// The main screens at three window sizes: no text cut, no short label wrapped, nothing drawn over a text,
-// and every text readable on its own background (WCAG AA). Each screen's picture stays in
-// e2e/artifacts/screens/<size>/.
+// The main screens at three window sizes in the light theme and at two in the dark one: no text cut, no
+// short label wrapped, nothing drawn over a text, and every text readable on its own background (WCAG AA).
+// Each screen's picture stays in e2e/artifacts/screens/<size>[-dark]/.
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
@@ -17,15 +17,17 @@ import { saveWindowShot } from "../harness/screenshot";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
-const SIZES = [
-  [900, 620],
-  [1280, 800],
-  [1920, 1080],
+const CASES = [
+  [900, 620, "light"],
+  [1280, 800, "light"],
+  [1920, 1080, "light"],
+  [900, 620, "dark"],
+  [1920, 1080, "dark"],
 ] as const;
 
 const SETTINGS = ["个人资料", "积分与使用", "充值与订单", "邀请与奖励", "积分提现", "应用设置", "支持"];
 
-describe.each(SIZES)("the main screens at %i × %i", (width, height) => {
+describe.each(CASES)("the main screens at %i × %i in the %s theme", (width, height, theme) => {
   const app = useApp();
   beforeEach(() => control("reset"));
   afterEach(async () => {
@@ -34,7 +36,7 @@ describe.each(SIZES)("the main screens at %i × %i", (width, height) => {
 
   it("shows every text whole, on one line where it is a label, uncovered and readable", async () => {
     const { browser } = app.current;
-    const dir = join(artifactsDir, "screens", `${width}x${height}`);
+    const dir = join(artifactsDir, "screens", `${width}x${height}${theme === "dark" ? "-dark" : ""}`);
     mkdirSync(dir, { recursive: true });
     const found: (LayoutFault & { screen: string })[] = [];
     const narrowRule: unknown[] = [];
@@ -60,7 +62,10 @@ describe.each(SIZES)("the main screens at %i × %i", (width, height) => {
 
     await startSignedOut(browser);
     await check("sign-in");
+    // The theme as a user who picked it earlier has it stored.
+    await browser.execute((value: string) => localStorage.setItem("tessary.desktop.theme", value), theme);
     await signInWithSchool(browser);
+    expect(await browser.$(".tsw-shell").getAttribute("data-theme")).toBe(theme);
     await check("home");
 
     await openConversation(browser, "版面检查");
