@@ -138,6 +138,29 @@ describe("the upload queue", () => {
     expect(h.draft).toEqual(["u/B", "u/C"]);
   });
 
+  it("lets go of an upload the service never answers once its chip is removed: the update hold and the slot", async () => {
+    const release = vi.fn();
+    const h = harness({ beginUpload: () => release });
+    const done = h.queue.add([file("A"), file("B"), file("C")]);
+    expect(h.started).toEqual(["A", "B"]);
+    h.queue.remove(h.queue.items[0]!.id);
+    expect(h.started).toEqual(["A", "B", "C"]);
+    h.queue.remove(h.queue.items[0]!.id);
+    h.queue.remove(h.queue.items[0]!.id);
+    expect(h.queue.isBlocked()).toBe(false);
+    expect(release).toHaveBeenCalledTimes(1);
+    await done;
+
+    // A transfer that answers after all changes nothing, and takes no slot back a second time.
+    await h.finish("A");
+    const next = h.queue.add([file("D"), file("E")]);
+    expect(h.started.slice(-2)).toEqual(["D", "E"]);
+    await h.finish("D");
+    await h.finish("E");
+    await next;
+    expect(h.draft).toEqual(["u/D", "u/E"]);
+  });
+
   it("shortens long failure messages and names non-errors plainly", async () => {
     expect(uploadFailureText(new Error("长".repeat(200)))).toBe(`${"长".repeat(120)}…`);
     expect(uploadFailureText("text")).toBe("上传失败，请重试或移除。");

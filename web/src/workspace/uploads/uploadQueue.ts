@@ -28,6 +28,8 @@ interface Job {
   file: File | null;
   done: () => void;
   waiter: Promise<void>;
+  /** Its transfer holds one of the slots; given back once, when the transfer ends or the job is removed. */
+  holdsSlot: boolean;
 }
 
 const MAX_TRANSFERS = 2;
@@ -69,6 +71,7 @@ export class UploadQueue extends StoreBase<readonly UploadItem[]> {
       const job: Job = {
         item: { id: `upload-${this.nextNumber++}`, filename: file.name, state: "queued" },
         file,
+        holdsSlot: false,
         ...newWaiter(),
       };
       this.jobs.push(job);
@@ -115,8 +118,17 @@ export class UploadQueue extends StoreBase<readonly UploadItem[]> {
   private drop(job: Job): void {
     this.jobs = this.jobs.filter((candidate) => candidate !== job);
     job.file = null;
-    // An uploading job's waiter settles when its transfer ends.
-    if (job.item.state !== "uploading") job.done();
+    job.done();
+    // A removed upload holds nothing: a transfer the service never answers must not keep its slot, nor
+    // hold off an update, once the user has let the file go.
+    if (this.giveBackSlot(job)) this.pump();
+  }
+
+  private giveBackSlot(job: Job): boolean {
+    if (!job.holdsSlot) return false;
+    job.holdsSlot = false;
+    this.running -= 1;
+    return true;
   }
 
   private pump(): void {
@@ -136,6 +148,7 @@ export class UploadQueue extends StoreBase<readonly UploadItem[]> {
         }
       }
       job.item = { ...job.item, state: "uploading" };
+      job.holdsSlot = true;
       this.running += 1;
       this.changed();
       void this.transfer(job);
@@ -165,7 +178,7 @@ export class UploadQueue extends StoreBase<readonly UploadItem[]> {
       if (this.jobs.includes(job)) this.fail(job, error);
     } finally {
       // Every transfer gives its slot back exactly once, whatever happened to its job.
-      this.running -= 1;
+      this.giveBackSlot(job);
       job.done();
       this.changed();
       this.pump();
