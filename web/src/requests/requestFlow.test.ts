@@ -967,3 +967,65 @@ describe("what the snapshot says of a request operation in flight", () => {
     expect(h.state().inFlight.size).toBe(0);
   });
 });
+
+describe("a post the service never answers", () => {
+  it("ends a held prepare as an unknown outcome with the draft kept, stops holding updates, and resumes with the same key", async () => {
+    const h = opened();
+    await settle();
+    h.requests.prepare.mockReturnValueOnce(new Promise(() => {}));
+    h.drafts.type("没有答复的问题");
+    const done = h.flow.submitDraftRequest();
+    await settle();
+    expect(h.localOperations.size).toBe(1);
+    expect(h.scheduler.waiting).toEqual([60_000]);
+    h.scheduler.releaseNext();
+    await done;
+    expect(h.state().errorText).toBe("提交结果尚未确认，输入已保留。请同步原请求状态。原始错误：服务长时间没有答复");
+    expect(h.state().unconfirmed.get(10)).toMatchObject({ requestId: "key-1" });
+    expect(h.drafts.draft.content).toBe("没有答复的问题");
+    expect(h.localOperations.size).toBe(0);
+    expect(h.state().inFlight.size).toBe(0);
+
+    await h.flow.submitDraftRequest();
+    expect(h.requests.prepare).toHaveBeenLastCalledWith(
+      10,
+      expect.objectContaining({ content: "没有答复的问题" }),
+      "key-1",
+    );
+  });
+
+  it("ends a message post whose run is never accepted the same way, keeping the request ready", async () => {
+    const h = opened();
+    await settle();
+    h.conversations.sendMessage.mockReturnValueOnce(new Promise(() => {}));
+    h.drafts.type("问题");
+    const done = h.flow.submitDraftRequest();
+    await settle();
+    expect(h.conversations.sendMessage).toHaveBeenCalledTimes(1);
+    expect(h.localOperations.size).toBe(1);
+    h.scheduler.releaseNext();
+    await done;
+    expect(h.state().errorText).toBe("提交结果尚未确认，输入已保留。请同步原请求状态。原始错误：服务长时间没有答复");
+    expect(h.state().held).toMatchObject({ request_id: "key-1", status: "ready" });
+    expect(h.localOperations.size).toBe(0);
+    expect(h.state().awaitingService.size).toBe(0);
+    expect(h.state().busyConversationId).toBeUndefined();
+  });
+
+  it("bounds only the wait for acceptance: an accepted run streams as long as it takes", async () => {
+    const h = opened();
+    await settle();
+    const sent = deferred<number>();
+    h.conversations.sendMessage.mockImplementationOnce((input) => {
+      input.onAccepted();
+      return sent.promise;
+    });
+    h.drafts.type("问题");
+    const done = h.flow.submitDraftRequest();
+    await settle();
+    expect(h.scheduler.waiting).toEqual([]);
+    sent.resolve(10);
+    await done;
+    expect(h.state().errorText).toBeNull();
+  });
+});

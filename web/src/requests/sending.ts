@@ -12,6 +12,14 @@ import type { RestoringInput } from "./restoringInput";
 
 export type ExtraInput = Partial<Omit<RequestInput, "content" | "attachments" | "skill_codes">>;
 
+/**
+ * How long a prepare, or a message post whose run is not accepted yet, may go unanswered before the flow
+ * stops waiting: such a post ends as one whose outcome is unknown, with the input kept, as a dropped one
+ * does, and no longer holds off an update.
+ */
+export const HELD_POST_BOUND_MS = 60_000;
+export const NO_ANSWER_TEXT = "服务长时间没有答复";
+
 type UnconfirmedEntry = RequestFlowState["unconfirmed"] extends ReadonlyMap<number, infer S> ? S : never;
 
 function recordedTemplate(template: { template_id: number; name: string } | null | undefined): SelectedTemplate | null {
@@ -55,7 +63,8 @@ export class Sending {
     });
     let record: ClarificationRequest;
     try {
-      record = await core.ports.requests.prepare(conversationId, input, requestKey);
+      const prepare = core.ports.requests.prepare(conversationId, input, requestKey);
+      record = await this.withinBound(prepare, [prepare], "prepare answered after its bound");
       if (!isRequestRecord(record)) throw new Error(REQUEST_UNREADABLE_TEXT);
     } catch (error) {
       if (error instanceof RequestAcceptanceError && error.acceptance === "rejected") {
@@ -79,6 +88,31 @@ export class Sending {
     }
     core.publish({ unconfirmed: this.withUnconfirmed(conversationId, null) });
     return record;
+  }
+
+  /**
+   * Waits for the first of `outcomes` to settle, or for the bound. Past the bound the post's outcome is
+   * unknown: a late answer of `work` is superseded (an unconfirmed send resumes with the same key, so the
+   * service never takes the question twice) and leaves only a trace.
+   */
+  private async withinBound<T>(work: Promise<unknown>, outcomes: Promise<T>[], late: string): Promise<T> {
+    const core = this.core;
+    const wait = core.ports.scheduler.wait(HELD_POST_BOUND_MS);
+    let outcome: { value: T } | null;
+    try {
+      outcome = await Promise.race([
+        ...outcomes.map((settled) => settled.then((value) => ({ value }))),
+        wait.completed.then(() => null),
+      ]);
+    } finally {
+      wait.cancel();
+    }
+    if (outcome !== null) return outcome.value;
+    work.then(
+      () => core.ports.report(late, null),
+      (failure: unknown) => core.ports.report(late, failure),
+    );
+    throw new RequestAcceptanceError("unknown", new Error(NO_ANSWER_TEXT));
   }
 
   /** What holds every send: a run, an upload, an operation of this conversation, paper work. */
@@ -304,14 +338,17 @@ export class Sending {
         accepted: false,
       },
     });
+    let acceptance!: () => void;
+    const acceptedRun = new Promise<"accepted">((resolve) => (acceptance = () => resolve("accepted")));
     const accepted = () => {
       const watch = core.state.executionWatch;
       if (watch?.requestId === request.request_id && !watch.accepted)
         core.publish({ executionWatch: { ...watch, accepted: true } });
       op.accepted();
+      acceptance();
     };
     try {
-      await core.ports.conversations.sendMessage({
+      const sending = core.ports.conversations.sendMessage({
         target: { type: "existing", conversationId },
         content: request.input.content,
         attachments: request.input.attachments ?? [],
@@ -320,7 +357,11 @@ export class Sending {
         selectedTemplate: request.selected_template ?? null,
         onAccepted: accepted,
       });
+      // Until the run is accepted the post is bounded; the run itself takes what time it takes.
+      await this.withinBound(sending, [sending, acceptedRun], "message post answered after its bound");
+      await sending;
     } catch (error) {
+      if (error instanceof RequestAcceptanceError) throw error;
       await this.adoptAfterFailedSend(conversationId, request, error);
       return;
     }
