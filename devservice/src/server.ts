@@ -34,6 +34,7 @@ export class DevService {
   readonly options: ServiceOptions;
   private readonly server: Server;
   private readonly log: boolean;
+  private offlineTimer: ReturnType<typeof setTimeout> | null = null;
 
   private constructor(options: StartOptions) {
     this.options = { control: options.control ?? false, eventDelayMs: options.eventDelayMs ?? 250 };
@@ -47,7 +48,11 @@ export class DevService {
     registerPaperRoutes(this.api);
     registerAccountRoutes(this.api);
     registerUpdateRoutes(this.api);
-    if (this.options.control) registerControlRoutes(this.control, () => this.reset());
+    if (this.options.control)
+      registerControlRoutes(this.control, {
+        reset: () => this.reset(),
+        goOffline: (ms) => this.goOffline(ms),
+      });
     this.server = createServer((req, res) => {
       void this.handle(req, res);
     });
@@ -80,7 +85,24 @@ export class DevService {
     old.dispose();
   }
 
+  /**
+   * Stops listening and cuts every open connection (live streams too) for `ms`, then listens on the same
+   * port again: the client meets a refused connection, as with a service that is down. Runs go on.
+   */
+  goOffline(ms: number): void {
+    if (this.offlineTimer) return;
+    const port = this.port;
+    this.server.close();
+    this.server.closeAllConnections();
+    this.offlineTimer = setTimeout(() => {
+      this.offlineTimer = null;
+      this.server.listen(port, LOOPBACK);
+    }, ms);
+  }
+
   async close(): Promise<void> {
+    if (this.offlineTimer) clearTimeout(this.offlineTimer);
+    this.offlineTimer = null;
     this.state.dispose();
     this.server.closeAllConnections();
     await new Promise<void>((resolve) => this.server.close(() => resolve()));

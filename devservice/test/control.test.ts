@@ -346,3 +346,29 @@ describe("a seeded long conversation", () => {
     });
   }
 });
+
+describe("offline", () => {
+  it("refuses connections for the time asked, then answers again; a live stream is cut", async () => {
+    const conversation = await h.json("POST", "/api/conversations", { token, body: {} });
+    await h.control("run-script", { stallAfterEvents: 1 });
+    const stream = await h.call("POST", `/api/conversations/${conversation.body.id}/messages`, {
+      token,
+      body: { content: "你好" },
+    });
+    assert.equal(stream.status, 200);
+    const reading = stream.text().then(
+      () => "ended",
+      () => "cut",
+    );
+    assert.deepEqual(await h.control("offline", { ms: 400 }), { ok: true });
+    assert.equal(await reading, "cut");
+    await assert.rejects(h.call("GET", "/api/skills", { token }));
+    await new Promise((resolve) => setTimeout(resolve, 600));
+    assert.equal((await h.call("GET", "/api/skills", { token })).status, 200);
+  });
+
+  it("refuses a time that is not a whole number of milliseconds", async () => {
+    const res = await h.call("POST", "/__control/offline", { body: { ms: "soon" } });
+    assert.equal(res.status, 422);
+  });
+});

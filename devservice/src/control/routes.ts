@@ -18,11 +18,28 @@ const SEED_BODY_LIMIT = 64 * 1024 * 1024;
 // A scripted answer may be a reply of a megabyte or more (the streaming benches send one).
 const SCRIPT_BODY_LIMIT = 16 * 1024 * 1024;
 
+export interface ServiceControls {
+  reset(): void;
+  /** Refuses connections for that many milliseconds. */
+  goOffline(ms: number): void;
+}
+
 /** Test-only routes; mounted only when the service runs with --control. */
-export function registerControlRoutes(router: Router, reset: () => void): void {
+export function registerControlRoutes(router: Router, service: ServiceControls): void {
   registerSendControlRoutes(router);
   router.public("POST", "/__control/reset", () => {
-    reset();
+    service.reset();
+    return json({ ok: true });
+  });
+
+  // The answer goes out first; then the service is gone for the time asked.
+  router.public("POST", "/__control/offline", async (ctx) => {
+    const body = await readJsonObject(ctx.req);
+    const ms = body.ms;
+    if (typeof ms !== "number" || !Number.isInteger(ms) || ms < 1 || ms > 600_000) {
+      throw new HttpError(422, "ms must be a whole number of milliseconds from 1 to 600000");
+    }
+    ctx.res.once("finish", () => setTimeout(() => service.goOffline(ms), 20));
     return json({ ok: true });
   });
 

@@ -244,7 +244,11 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
           break;
         } catch (error) {
           if (signal.aborted) return null;
-          if (!isTransientLoadFailure(error) || attempt === 3) throw error;
+          // The check before a send waits out a broken read only for a paper the store knows: in a
+          // conversation without one it must not hold the send for seconds nor speak of a paper.
+          const knownPaper =
+            this.snapshot.conversationId === conversationId && Boolean(this.snapshot.workspace?.project);
+          if (!isTransientLoadFailure(error) || attempt === 3 || (action === "context" && !knownPaper)) throw error;
           const issue = toPaperIssue(action, error);
           this.publish({
             issue: { ...issue, message: `论文进度连接中断，正在重新同步（${attempt + 1}/3）：${issue.message}` },

@@ -1,6 +1,7 @@
 import "../styles/login.css";
 
 import { useEffect, useId, useRef, useState, type ChangeEvent, type FormEvent } from "react";
+import { wordTransportFailure } from "../lib/transportFailure";
 
 import { SchoolField, schoolIdOf } from "../account/school/SchoolField";
 import { ProductLogo } from "../ui/ProductLogo";
@@ -206,7 +207,7 @@ export function LoginScreen({ session, pending, message }: LoginScreenProps) {
 
             {shownMessage !== null && (
               <p id={ids.message} className="desktop-login-error" role="alert">
-                {shownMessage}
+                {wordTransportFailure(shownMessage)}
               </p>
             )}
             {notice !== null && (

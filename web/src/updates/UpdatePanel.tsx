@@ -1,5 +1,6 @@
 import "./updates.css";
 
+import { wordTransportFailure } from "../lib/transportFailure";
 import { useUpdater, useUpdateSnapshot } from "./updateContext";
 import { downloadPercent, requiredPolicy, type UpdateSnapshot } from "./updateSnapshot";
 
@@ -61,7 +62,7 @@ export function UpdatePanel() {
       ) : null}
       {snapshot.issue ? (
         <p className="desktop-update-error" role="alert">
-          {snapshot.issue}
+          {wordTransportFailure(snapshot.issue)}
         </p>
       ) : null}
 

@@ -50,7 +50,7 @@ describe("start and check", () => {
     {
       name: "a failed check (plugin text)",
       check: async (): Promise<UpdateHandle | null> => Promise.reject("error sending request"),
-      expected: { phase: "idle", issue: "检查更新失败：error sending request", notice: true },
+      expected: { phase: "idle", issue: "检查更新失败：网络请求失败，请检查网络后重试。", notice: true },
     },
     {
       name: "a failed check (error)",

@@ -1,5 +1,7 @@
 import { ProductLogo } from "../../ui/ProductLogo";
 import { CenteredCard } from "../../ui/CenteredCard";
+import { transportFailureKind, wordTransportFailure } from "../../lib/transportFailure";
+import { RequiredUpdateStart, useUpdateRequired } from "../../updates/RequiredUpdateStart";
 
 /** A waiting card with a spinner and a label. */
 export function StatusScreen({ label }: { label: string }) {
@@ -12,15 +14,29 @@ export function StatusScreen({ label }: { label: string }) {
   );
 }
 
-/** The session's failure with "重试", which repeats what failed. */
+/**
+ * The session's failure with "重试", which repeats what failed. A network failure is named as one; a
+ * version the service no longer accepts shows the required-update notice and its way to the update.
+ */
 export function SessionErrorScreen({ message, onRetry }: { message: string; onRetry: () => void }) {
+  const updateRequired = useUpdateRequired();
+  const unreachable = transportFailureKind(message) !== null;
   return (
     <CenteredCard className="status-card error-card">
       <span className="status-icon" aria-hidden="true">
         !
       </span>
-      <h1>Desktop 初始化失败</h1>
-      <p role="alert">{message}</p>
+      {updateRequired ? (
+        <>
+          <h1>需要更新后继续使用</h1>
+          <RequiredUpdateStart />
+        </>
+      ) : (
+        <>
+          <h1>{unreachable ? "无法连接服务" : "Desktop 初始化失败"}</h1>
+          <p role="alert">{wordTransportFailure(message)}</p>
+        </>
+      )}
       <button type="button" className="secondary-button" onClick={onRetry}>
         重试
       </button>

@@ -13,7 +13,7 @@ import { InlineRenameForm } from "./InlineRenameForm";
 export interface DesktopSidebarProps {
   runtime: Pick<
     ConversationStorePort,
-    "renameConversation" | "deleteConversation" | "createConversation" | "selectConversation"
+    "renameConversation" | "deleteConversation" | "createConversation" | "selectConversation" | "refreshConversations"
   >;
   snapshot: ConversationRuntimeSnapshot;
   collapsed: boolean;
@@ -22,6 +22,23 @@ export interface DesktopSidebarProps {
   /** Called after a selection or a creation: the frame shows the chat. */
   onReturnToChat: () => void;
   footer: ReactNode;
+}
+
+/**
+ * What stands where no row is: nothing while the list loads, "还没有对话" only for a list the service
+ * answered empty, and a failed read with "重试" (never an empty list the service did not say).
+ */
+function EmptyList({ snapshot, onRetry }: { snapshot: ConversationRuntimeSnapshot; onRetry: () => void }) {
+  if (snapshot.loading || !snapshot.active) return null;
+  if (snapshot.conversationsKnown) return <p className="sidebar-empty">还没有对话</p>;
+  return (
+    <div className="sidebar-empty sidebar-list-failed" role="alert">
+      <p>对话列表未能加载，请检查网络后重试。</p>
+      <button type="button" className="secondary-button" onClick={onRetry}>
+        重试
+      </button>
+    </div>
+  );
 }
 
 type InlineEditor = { kind: "rename" | "delete"; conversationId: number } | null;
@@ -140,7 +157,7 @@ export function DesktopSidebar({
       onCollapse={onCollapse}
       createActions={[{ id: "task", label: "新建对话", onSelect: create }]}
       conversations={entries}
-      empty={snapshot.loading ? null : <p className="sidebar-empty">还没有对话</p>}
+      empty={<EmptyList snapshot={snapshot} onRetry={() => void runtime.refreshConversations().catch(ignore)} />}
       footer={footer}
     />
   );

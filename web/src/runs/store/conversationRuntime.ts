@@ -72,6 +72,7 @@ export class ConversationRuntime {
     core.publish({
       active: false,
       conversations: [],
+      conversationsKnown: false,
       activeConversationId: null,
       conversationDetails: new Map(),
       loading: false,
@@ -98,7 +99,7 @@ export class ConversationRuntime {
     core.beginLoad();
     try {
       const conversations = await readConversationList(core);
-      if (core.isCurrent(lifecycle)) core.publish({ conversations, issue: null });
+      if (core.isCurrent(lifecycle)) core.publish({ conversations, conversationsKnown: true, issue: null });
     } catch (error) {
       if (!core.isCurrent(lifecycle)) throw error;
       throw core.failure("refresh", "加载会话失败", error);

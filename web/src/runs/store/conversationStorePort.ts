@@ -8,6 +8,7 @@ export type ConversationStorePort = Pick<
   | "subscribe"
   | "getSnapshot"
   | "activate"
+  | "refreshConversations"
   | "deactivate"
   | "selectConversation"
   | "createConversation"

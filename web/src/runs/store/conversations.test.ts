@@ -23,6 +23,7 @@ describe("lifecycle", () => {
     expect(h.snapshot()).toEqual({
       active: false,
       conversations: [],
+      conversationsKnown: false,
       activeConversationId: null,
       activeConversation: null,
       conversationDetails: new Map(),

@@ -22,6 +22,7 @@ import type {
 export const INITIAL_SNAPSHOT: ConversationRuntimeSnapshot = {
   active: false,
   conversations: [],
+  conversationsKnown: false,
   activeConversationId: null,
   activeConversation: null,
   conversationDetails: new Map(),

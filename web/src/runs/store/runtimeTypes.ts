@@ -79,6 +79,8 @@ export interface ConversationActivity {
 export interface ConversationRuntimeSnapshot {
   active: boolean;
   conversations: ConversationSummary[];
+  /** Whether `conversations` is what the service answered; false until a list read succeeds. */
+  conversationsKnown: boolean;
   activeConversationId: number | null;
   activeConversation: ConversationDetail | null;
   conversationDetails: ReadonlyMap<number, ConversationDetail>;

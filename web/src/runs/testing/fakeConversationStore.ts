@@ -22,12 +22,13 @@ export class FakeConversationStore extends StoreBase<ConversationRuntimeSnapshot
 
   constructor(
     conversations: ConversationSummary[] = [],
-    options: { loading?: boolean; activeId?: number | null; activity?: number[] } = {},
+    options: { loading?: boolean; activeId?: number | null; activity?: number[]; listFailed?: boolean } = {},
   ) {
     super({
       ...INITIAL_SNAPSHOT,
       active: true,
       conversations,
+      conversationsKnown: options.listFailed !== true,
       activeConversationId: options.activeId ?? null,
       activityByConversationId: new Map((options.activity ?? []).map((id) => [id, liveActivity()])),
       loading: options.loading ?? false,
@@ -40,6 +41,13 @@ export class FakeConversationStore extends StoreBase<ConversationRuntimeSnapshot
 
   activate = vi.fn(async () => {
     this.calls.push("activate");
+  });
+  /** Answers the list the test set with `nextList`, or fails when that is null. */
+  nextList: ConversationSummary[] | null = [];
+  refreshConversations = vi.fn(async () => {
+    this.calls.push("refresh");
+    if (this.nextList === null) throw new Error("加载会话失败");
+    this.set({ conversations: this.nextList, conversationsKnown: true });
   });
   deactivate = vi.fn(() => {
     this.calls.push("deactivate");

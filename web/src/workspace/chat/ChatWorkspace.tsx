@@ -148,7 +148,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     errorText: flowState.errorText,
     regenerating: requestView.regeneratingTaskId !== null,
     chapterChoicePending: requestView.chapterChoicePending,
-    conversationIssue: snapshot.issue ?? null,
+    // A list that could not be read is the sidebar's to say, with its "重试".
+    conversationIssue:
+      !snapshot.conversationsKnown && snapshot.issue?.action === "refresh" ? null : (snapshot.issue ?? null),
     paperIssue: paperState.issue ?? null,
     unconfirmedSend,
   });

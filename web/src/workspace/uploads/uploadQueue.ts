@@ -1,7 +1,9 @@
 // Attachment uploads, at most two at a time. Each finished file goes to the draft before the next file
 // of the queue that has already finished, so the draft keeps the order in which files were added.
 import type { UploadProgress, UploadRecord } from "../../api/clients/conversationClients";
+import { readableErrorText } from "../../lib/readableErrorText";
 import { StoreBase } from "../../lib/storeBase";
+import { transportFailureKind, wordTransportFailure } from "../../lib/transportFailure";
 import type { UploadState } from "../chrome/ComposerFrame";
 
 export type { UploadState };
@@ -36,7 +38,12 @@ const MAX_TRANSFERS = 2;
 const MESSAGE_LIMIT = 120;
 
 export function uploadFailureText(error: unknown): string {
-  const message = error instanceof Error && error.message !== "" ? error.message : "上传失败，请重试或移除。";
+  const message =
+    error instanceof Error && error.message !== ""
+      ? readableErrorText(error, error.message)
+      : typeof error === "string" && transportFailureKind(error) !== null
+        ? wordTransportFailure(error)
+        : "上传失败，请重试或移除。";
   const characters = Array.from(message);
   return characters.length > MESSAGE_LIMIT ? `${characters.slice(0, MESSAGE_LIMIT).join("")}…` : message;
 }

@@ -1,0 +1,192 @@
+// The network fails under the program: the service down at start and while sending, a connection dropped
+// before its answer, a stream cut in the middle. Each time the window says in Chinese what happened and
+// what to do, shows no address and none of the network library's English, keeps what the user typed, and
+// works again once the service is back.
+import { beforeEach, describe, expect, it } from "vitest";
+
+import type { Browser } from "../harness/browser";
+import { composerValue, saveShot, typeIntoComposer } from "../harness/chat";
+import { storeDemoSignIn } from "../harness/credential";
+import { useApp } from "../harness/fixture";
+import { serviceOrigin } from "../harness/paths";
+import { portIsOpen, waitFor } from "../harness/processes";
+import { textShown } from "../harness/requests";
+import { control } from "../harness/service";
+import { shown } from "../harness/signIn";
+
+const UNREACHABLE = "无法连接服务，请检查网络后重试。";
+const DROPPED = "与服务的连接中断，请检查网络后重试。";
+
+// What the shell's and the network library's failure texts are made of; none of it may reach the window.
+const ENGINE_WORDS = [
+  "127.0.0.1",
+  "http://",
+  "error sending request",
+  "error reading the response body",
+  "connect to server",
+  "connection closed",
+  "transfer closed",
+  "not sent twice",
+  "injected fault",
+];
+
+async function windowText(browser: Browser): Promise<string> {
+  return browser.$("body").getText();
+}
+
+async function expectNoEngineText(browser: Browser) {
+  const text = await windowText(browser);
+  for (const word of ENGINE_WORDS) expect(text, `the window shows "${word}": ${text}`).not.toContain(word);
+}
+
+/** Takes the service away for `ms`: connections are refused, open ones cut. */
+async function serviceDown(ms: number) {
+  await control("offline", { ms });
+  await waitFor("the service to go away", async () => !(await portIsOpen(18000)), 5_000);
+}
+
+async function serviceBack() {
+  await waitFor("the service to come back", () => portIsOpen(18000), 120_000);
+}
+
+/** The demo user, school confirmed, signed in as the program keeps it (the service must be up). */
+async function storeSignedIn() {
+  await storeDemoSignIn();
+  const token = await fetch(`${serviceOrigin}/api/auth/login`, {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: JSON.stringify({ username: "demo", password: "demo-pass" }),
+  }).then(async (r) => ((await r.json()) as { access_token: string }).access_token);
+  await fetch(`${serviceOrigin}/api/auth/me`, {
+    method: "PATCH",
+    headers: { "content-type": "application/json", authorization: `Bearer ${token}` },
+    body: JSON.stringify({ school_id: null }),
+  });
+}
+
+/** Starts the page again over the stored sign-in. */
+async function restartSignedIn(browser: Browser) {
+  await storeSignedIn();
+  await browser.url("tessary://localhost/");
+}
+
+async function frameShown(browser: Browser) {
+  await shown(browser, 'nav[aria-label="对话列表"]');
+  await shown(browser, "textarea");
+}
+
+async function send(browser: Browser) {
+  const button = await shown(browser, "button[aria-label=发送]");
+  await button.waitForEnabled({ timeout: 10_000 });
+  await button.click();
+}
+
+/** The last reply of the stand-in's short assistant run. */
+async function replyShown(browser: Browser) {
+  await textShown(browser, "这里是本地服务的模拟回复", 60_000);
+}
+
+describe("transport failures", () => {
+  const app = useApp();
+  beforeEach(async () => {
+    await serviceBack();
+    await control("reset");
+  });
+
+  it("says the service cannot be reached at start, and starts once it is back", async () => {
+    const { browser } = app.current;
+    await storeSignedIn();
+    await serviceDown(20_000);
+    // The sign-in was stored before the service went away; the page restores it and cannot.
+    await browser.url("tessary://localhost/");
+    await shown(browser, "h1=无法连接服务", 60_000);
+    await textShown(browser, UNREACHABLE);
+    expect(await windowText(browser)).not.toContain("初始化失败");
+    await expectNoEngineText(browser);
+    await saveShot(browser, "transport-start-unreachable");
+
+    await serviceBack();
+    await browser.$("button=重试").click();
+    await frameShown(browser);
+    await expectNoEngineText(browser);
+  });
+
+  it("keeps the message when the service is down while sending, and sends it once it is back", async () => {
+    const { browser } = app.current;
+    await restartSignedIn(browser);
+    await frameShown(browser);
+    await typeIntoComposer(browser, "离线时发送的问题");
+    await serviceDown(15_000);
+    await send(browser);
+    await textShown(browser, UNREACHABLE);
+    // While it says so: the input is still there, nothing speaks of a paper, nothing technical shows.
+    expect(await composerValue(browser)).toBe("离线时发送的问题");
+    expect(await windowText(browser)).not.toContain("论文进度连接中断");
+    await expectNoEngineText(browser);
+    await saveShot(browser, "transport-send-offline");
+
+    await serviceBack();
+    await send(browser);
+    await replyShown(browser);
+    await expectNoEngineText(browser);
+  });
+
+  it("says the connection broke when the post is dropped before its answer, keeping the input", async () => {
+    const { browser } = app.current;
+    await restartSignedIn(browser);
+    await frameShown(browser);
+    await control("faults", { method: "POST", path: "re:^/api/conversations/\\d+/messages$", status: 0 });
+    await typeIntoComposer(browser, "连接中断的问题");
+    await send(browser);
+    await textShown(browser, DROPPED);
+    expect(await composerValue(browser)).toBe("连接中断的问题");
+    await expectNoEngineText(browser);
+    await saveShot(browser, "transport-post-dropped");
+
+    await send(browser);
+    await replyShown(browser);
+    await expectNoEngineText(browser);
+  });
+
+  it("follows a reply whose stream is cut in the middle to its end, without a technical word", async () => {
+    const { browser } = app.current;
+    await restartSignedIn(browser);
+    await frameShown(browser);
+    await control("run-script", { kind: "assistant", breakAfterEvents: 3 });
+    await typeIntoComposer(browser, "流中断的问题");
+    await send(browser);
+    await replyShown(browser);
+    await expectNoEngineText(browser);
+    expect(await windowText(browser)).toContain("流中断的问题");
+  });
+
+  it("shows a conversation list that could not be read as such, with 重试, never as empty", async () => {
+    const { browser } = app.current;
+    await control("faults", { method: "GET", path: "/api/conversations", status: 503, count: 1000 });
+    await restartSignedIn(browser);
+    await shown(browser, 'nav[aria-label="对话列表"]');
+    await textShown(browser, "对话列表未能加载");
+    expect(await windowText(browser)).not.toContain("还没有对话");
+    await expectNoEngineText(browser);
+    await saveShot(browser, "transport-list-failed");
+
+    await fetch(`${serviceOrigin}/__control/faults`, { method: "DELETE" });
+    await control("seed-conversation", { title: "已有的对话", exchanges: 1 });
+    await browser.$('nav[aria-label="对话列表"] button=重试').click();
+    await textShown(browser, "已有的对话");
+    expect(await windowText(browser)).not.toContain("对话列表未能加载");
+  });
+
+  it("shows the required update and its way on when the restore itself is refused", async () => {
+    const { browser } = app.current;
+    await storeDemoSignIn();
+    await control("update-policy", { required: true, minimum_version: "99.0.0", reason: "安全更新，请升级后继续使用" });
+    await browser.url("tessary://localhost/");
+    await textShown(browser, "需要更新至 99.0.0 或更高版本", 60_000);
+    await textShown(browser, "安全更新，请升级后继续使用");
+    await browser.$("button=前往更新").click();
+    await shown(browser, "h2=应用更新");
+    await shown(browser, "button=检查更新");
+    await saveShot(browser, "transport-required-update-start");
+  });
+});
