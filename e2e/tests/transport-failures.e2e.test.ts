@@ -131,19 +131,20 @@ describe("transport failures", () => {
     await expectNoEngineText(browser);
   });
 
-  it("says the connection broke when the post is dropped before its answer, keeping the input", async () => {
+  it("says the connection broke when the post is dropped before its answer, keeping the request", async () => {
     const { browser } = app.current;
     await restartSignedIn(browser);
     await frameShown(browser);
     await control("faults", { method: "POST", path: "re:^/api/conversations/\\d+/messages$", status: 0 });
     await typeIntoComposer(browser, "连接中断的问题");
     await send(browser);
+    // The prepared request stays with the question, ready to go on.
     await textShown(browser, DROPPED);
-    expect(await composerValue(browser)).toBe("连接中断的问题");
+    expect(await windowText(browser)).toContain("连接中断的问题");
     await expectNoEngineText(browser);
     await saveShot(browser, "transport-post-dropped");
 
-    await send(browser);
+    await browser.$("button*=继续执行").click();
     await replyShown(browser);
     await expectNoEngineText(browser);
   });
@@ -172,7 +173,7 @@ describe("transport failures", () => {
 
     await fetch(`${serviceOrigin}/__control/faults`, { method: "DELETE" });
     await control("seed-conversation", { title: "已有的对话", exchanges: 1 });
-    await browser.$('nav[aria-label="对话列表"] button=重试').click();
+    await browser.$('nav[aria-label="对话列表"] .sidebar-list-failed button').click();
     await textShown(browser, "已有的对话");
     expect(await windowText(browser)).not.toContain("对话列表未能加载");
   });

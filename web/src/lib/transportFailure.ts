@@ -47,10 +47,15 @@ function markerIndex(text: string): number {
   return first;
 }
 
-/** The kind of transport failure a text reports, or null when it reports none. */
+/** The kind of transport failure a text reports (as the shell said it, or already worded), or null. */
 export function transportFailureKind(text: string): TransportFailureKind | null {
   const start = markerIndex(text);
-  if (start === -1) return null;
+  if (start === -1) {
+    const worded = (Object.keys(TRANSPORT_FAILURE_TEXTS) as TransportFailureKind[]).find((kind) =>
+      text.includes(TRANSPORT_FAILURE_TEXTS[kind]),
+    );
+    return worded ?? null;
+  }
   const technical = text.slice(start);
   for (const [kind, pattern] of KINDS) if (pattern.test(technical)) return kind;
   return "network";

@@ -219,6 +219,23 @@ describe("DesktopFrame sidebar", { timeout: 15_000 }, () => {
     expect(document.querySelector(".sidebar-empty")?.textContent ?? null).toBe(text);
   });
 
+  it("shows a list that could not be read as such with 重试, never as empty, until a read succeeds", async () => {
+    const store = new FakeConversationStore([], { listFailed: true });
+    renderFrame({ store });
+    const list = () => screen.getByRole("navigation", { name: "对话列表" });
+    const failed = within(list()).getByRole("alert");
+    expect(failed).toHaveTextContent("对话列表未能加载，请检查网络后重试。");
+    expect(screen.queryByText("还没有对话")).toBeNull();
+    store.nextList = null;
+    await userEvent.click(within(failed).getByRole("button", { name: "重试" }));
+    expect(screen.getByText("对话列表未能加载，请检查网络后重试。")).toBeInTheDocument();
+    store.nextList = [{ id: 3, title: "读到的对话", updated_at: "2025-03-05T06:07:00.000Z" }];
+    await userEvent.click(within(list()).getByRole("button", { name: "重试" }));
+    expect(await screen.findByText("读到的对话")).toBeInTheDocument();
+    expect(screen.queryByText("对话列表未能加载，请检查网络后重试。")).toBeNull();
+    expect(store.refreshConversations).toHaveBeenCalledTimes(2);
+  });
+
   it("creates a clinical conversation without a school name and shows the chat", async () => {
     const { store } = renderFrame();
     await userEvent.click(screen.getByRole("button", { name: /账户|demo/ }));
