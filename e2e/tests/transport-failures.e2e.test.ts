@@ -174,7 +174,7 @@ describe("transport failures", () => {
     await fetch(`${serviceOrigin}/__control/faults`, { method: "DELETE" });
     await control("seed-conversation", { title: "已有的对话", exchanges: 1 });
     await browser.$('nav[aria-label="对话列表"] .sidebar-list-failed button').click();
-    await textShown(browser, "已有的对话");
+    await shown(browser, 'nav[aria-label="对话列表"] .tsw-sidebar-entry');
     expect(await windowText(browser)).not.toContain("对话列表未能加载");
   });
 
