@@ -369,6 +369,23 @@ describe("policy", () => {
   });
 });
 
+describe("policy answers out of order", () => {
+  it.each([
+    ["an older answer", NOT_REQUIRED],
+    ["an older failure", new Error("HTTP 502")],
+  ])("%s that comes back after a 426 answer's policy leaves the required policy standing", async (_name, late) => {
+    const answer = deferred<typeof REQUIRED>();
+    const ports = fakePorts({ policy: () => answer.promise });
+    const controller = new UpdateController(ports);
+    const refreshing = controller.refreshPolicy();
+    controller.setPolicy(REQUIRED);
+    if (late instanceof Error) answer.reject(late);
+    else answer.resolve(late);
+    await refreshing;
+    expect(controller.getSnapshot()).toMatchObject({ required: REQUIRED, policyIssue: null });
+  });
+});
+
 describe("blockers", () => {
   it("keep one entry per text in registration order, and releasing one keeps the text another holds", () => {
     const controller = new UpdateController(fakePorts());

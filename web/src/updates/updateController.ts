@@ -38,6 +38,8 @@ export class UpdateController extends StoreBase<UpdateSnapshot> {
   private started = false;
   // Raised by every check, so results of an older check or download are recognised and dropped.
   private readonly checks = new StaleGuard();
+  /** Counts policy questions and 426 policies; only the newest may set the policy. */
+  private policyReads = 0;
 
   constructor(private readonly ports: UpdatePorts) {
     super(initialUpdateSnapshot(ports.enabled));
@@ -100,16 +102,25 @@ export class UpdateController extends StoreBase<UpdateSnapshot> {
 
   readonly refreshPolicy = async (): Promise<void> => {
     if (!this.ports.enabled) return;
+    const asked = ++this.policyReads;
+    // An answer to an earlier question says nothing once a newer policy came in (a 426 answer's).
+    const newest = () => asked === this.policyReads;
     try {
-      this.setPolicy(await this.ports.policy());
+      const policy = await this.ports.policy();
+      if (newest()) this.adoptPolicy(policy);
     } catch (error) {
-      this.publish({ policyIssue: `版本策略检查失败：${errorText(error)}` });
+      if (newest()) this.publish({ policyIssue: `版本策略检查失败：${errorText(error)}` });
     }
   };
 
   readonly setPolicy = (policy: UpdatePolicy): void => {
-    this.publish({ required: policy, policyIssue: null });
+    this.policyReads += 1;
+    this.adoptPolicy(policy);
   };
+
+  private adoptPolicy(policy: UpdatePolicy): void {
+    this.publish({ required: policy, policyIssue: null });
+  }
 
   readonly download = async (): Promise<void> => {
     const update = this.update;
