@@ -18,6 +18,8 @@ export interface RequestDecisionCardProps {
   onContinue(): void;
   onCancel(): void;
   onPaper(): void;
+  /** Opens the points purchase; given while the error is a lack of points, so the user can buy beside it. */
+  onPurchase: (() => void) | null;
 }
 
 const letter = (index: number) => String.fromCharCode(65 + index);
@@ -65,6 +67,7 @@ export function RequestDecisionCard({
   onContinue,
   onCancel,
   onPaper,
+  onPurchase,
 }: RequestDecisionCardProps) {
   const [answer, setAnswer] = useState("");
   const [chosen, setChosen] = useState<string | null>(null);
@@ -143,9 +146,16 @@ export function RequestDecisionCard({
         </p>
       )}
       {error !== null && (
-        <p className="request-error" role="alert">
-          {error}
-        </p>
+        <div className="request-error-row">
+          <p className="request-error" role="alert">
+            {error}
+          </p>
+          {onPurchase && (
+            <button type="button" className="request-purchase" onClick={onPurchase}>
+              购买积分
+            </button>
+          )}
+        </div>
       )}
       {question !== null && <p className="request-question">{question}</p>}
       {status === "waiting" && (

@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, within } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { describe, expect, it, vi } from "vitest";
 
@@ -33,13 +33,30 @@ const waiting = requestRecord({
 function decisionCard(request = waiting, props: Partial<Parameters<typeof RequestDecisionCard>[0]> = {}) {
   const probe = blockerProbe();
   const handlers = { onAnswer: vi.fn(), onContinue: vi.fn(), onCancel: vi.fn(), onPaper: vi.fn() };
-  render(<RequestDecisionCard request={request} busy={false} error={null} {...handlers} {...props} />, {
-    wrapper: probe.wrapper,
-  });
+  render(
+    <RequestDecisionCard request={request} busy={false} error={null} onPurchase={null} {...handlers} {...props} />,
+    { wrapper: probe.wrapper },
+  );
   return { ...handlers, probe };
 }
 
 describe("RequestDecisionCard", () => {
+  it("offers the points purchase beside a lack of points, and only then", () => {
+    const onPurchase = vi.fn();
+    const ready = requestRecord({ status: "ready" });
+    const { onContinue } = decisionCard(ready, { error: "积分不足，请购买积分", onPurchase });
+    const card = screen.getByRole("region", { name: "需求确认" });
+    expect(within(card).getByRole("alert").textContent).toBe("积分不足，请购买积分");
+    fireEvent.click(within(card).getByRole("button", { name: "购买积分" }));
+    expect(onPurchase).toHaveBeenCalledTimes(1);
+    fireEvent.click(within(card).getByRole("button", { name: /继续执行/ }));
+    expect(onContinue).toHaveBeenCalledTimes(1);
+    cleanup();
+
+    decisionCard(ready, { error: "发送失败", onPurchase: null });
+    expect(screen.queryByRole("button", { name: "购买积分" })).toBeNull();
+  });
+
   it("letters the options, lets a typed answer replace the choice, and sends the trimmed text", () => {
     const { onAnswer, probe } = decisionCard();
     const card = screen.getByRole("region", { name: "需求确认" });
@@ -128,6 +145,7 @@ describe("RequestDecisionCard", () => {
         onContinue={() => {}}
         onCancel={() => {}}
         onPaper={() => {}}
+        onPurchase={null}
       />,
     );
     expect(container.innerHTML).toBe("");
