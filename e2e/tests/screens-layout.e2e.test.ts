@@ -86,6 +86,15 @@ describe.each(CASES)("the main screens at %i × %i in the %s theme", (width, hei
     await (await shown(browser, "button=查看论文与导出")).click();
     await browser.$('section[aria-label="论文内容"]').$("option=v1 · 当前版本").waitForExist({ timeout: 20_000 });
     await check("paper-reader");
+    // The expanded task panel scrolled to its end shows its last row whole, with room below it.
+    const lastRow = await browser.execute(() => {
+      const body = document.querySelector<HTMLElement>(".task-panel-body");
+      const last = body?.lastElementChild;
+      if (!body || !last) return null;
+      body.scrollTop = body.scrollHeight;
+      return { rowBottom: last.getBoundingClientRect().bottom, bodyBottom: body.getBoundingClientRect().bottom };
+    });
+    if (lastRow !== null) expect(lastRow.bodyBottom - lastRow.rowBottom).toBeGreaterThanOrEqual(4);
 
     // A source beside the reader: the chat column narrows.
     const reader = browser.$('section[aria-label="论文内容"]');
