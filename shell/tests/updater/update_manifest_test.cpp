@@ -58,6 +58,49 @@ TEST(UpdateManifest, ReadsThisPlatformsPackageAndKeepsTheManifest) {
   EXPECT_EQ(windows->url, "https://dl.tessary.tech/w.exe");
 }
 
+// A Windows setup-program build: its own installer kind's entry first, the plain platform entry otherwise.
+struct KindCase {
+  const char* name;
+  std::string platforms;
+  std::string url;
+};
+
+class InstallerKindEntry : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(InstallerKindEntry, IsPreferredOverThePlainPlatform) {
+  const auto body = R"({"version":"0.2.0","platforms":{)" + GetParam().platforms + "}}";
+  auto manifest = parse_update_manifest(body, ManifestRules{"windows-x86_64", false, "nsis"});
+  ASSERT_TRUE(manifest.ok()) << manifest.error();
+  EXPECT_EQ(manifest->url, GetParam().url);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstallerKindEntry,
+    ::testing::Values(KindCase{"OnlyTheKind", R"("windows-x86_64-nsis":{"url":"https://a/setup.exe","signature":"s"})",
+                               "https://a/setup.exe"},
+                      KindCase{"KindBeforePlain",
+                               R"("windows-x86_64":{"url":"https://a/plain.exe","signature":"s"},)"
+                               R"("windows-x86_64-nsis":{"url":"https://a/setup.exe","signature":"s"})",
+                               "https://a/setup.exe"},
+                      KindCase{"OtherKindIgnored",
+                               R"("windows-x86_64-msi":{"url":"https://a/p.msi","signature":"s"},)"
+                               R"("windows-x86_64":{"url":"https://a/plain.exe","signature":"s"})",
+                               "https://a/plain.exe"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UpdateManifest, AKindEntryOfAnotherKindIsNoPackage) {
+  auto manifest = parse_update_manifest(
+      R"({"version":"0.2.0","platforms":{"windows-x86_64-msi":{"url":"https://a/p.msi","signature":"s"}}})",
+      ManifestRules{"windows-x86_64", false, "nsis"});
+  ASSERT_FALSE(manifest.ok());
+  EXPECT_EQ(manifest.error(), "the update manifest has no package for windows-x86_64");
+  auto broken =
+      parse_update_manifest(R"({"version":"0.2.0","platforms":{"windows-x86_64-nsis":{"url":"https://a/setup.exe"}}})",
+                            ManifestRules{"windows-x86_64", false, "nsis"});
+  ASSERT_FALSE(broken.ok());
+  EXPECT_EQ(broken.error(), "the update manifest's package for windows-x86_64-nsis has no signature");
+}
+
 TEST(UpdateManifest, TopLevelPackageWithoutNotesOrDate) {
   auto manifest = parse_update_manifest(
       R"({"version":"0.2.0","url":"https://dl.tessary.tech/p","signature":"c2ln","notes":null})", kProduction);
@@ -133,6 +176,11 @@ TEST(UpdateManifest, LoopbackHttpPackagesOnlyInTestBuilds) {
 TEST(UpdateManifest, PlatformKeyOfThisBuild) {
 #if defined(__linux__) && defined(__x86_64__)
   EXPECT_EQ(current_platform_key(), "linux-x86_64");
+  EXPECT_EQ(current_installer_kind(), "");
+#endif
+#if defined(_WIN32) && defined(__x86_64__)
+  EXPECT_EQ(current_platform_key(), "windows-x86_64");
+  EXPECT_EQ(current_installer_kind(), "nsis");
 #endif
 }
 

@@ -49,6 +49,14 @@ std::string current_platform_key() {
 #endif
 }
 
+std::string current_installer_kind() {
+#if defined(_WIN32)
+  return "nsis";
+#else
+  return {};
+#endif
+}
+
 Result<UpdateManifest> parse_update_manifest(std::string_view body, const ManifestRules& rules) {
   const std::string prefix(kPrefix);
   auto manifest = OrderedJson::parse(body.begin(), body.end(), nullptr, /*allow_exceptions=*/false);
@@ -73,11 +81,22 @@ Result<UpdateManifest> parse_update_manifest(std::string_view body, const Manife
   Result<Package> package = fail("");
   if (const auto platforms = manifest.find("platforms"); platforms != manifest.end() && !platforms->is_null()) {
     if (!platforms->is_object()) return fail(prefix + "'s platforms are not an object");
-    const auto entry = platforms->find(rules.platform_key);
+    // The entry named with this build's installer kind comes first; the plain platform entry serves
+    // every kind.
+    std::string key = rules.platform_key;
+    auto entry = platforms->end();
+    if (!rules.installer_kind.empty()) {
+      key = rules.platform_key + "-" + rules.installer_kind;
+      entry = platforms->find(key);
+    }
+    if (entry == platforms->end()) {
+      key = rules.platform_key;
+      entry = platforms->find(key);
+    }
     if (entry == platforms->end() || !entry->is_object()) {
       return fail(prefix + " has no package for " + rules.platform_key);
     }
-    package = read_package(*entry, prefix + "'s package for " + rules.platform_key);
+    package = read_package(*entry, prefix + "'s package for " + key);
   } else {
     package = read_package(manifest, prefix);
   }

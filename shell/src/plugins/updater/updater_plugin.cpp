@@ -83,7 +83,8 @@ class UpdaterPlugin final : public framework::Plugin {
 
     std::optional<std::chrono::milliseconds> limit;
     if (*timeout) limit = std::chrono::milliseconds(**timeout);
-    const updater::ManifestRules rules{options_.platform_key, options_.allow_loopback_http};
+    const updater::ManifestRules rules{options_.platform_key, options_.allow_loopback_http,
+                                       updater::current_installer_kind()};
     Runtime::instance().complete_on_main(
         [endpoint = settings.endpoint, limit, rules, transfer = transfer_rules(app),
          running = std::move(*running)]() -> Result<CheckOutcome> {
