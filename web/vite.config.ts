@@ -20,6 +20,8 @@ function pdfAssets(): Plugin {
       for (const folder of ["cmaps", "standard_fonts", "wasm", "iccs"]) {
         cpSync(join(from, folder), join(outDir, "pdf-assets", folder), { recursive: true });
       }
+      // The licence PDF.js itself ships under goes with the files taken from it.
+      cpSync(join(from, "LICENSE"), join(outDir, "pdf-assets", "LICENSE"));
     },
   };
 }
