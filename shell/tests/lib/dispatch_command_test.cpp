@@ -19,6 +19,13 @@ TEST(MatchOwnCommand, ExactNamesOnly) {
   }
 }
 
+// The pair of the target this test program was compiled for.
+#if defined(TESSARY_TARGET_PRODUCTION)
+constexpr const char* kCompiledEnvironment = R"({"target":"production","apiBaseUrl":"https://api.tessary.tech"})";
+#else
+constexpr const char* kCompiledEnvironment = R"({"target":"local","apiBaseUrl":"http://127.0.0.1:18000"})";
+#endif
+
 TEST(DispatchCommand, DesktopEnvironmentAnswersTheTargetPairInDeclaredOrder) {
   testing::FakeAppHandle app;
   for (auto args : {Json::object(), Json{{"ignored", 1}}, Json::array()}) {
@@ -26,7 +33,7 @@ TEST(DispatchCommand, DesktopEnvironmentAnswersTheTargetPairInDeclaredOrder) {
     ASSERT_TRUE(outcome.handled);
     ASSERT_TRUE(outcome.reply);
     EXPECT_TRUE(outcome.reply->ok);
-    EXPECT_EQ(outcome.reply->json, R"({"target":"local","apiBaseUrl":"http://127.0.0.1:18000"})");
+    EXPECT_EQ(outcome.reply->json, kCompiledEnvironment);
   }
 }
 
