@@ -305,10 +305,14 @@ void GtkApp::exit_after_shutdown(int status) {
 
 int GtkApp::run() {
   gtk_main();
-  // Tear the web view's processes down before leaving, so its storage is written out.
+  // The window and its view are gone. What their end set going (the web process leaving, the storage
+  // written out, the driver's last answers) runs now, while the content manager and the web context it
+  // may call into are still there.
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+  // Released last, and the loop never turns again: a source that is not due yet (a JavaScriptCore timer
+  // among them) cannot fire into what they held.
   user_content_.reset();
   web_context_.reset();
-  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
   page_extension_.reset();
   return exit_status_;
 }
