@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -12,6 +13,7 @@
 #include "dispatch_command.h"
 #include "extend_no_proxy.h"
 #include "framework/app.h"
+#include "platform/unfinished_writes.h"
 #include "plugins/app/app_plugin.h"
 #include "plugins/dialog/dialog_plugin.h"
 #include "plugins/fs/fs_plugin.h"
@@ -25,6 +27,7 @@ namespace tessary {
 namespace {
 
 constexpr int kStartupFailure = 101;
+constexpr std::chrono::seconds kUnfinishedWriteGrace{10};
 constexpr std::size_t kContextThreadStack = std::size_t{8} * 1024 * 1024;
 
 [[noreturn]] void fatal(const std::string& message) {
@@ -92,7 +95,11 @@ int run() {
 
   auto app = builder.build(std::move(context), options);
   if (!app) fatal("failed to run Tessary Desktop: " + app.error());
-  return app.value()->run();
+  const int status = app.value()->run();
+  // A save the user started may still be writing on a worker thread (a signal ended the program): it gets
+  // a moment to finish, and what it cannot finish leaves no temporary file in the user's folder.
+  platform::settle_unfinished_writes(kUnfinishedWriteGrace);
+  return status;
 }
 
 int app_main() { return run(); }

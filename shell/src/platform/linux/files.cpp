@@ -7,8 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
-#include "base/gobject_ptr.h"
+#include "platform/unfinished_writes.h"
 
 namespace tessary::platform {
 
@@ -37,32 +38,61 @@ Status write_new_file(const std::string& path, std::span<const std::uint8_t> byt
 
 namespace {
 
-WriteFailure failure_kind(const GError* error) {
-  if (!error || error->domain != G_FILE_ERROR) return WriteFailure::other;
-  switch (error->code) {
-    case G_FILE_ERROR_NAMETOOLONG: return WriteFailure::name_too_long;
-    case G_FILE_ERROR_ISDIR: return WriteFailure::is_folder;
-    case G_FILE_ERROR_ACCES:
-    case G_FILE_ERROR_PERM: return WriteFailure::no_permission;
-    case G_FILE_ERROR_ROFS: return WriteFailure::read_only;
-    case G_FILE_ERROR_NOSPC: return WriteFailure::no_space;
-    case G_FILE_ERROR_NOENT:
-    case G_FILE_ERROR_NOTDIR: return WriteFailure::folder_gone;
+WriteFailure failure_kind(int error) {
+  switch (error) {
+    case ENAMETOOLONG: return WriteFailure::name_too_long;
+    case EISDIR: return WriteFailure::is_folder;
+    case EACCES:
+    case EPERM: return WriteFailure::no_permission;
+    case EROFS: return WriteFailure::read_only;
+    case ENOSPC:
+    case EDQUOT: return WriteFailure::no_space;
+    case ENOENT:
+    case ENOTDIR: return WriteFailure::folder_gone;
     default: return WriteFailure::other;
   }
 }
 
+Failure<WriteError> write_failure(int error, const std::string& path) {
+  return fail(WriteError{failure_kind(error), path + ": " + std::strerror(error)});
+}
+
 }  // namespace
 
-// GLib writes the temporary file, flushes it and renames it over the target.
+// A flushed temporary file beside the target ("<name>.XXXXXX"), renamed over it. The temporary file is
+// known to the unfinished-write registry while it exists, so the program ending mid-write removes it.
 Result<void, WriteError> replace_file(const std::string& path, std::span<const std::uint8_t> bytes, FileAccess access) {
-  GError* raw_error = nullptr;
-  if (!g_file_set_contents_full(
-          path.c_str(), reinterpret_cast<const gchar*>(bytes.data()), static_cast<gssize>(bytes.size()),
-          static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE),
-          access == FileAccess::owner_only ? 0600 : 0666, &raw_error)) {
-    GErrorPtr error(raw_error);
-    return fail(WriteError{failure_kind(error.get()), error ? error->message : "the file could not be written"});
+  std::string temporary = path + ".XXXXXX";
+  int fd = -1;
+  int error = 0;
+  const UnfinishedWrite unfinished([&]() -> std::filesystem::path {
+    fd = g_mkstemp_full(temporary.data(), O_RDWR | O_CLOEXEC, access == FileAccess::owner_only ? 0600 : 0666);
+    if (fd < 0) {
+      error = errno;
+      return {};
+    }
+    return temporary;
+  });
+  if (unfinished.refused()) return fail(WriteError{WriteFailure::other, "the program is closing"});
+  if (fd < 0) return write_failure(error, temporary);
+
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const auto n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  // The rename replaces a link at the target rather than writing through it.
+  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    return write_failure(error, path);
   }
   return {};
 }

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
+#include "platform/unfinished_writes.h"
 #include "platform/windows/handle.h"
 #include "platform/windows/wide_text.h"
 
@@ -104,7 +106,14 @@ Result<void, WriteError> replace_file(const std::string& path, std::span<const s
     return fail(WriteError{WriteFailure::is_folder, windows::system_message(ERROR_ACCESS_DENIED)});
   }
   DWORD error = ERROR_SUCCESS;
-  auto [file, temporary] = create_temporary_beside(target, error);
+  windows::Handle file;
+  std::filesystem::path temporary;
+  // Known to the unfinished-write registry while it exists, so the program ending mid-write removes it.
+  const UnfinishedWrite unfinished([&] {
+    std::tie(file, temporary) = create_temporary_beside(target, error);
+    return file ? temporary : std::filesystem::path();
+  });
+  if (unfinished.refused()) return fail(WriteError{WriteFailure::other, "the program is closing"});
   if (!file) return write_failure(error);
   error = write_flush_close(std::move(file), bytes);
   // The move replaces a link at the target rather than writing through it.
