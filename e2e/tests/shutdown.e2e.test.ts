@@ -1,5 +1,5 @@
 import { execFileSync, spawnSync, type ChildProcess } from "node:child_process";
-import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { chmodSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
@@ -10,7 +10,9 @@ import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIn
 import { clearAccessToken, storeDemoSignIn } from "../harness/credential";
 import { useApp } from "../harness/fixture";
 import { requireProgram } from "../harness/paths";
+import { saveWindowShot } from "../harness/screenshot";
 import { startVirtualDisplay, stopChild, waitFor } from "../harness/processes";
+import { ask } from "../harness/requests";
 import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
@@ -140,6 +142,94 @@ describe("the program ends cleanly while the page is stuck in a loop", () => {
       await waitFor("the web and network processes to end", () => !helpers.some(isRunning), 30_000);
     },
     120_000,
+  );
+});
+
+/** A program started through a script that lets it dump core in a folder of its own and notes its status. */
+function wrappedProgram(dir: string): { wrapper: string; status: () => string | undefined; cores: () => string[] } {
+  const statusFile = join(dir, "status");
+  const wrapper = join(dir, "program.sh");
+  writeFileSync(
+    wrapper,
+    `#!/bin/sh\nulimit -c unlimited\ncd "${dir}"\n"${requireProgram()}" "$@"\necho $? > "${statusFile}"\n`,
+  );
+  chmodSync(wrapper, 0o755);
+  return {
+    wrapper,
+    status: () => (existsSync(statusFile) ? readFileSync(statusFile, "utf8").trim() : undefined),
+    cores: () => readdirSync(dir).filter((name) => name.startsWith("core")),
+  };
+}
+
+// What the page and the driver leave pending in the program (a screenshot's work, a long reply's timers) must
+// not outlive what it calls into: the program ends with status 0 and no core, every time.
+describe("the program ends cleanly after a screenshot or a long reply", () => {
+  let app: RunningApp | undefined;
+  let dir: string | undefined;
+  beforeEach(() => control("reset"));
+  afterEach(async () => {
+    await app?.close();
+    app = undefined;
+    if (dir) rmSync(dir, { recursive: true, force: true });
+    dir = undefined;
+    clearAccessToken();
+  });
+
+  async function endAndCheck(running: RunningApp, program: ReturnType<typeof wrappedProgram>, how: string) {
+    const pid = programOf(programOf(running.driverPid));
+    if (how === "SIGTERM") process.kill(pid, "SIGTERM");
+    else void running.browser.closeWindow().catch(() => undefined);
+    await waitFor(`the program to end on ${how}`, () => !isRunning(pid), 30_000);
+    await waitFor("the wrapper to note the program's status", () => program.status() !== undefined, 5_000);
+    expect({ status: program.status(), cores: program.cores() }).toEqual({ status: "0", cores: [] });
+  }
+
+  const rounds = 3;
+  it.each(["SIGTERM", "the driver closing its window"] as const)(
+    "signed in and idle, after a screenshot, on %s",
+    async (how) => {
+      for (let round = 1; round <= rounds; round += 1) {
+        await control("reset");
+        dir = mkdtempSync(join(tmpdir(), "tessary-ending-"));
+        const program = wrappedProgram(dir);
+        app = await launchApp({ program: program.wrapper });
+        await startSignedOut(app.browser);
+        await signInWithSchool(app.browser);
+        const shot = join(dir, "window.png");
+        await saveWindowShot(app.browser, shot);
+        expect(readFileSync(shot).subarray(1, 4).toString()).toBe("PNG");
+        await endAndCheck(app, program, how);
+        await app.close();
+        app = undefined;
+        rmSync(dir, { recursive: true, force: true });
+      }
+    },
+    rounds * 150_000,
+  );
+
+  it(
+    "after a reply of 2,000 pieces streamed in, then a screenshot, on SIGTERM",
+    async () => {
+      for (let round = 1; round <= 2; round += 1) {
+        await control("reset");
+        dir = mkdtempSync(join(tmpdir(), "tessary-ending-"));
+        const program = wrappedProgram(dir);
+        app = await launchApp({ program: program.wrapper });
+        const { browser } = app;
+        await startSignedOut(browser);
+        await signInWithSchool(browser);
+        await control("run-script", { kind: "assistant", eventDelayMs: 1, deltas: 2000 });
+        await ask(browser, "一段很长的流式回复");
+        await shown(browser, "button=停止", 30_000);
+        await browser.waitUntil(async () => !(await browser.$("button=停止").isExisting()), { timeout: 120_000 });
+        await saveWindowShot(browser, join(dir, "window.png"));
+        await endAndCheck(app, program, "SIGTERM");
+        await app.close();
+        app = undefined;
+        rmSync(dir, { recursive: true, force: true });
+      }
+    },
+    2 * 240_000,
   );
 });
 
