@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-fuzz"
 seconds=${FUZZ_SECONDS:-20}
-targets=(bridge_message_fuzz asset_path_fuzz no_proxy_fuzz update_manifest_fuzz minisign_fuzz word_request_fuzz)
+targets=(bridge_message_fuzz bridge_request_fuzz asset_path_fuzz no_proxy_fuzz update_manifest_fuzz minisign_fuzz word_request_fuzz)
 
 cmake -S "$here/shell/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"

@@ -1,35 +1,10 @@
-#include <brotli/encode.h>
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "framework/asset_table.h"
+#include "framework/tiny_asset_table.h"
 
 namespace tessary::framework {
 namespace {
-
-// A small table built the way the generator builds the real one.
-class TinyTable {
- public:
-  TinyTable(std::initializer_list<std::pair<std::string, std::string>> files) {
-    for (const auto& [path, body] : files) {
-      std::size_t size = BrotliEncoderMaxCompressedSize(body.size()) + 16;
-      auto& compressed = bodies_.emplace_back(size);
-      BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, body.size(),
-                            reinterpret_cast<const std::uint8_t*>(body.data()), &size, compressed.data());
-      compressed.resize(size);
-      paths_.push_back(path);
-      entries_.push_back({paths_.back(), compressed.data(), compressed.size(), body.size()});
-    }
-    std::sort(entries_.begin(), entries_.end(), [](auto& a, auto& b) { return a.path < b.path; });
-  }
-  AssetTable table() const { return AssetTable(entries_, {}); }
-
- private:
-  std::deque<Bytes> bodies_;
-  std::deque<std::string> paths_;
-  std::vector<AssetEntry> entries_;
-};
 
 const TinyTable& tiny() {
   static const TinyTable table{{"/index.html", "<!doctype html>"},

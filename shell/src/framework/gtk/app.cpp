@@ -13,32 +13,12 @@
 #include "base/gobject_ptr.h"
 #include "display_watch.h"
 #include "framework/gpu.h"
+#include "framework/random_token.h"
 #include "platform/known_folders.h"
 
 namespace tessary::framework {
 
-AppBuilder& AppBuilder::plugin(std::unique_ptr<Plugin> plugin) {
-  plugins_.push_back(std::move(plugin));
-  return *this;
-}
-
-AppBuilder& AppBuilder::invoke_handler(CommandHandler handler) {
-  handler_ = std::move(handler);
-  return *this;
-}
-
-AppBuilder& AppBuilder::external_link_handler(std::function<void(std::string)> handler) {
-  link_handler_ = std::move(handler);
-  return *this;
-}
-
-std::vector<std::string> AppBuilder::plugin_names() const {
-  std::vector<std::string> names;
-  for (const auto& plugin : plugins_) names.emplace_back(plugin->name());
-  return names;
-}
-
-Result<std::unique_ptr<App>> AppBuilder::build(ApplicationContext context, AppOptions options) {
+Result<std::unique_ptr<App>> create_platform_app(AppParts parts) {
   if (!has_gpu_render_node("/dev/dri")) {
     // Without a GPU every GL is the software rasteriser, and the page paints on the CPU (below): GTK's
     // probe of GLX when it opens the display, and WebKit's set-up of its DMA-BUF renderer before it
@@ -48,36 +28,23 @@ Result<std::unique_ptr<App>> AppBuilder::build(ApplicationContext context, AppOp
     g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   }
   if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open a display for window \"main\"");
-  if (!context.assets) return fail("the application context has no asset table");
-  auto app = std::make_unique<GtkApp>(std::move(context), std::move(options), std::move(plugins_), std::move(handler_),
-                                      std::move(link_handler_));
+  if (!parts.context.assets) return fail("the application context has no asset table");
+  auto app = std::make_unique<GtkApp>(std::move(parts));
   if (auto created = app->create_main_window(); !created) return fail(std::move(created).error());
   app->watch_display();
   return std::unique_ptr<App>(std::move(app));
 }
 
-GtkApp::GtkApp(ApplicationContext context, AppOptions options, std::vector<std::unique_ptr<Plugin>> plugins,
-               CommandHandler handler, std::function<void(std::string)> link_handler)
-    : context_(std::move(context)),
-      options_(std::move(options)),
-      handler_(std::move(handler)),
-      link_handler_(std::move(link_handler)) {
-  for (auto& plugin : plugins) {
-    const std::string name(plugin->name());
-    plugins_.emplace(name, std::move(plugin));
-  }
-  bridge_token_ = random_token();
-}
+GtkApp::GtkApp(AppParts parts)
+    : context_(std::move(parts.context)),
+      options_(std::move(parts.options)),
+      router_(std::move(parts.plugins), std::move(parts.handler)),
+      link_handler_(std::move(parts.link_handler)),
+      bridge_token_(random_token()) {}
 
 GtkApp::~GtkApp() {
   for (const guint source : signal_sources_) g_source_remove(source);
   if (window_) gtk_widget_destroy(window_);
-}
-
-std::string GtkApp::random_token() {
-  GCharPtr uuid(g_uuid_string_random());
-  GCharPtr second(g_uuid_string_random());
-  return std::string(uuid.get()) + std::string(second.get());
 }
 
 std::string GtkApp::local_data_dir() const { return platform::local_data_folder() + "/" + context_.identifier; }
@@ -179,7 +146,7 @@ void GtkApp::load_app_page() {
 
 void GtkApp::release_page_state() {
   resources_.close_all();
-  binary_replies_.clear();
+  byte_replies_.clear();
 }
 
 void GtkApp::on_page_committed() {
@@ -193,16 +160,10 @@ void GtkApp::on_web_process_terminated(WebKitWebProcessTerminationReason reason)
   release_page_state();
   page_extension_state_ = PageExtensionState::Unknown;  // the next web process loads it afresh
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !web_view_) return;
-  // The page keeps drafts and layout in its storage, so loading it again loses nothing of note. A
-  // page that keeps dying gets a message instead of an endless loop of reloads.
-  constexpr int kMaxTerminations = 3;
-  constexpr gint64 kWindowUs = gint64{60} * G_USEC_PER_SEC;
-  const gint64 now = g_get_monotonic_time();
-  while (!terminations_.empty() && now - terminations_.front() > kWindowUs) terminations_.pop_front();
-  terminations_.push_back(now);
+  const auto action = page_recovery_.on_page_died(PageRecovery::Clock::now());
   std::fprintf(stderr, "the web process ended (%s); loading the page again\n",
                reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crashed");
-  if (terminations_.size() >= kMaxTerminations) return show_repeated_termination_message();
+  if (action == PageRecovery::Action::ShowMessage) return show_repeated_termination_message();
   load_app_page();
 }
 
@@ -210,19 +171,18 @@ void GtkApp::show_repeated_termination_message() {
   if (termination_message_) return;
   termination_message_ = gtk_message_dialog_new(
       GTK_WINDOW(window_), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "页面多次意外停止运行");
-  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(termination_message_),
-                                           "显示页面的进程在短时间内反复退出。可以再试一次，或退出程序后重新打开。");
+      GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "%s", kPageDiedTitle);
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(termination_message_), "%s", kPageDiedDetail);
   gtk_window_set_title(GTK_WINDOW(termination_message_), context_.product_name.c_str());
-  gtk_dialog_add_buttons(GTK_DIALOG(termination_message_), "退出", GTK_RESPONSE_CLOSE, "重新加载", GTK_RESPONSE_ACCEPT,
-                         nullptr);
+  gtk_dialog_add_buttons(GTK_DIALOG(termination_message_), kPageDiedQuit, GTK_RESPONSE_CLOSE, kPageDiedReload,
+                         GTK_RESPONSE_ACCEPT, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(termination_message_), GTK_RESPONSE_ACCEPT);
   g_signal_connect(termination_message_, "response", G_CALLBACK(+[](GtkDialog* dialog, gint response, gpointer self) {
                      auto* app = static_cast<GtkApp*>(self);
                      gtk_widget_destroy(GTK_WIDGET(dialog));
                      app->termination_message_ = nullptr;
                      if (response == GTK_RESPONSE_CLOSE) return app->exit_after_shutdown(1);
-                     app->terminations_.clear();
+                     app->page_recovery_.reset();
                      app->load_app_page();
                    }),
                    this);

@@ -12,7 +12,10 @@
 
 #include "base/gobject_ptr.h"
 #include "framework/app.h"
+#include "framework/byte_reply_store.h"
+#include "framework/command_router.h"
 #include "framework/download_names.h"
+#include "framework/page_recovery.h"
 
 namespace tessary::framework {
 
@@ -32,8 +35,7 @@ using ByteAnswerFn = std::function<void(ByteAnswer kind, std::string token)>;
 
 class GtkApp final : public App, public AppHandle {
  public:
-  GtkApp(ApplicationContext context, AppOptions options, std::vector<std::unique_ptr<Plugin>> plugins,
-         CommandHandler handler, std::function<void(std::string)> link_handler);
+  explicit GtkApp(AppParts parts);
   ~GtkApp() override;
 
   Status create_main_window();
@@ -52,16 +54,12 @@ class GtkApp final : public App, public AppHandle {
   // the bytes from the page's extension (shared memory) or fetches them from the app scheme; both are
   // far cheaper than text inside a script message. `done` runs on the main thread.
   void hand_over_bytes(Bytes bytes, ByteAnswerFn done);
-  std::string stash_binary_reply(Bytes bytes);
-  std::optional<Bytes> take_binary_reply(std::string_view token);
   void answer_binary_reply(WebKitURISchemeRequest* request, std::string_view token);
 
-  // Routes one command from the page: grant check and plugin for "plugin:" commands, the command
-  // handler for the rest. Exactly one reply reaches `responder`.
+  // Routes one command from the page (see CommandRouter). Exactly one reply reaches `responder`.
   void route(InvokeRequest request, Responder responder);
 
  private:
-  static std::string random_token();
   void set_window_icon();
   void install_signal_handlers();
   void register_app_scheme();
@@ -81,7 +79,6 @@ class GtkApp final : public App, public AppHandle {
   void on_web_process_terminated(WebKitWebProcessTerminationReason reason);
   void show_repeated_termination_message();
 
-  void on_body_message(JSCValue* message, Responder responder);
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                     gpointer self);
@@ -93,12 +90,11 @@ class GtkApp final : public App, public AppHandle {
 
   ApplicationContext context_;
   AppOptions options_;
-  std::map<std::string, std::unique_ptr<Plugin>, std::less<>> plugins_;
-  CommandHandler handler_;
+  CommandRouter router_;
   std::function<void(std::string)> link_handler_;
   ResourceTable resources_;
   std::string bridge_token_;
-  std::map<std::string, Bytes, std::less<>> binary_replies_;  // main thread only
+  ByteReplyStore byte_replies_;
   std::unique_ptr<PageExtensionFolder> page_extension_;
   // Whether the current web process loaded the extension: unknown until its first answer.
   enum class PageExtensionState { Unknown, Confirmed, Missing };
@@ -117,7 +113,7 @@ class GtkApp final : public App, public AppHandle {
   int exit_status_ = 0;
   bool quitting_ = false;
   bool display_lost_ = false;
-  std::deque<gint64> terminations_;  // monotonic times of recent web-process deaths
+  PageRecovery page_recovery_;
   GtkWidget* termination_message_ = nullptr;
   std::vector<guint> signal_sources_;
   // The page's running downloads: the address it asked for and, once decided, the path; main thread only.

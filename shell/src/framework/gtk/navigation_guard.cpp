@@ -1,17 +1,10 @@
-// Window "main" never leaves the app origin. A link the user clicks goes to the external link handler
-// (the shell opens web addresses in the default browser); anything else is refused.
-#include <cstring>
-
+// Window "main" never leaves the app origin: each navigation goes through the navigation policy. A link
+// the user clicks that leads out goes to the external link handler (the shell opens web addresses in the
+// default browser).
 #include "app_internal.h"
+#include "framework/navigation_policy.h"
 
 namespace tessary::framework {
-namespace {
-
-// Where a subframe may start. The policy does not say which frame navigates, so a top frame that
-// reaches it is sent back to the app page once the navigation commits (see on_page_committed).
-bool is_inert_uri(const char* uri) { return std::strcmp(uri, "about:blank") == 0; }
-
-}  // namespace
 
 void GtkApp::install_navigation_guard() {
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(&GtkApp::on_decide_policy), this);
@@ -25,23 +18,24 @@ gboolean GtkApp::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision
   }
   auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (!uri) {
-    webkit_policy_decision_ignore(decision);
-    return TRUE;
+  // The policy does not say which frame navigates, so a top frame that reaches a subframe's blank start
+  // is sent back to the app page once the navigation commits (see on_page_committed).
+  const NavigationRequest request{
+      .address = uri ? std::string_view(uri) : std::string_view(),
+      .frame = NavigationFrame::Unknown,
+      .user_gesture = webkit_navigation_action_is_user_gesture(action) != FALSE,
+      .link_click = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED,
+      .new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION,
+  };
+  switch (decide_navigation(request, kAppOrigin)) {
+    case NavigationDecision::Allow: webkit_policy_decision_use(decision); break;
+    case NavigationDecision::Download: webkit_policy_decision_download(decision); break;
+    case NavigationDecision::OpenInBrowser:
+      if (app->link_handler_) app->link_handler_(uri);
+      webkit_policy_decision_ignore(decision);
+      break;
+    case NavigationDecision::Cancel: webkit_policy_decision_ignore(decision); break;
   }
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && (app->is_app_page_uri(uri) || is_inert_uri(uri))) {
-    webkit_policy_decision_use(decision);
-    return TRUE;
-  }
-  const bool link_click = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
-  // A file the page made itself (a download link to its own object URL). The page makes the file before
-  // it clicks the link, so the click no longer counts as the user's gesture.
-  if (link_click && app->is_app_download_uri(uri)) {
-    webkit_policy_decision_download(decision);
-    return TRUE;
-  }
-  if (link_click && webkit_navigation_action_is_user_gesture(action) && app->link_handler_) app->link_handler_(uri);
-  webkit_policy_decision_ignore(decision);
   return TRUE;
 }
 

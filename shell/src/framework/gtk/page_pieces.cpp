@@ -10,6 +10,7 @@
 #include "app_internal.h"
 #include "framework/gtk/page_extension_protocol.h"
 #include "framework/gtk/shared_piece.h"
+#include "framework/random_token.h"
 
 // The extension's image, carried inside the program so that it stays one file for the updater.
 extern "C" const unsigned char tessary_page_extension_start[];
@@ -68,7 +69,7 @@ void GtkApp::install_page_extension() {
 
 void GtkApp::hand_over_bytes(Bytes bytes, ByteAnswerFn done) {
   const auto by_scheme = [this](Bytes bytes, const ByteAnswerFn& done) {
-    done(ByteAnswer::Token, stash_binary_reply(std::move(bytes)));
+    done(ByteAnswer::Token, byte_replies_.stash(std::move(bytes)));
   };
   if (!page_extension_ || page_extension_state_ == PageExtensionState::Missing || !web_view_) {
     return by_scheme(std::move(bytes), done);
@@ -126,7 +127,7 @@ void GtkApp::hand_over_bytes(Bytes bytes, ByteAnswerFn done) {
         if (error && g_error_matches(error.get(), WEBKIT_USER_MESSAGE_ERROR, WEBKIT_USER_MESSAGE_UNHANDLED_MESSAGE)) {
           pending->app->page_extension_state_ = PageExtensionState::Missing;  // not loaded in this web process
         }
-        pending->done(ByteAnswer::Token, pending->app->stash_binary_reply(std::move(pending->bytes)));
+        pending->done(ByteAnswer::Token, pending->app->byte_replies_.stash(std::move(pending->bytes)));
       },
       pending.release());
 }
