@@ -39,7 +39,7 @@ Result<BridgeFields> parse_bridge_fields(std::string_view text) {
   fields.length = number_member(object, "l", -1);
   fields.upload = number_member(object, "u", 0);
   fields.shared_piece = text_member(object, "t");
-  if (const auto id = object.find("i"); id != object.end()) fields.id = *id;
+  if (const auto id = object.find("i"); id != object.end()) fields.id = id->dump();
   return fields;
 }
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/bytes.h"
-#include "base/json.h"
 #include "base/result.h"
 #include "framework/ipc.h"
 #include "framework/resource_table.h"
@@ -31,7 +30,9 @@ struct BridgeFields {
   double length = -1;        // "l": the length "open" announces
   double upload = 0;         // "u": the rid of the upload a "put" or "fail" names
   std::string shared_piece;  // "t": the token of a piece that came by shared memory
-  Json id;                   // "i": the message's id, echoed in its reply where messages have no reply of their own
+  // "i": the message's id as JSON text ("" when absent), echoed in its reply where messages have no
+  // reply of their own.
+  std::string id;
 };
 
 // The answer to a message without the token, or while the page shown is not the app's own.

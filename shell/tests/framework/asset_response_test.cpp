@@ -37,8 +37,12 @@ TEST(AppSchemeRequest, PathsNameAByteAnswerAFileOrNothing) {
        }) {
     const auto target = resolve_app_request(table, c.path);
     EXPECT_EQ(target.kind, c.kind) << c.path;
-    if (c.kind == AppSchemeTarget::Kind::ByteReply) EXPECT_EQ(target.token, c.token_or_file) << c.path;
-    if (c.kind == AppSchemeTarget::Kind::Asset) EXPECT_EQ(target.asset->path, c.token_or_file) << c.path;
+    if (c.kind == AppSchemeTarget::Kind::ByteReply) {
+      EXPECT_EQ(target.token, c.token_or_file) << c.path;
+    } else {
+      ASSERT_NE(target.asset, nullptr) << c.path;
+      EXPECT_EQ(target.asset->path, c.token_or_file) << c.path;
+    }
   }
   const std::vector<AssetEntry> none;
   EXPECT_EQ(resolve_app_request(AssetTable(none, {}), "/").kind, AppSchemeTarget::Kind::NotFound);

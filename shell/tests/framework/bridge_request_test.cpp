@@ -28,7 +28,7 @@ TEST(BridgeFields, MembersAreReadAsTheScriptWritesThem) {
   EXPECT_EQ(fields.length, 12);
   EXPECT_EQ(fields.upload, 3);
   EXPECT_EQ(fields.shared_piece, "p1");
-  EXPECT_EQ(fields.id, Json(42));
+  EXPECT_EQ(fields.id, "42");
 }
 
 TEST(BridgeFields, MissingOrMistypedMembersReadAsEmpty) {
@@ -41,16 +41,17 @@ TEST(BridgeFields, MissingOrMistypedMembersReadAsEmpty) {
   EXPECT_EQ(fields.length, -1);
   EXPECT_EQ(fields.upload, 0);
   EXPECT_EQ(fields.shared_piece, "");
-  EXPECT_TRUE(fields.id.is_null());
+  EXPECT_EQ(fields.id, "");
   // Present but not text: still a body or a step, as on a script message.
   EXPECT_TRUE(fields_of(R"({"b":null})").has_body);
   EXPECT_TRUE(fields_of(R"({"s":1})").has_step);
 }
 
 TEST(BridgeFields, OnlyAJsonObjectIsAMessage) {
-  for (const std::string text : {"", "[]", "\"n\"", "42", "null", "{", R"({"n":"a"} x)", "{\"n\":NaN}",
-                                 std::string(100, '[') + std::string(100, ']'),
-                                 "{\"i\":" + std::string(100, '[') + std::string(100, ']') + "}"}) {
+  for (const std::string& text :
+       std::vector<std::string>{"", "[]", "\"n\"", "42", "null", "{", R"({"n":"a"} x)", "{\"n\":NaN}",
+                                std::string(100, '[') + std::string(100, ']'),
+                                "{\"i\":" + std::string(100, '[') + std::string(100, ']') + "}"}) {
     auto fields = parse_bridge_fields(text);
     ASSERT_FALSE(fields) << text;
     EXPECT_EQ(fields.error(), "command refused: the message is not a JSON object") << text;
