@@ -44,7 +44,9 @@ function Workspace(props: {
   activity?: ConversationActivity | null;
 }) {
   const [setupOpen, setSetupOpen] = useState(false);
+  const panelOpenState = useState(false);
   const paper = useChatPaperViews({
+    panelOpenState,
     paperRuntime: props.runtime,
     readRunHistory: async (runId) => createRunState(runId),
     conversation: { id: 7, source: "academic" },

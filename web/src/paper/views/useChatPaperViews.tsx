@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useEffect, useRef, useState, type Dispatch, type ReactNode, type SetStateAction } from "react";
 import type { ConversationDetail } from "../../runs/protocol/records";
 import type { PaperArtifact } from "../paperTypes";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
@@ -74,6 +74,8 @@ export interface ChatPaperViewsInput<Request extends PaperEntryRequest, Skill ex
   visible: boolean;
   /** Reads the conversation again (the conversation store's select). */
   reloadConversation: (conversationId: number) => Promise<unknown>;
+  /** The paper panel's open flag, held by the workspace (the introduction waits while it is open). */
+  panelOpenState: [boolean, Dispatch<SetStateAction<boolean>>];
 }
 
 /**
@@ -88,7 +90,7 @@ export function useChatPaperViews<Request extends PaperEntryRequest, Skill exten
   const runtime = paperRuntime;
   const snapshot = usePaperSnapshot(runtime);
   const updater = useUpdater();
-  const [panelOpen, setPanelOpen] = useState(false);
+  const [panelOpen, setPanelOpen] = input.panelOpenState;
   const [view, setView] = useState<"chapters" | "content">("chapters");
   const { setupOpen, onSetupOpenChange: setSetupOpen } = input;
   const conversationId = conversation?.id ?? null;
@@ -108,7 +110,7 @@ export function useChatPaperViews<Request extends PaperEntryRequest, Skill exten
   useEffect(() => setView("chapters"), [projectId]);
   useEffect(() => {
     if (input.previewShown) setPanelOpen(false);
-  }, [input.previewShown]);
+  }, [input.previewShown, setPanelOpen]);
   usePaperFollowUps({
     paperStore: runtime,
     paperConversationId: snapshot.conversationId,
@@ -150,7 +152,7 @@ export function useChatPaperViews<Request extends PaperEntryRequest, Skill exten
     onPaperViewOpened();
     setSetupOpen(false);
     setPanelOpen(true);
-  }, [openings, onPaperViewOpened, setSetupOpen]);
+  }, [openings, onPaperViewOpened, setSetupOpen, setPanelOpen]);
 
   const subject = input.taskPanelSubject;
   const model = subject ? buildCurrentTaskPanelModel(detail, activity, snapshot, subject) : null;

@@ -34,19 +34,14 @@ import { PaperTemplatePicker } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
 import { useChatPaperViews } from "../../paper/views/useChatPaperViews";
 import { clampWidth, contextPanelWidthBounds, contextPanelWidthBoundsBesideSource } from "../../ui/layout/widthBounds";
-import { attachmentRefusal } from "../files/attachmentRefusal";
 import { useShelfFileSave } from "../files/useShelfFileSave";
 import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
 import { OnboardingTour } from "../onboarding/OnboardingTour";
 import { hintObservations } from "../onboarding/hintObservations";
-import { tourGate, workUnderWay } from "../onboarding/tourReadiness";
 import { DropCatcher } from "../uploads/DropCatcher";
 import { DropIndicator } from "../uploads/DropIndicator";
-import { isPaperWorkActive } from "../../paper/progressRules";
-import { buildCurrentTaskPanelModel } from "../../paper/taskPanel/taskPanelModel";
 import { usePaperSnapshot } from "../../paper/views/usePaperSnapshot";
 import { ChapterSelectionCard, ChapterSelectionSummary } from "../requestCards/ChapterSelectionCard";
-import { deriveOperationIssue, deriveRequestView } from "../../requests/deriveRequestView";
 import { RequestDecisionCard } from "../requestCards/RequestDecisionCard";
 import { RequestEchoRows } from "../requestCards/RequestViews";
 import { researchRequestContent } from "../../requests/requestFlow";
@@ -62,7 +57,8 @@ import { useConversationFiles } from "./conversationFilesView";
 import { WorkspaceNotices } from "./WorkspaceNotices";
 import { AreaBoundary } from "../../ui/AreaBoundary";
 import { ConversationLoadFailure } from "./ConversationLoadFailure";
-import { paperDeliveryOf } from "./resultDelivery";
+import { attachmentRefusalOf, chatViewModel } from "./chatViewModel";
+import { focusIsFree } from "../../ui/focusIsFree";
 import { useReplyLocator } from "./useReplyLocator";
 import { initialWorkspacePanels, workspacePanelsReducer } from "./workspacePanelsReducer";
 
@@ -131,29 +127,11 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const paperState = usePaperSnapshot(paperRuntime);
   const flow = stores.requestFlow;
   const flowState = useStoreSnapshot(flow);
+  const uploadItems = useStoreSnapshot(stores.uploads);
+  const draftSnapshot = useStoreSnapshot(stores.draft);
   const paperSetupOpen = flowState.paperSetupOpen;
   const paperProject = paperState.workspace?.project ?? null;
   const hasProject = paperProject !== null;
-  const requestView = deriveRequestView({
-    flow: flowState,
-    activeConversationId: conversationId,
-    conversation: detail,
-    activity,
-    hasProject,
-    setupDialogOpen: paperSetupOpen,
-    taskPanelOf: (subject) => buildCurrentTaskPanelModel(detail, activity, paperState, subject),
-  });
-  const unconfirmedSend = conversationId !== null && flowState.unconfirmed.has(conversationId);
-  const operationIssue = deriveOperationIssue({
-    errorText: flowState.errorText,
-    regenerating: requestView.regeneratingTaskId !== null,
-    chapterChoicePending: requestView.chapterChoicePending,
-    // A list that could not be read is the sidebar's to say, with its "重试".
-    conversationIssue:
-      !snapshot.conversationsKnown && snapshot.issue?.action === "refresh" ? null : (snapshot.issue ?? null),
-    paperIssue: paperState.issue ?? null,
-    unconfirmedSend,
-  });
   const canvasRef = useRef<HTMLElement>(null);
   const composerRef = useRef<HTMLTextAreaElement>(null);
   const endRef = useRef<HTMLDivElement>(null);
@@ -198,8 +176,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   }, [activeMessageId]);
 
   useUpdateBlocker(draft.issue !== null && hasDraftContent(draft.state) ? UPDATE_BLOCKER_TEXTS.draftNotStored : null);
-  const paperSubmitting = Boolean(paperState.creating || paperState.continuing || paperState.cancelling);
-  useUpdateBlocker(paperSubmitting ? UPDATE_BLOCKER_TEXTS.paperRequestSubmitting : null);
 
   const { files, protocolError } = useConversationFiles(detail);
 
@@ -226,13 +202,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const panelBounds = contextPanelWidthBounds(workspaceWidth);
   const panelWidth = clampWidth(props.layout.contextPanelWidth, panelBounds);
   const installingUpdate = useUpdateSelection((update) => update.phase === "installing");
-  const refusal = attachmentRefusal({
-    visible,
-    installingUpdate,
-    loading: snapshot.loading,
-    taskRunning: activity !== null || isPaperWorkActive(paperState.workspace),
-    requestPending: requestView.busy || Boolean(paperState.creating) || requestView.decisionCard !== null,
-  });
+  const storeSnapshots = {
+    conversations: snapshot,
+    flow: flowState,
+    paper: paperState,
+    uploads: uploadItems,
+    draft: draftSnapshot,
+  };
+  const refusal = attachmentRefusalOf({ ...storeSnapshots, view: { visible, installingUpdate } });
   const attachments = useWorkspaceAttachments({
     queue: stores.uploads,
     conversationId,
@@ -240,6 +217,27 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     dispatch: draft.dispatch,
     refusal,
   });
+  const paperPanelOpenState = useState(false);
+  const paperPanelOpen =
+    paperPanelOpenState[0] && paperState.conversationId === conversationId && paperProject !== null;
+  const model = chatViewModel({
+    ...storeSnapshots,
+    view: {
+      visible,
+      resuming,
+      restorationPending: restoration !== null && restoration !== undefined,
+      installingUpdate,
+      tutorialBlocked: props.tutorialBlocked,
+      skillLibraryOpen: props.skillLibraryOpen,
+      paperPanelOpen,
+      shelfOpen: panels.shelfOpen,
+      sourcePanelOpen: props.sourcePanelOpen,
+      layoutPreferenceIssue: (props.layoutPreferenceIssue ?? null) !== null,
+      uploadErrors: attachments.uploads.errors.length,
+    },
+  });
+  const { request: requestView, operationIssue } = model;
+  useUpdateBlocker(model.paperSubmitting ? UPDATE_BLOCKER_TEXTS.paperRequestSubmitting : null);
   const openShelf = useCallback(() => dispatchPanels({ type: "open-shelf" }), []);
   const closePreview = useCallback(() => dispatchPanels({ type: "close-preview" }), []);
   const closeShelf = useCallback(() => dispatchPanels({ type: "close-shelf" }), []);
@@ -265,8 +263,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [detail],
   );
 
-  const hasMessages = (detail?.messages.length ?? 0) > 0;
-
   const tourObservations = useMemo(
     () =>
       hintObservations({
@@ -277,14 +273,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       }),
     [requestView.progressKey, detail, files, panels.previewFileKey],
   );
-  // A conversation being opened (or reopened at start) is not the home screen, whatever it holds.
-  const loadingConversation = resuming || (conversationId !== null && detail === null);
-  const home =
-    !loadingConversation &&
-    !hasProject &&
-    !hasMessages &&
-    requestView.echo === null &&
-    requestView.decisionCard === null;
+  const { loadingConversation, home } = model;
 
   // Coming back from the settings view: scroll position and focus as they were, once per return.
   const { onRestoreAccountTrigger, onConsumeRestoration } = props;
@@ -304,9 +293,15 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const chapterChoicePending = requestView.chapterChoicePending;
   // The end of a run (a stop, a failure) changes the last reply in place: bring its card into view too.
   const runLive = activity !== null;
+  // Coming back from the settings is no change: the canvas keeps where the user was (restored above).
+  const endKey = `${conversationId}:${messageCount}:${chapterChoicePending}:${runLive}`;
+  const scrolledFor = useRef<string | null>(null);
   useEffect(() => {
-    if (visible) endRef.current?.scrollIntoView?.({ block: "end" });
-  }, [visible, conversationId, messageCount, chapterChoicePending, runLive]);
+    if (!visible) return;
+    const changed = scrolledFor.current !== endKey;
+    scrolledFor.current = endKey;
+    if (changed) endRef.current?.scrollIntoView?.({ block: "end" });
+  }, [visible, endKey]);
 
   const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
   const toggleProgress = useCallback(
@@ -326,6 +321,24 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [draftDispatch],
   );
 
+  // The composer gives up the focus while it is disabled or stands aside for the decision card; after a
+  // send or a card it takes it back, unless the user has put it somewhere else meanwhile.
+  const composerWantsFocus = useRef(false);
+  const cardShown = requestView.decisionCard !== null;
+  if (cardShown) composerWantsFocus.current = true;
+  const send = () => {
+    composerWantsFocus.current = true;
+    void flow.submitDraftRequest();
+  };
+  const composerReady = model.mayType && !cardShown && visible;
+  useEffect(() => {
+    if (!composerWantsFocus.current || !composerReady) return;
+    // Still in the composer: the send has yet to disable it, and it takes the focus back after that.
+    if (document.activeElement === composerRef.current) return;
+    composerWantsFocus.current = false;
+    if (focusIsFree()) composerRef.current?.focus();
+  });
+
   const stop = () => {
     if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
   };
@@ -339,7 +352,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     onOpenFiles: openShelf,
     busy: requestView.busy,
     request: requestView.current,
-    statusLineFree: requestView.current === null && flowState.errorText === null,
+    statusLineFree: model.paperStatusLineFree,
     taskPanelSubject: requestView.taskPanelSubject,
     flow: {
       submitDerivedRequest: (content, attachments, skills, extra) =>
@@ -365,27 +378,17 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     workspaceWidth,
     visible,
     reloadConversation: (id) => runtime.selectConversation(id),
+    panelOpenState: paperPanelOpenState,
   });
   const paperSourceWidth = paper.sourceWidth;
   const paperPanelBounds = paperSourceWidth > 0 ? contextPanelWidthBoundsBesideSource(workspaceWidth) : panelBounds;
   const paperPanelWidth = clampWidth(props.layout.contextPanelWidth, paperPanelBounds);
 
-  const currentStatus = requestView.current?.status;
-  const paperWorkActive = isPaperWorkActive(paperState.workspace);
-  const composerDisabled =
-    Boolean(paperState.creating) ||
-    requestView.busy ||
-    currentStatus === "waiting" ||
-    currentStatus === "ready" ||
-    currentStatus === "interpreting";
-  const blankDraft = draft.state.content.trim() === "" && draft.state.attachments.length === 0;
-  const sendDisabled = activity !== null || paperWorkActive || attachments.blocked || (blankDraft && !unconfirmedSend);
   const regenerate = useCallback((task: TaskRecord) => flow.regenerateReply(task.assistant_message_id), [flow]);
   const unlockResult = useCallback(
     (task: TaskRecord) => runtime.unlockResearchResult(task.conversation_id, task.task_id),
     [runtime],
   );
-  const paperDelivery = paperDeliveryOf(paperState, conversationId);
   const regeneratingTaskId = requestView.regeneratingTaskId;
   // A regenerated reply's row stands for the new question and reply until the service links them to it.
   const listDetail = useMemo(
@@ -438,39 +441,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       }}
     />
   );
-
-  const tour = tourGate({
-    store: snapshot,
-    restoring: resuming || (restoration !== null && restoration !== undefined),
-    activeConversationId: conversationId,
-    draftConversationId: draft.state.conversationId,
-    requestLoadedConversationId: flowState.requestLoadedConversationId,
-    visible,
-    blank: !hasMessages && !hasProject,
-    draftEmpty: !hasDraftContent(draft.state),
-    uploadJobs: attachments.uploads.items.length,
-    busy: workUnderWay({
-      conversationActivities: snapshot.activityByConversationId.size,
-      flow: flowState,
-      paperBusy: paperWorkActive || paperState.loading || paperSubmitting,
-      pendingEcho: requestView.echo !== null,
-      decisionCard: requestView.decisionCard !== null,
-    }),
-    decisionCard: requestView.decisionCard !== null,
-    tutorialBlocked: props.tutorialBlocked,
-    skillLibraryOpen: props.skillLibraryOpen,
-    paperPanelOpen: Boolean(paper.contextPanel),
-    setupDialogOpen: paperSetupOpen,
-    shelfOpen: panels.shelfOpen,
-    sourcePanelOpen: props.sourcePanelOpen,
-    issueShown:
-      draft.issue !== null ||
-      flowState.errorText !== null ||
-      issue !== null ||
-      paperState.issue !== null ||
-      (props.layoutPreferenceIssue ?? null) !== null ||
-      attachments.uploads.errors.length > 0,
-  });
 
   return (
     <div
@@ -620,7 +590,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 runtime={paperRuntime}
                 selectedId={draft.state.paper?.template.template_id ?? null}
                 // A template chosen while the sent question is still open would keep it from coming back.
-                disabled={composerDisabled}
+                disabled={model.choicesLocked}
                 onSelect={(template) => {
                   draft.dispatch({ type: "select-template", template });
                   composerRef.current?.focus();
@@ -643,11 +613,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onRemoveSkill={(code) => draft.dispatch({ type: "remove-skill", code })}
           value={draft.state.content}
           placeholder={composerPlaceholder(draft.state)}
-          disabled={composerDisabled}
+          disabled={!model.mayType}
           attachments={attachments.chips}
           startAction={attachments.startAction}
           status={chatStatusOf({
-            paperDelivery,
+            owner: model.statusOwner,
+            paperDelivery: model.paperDelivery,
             requestIndicator: requestView.statusIndicator,
             taskPanel: paper.taskPanel,
             activity,
@@ -664,14 +635,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           })}
           inputHeader={inputHeader}
           sendHint={COMPOSER_SEND_HINT}
-          sendDisabled={sendDisabled}
+          sendDisabled={!model.maySend}
           onChange={(content) => draft.dispatch({ type: "set-content", content })}
           onKeyDown={(event: KeyboardEvent<HTMLTextAreaElement>) => {
             if (!isSendKey(event)) return;
             event.preventDefault();
-            if (!sendDisabled && !composerDisabled) void flow.submitDraftRequest();
+            if (model.maySend) send();
           }}
-          onSend={() => void flow.submitDraftRequest()}
+          onSend={send}
         />
       </main>
       <ChatContextPanel
@@ -692,11 +663,11 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       <OnboardingTour
         userId={userId}
         surface="desktop"
-        availability={tour.availability}
+        availability={model.tour.availability}
         contextId={conversationId}
         submission={flowState.submissionCounter}
         observations={tourObservations}
-        hintsAllowed={tour.hintsAllowed}
+        hintsAllowed={model.tour.hintsAllowed}
       />
     </div>
   );

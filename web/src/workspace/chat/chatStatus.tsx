@@ -9,8 +9,11 @@ import { ActivityBar } from "../../ui/frame/framePieces";
 import { LiveStatusBar } from "./LiveStatusBar";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
 import type { PaperDelivery } from "./resultDelivery";
+import type { StatusOwner } from "./chatViewModel";
 
 export interface ChatStatusInput {
+  /** Who speaks, as the chat's view model decided. */
+  owner: StatusOwner;
   paperDelivery: PaperDelivery | null;
   requestIndicator: StatusIndicator | null;
   taskPanel: ReactNode;
@@ -27,21 +30,35 @@ export interface ChatStatusInput {
 /** The composer's status slot; undefined leaves it empty. */
 export function chatStatusOf(input: ChatStatusInput): ReactNode {
   const delivery = input.paperDelivery;
-  if (delivery)
-    return (
-      <ResultDeliveryCard
-        status={delivery.status}
-        paused={delivery.paused}
-        visible={input.visible}
-        onRecharge={input.onRecharge}
-        onStop={() => input.onStopDelivery(delivery.jobId)}
-        onCheck={input.onCheckDelivery}
-      />
-    );
-  if (input.requestIndicator)
-    return <ActivityBar label={input.requestIndicator.label} text={input.requestIndicator.text} />;
-  if (input.taskPanel) return input.taskPanel;
-  if (input.activity)
-    return <LiveStatusBar activity={input.activity} task={input.activeTask} onStop={input.onStopRun} />;
-  return input.statusLine ?? undefined;
+  switch (input.owner) {
+    case "paper-delivery":
+      return (
+        delivery && (
+          <ResultDeliveryCard
+            status={delivery.status}
+            paused={delivery.paused}
+            visible={input.visible}
+            onRecharge={input.onRecharge}
+            onStop={() => input.onStopDelivery(delivery.jobId)}
+            onCheck={input.onCheckDelivery}
+          />
+        )
+      );
+    case "request":
+      return (
+        input.requestIndicator && (
+          <ActivityBar label={input.requestIndicator.label} text={input.requestIndicator.text} />
+        )
+      );
+    case "task-panel":
+      return input.taskPanel;
+    case "live-run":
+      return (
+        input.activity && <LiveStatusBar activity={input.activity} task={input.activeTask} onStop={input.onStopRun} />
+      );
+    case "paper-status":
+      return input.statusLine ?? undefined;
+    default:
+      return undefined;
+  }
 }

@@ -58,8 +58,15 @@ export function useReplyLocator({ conversationId, shelfOpen, canvas, onOpenShelf
   useLayoutEffect(() => {
     if (highlight?.kind !== "reply") return;
     const row = rowOf(canvas.current, highlight.messageId);
-    row?.focus({ preventScroll: true });
-    row?.scrollIntoView?.({ block: "center" });
+    const box = canvas.current;
+    if (!row || !box) return;
+    row.focus({ preventScroll: true });
+    // At once, not smoothly: in a long list the rows drawn in along the way keep the row the user reads
+    // in place, which would stop a smooth scroll thousands of pixels short.
+    const behaviour = box.style.scrollBehavior;
+    box.style.scrollBehavior = "auto";
+    row.scrollIntoView?.({ block: "center" });
+    box.style.scrollBehavior = behaviour;
   }, [highlight, canvas]);
 
   return {

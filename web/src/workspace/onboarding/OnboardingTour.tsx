@@ -242,10 +242,39 @@ function Tour({
   }, [shown, stopped, hintsAllowed, availability.visible, queueVersion, surface, observations]);
 
   const step = shown?.type === "intro" ? shown.step : -1;
-  // The introduction is a modal dialog: its main button takes the focus at each step.
+  // The introduction is a modal dialog: its main button takes the focus at each step, once the card is
+  // placed (a card still hidden while it is measured cannot take it).
+  const placed = layout !== null;
   useEffect(() => {
-    if (step >= 0) card.current?.querySelector<HTMLButtonElement>(".tsw-onboarding-next")?.focus();
-  }, [step]);
+    if (step >= 0 && placed) card.current?.querySelector<HTMLButtonElement>(".tsw-onboarding-next")?.focus();
+  }, [step, placed]);
+  // Keys go to the dialog wherever the focus is: Escape skips, Tab goes round the card's buttons only.
+  const introShown = step >= 0;
+  useEffect(() => {
+    if (!introShown) return;
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === "Escape") {
+        event.preventDefault();
+        event.stopPropagation();
+        close("skip");
+        return;
+      }
+      if (event.key !== "Tab") return;
+      const buttons = Array.from(card.current?.querySelectorAll<HTMLButtonElement>("button:not(:disabled)") ?? []);
+      if (buttons.length === 0) return;
+      const at = buttons.indexOf(document.activeElement as HTMLButtonElement);
+      const next =
+        at < 0
+          ? event.shiftKey
+            ? buttons.length - 1
+            : 0
+          : (at + (event.shiftKey ? -1 : 1) + buttons.length) % buttons.length;
+      event.preventDefault();
+      buttons[next]!.focus();
+    };
+    document.addEventListener("keydown", onKey, true);
+    return () => document.removeEventListener("keydown", onKey, true);
+  }, [introShown, close]);
 
   // Placing the card beside what is shown, on every layout change.
   const selector =
@@ -409,12 +438,6 @@ function Tour({
           aria-modal="true"
           aria-labelledby={titleId}
           data-onboarding-ui=""
-          onKeyDown={(event) => {
-            if (event.key === "Escape") {
-              event.preventDefault();
-              close("skip");
-            }
-          }}
           onDragEnter={() => close("interrupt")}
         >
           {body}

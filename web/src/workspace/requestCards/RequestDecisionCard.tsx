@@ -3,9 +3,10 @@ import "./requests.css";
 
 // The card that asks the user about a clarification request: a question with lettered options, a ready
 // request to confirm, or finished research that may become a paper.
-import { useState, type FormEvent } from "react";
+import { useEffect, useRef, useState, type FormEvent } from "react";
 
 import type { ClarificationRequest } from "../../api/clients/requestClient";
+import { focusIsFree } from "../../ui/focusIsFree";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker } from "../../updates/updateContext";
 import { requestOptions, textOr } from "../../requests/requestRecord";
@@ -75,6 +76,13 @@ export function RequestDecisionCard({
   useUpdateBlocker(
     status === "waiting" && (answer !== "" || chosen !== null) ? UPDATE_BLOCKER_TEXTS.clarificationAnswerUnsent : null,
   );
+  const card = useRef<HTMLElement>(null);
+  // The card stands where the composer was: when it appears (or is ready again after an answer that
+  // changed nothing) and nothing else holds the focus, its first choice takes it.
+  useEffect(() => {
+    if (busy || !focusIsFree()) return;
+    card.current?.querySelector<HTMLButtonElement>(".request-decision-options button:not(:disabled)")?.focus();
+  }, [busy]);
 
   if (status !== "waiting" && status !== "ready" && status !== "paper_confirmation") return null;
 
@@ -85,7 +93,7 @@ export function RequestDecisionCard({
   ) {
     const showError = error !== null && !busy;
     return (
-      <section className="request-decision-card" aria-label="章节写作准备" aria-busy={!showError}>
+      <section ref={card} className="request-decision-card" aria-label="章节写作准备" aria-busy={!showError}>
         <header className="request-decision-header">
           {!showError && <span className="spinner" aria-hidden="true" />}
           <strong>研究已完成</strong>
@@ -130,7 +138,7 @@ export function RequestDecisionCard({
   }
 
   return (
-    <section className="request-decision-card" aria-label="需求确认" aria-busy={busy}>
+    <section ref={card} className="request-decision-card" aria-label="需求确认" aria-busy={busy}>
       <header className="request-decision-header">
         <span className="request-question-icon" aria-hidden="true">
           ?

@@ -1,0 +1,217 @@
+import { describe, expect, it } from "vitest";
+
+import { INITIAL_PAPER_SNAPSHOT, type PaperSnapshot } from "../../paper/paperRuntime";
+import { makeJob, makeProject, makeWorkspace } from "../../paper/testing/fixtures";
+import { INITIAL_REQUEST_FLOW_STATE, type RequestFlowState } from "../../requests/requestFlowTypes";
+import { conversationDetail, requestRecord } from "../../requests/testing/flowHarness";
+import type { ClarificationRequest } from "../../api/clients/requestClient";
+import { INITIAL_SNAPSHOT } from "../../runs/store/runtimeCore";
+import type { ConversationRuntimeSnapshot } from "../../runs/store/runtimeTypes";
+import { liveActivity } from "../../runs/testing/fakeConversationStore";
+import { message } from "../../runs/testing/fixtures";
+import { emptyDraft } from "../composer/composerDraft";
+import type { UploadItem } from "../uploads/uploadQueue";
+import { chatViewModel, type ChatSnapshots, type ChatViewFacts } from "./chatViewModel";
+
+const ID = 10;
+const PRIOR = [message({ id: 1, role: "user", content: "上一个问题" }), message({ id: 2, role: "assistant" })];
+const REPLY = message({ id: 4, role: "assistant", content: "正在写" });
+
+interface Case {
+  name: string;
+  running?: boolean;
+  replyIn?: boolean;
+  flow?: Partial<RequestFlowState>;
+  held?: Partial<ClarificationRequest> | null;
+  /** A ready request's message was posted; "accepted" once the service took its run. */
+  watching?: "posted" | "accepted";
+  paper?: Partial<PaperSnapshot>;
+  uploads?: UploadItem["state"][];
+  content?: string;
+  view?: Partial<ChatViewFacts>;
+}
+
+function snapshots(c: Case): ChatSnapshots {
+  const messages = c.replyIn ? [...PRIOR, message({ id: 3, role: "user" }), REPLY] : PRIOR;
+  const conversations: ConversationRuntimeSnapshot = {
+    ...INITIAL_SNAPSHOT,
+    active: true,
+    activeConversationId: ID,
+    activeConversation: conversationDetail(ID, { messages }),
+    activityByConversationId: new Map(c.running ? [[ID, liveActivity("run-1")]] : []),
+  };
+  const held = c.held === undefined || c.held === null ? null : requestRecord({ conversation_id: ID, ...c.held });
+  const flow: RequestFlowState = {
+    ...INITIAL_REQUEST_FLOW_STATE,
+    requestLoadedConversationId: ID,
+    held,
+    executionWatch: c.watching
+      ? { requestId: "key-1", conversationId: ID, priorMessageIds: [1, 2], accepted: c.watching === "accepted" }
+      : null,
+    ...c.flow,
+  };
+  return {
+    conversations,
+    flow,
+    paper: { ...INITIAL_PAPER_SNAPSHOT, conversationId: ID, ...c.paper },
+    uploads: (c.uploads ?? []).map((state, i) => ({ id: String(i), state }) as UploadItem),
+    draft: { draft: { ...emptyDraft(ID), content: c.content ?? "下一个问题" }, issue: null },
+    view: {
+      visible: true,
+      resuming: false,
+      restorationPending: false,
+      installingUpdate: false,
+      tutorialBlocked: false,
+      skillLibraryOpen: false,
+      paperPanelOpen: false,
+      shelfOpen: false,
+      sourcePanelOpen: false,
+      layoutPreferenceIssue: false,
+      uploadErrors: 0,
+      ...c.view,
+    },
+  };
+}
+
+const sending = { inFlight: new Set([ID]), awaitingService: new Set([ID]), busyConversationId: ID };
+const executing = { inFlight: new Set([ID]), busyConversationId: ID };
+
+describe("what the chat allows", () => {
+  it.each([
+    { name: "nothing under way", typing: true, sending: true },
+    { name: "a blank draft", content: "  ", typing: true, sending: false },
+    {
+      name: "the question being confirmed (prepare in flight)",
+      flow: sending,
+      typing: false,
+      sending: false,
+    },
+    {
+      name: "a streaming run started by the send (the ready request is being executed)",
+      flow: executing,
+      held: { status: "ready" },
+      watching: "accepted",
+      running: true,
+      typing: true,
+      sending: false,
+    },
+    {
+      name: "the run's reply is in while its request is read again",
+      flow: executing,
+      held: { status: "ready" },
+      watching: "accepted",
+      replyIn: true,
+      typing: true,
+      sending: false,
+    },
+    {
+      name: "the ready request sent but its run not yet under way",
+      flow: sending,
+      held: { status: "ready" },
+      watching: "posted",
+      typing: false,
+      sending: false,
+    },
+    {
+      name: "a research run followed after a restart",
+      held: { status: "dispatched" },
+      running: true,
+      typing: true,
+      sending: false,
+    },
+    { name: "the question being understood", held: { status: "interpreting" }, typing: true, sending: false },
+    { name: "a ready request left unexecuted", held: { status: "ready" }, typing: true, sending: false },
+    { name: "the paper being created", paper: { creating: true }, typing: false, sending: false },
+    {
+      name: "the paper's service work",
+      paper: { workspace: makeWorkspace({ latest_auto_draft_job: makeJob({ status: "running" }) }) },
+      typing: true,
+      sending: false,
+    },
+    { name: "a file still uploading", uploads: ["uploading"] as UploadItem["state"][], typing: true, sending: false },
+    { name: "uploaded files only", uploads: ["uploaded"] as UploadItem["state"][], typing: true, sending: true },
+    {
+      name: "an unconfirmed send resumed from an empty composer",
+      content: "",
+      flow: {
+        unconfirmed: new Map([
+          [
+            ID,
+            {
+              requestId: "k",
+              input: { content: "x", attachments: [], skill_codes: [] },
+              error: null,
+              restoredRevision: 2,
+            },
+          ],
+        ]),
+      },
+      typing: true,
+      sending: true,
+    },
+  ] satisfies (Case & { typing: boolean; sending: boolean })[])("$name", (c) => {
+    const model = chatViewModel(snapshots(c));
+    expect({ typing: model.mayType, sending: model.maySend }).toEqual({ typing: c.typing, sending: c.sending });
+  });
+
+  it("keeps the template choice locked while the sent question is open, not while its run streams", () => {
+    const understood = chatViewModel(snapshots({ name: "", held: { status: "interpreting" } }));
+    const streaming = chatViewModel(snapshots({ name: "", held: { status: "dispatched" }, running: true }));
+    expect([understood.choicesLocked, streaming.choicesLocked]).toEqual([true, false]);
+  });
+});
+
+describe("who speaks over the composer", () => {
+  it.each([
+    { name: "nobody", owner: null },
+    { name: "a followed run without a task panel", running: true, owner: "live-run" },
+    { name: "a question being understood", flow: { ...sending, pendingEcho: null }, owner: "request" },
+    {
+      name: "a paper delivery waiting for points, over everything",
+      running: true,
+      held: { status: "interpreting" },
+      paper: {
+        workspace: makeWorkspace({
+          project: makeProject(),
+          latest_auto_draft_job: makeJob({ status: "completed", delivery_status: "awaiting_balance" }),
+        }),
+      },
+      owner: "paper-delivery",
+    },
+  ] satisfies (Case & { owner: string | null })[])("$name", (c) => {
+    expect(chatViewModel(snapshots(c)).statusOwner).toBe(c.owner);
+  });
+});
+
+describe("whether the introduction may start", () => {
+  const blank: Partial<ChatSnapshots["conversations"]> = {};
+  void blank;
+  it.each([
+    { name: "a quiet workspace", ready: true, busy: false, blocked: false },
+    { name: "a run anywhere", running: true, ready: true, busy: true, blocked: false },
+    {
+      name: "a request operation anywhere",
+      flow: { inFlight: new Set([99]) },
+      ready: true,
+      busy: true,
+      blocked: false,
+    },
+    { name: "the shelf open", view: { shelfOpen: true }, ready: true, busy: false, blocked: true },
+    { name: "a refused file listed", view: { uploadErrors: 1 }, ready: true, busy: false, blocked: true },
+    { name: "a conversation reopened at start", view: { resuming: true }, ready: false, busy: false, blocked: false },
+    {
+      name: "the request state of the conversation not loaded yet",
+      flow: { requestLoadedConversationId: null },
+      ready: false,
+      busy: false,
+      blocked: false,
+    },
+  ] satisfies (Case & { ready: boolean; busy: boolean; blocked: boolean })[])("$name", (c) => {
+    const { availability } = chatViewModel(snapshots(c)).tour;
+    expect({ ready: availability.ready, busy: availability.busy, blocked: availability.blocked }).toEqual({
+      ready: c.ready,
+      busy: c.busy,
+      blocked: c.blocked,
+    });
+  });
+});
