@@ -20,11 +20,18 @@ export function seedConversation(state: ServiceState, body: Record<string, unkno
     throw new HttpError(422, `exchanges must be a whole number from 1 to ${MAX_EXCHANGES}`);
   }
   if (reply !== undefined && typeof reply !== "string") throw new HttpError(422, "reply must be a string");
-  const conversation = createConversation(state, account, {
-    title,
-    source: "academic",
-    schoolName: account.user.school_name,
-  });
+  // Exchanges may follow those of a conversation seeded before (one whose first reply has files).
+  const existing = body.conversationId === undefined ? null : state.conversations.get(Number(body.conversationId));
+  if (body.conversationId !== undefined && (!existing || existing.userId !== account.user.id)) {
+    throw new HttpError(404, "conversation not found");
+  }
+  const conversation =
+    existing ??
+    createConversation(state, account, {
+      title,
+      source: "academic",
+      schoolName: account.user.school_name,
+    });
   const now = isoNow();
   for (let i = 1; i <= exchanges; i++) {
     conversation.messages.push(
