@@ -48,7 +48,7 @@ TEST(SharedPiece, RefusesWhatIsNotASealedPieceOfTheAnnouncedSize) {
   const auto bytes = pattern(4096);
   auto sealed = seal_piece(bytes);
   ASSERT_TRUE(sealed);
-  UniqueFd unsealed(memfd_create("unsealed", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  OwnedFd unsealed(memfd_create("unsealed", MFD_CLOEXEC | MFD_ALLOW_SEALING));
   ASSERT_EQ(write(unsealed.get(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   struct Case {
     const char* what;

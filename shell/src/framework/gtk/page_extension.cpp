@@ -19,11 +19,11 @@ namespace {
 
 using tessary::GErrorPtr;
 using tessary::GObjectPtr;
-using tessary::framework::UniqueFd;
+using tessary::OwnedFd;
 
 // A piece is a sealed memory file, or (small ones) the bytes of the message that carried it.
 struct HeldPiece {
-  UniqueFd fd;
+  OwnedFd fd;
   std::size_t size;
   tessary::GBytesPtr bytes;
 };
@@ -71,7 +71,7 @@ gboolean on_inline_piece(WebKitWebPage* page, WebKitUserMessage* message) {
   }
   auto& pieces = held_pieces[webkit_web_page_get_id(page)];
   if (!room_for(message, pieces, size)) return TRUE;
-  pieces.insert_or_assign(token, HeldPiece{UniqueFd(), size, std::move(bytes)});
+  pieces.insert_or_assign(token, HeldPiece{OwnedFd(), size, std::move(bytes)});
   reply(message, nullptr);
   return TRUE;
 }
@@ -95,9 +95,9 @@ gboolean on_user_message(WebKitWebPage* page, WebKitUserMessage* message, gpoint
   auto& pieces = held_pieces[webkit_web_page_get_id(page)];
   if (!room_for(message, pieces, size)) return TRUE;
   GError* raw_error = nullptr;
-  UniqueFd fd(g_unix_fd_list_get(fds, 0, &raw_error));
+  OwnedFd fd(g_unix_fd_list_get(fds, 0, &raw_error));
   const GErrorPtr error(raw_error);
-  if (fd.get() < 0) {
+  if (!fd) {
     reply(message, error ? error->message : "no piece");
     return TRUE;
   }

@@ -154,9 +154,9 @@ gboolean GtkApp::on_view_message(WebKitWebView*, WebKitUserMessage* message, gpo
   guint64 size = 0;
   g_variant_get(parameters, "(&st)", &token, &size);
   GError* raw_error = nullptr;
-  const UniqueFd fd(g_unix_fd_list_get(fds, 0, &raw_error));
+  const OwnedFd fd(g_unix_fd_list_get(fds, 0, &raw_error));
   const GErrorPtr error(raw_error);
-  if (fd.get() < 0 || !check_piece(fd.get(), static_cast<std::size_t>(size), kMaxUploadPiece)) return TRUE;
+  if (!fd || !check_piece(fd.get(), static_cast<std::size_t>(size), kMaxUploadPiece)) return TRUE;
   Bytes bytes(static_cast<std::size_t>(size));
   if (!read_piece(fd.get(), bytes)) return TRUE;
   if (app->upload_pieces_.size() >= kMaxHeldUploadPieces) app->upload_pieces_.pop_front();

@@ -18,21 +18,9 @@ std::string system_error(const char* what) { return std::string(what) + ": " + s
 
 }  // namespace
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.release();
-  }
-  return *this;
-}
-
-UniqueFd::~UniqueFd() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-Result<UniqueFd> seal_piece(std::span<const std::uint8_t> bytes) {
-  UniqueFd fd(memfd_create("tessary-piece", MFD_CLOEXEC | MFD_ALLOW_SEALING));
-  if (fd.get() < 0) return fail(system_error("memfd_create"));
+Result<OwnedFd> seal_piece(std::span<const std::uint8_t> bytes) {
+  OwnedFd fd(memfd_create("tessary-piece", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  if (!fd) return fail(system_error("memfd_create"));
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);

@@ -6,34 +6,13 @@
 #include <cstdint>
 #include <span>
 
+#include "base/owned_fd.h"
 #include "base/result.h"
 
 namespace tessary::framework {
 
-// A file descriptor with one owner.
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept;
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd();
-
-  int get() const { return fd_; }
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_ = -1;
-};
-
 // A memory file holding `bytes`, sealed so that nobody can change its size or contents any more.
-Result<UniqueFd> seal_piece(std::span<const std::uint8_t> bytes);
+Result<OwnedFd> seal_piece(std::span<const std::uint8_t> bytes);
 
 // Whether `fd` holds a sealed piece of exactly `size` bytes (1 to `max_size`).
 Result<void> check_piece(int fd, std::size_t size, std::size_t max_size);

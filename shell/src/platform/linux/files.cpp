@@ -9,17 +9,18 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/owned_fd.h"
 #include "platform/unfinished_writes.h"
 
 namespace tessary::platform {
 
 Status write_new_file(const std::string& path, std::span<const std::uint8_t> bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return fail(std::string(std::strerror(errno)));
+  OwnedFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!fd) return fail(std::string(std::strerror(errno)));
   std::size_t written = 0;
   int error = 0;
   while (written < bytes.size()) {
-    const auto n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    const auto n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
       error = errno;
@@ -27,8 +28,8 @@ Status write_new_file(const std::string& path, std::span<const std::uint8_t> byt
     }
     written += static_cast<std::size_t>(n);
   }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  if (close_now(fd) != 0 && error == 0 && errno != EINTR) error = errno;
   if (error != 0) {
     ::unlink(path.c_str());
     return fail(std::string(std::strerror(error)));
@@ -63,22 +64,22 @@ Failure<WriteError> write_failure(int error, const std::string& path) {
 // known to the unfinished-write registry while it exists, so the program ending mid-write removes it.
 Result<void, WriteError> replace_file(const std::string& path, std::span<const std::uint8_t> bytes, FileAccess access) {
   std::string temporary = path + ".XXXXXX";
-  int fd = -1;
+  OwnedFd fd;
   int error = 0;
   const UnfinishedWrite unfinished([&]() -> std::filesystem::path {
-    fd = g_mkstemp_full(temporary.data(), O_RDWR | O_CLOEXEC, access == FileAccess::owner_only ? 0600 : 0666);
-    if (fd < 0) {
+    fd.reset(g_mkstemp_full(temporary.data(), O_RDWR | O_CLOEXEC, access == FileAccess::owner_only ? 0600 : 0666));
+    if (!fd) {
       error = errno;
       return {};
     }
     return temporary;
   });
   if (unfinished.refused()) return fail(WriteError{WriteFailure::other, "the program is closing"});
-  if (fd < 0) return write_failure(error, temporary);
+  if (!fd) return write_failure(error, temporary);
 
   std::size_t written = 0;
   while (written < bytes.size()) {
-    const auto n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    const auto n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
       error = errno;
@@ -86,8 +87,8 @@ Result<void, WriteError> replace_file(const std::string& path, std::span<const s
     }
     written += static_cast<std::size_t>(n);
   }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  if (close_now(fd) != 0 && error == 0 && errno != EINTR) error = errno;
   // The rename replaces a link at the target rather than writing through it.
   if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
@@ -98,25 +99,21 @@ Result<void, WriteError> replace_file(const std::string& path, std::span<const s
 }
 
 Result<std::optional<std::string>> read_small_file(const std::string& path, std::size_t limit) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  const OwnedFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) {
     if (errno == ENOENT || errno == ENOTDIR) return std::optional<std::string>();
     return fail(std::string(std::strerror(errno)));
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::optional<std::string>();
-  }
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::optional<std::string>();
   std::string text;
   char buffer[16384];
   for (;;) {
-    const auto n = ::read(fd, buffer, sizeof buffer);
+    const auto n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0 || text.size() + static_cast<std::size_t>(n) > limit) {
       const int error = n < 0 ? errno : 0;
       const bool too_long = n > 0;
-      ::close(fd);
       if (error != 0) return fail(std::string(std::strerror(error)));
       if (too_long) return fail("the file is larger than " + std::to_string(limit) + " bytes");
       return std::optional<std::string>(std::move(text));

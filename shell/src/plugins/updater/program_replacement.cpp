@@ -8,6 +8,8 @@
 #include <cstring>
 #include <optional>
 
+#include "base/owned_fd.h"
+
 namespace tessary::updater {
 namespace {
 
@@ -18,25 +20,6 @@ std::string directory_of(const std::string& path) {
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int release_and_close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 // The private folder beside the target; whatever is left in it goes with it.
 class StagingFolder {
@@ -77,8 +60,8 @@ Status write_all(int fd, std::span<const std::uint8_t> bytes) {
 }
 
 void sync_directory(const std::string& directory) {
-  FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0) ::fsync(fd.get());
+  OwnedFd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) ::fsync(fd.get());
 }
 
 }  // namespace
@@ -96,12 +79,12 @@ Status replace_program_file(const std::string& target, std::span<const std::uint
   const mode_t mode = (current.st_mode & 0777) | S_IXUSR;
   const auto staged = folder->file(StagingFolder::kPackage);
   {
-    FileDescriptor fd(::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
-    if (fd.get() < 0) return fail("cannot write the update: " + describe(errno));
+    OwnedFd fd(::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
+    if (!fd) return fail("cannot write the update: " + describe(errno));
     if (auto written = write_all(fd.get(), package); !written) {
       return fail("cannot write the update: " + written.error());
     }
-    if (::fchmod(fd.get(), mode) != 0 || ::fsync(fd.get()) != 0 || fd.release_and_close() != 0) {
+    if (::fchmod(fd.get(), mode) != 0 || ::fsync(fd.get()) != 0 || close_now(fd) != 0) {
       return fail("cannot write the update: " + describe(errno));
     }
   }
