@@ -1,0 +1,123 @@
+#pragma once
+// Window "main"'s WebView2 view: the environment, the controller and every decision the view asks of
+// the program (the app scheme's answers, the bridge's messages, navigation, new windows, downloads,
+// process failures). The COM objects arrive through `CreateEnvironment`, so the same code runs against
+// the real runtime and against the tests' fakes. UI thread only.
+#include <windows.h>
+#include <wrl/client.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/bytes.h"
+#include "com_owned.h"
+#include "framework/context.h"
+#include "framework/download_names.h"
+#include "framework/ipc.h"
+#include "framework/plugin.h"
+#include "webview2_sdk.h"
+
+namespace tessary::framework::win32 {
+
+// Starts creating the environment with `options`; `done` is called once with the outcome.
+using CreateEnvironment = std::function<HRESULT(ICoreWebView2EnvironmentOptions* options,
+                                                ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done)>;
+
+// What the host asks of the program around it.
+struct HostServices {
+  const ApplicationContext* context = nullptr;
+  AppHandle* app = nullptr;  // the page's handles (upload bodies)
+  std::function<void(InvokeRequest, Responder)> route;
+  std::function<void(std::string uri)> open_link;  // a web address the user chose, for the default browser
+  std::function<std::chrono::steady_clock::time_point()> now;
+  std::function<std::string()> download_folder;
+  std::function<bool(const std::string& path)> path_exists;
+  // The page's process keeps failing: show the message (its answer calls reload_page() or ends the program).
+  std::function<void()> show_repeated_failure;
+  // The view cannot be had at all (no runtime): the program tells the user and ends.
+  std::function<void(std::string reason)> start_failed;
+  std::vector<std::string> text_argument_commands;
+  // Larger page messages are dropped unread: the bridge script never sends one (its own limits are the
+  // Word document's 256 MiB of argument text and 64 MiB bodies as base64).
+  std::size_t max_message_chars = std::size_t{288} << 20;
+};
+
+class WebViewHost {
+ public:
+  WebViewHost(HostServices services, std::string bridge_token, std::string bridge_script);
+  WebViewHost(const WebViewHost&) = delete;
+  WebViewHost& operator=(const WebViewHost&) = delete;
+  ~WebViewHost();
+
+  // Creates the environment and then the controller inside `parent`, and loads the app page.
+  void start(HWND parent, CreateEnvironment create);
+  bool has_view() const { return static_cast<bool>(view_); }
+
+  void set_bounds(RECT bounds);
+  void move_focus();
+  void parent_moved();
+  // Loads the app page again (after the repeated-failure message, when the user asks for it).
+  void reload_page();
+  void execute_script(const std::string& script);
+  // The browser process, for a bounded wait before an installer replaces the program; 0 when none.
+  DWORD browser_process_id() const;
+  // Closes the controller (the runtime writes the page's storage out) and removes every handler.
+  void close();
+
+ private:
+  struct PendingAsset;
+  struct PageDownload;
+  class ReplySinkImpl;
+
+  void on_environment(HRESULT result, ICoreWebView2Environment* environment);
+  void on_controller(HRESULT result, ICoreWebView2Controller* controller);
+  void configure_view();
+  void load_app_page();
+  void release_page_state();
+
+  HRESULT on_web_resource_requested(ICoreWebView2WebResourceRequestedEventArgs* args);
+  void answer_resource(ICoreWebView2WebResourceRequestedEventArgs* args, int status, const char* reason,
+                       const std::string& headers, Bytes body);
+  HRESULT on_web_message(ICoreWebView2WebMessageReceivedEventArgs* args);
+  void on_body_message(const Json& message, Responder responder);
+  void post_reply(std::uint64_t page, double id, const Reply& reply);
+  HRESULT on_navigation_starting(ICoreWebView2NavigationStartingEventArgs* args);
+  HRESULT on_new_window(ICoreWebView2NewWindowRequestedEventArgs* args);
+  HRESULT on_download_starting(ICoreWebView2DownloadStartingEventArgs* args);
+  void on_download_state(ICoreWebView2DownloadOperation* operation);
+  void report_download(ICoreWebView2DownloadOperation* operation, const DownloadOutcome& outcome);
+  HRESULT on_process_failed(ICoreWebView2ProcessFailedEventArgs* args);
+  void recreate_view();
+
+  HostServices services_;
+  std::string bridge_token_;
+  std::string bridge_script_;
+  HWND parent_ = nullptr;
+  CreateEnvironment create_;
+  RECT bounds_{};
+  bool closed_ = false;
+
+  Microsoft::WRL::ComPtr<ICoreWebView2Environment> environment_;
+  Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller_;
+  Microsoft::WRL::ComPtr<ICoreWebView2> view_;
+  std::vector<EventRegistration> registrations_;
+
+  // The page a reply belongs to: replies and byte answers of a page that went away are dropped.
+  std::uint64_t page_ = 1;
+  std::shared_ptr<WebViewHost*> self_;
+  std::map<std::string, Bytes, std::less<>> binary_replies_;
+  std::uint64_t next_asset_ = 1;
+  std::map<std::uint64_t, std::unique_ptr<PendingAsset>> pending_assets_;
+  std::map<ICoreWebView2DownloadOperation*, std::unique_ptr<PageDownload>> downloads_;
+  std::deque<std::chrono::steady_clock::time_point> failures_;
+  bool failure_shown_ = false;
+};
+
+}  // namespace tessary::framework::win32
