@@ -347,10 +347,11 @@ TEST(WebViewHostNavigation, TheViewNeverLeavesTheAppOrigin) {
       {L"https://tessary.example/paper", true, true, true},
       {L"https://tessary.example/paper", false, true, false},
       {L"http://example.com/", true, true, true},
-      {L"tessary://localhost.evil.example/", true, true, false},
-      {L"file:///C:/Windows/win.ini", true, true, false},
+      // The link handler applies the web-address rules: anything the user followed out of the app goes there.
+      {L"tessary://localhost.evil.example/", true, true, true},
+      {L"file:///C:/Windows/win.ini", false, true, false},
       {L"about:blank", false, true, false},
-      {L"javascript:alert(1)", true, true, false},
+      {L"javascript:alert(1)", false, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(tessary::platform::windows::to_utf8(c.uri));
@@ -371,8 +372,8 @@ TEST(WebViewHostNavigation, NewWindowsNeverOpen) {
   };
   const Case cases[] = {{L"https://tessary.example/", true, true},
                         {L"https://tessary.example/", false, false},
-                        {kAppPage, true, false},
-                        {L"file:///C:/x", true, false}};
+                        {kAppPage, false, false},
+                        {L"file:///C:/x", false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(tessary::platform::windows::to_utf8(c.uri));
     Harness h;

@@ -3,16 +3,16 @@
 #include <shlwapi.h>
 
 #include <algorithm>
-#include <random>
 
 #include "app_origin.h"
 #include "com_callback.h"
 #include "environment_options.h"
 #include "framework/app.h"
-#include "framework/asset_table.h"
-#include "framework/body_stream.h"
-#include "framework/bridge_message.h"
+#include "framework/asset_response.h"
+#include "framework/bridge_request.h"
 #include "framework/download_names.h"
+#include "framework/navigation_policy.h"
+#include "framework/random_token.h"
 #include "framework/runtime.h"
 #include "platform/windows/wide_text.h"
 
@@ -24,10 +24,14 @@ using platform::windows::to_wide;
 
 namespace {
 
-constexpr std::string_view kBinaryReplyPath = "/__bridge/reply/";
-constexpr std::string_view kRefusedText = "command refused: it did not come from the app's own page";
-constexpr int kMaxFailures = 3;
-constexpr auto kFailureWindow = std::chrono::seconds(60);
+std::string header_lines(const AssetResponse& response) {
+  std::string lines;
+  for (const auto& [name, value] : response.headers) {
+    if (!lines.empty()) lines += "\r\n";
+    lines += name + ": " + value;
+  }
+  return lines;
+}
 
 std::string uri_path(std::string_view uri) {
   // "tessary://localhost/a/b?x#y" -> "/a/b"; only called for app-origin addresses.
@@ -39,52 +43,9 @@ std::string uri_path(std::string_view uri) {
   return std::string(rest.substr(0, rest.find_first_of("?#")));
 }
 
-bool is_web_address(std::string_view uri) { return uri.starts_with("https://") || uri.starts_with("http://"); }
-
 std::string windows_path(std::string path) {
   std::replace(path.begin(), path.end(), '/', '\\');
   return path;
-}
-
-const std::string* string_member(const Json& object, const char* name) {
-  const auto found = object.find(name);
-  return found != object.end() && found->is_string() ? found->get_ptr<const std::string*>() : nullptr;
-}
-
-// The request a message carries: JSON arguments, or a byte body (base64 text) with its headers.
-Result<InvokeRequest> read_request(const Json& message, const std::vector<std::string>& text_argument_commands) {
-  InvokeRequest request;
-  const auto* command = string_member(message, "c");
-  request.command = command ? *command : std::string();
-  const auto* body = string_member(message, "b");
-  if (message.contains("b")) {
-    auto bytes = decode_base64_body(body ? *body : std::string());
-    if (!bytes) return fail(std::move(bytes).error());
-    const auto* header_text = string_member(message, "h");
-    auto headers = parse_body_headers(header_text ? *header_text : std::string());
-    if (!headers) return fail(std::move(headers).error());
-    request.payload = RawBody{std::move(bytes).value(), std::move(headers).value()};
-    return request;
-  }
-  const auto* arguments = string_member(message, "a");
-  const std::string text = arguments ? *arguments : std::string();
-  if (std::find(text_argument_commands.begin(), text_argument_commands.end(), request.command) !=
-      text_argument_commands.end()) {
-    request.payload = ArgumentText{text};
-    return request;
-  }
-  auto parsed = parse_arguments(text);
-  if (!parsed) return fail(std::move(parsed).error());
-  request.payload = std::move(parsed).value();
-  return request;
-}
-
-std::string random_token() {
-  std::random_device device;
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string token;
-  for (int i = 0; i < 32; ++i) token.push_back(kDigits[device() % 16]);
-  return token;
 }
 
 }  // namespace
@@ -266,14 +227,14 @@ void WebViewHost::load_app_page() {
 }
 
 void WebViewHost::reload_page() {
-  failures_.clear();
+  recovery_.reset();
   failure_shown_ = false;
   load_app_page();
 }
 
 void WebViewHost::release_page_state() {
   ++page_;
-  binary_replies_.clear();
+  byte_replies_.clear();
   if (services_.app) services_.app->resources().close_all();
 }
 
@@ -312,7 +273,7 @@ void WebViewHost::close() {
   view_.Reset();
   controller_.Reset();
   environment_.Reset();
-  binary_replies_.clear();
+  byte_replies_.clear();
 }
 
 // --- the app scheme --------------------------------------------------------------------------------
@@ -322,25 +283,14 @@ HRESULT WebViewHost::on_web_resource_requested(ICoreWebView2WebResourceRequested
   if (!args || FAILED(args->get_Request(&request)) || !request) return S_OK;
   const auto uri = to_utf8(take_string([&](LPWSTR* out) { return request->get_Uri(out); }));
   if (!is_app_origin_uri(uri)) return S_OK;  // not ours: the runtime's own handling
-  const auto path = uri_path(uri);
-
-  if (std::string_view(path).starts_with(kBinaryReplyPath)) {
-    const auto token = std::string_view(path).substr(kBinaryReplyPath.size());
-    const auto found = binary_replies_.find(token);
-    if (found == binary_replies_.end()) {
-      answer_resource(args, 404, "Not Found", "Content-Type: text/plain", {});
-      return S_OK;
-    }
-    auto bytes = std::move(found->second);
-    binary_replies_.erase(found);
-    answer_resource(args, 200, "OK", "Content-Type: application/octet-stream\r\nCache-Control: no-store",
-                    std::move(bytes));
+  const auto target = resolve_app_request(*services_.context->assets, uri_path(uri));
+  if (target.kind == AppSchemeTarget::Kind::ByteReply) {
+    auto bytes = byte_replies_.take(target.token);
+    answer_resource(args, bytes ? byte_reply_response(std::move(*bytes)) : not_found_response());
     return S_OK;
   }
-
-  const AssetEntry* entry = resolve_asset(*services_.context->assets, path);
-  if (!entry) {
-    answer_resource(args, 404, "Not Found", "Content-Type: text/plain", {});
+  if (target.kind == AppSchemeTarget::Kind::NotFound) {
+    answer_resource(args, not_found_response());
     return S_OK;
   }
   // The body is decompressed on the runtime's workers; the answer is finished here, on the UI thread.
@@ -349,27 +299,23 @@ HRESULT WebViewHost::on_web_resource_requested(ICoreWebView2WebResourceRequested
   if (FAILED(args->GetDeferral(&pending->deferral)) || !pending->deferral) return E_FAIL;
   const std::uint64_t id = next_asset_++;
   pending_assets_.emplace(id, std::move(pending));
-  Runtime::instance().spawn([self = self_, id, entry]() {
-    auto body = decompress_asset(*entry);
-    Runtime::post_main([self, id, entry, body = std::move(body)]() mutable {
+  Runtime::instance().spawn([self = self_, id, entry = target.asset, csp = services_.context->content_security_policy]() {
+    auto response = asset_response(*entry, csp);
+    Runtime::post_main([self, id, response = std::move(response)]() mutable {
       WebViewHost* host = *self;
       if (!host) return;
       const auto found = host->pending_assets_.find(id);
       if (found == host->pending_assets_.end()) return;
       auto waiting = std::move(found->second);
       host->pending_assets_.erase(found);
-      if (!body) {
-        host->answer_resource(waiting->args.Get(), 500, "Internal Server Error", "Content-Type: text/plain", {});
+      if (response) {
+        host->answer_resource(waiting->args.Get(), std::move(response).value());
       } else {
-        const std::string type(mime_type_for(entry->path));
-        std::string headers = "Content-Type: " + type;
-        if (is_html(entry->path)) {
-          headers += "\r\nCache-Control: no-cache\r\nContent-Security-Policy: " +
-                     host->services_.context->content_security_policy;
-        } else {
-          headers += "\r\nCache-Control: no-store";
-        }
-        host->answer_resource(waiting->args.Get(), 200, "OK", headers, std::move(body).value());
+        AssetResponse failed;
+        failed.status = 500;
+        failed.reason = "Internal Server Error";
+        failed.headers = {{"Content-Type", "text/plain"}, {"Cache-Control", "no-store"}};
+        host->answer_resource(waiting->args.Get(), std::move(failed));
       }
       waiting->deferral->Complete();
     });
@@ -377,14 +323,14 @@ HRESULT WebViewHost::on_web_resource_requested(ICoreWebView2WebResourceRequested
   return S_OK;
 }
 
-void WebViewHost::answer_resource(ICoreWebView2WebResourceRequestedEventArgs* args, int status, const char* reason,
-                                  const std::string& headers, Bytes body) {
+void WebViewHost::answer_resource(ICoreWebView2WebResourceRequestedEventArgs* args, AssetResponse response) {
   if (!environment_) return;
-  auto stream = adopt(SHCreateMemStream(body.data(), static_cast<UINT>(body.size())));
-  ComPtr<ICoreWebView2WebResourceResponse> response;
-  if (SUCCEEDED(environment_->CreateWebResourceResponse(stream.Get(), status, to_wide(reason).c_str(),
-                                                        to_wide(headers).c_str(), &response))) {
-    args->put_Response(response.Get());
+  auto stream = adopt(SHCreateMemStream(response.body.data(), static_cast<UINT>(response.body.size())));
+  ComPtr<ICoreWebView2WebResourceResponse> answer;
+  if (SUCCEEDED(environment_->CreateWebResourceResponse(stream.Get(), response.status,
+                                                        to_wide(response.reason).c_str(),
+                                                        to_wide(header_lines(response)).c_str(), &answer))) {
+    args->put_Response(answer.Get());
   }
 }
 
@@ -397,57 +343,21 @@ HRESULT WebViewHost::on_web_message(ICoreWebView2WebMessageReceivedEventArgs* ar
   if (!is_app_origin_uri(source)) return S_OK;
   const auto wide = take_string([&](LPWSTR* out) { return args->get_WebMessageAsJson(out); });
   if (wide.size() > services_.max_message_chars) return S_OK;
-  const Json message = Json::parse(to_utf8(wide), nullptr, false);
-  if (!message.is_object()) return S_OK;
-  const auto id = message.find("i");
-  if (id == message.end() || !id->is_number() || id->get<double>() < 1) return S_OK;
-  Responder responder(std::make_shared<ReplySinkImpl>(self_, page_, id->get<double>()));
-
-  const auto* token = string_member(message, "n");
-  if (!token || *token != bridge_token_) return responder.reject_text(std::string(kRefusedText)), S_OK;
-  if (message.contains("s")) return on_body_message(message, std::move(responder)), S_OK;
-  auto request = read_request(message, services_.text_argument_commands);
+  auto fields = parse_bridge_fields(to_utf8(wide));
+  // Without an id there is nothing to answer: the bridge script always sends one.
+  if (!fields || !fields->id.is_number() || fields->id.get<double>() < 1) return S_OK;
+  Responder responder(std::make_shared<ReplySinkImpl>(self_, page_, fields->id.get<double>()));
+  if (fields->token != bridge_token_) return responder.reject_text(std::string(kNotFromAppPageText)), S_OK;
+  if (fields->has_step) {
+    // Pieces cross as base64 text here: there is no shared memory between the page and the shell.
+    answer_upload_step(*fields, services_.app->resources(), std::move(responder),
+                       [](std::string_view) { return std::optional<Bytes>(); });
+    return S_OK;
+  }
+  auto request = read_request(*fields, services_.text_argument_commands);
   if (!request) return responder.reject_text(request.error()), S_OK;
   if (services_.route) services_.route(std::move(request).value(), std::move(responder));
   return S_OK;
-}
-
-// Request bodies sent in pieces: "open" answers a rid for a body of the given length, "put" hands over
-// the next piece (answered once it fits), "fail" says the page could not read its source.
-void WebViewHost::on_body_message(const Json& message, Responder responder) {
-  const auto* step = string_member(message, "s");
-  auto& resources = services_.app->resources();
-  if (step && *step == "open") {
-    const auto length = message.find("l");
-    const double value = length != message.end() && length->is_number() ? length->get<double>() : -1;
-    if (!(value >= 0 && value <= 9007199254740991.0) ||
-        value != static_cast<double>(static_cast<std::uint64_t>(value))) {
-      return responder.reject_text("invalid upload body: the length is not a whole number of bytes");
-    }
-    auto stream = BodyStream::open(static_cast<std::uint64_t>(value));
-    if (!stream) return responder.reject_text("too many upload bodies are open");
-    return responder.resolve(OrderedJson(resources.add(std::move(stream))));
-  }
-  const auto id = message.find("u");
-  const double rid = id != message.end() && id->is_number() ? id->get<double>() : 0;
-  auto stream = rid >= 1 && rid <= 4294967295.0 ? resources.get<BodyStream>(static_cast<Rid>(rid)) : nullptr;
-  if (!stream) return responder.reject_text("the upload was stopped");
-  if (step && *step == "put") {
-    const auto* text = string_member(message, "b");
-    const std::string piece = text ? *text : std::string();
-    if (piece.size() > BodyStream::kMaxPiece / 3 * 4 + 4) {
-      return responder.reject_text("an upload body piece is larger than " + std::to_string(BodyStream::kMaxPiece) +
-                                   " bytes");
-    }
-    auto bytes = decode_base64_body(piece);
-    if (!bytes) return responder.reject_text(bytes.error());
-    return stream->put(std::move(bytes).value(), std::move(responder));
-  }
-  if (step && *step == "fail") {
-    stream->fail("the file to upload could not be read");
-    return responder.resolve_null();
-  }
-  responder.reject_text("invalid upload body step");
 }
 
 void WebViewHost::post_reply(std::uint64_t page, double id, const Reply& reply) {
@@ -457,9 +367,7 @@ void WebViewHost::post_reply(std::uint64_t page, double id, const Reply& reply) 
   answer["ok"] = reply.ok;
   if (reply.kind == Reply::Kind::Bytes) {
     // Web messages carry text only: the script fetches the bytes from the app scheme by a one-shot token.
-    auto token = random_token();
-    binary_replies_.emplace(token, reply.bytes);
-    answer["bin"] = token;
+    answer["bin"] = byte_replies_.stash(reply.bytes);
   } else {
     answer["json"] = reply.json;
   }
@@ -468,17 +376,34 @@ void WebViewHost::post_reply(std::uint64_t page, double id, const Reply& reply) 
 
 // --- navigation and new windows ---------------------------------------------------------------------
 
+// The runtime does not say whether a link was followed: a navigation the user started (a click, a key)
+// counts as one. A download link to the page's own object URL arrives as DownloadStarting, not here.
+void WebViewHost::decide(const std::string& uri, bool user, bool new_window) {
+  NavigationRequest request;
+  request.address = uri;
+  request.frame = NavigationFrame::Top;
+  request.user_gesture = user;
+  request.link_click = user;
+  request.new_window = new_window;
+  if (decide_navigation(request, kAppOrigin) == NavigationDecision::OpenInBrowser && services_.open_link) {
+    services_.open_link(uri);
+  }
+}
+
 HRESULT WebViewHost::on_navigation_starting(ICoreWebView2NavigationStartingEventArgs* args) {
   if (!args) return S_OK;
   const auto uri = to_utf8(take_string([&](LPWSTR* out) { return args->get_Uri(out); }));
-  if (is_app_origin_uri(uri)) {
+  BOOL user = FALSE;
+  args->get_IsUserInitiated(&user);
+  NavigationRequest request;
+  request.address = uri;
+  request.frame = NavigationFrame::Top;
+  if (decide_navigation(request, kAppOrigin) == NavigationDecision::Allow) {
     release_page_state();  // a new document: the old one's handles and answers go
     return S_OK;
   }
-  BOOL user = FALSE;
-  args->get_IsUserInitiated(&user);
   args->put_Cancel(TRUE);
-  if (user && is_web_address(uri) && services_.open_link) services_.open_link(uri);
+  decide(uri, user != FALSE, false);
   return S_OK;
 }
 
@@ -489,7 +414,7 @@ HRESULT WebViewHost::on_new_window(ICoreWebView2NewWindowRequestedEventArgs* arg
   const auto uri = to_utf8(take_string([&](LPWSTR* out) { return args->get_Uri(out); }));
   BOOL user = FALSE;
   args->get_IsUserInitiated(&user);
-  if (user && is_web_address(uri) && services_.open_link) services_.open_link(uri);
+  decide(uri, user != FALSE, true);
   return S_OK;
 }
 
@@ -580,10 +505,7 @@ HRESULT WebViewHost::on_process_failed(ICoreWebView2ProcessFailedEventArgs* args
   // The page keeps drafts and layout in its storage, so loading it again loses nothing of note. A page
   // that keeps dying gets a message instead of an endless loop of reloads.
   release_page_state();
-  const auto now = services_.now();
-  while (!failures_.empty() && now - failures_.front() > kFailureWindow) failures_.pop_front();
-  failures_.push_back(now);
-  if (failures_.size() >= kMaxFailures) {
+  if (recovery_.on_page_died(services_.now()) == PageRecovery::Action::ShowMessage) {
     if (!failure_shown_ && services_.show_repeated_failure) {
       failure_shown_ = true;
       services_.show_repeated_failure();

@@ -21,6 +21,10 @@
 #include "framework/context.h"
 #include "framework/download_names.h"
 #include "framework/ipc.h"
+#include "framework/asset_response.h"
+#include "framework/bridge_request.h"
+#include "framework/byte_reply_store.h"
+#include "framework/page_recovery.h"
 #include "framework/plugin.h"
 #include "webview2_sdk.h"
 
@@ -36,7 +40,7 @@ struct HostServices {
   AppHandle* app = nullptr;  // the page's handles (upload bodies)
   std::function<void(InvokeRequest, Responder)> route;
   std::function<void(std::string uri)> open_link;  // a web address the user chose, for the default browser
-  std::function<std::chrono::steady_clock::time_point()> now;
+  std::function<PageRecovery::Clock::time_point()> now;
   std::function<std::string()> download_folder;
   std::function<bool(const std::string& path)> path_exists;
   // The page's process keeps failing: show the message (its answer calls reload_page() or ends the program).
@@ -44,9 +48,8 @@ struct HostServices {
   // The view cannot be had at all (no runtime): the program tells the user and ends.
   std::function<void(std::string reason)> start_failed;
   std::vector<std::string> text_argument_commands;
-  // Larger page messages are dropped unread: the bridge script never sends one (its own limits are the
-  // Word document's 256 MiB of argument text and 64 MiB bodies as base64).
-  std::size_t max_message_chars = std::size_t{288} << 20;
+  // Larger page messages are dropped unread: the bridge script never sends one.
+  std::size_t max_message_chars = kMaxBridgeMessage;
 };
 
 class WebViewHost {
@@ -83,13 +86,12 @@ class WebViewHost {
   void release_page_state();
 
   HRESULT on_web_resource_requested(ICoreWebView2WebResourceRequestedEventArgs* args);
-  void answer_resource(ICoreWebView2WebResourceRequestedEventArgs* args, int status, const char* reason,
-                       const std::string& headers, Bytes body);
+  void answer_resource(ICoreWebView2WebResourceRequestedEventArgs* args, AssetResponse response);
   HRESULT on_web_message(ICoreWebView2WebMessageReceivedEventArgs* args);
-  void on_body_message(const Json& message, Responder responder);
   void post_reply(std::uint64_t page, double id, const Reply& reply);
   HRESULT on_navigation_starting(ICoreWebView2NavigationStartingEventArgs* args);
   HRESULT on_new_window(ICoreWebView2NewWindowRequestedEventArgs* args);
+  void decide(const std::string& uri, bool user, bool new_window);
   HRESULT on_download_starting(ICoreWebView2DownloadStartingEventArgs* args);
   void on_download_state(ICoreWebView2DownloadOperation* operation);
   void report_download(ICoreWebView2DownloadOperation* operation, const DownloadOutcome& outcome);
@@ -112,11 +114,11 @@ class WebViewHost {
   // The page a reply belongs to: replies and byte answers of a page that went away are dropped.
   std::uint64_t page_ = 1;
   std::shared_ptr<WebViewHost*> self_;
-  std::map<std::string, Bytes, std::less<>> binary_replies_;
+  ByteReplyStore byte_replies_;
   std::uint64_t next_asset_ = 1;
   std::map<std::uint64_t, std::unique_ptr<PendingAsset>> pending_assets_;
   std::map<ICoreWebView2DownloadOperation*, std::unique_ptr<PageDownload>> downloads_;
-  std::deque<std::chrono::steady_clock::time_point> failures_;
+  PageRecovery recovery_;
   bool failure_shown_ = false;
 };
 
