@@ -15,10 +15,13 @@
   delete window.__TESSARY_SEND_PIECE__;
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers && handlers.tessary;
-  if (!handler || window.__TESSARY_IPC__) return;
+  // WebView2 runs document-created scripts in every frame of every document: only the app origin's
+  // top frame gets the bridge there.
+  const webview = handler ? undefined : window.chrome && window.chrome.webview;
+  const appTopFrame = webview !== undefined && window.top === window && window.location.origin === "tessary://localhost";
+  if ((!handler && !(webview && appTopFrame)) || window.__TESSARY_IPC__) return;
 
   const uncurry = Function.prototype.bind.bind(Function.prototype.call);
-  const post = handler.postMessage.bind(handler);
   const windowFetch = window.fetch.bind(window);
   const arrayBufferOf = uncurry(Response.prototype.arrayBuffer);
   const responseOk = uncurry(Object.getOwnPropertyDescriptor(Response.prototype, "ok").get);
@@ -42,6 +45,27 @@
   const mapDelete = uncurry(Map.prototype.delete);
   const logError = console.error;
   const token = "@BRIDGE_TOKEN@";
+
+  // WebView2 messages have no reply of their own: each carries an id, and the shell's answer names it.
+  const webviewPost = () => {
+    const pending = new MapType();
+    let nextId = 1;
+    const postMessage = webview.postMessage.bind(webview);
+    webview.addEventListener("message", (event) => {
+      const id = own(event.data, "i");
+      const settle = mapGet(pending, id);
+      if (settle === undefined) return;
+      mapDelete(pending, id);
+      settle(event.data);
+    });
+    return (message) =>
+      new Promise((resolve) => {
+        message.i = nextId++;
+        mapSet(pending, message.i, resolve);
+        postMessage(message);
+      });
+  };
+  const post = handler ? handler.postMessage.bind(handler) : webviewPost();
 
   // Sizes refused before anything is sent: a message is copied several times on its way, so an
   // oversized one costs far more than itself. Only the Word document travels as long argument text.
