@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 TARGET ?= local
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test lint test-cpp test-web test-devservice test-e2e test-sanitize test-windows fuzz devservice bench clean
+.PHONY: all deps build run test lint test-cpp test-web test-devservice test-e2e test-sanitize test-windows package-windows fuzz devservice bench clean
 
 all: build
 
@@ -42,6 +42,10 @@ test-sanitize: deps
 # private network namespace; the Windows libraries are built once from Debian's sources and cached.
 test-windows:
 	@./scripts/windows/test.sh
+
+# The Windows program and its installer (build-windows/tessary-desktop-<version>-x64.msi).
+package-windows:
+	@./scripts/windows/package.sh
 
 # libFuzzer targets for the parsers a page or a server feeds, each for FUZZ_SECONDS (default 20).
 fuzz: deps

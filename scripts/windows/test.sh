@@ -1,18 +1,13 @@
 #!/usr/bin/env bash
-# `make test-windows`: cross-builds the Windows shell's portable core, platform layer and their tests with
-# mingw-w64, then runs them with CTest under Wine, inside a private network namespace with a Wine prefix and
-# HOME of their own (Wine links the user's folders to $HOME, and a wineserver started elsewhere would carry
-# its sockets out of the namespace, so a fresh one starts inside).
+# `make test-windows`: cross-builds the Windows shell (with the WebView2 host, the program and its installer
+# when the SDK was restored) and its tests with mingw-w64, then runs them with CTest under Wine, inside a
+# private network namespace with a Wine prefix and HOME of their own (Wine links the user's folders to
+# $HOME, and a wineserver started elsewhere would carry its sockets out of the namespace, so a fresh one
+# starts inside).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(realpath -m "${1:-$here/build-windows}")
-deps=$("$here/scripts/windows/build-deps.sh" | tail -n 1)
-httplib=$("$here/scripts/windows/fetch-httplib.sh" | tail -n 1)
-
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" -DTESSARY_WINDOWS_DEPS="$deps" \
-  -DTESSARY_WINDOWS_HTTPLIB="$httplib" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+build=$("$here/scripts/windows/configure.sh" "${1:-$here/build-windows}" | tail -n 1)
+cmake --build "$build" -j "${JOBS:-$(nproc)}"
 
 run_tests() {
   set -euo pipefail
@@ -23,7 +18,7 @@ run_tests() {
   # No browser or .NET runtime for the prefix: nothing here needs them, and their installers would ask.
   export WINEDLLOVERRIDES="mscoree=;mshtml="
   unset WAYLAND_DISPLAY
-  # A display of this namespace's own for the save dialog's test; nothing else draws.
+  # A display of this namespace's own for the save dialog's and window "main"'s tests and the installed program.
   mkdir -p "$scratch" && mkfifo "$scratch/display"
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
   read -r -t 30 display_number <"$scratch/display"

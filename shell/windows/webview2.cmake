@@ -145,3 +145,12 @@ endif()
 tessary_windows_test(win32_window_tests
   SOURCES ${tests}/webview2/main_window_test.cpp
   LIBS tessary_win32_app)
+
+# The installer installed, started, upgraded and removed under Wine.
+if(TESSARY_WIXL)
+  add_test(NAME msi_install COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/windows/msi-test.sh ${TESSARY_WIXL} ${msi}
+    ${CMAKE_CURRENT_SOURCE_DIR}/tessary.wxs $<TARGET_FILE:tessary-desktop>
+    $<TARGET_FILE_DIR:tessary-desktop>/WebView2Loader.dll ${PROJECT_SOURCE_DIR}/shell/icons/icon.ico ${PROJECT_VERSION})
+  # It changes the prefix's user folders and registry: alone, not beside the other tests.
+  set_tests_properties(msi_install PROPERTIES RUN_SERIAL TRUE)
+endif()
