@@ -45,7 +45,7 @@ test-windows:
 
 # The Windows program and its installer (build-windows/tessary-desktop-<version>-x64.msi).
 package-windows:
-	@./scripts/windows/package.sh
+	@TARGET=$(TARGET) ./scripts/windows/package.sh
 
 # libFuzzer targets for the parsers a page or a server feeds, each for FUZZ_SECONDS (default 20).
 fuzz: deps

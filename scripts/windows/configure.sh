@@ -27,5 +27,6 @@ fi
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" -DTESSARY_WINDOWS_DEPS="$deps" \
-  -DTESSARY_WINDOWS_HTTPLIB="$httplib" -DTESSARY_WEBVIEW2_SDK="$webview2" >/dev/null
+  -DTESSARY_WINDOWS_HTTPLIB="$httplib" -DTESSARY_WEBVIEW2_SDK="$webview2" -DTESSARY_TARGET="${TARGET:-local}" \
+  >/dev/null
 echo "$build"
