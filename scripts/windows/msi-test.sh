@@ -2,7 +2,7 @@
 # The installer under Wine (run by CTest inside scripts/windows/test.sh, with its prefix): a passive
 # install puts the program, its loader and the Start-menu entry in the user's folders; the installed
 # program starts (without a WebView2 Runtime under Wine it ends with its start-up message, written to
-# its log); a package of a later version replaces it (one product, the new version); removal leaves nothing.
+# its log), as does a copy without its loader; a package of a later version replaces it (one product, the new version); removal leaves nothing.
 # Usage: msi-test.sh <wixl> <package.msi> <tessary.wxs> <program.exe> <WebView2Loader.dll> <icon.ico> <version>
 set -euo pipefail
 wixl=$1 msi=$2 wxs=$3 program=$4 loader=$5 icon=$6 version=$7
@@ -33,6 +33,16 @@ rm -f "$log"
 for _ in $(seq 300); do [ -s "$log" ] && break; sleep 0.1; done
 [ -s "$log" ] || fail "the program wrote no start-up message to $log"
 grep -q "WebView2" "$log" || fail "the start-up message does not name WebView2: $(cat "$log")"
+"$wine" taskkill /f /im tessary-desktop.exe >/dev/null 2>&1 || true
+wait || true
+
+echo "start a copy without its loader"
+mkdir -p "$work/alone"
+cp "$installed/tessary-desktop.exe" "$work/alone/"
+rm -f "$log"
+"$wine" "$work/alone/tessary-desktop.exe" >/dev/null 2>&1 &
+for _ in $(seq 300); do [ -s "$log" ] && break; sleep 0.1; done
+grep -q "WebView2Loader.dll" "$log" 2>/dev/null || fail "no start-up message naming the missing loader: $(cat "$log" 2>/dev/null)"
 "$wine" taskkill /f /im tessary-desktop.exe >/dev/null 2>&1 || true
 wait || true
 
