@@ -3,9 +3,9 @@
 # install puts the program, its loader and the Start-menu entry in the user's folders; the installed
 # program starts (without a WebView2 Runtime under Wine it ends with its start-up message, written to
 # its log), as does a copy without its loader; a package of a later version replaces it (one product, the new version); removal leaves nothing.
-# Usage: msi-test.sh <wixl> <package.msi> <tessary.wxs> <program.exe> <WebView2Loader.dll> <icon.ico> <version>
+# Usage: msi-test.sh <wixl> <package.msi> <tessary.wxs> <folder of the package's files> <version>
 set -euo pipefail
-wixl=$1 msi=$2 wxs=$3 program=$4 loader=$5 icon=$6 version=$7
+wixl=$1 msi=$2 wxs=$3 stage=$4 version=$5
 wine=/usr/lib/wine/wine64
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -14,14 +14,17 @@ user_folder=$("$wine" cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
 local_app_data=$("$wine" winepath -u "$user_folder" 2>/dev/null)
 installed="$local_app_data/Programs/Tessary Desktop"
 start_menu=$("$wine" winepath -u "$("$wine" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)"/Microsoft/Windows/Start Menu/Programs"
-product_versions() {  # the versions of "Tessary Desktop" the system lists as installed
-  "$wine" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' |
-    awk '/DisplayName/ && /Tessary Desktop/ {found=1} /DisplayVersion/ && found {print $NF; found=0}'
+product_versions() {  # the versions of "Tessary Desktop" the system lists as installed (Wine lists a
+  # per-user product under HKLM too)
+  for hive in HKCU HKLM; do
+    "$wine" reg query "$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s 2>/dev/null | tr -d '\r' |
+      awk '/DisplayName/ && /Tessary Desktop/ {found=1} /DisplayVersion/ && found {print $NF; found=0}' || true
+  done
 }
 fail() { echo "msi-test: $*" >&2; exit 1; }
 
 echo "install $(basename "$msi")"
-"$wine" msiexec /i "$(windows_path "$msi")" /passive >/dev/null 2>&1 || fail "msiexec /i failed"
+timeout 300 "$wine" msiexec /i "$(windows_path "$msi")" /passive >/dev/null 2>&1 || fail "msiexec /i failed"
 [ -f "$installed/tessary-desktop.exe" ] || fail "no program in $installed"
 [ -f "$installed/WebView2Loader.dll" ] || fail "no WebView2Loader.dll beside the program"
 [ -f "$start_menu/Tessary Desktop.lnk" ] || fail "no Start-menu entry in $start_menu"
@@ -49,15 +52,15 @@ wait || true
 echo "upgrade to a later version"
 IFS=. read -r major minor patch <<<"$version"
 later="$major.$minor.$((patch + 1))"
-"$wixl" -a x64 -D Version="$later" -D ProgramFile="$program" -D LoaderFile="$loader" -D IconFile="$icon" \
-  -o "$work/later.msi" "$wxs"
-"$wine" msiexec /i "$(windows_path "$work/later.msi")" /passive >/dev/null 2>&1 || fail "msiexec /i (upgrade) failed"
+(cd "$stage" && "$wixl" -a x64 -D Version="$later" -D ProgramFile=tessary-desktop.exe \
+  -D LoaderFile=WebView2Loader.dll -D IconFile=icon.ico -o "$work/later.msi" "$wxs")
+timeout 300 "$wine" msiexec /i "$(windows_path "$work/later.msi")" /passive >/dev/null 2>&1 || fail "msiexec /i (upgrade) failed"
 versions=$(product_versions)
 [ "$versions" = "$later" ] || fail "after the upgrade the installed versions are: ${versions:-none}"
 [ -f "$installed/tessary-desktop.exe" ] || fail "the upgrade removed the program"
 
 echo "remove"
-"$wine" msiexec /x "$(windows_path "$work/later.msi")" /passive >/dev/null 2>&1 || fail "msiexec /x failed"
+timeout 300 "$wine" msiexec /x "$(windows_path "$work/later.msi")" /passive >/dev/null 2>&1 || fail "msiexec /x failed"
 [ ! -e "$installed/tessary-desktop.exe" ] || fail "the program is still installed"
 [ ! -e "$start_menu/Tessary Desktop.lnk" ] || fail "the Start-menu entry is still there"
 [ -z "$(product_versions)" ] || fail "still listed as installed"

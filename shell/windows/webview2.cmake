@@ -126,14 +126,19 @@ add_custom_command(TARGET tessary-desktop POST_BUILD
 find_program(TESSARY_WIXL wixl)
 if(TESSARY_WIXL)
   set(msi ${CMAKE_BINARY_DIR}/tessary-desktop-${PROJECT_VERSION}-x64.msi)
+  # wixl takes the package's files by names relative to where it runs: they are staged together first.
+  set(msi_stage ${CMAKE_BINARY_DIR}/msi-stage)
   add_custom_command(
     OUTPUT ${msi}
-    COMMAND ${TESSARY_WIXL} -a x64 -D Version=${PROJECT_VERSION}
-            -D ProgramFile=$<TARGET_FILE:tessary-desktop>
-            -D LoaderFile=$<TARGET_FILE_DIR:tessary-desktop>/WebView2Loader.dll
-            -D IconFile=${PROJECT_SOURCE_DIR}/shell/icons/icon.ico
-            -o ${msi} ${CMAKE_CURRENT_SOURCE_DIR}/tessary.wxs
-    DEPENDS tessary-desktop ${CMAKE_CURRENT_SOURCE_DIR}/tessary.wxs
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${msi_stage}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tessary-desktop> ${msi_stage}/tessary-desktop.exe
+    COMMAND ${CMAKE_COMMAND} -E copy ${TESSARY_WEBVIEW2_SDK}/build/native/x64/WebView2Loader.dll
+            ${msi_stage}/WebView2Loader.dll
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/shell/icons/icon.ico ${msi_stage}/icon.ico
+    COMMAND ${TESSARY_WIXL} -a x64 -D Version=${PROJECT_VERSION} -D ProgramFile=tessary-desktop.exe
+            -D LoaderFile=WebView2Loader.dll -D IconFile=icon.ico -o ${msi} ${CMAKE_CURRENT_SOURCE_DIR}/tessary.wxs
+    WORKING_DIRECTORY ${msi_stage}
+    DEPENDS tessary-desktop ${CMAKE_CURRENT_SOURCE_DIR}/tessary.wxs ${PROJECT_SOURCE_DIR}/shell/icons/icon.ico
     COMMENT "Building the Windows Installer package"
     VERBATIM)
   add_custom_target(package ALL DEPENDS ${msi})
@@ -149,8 +154,7 @@ tessary_windows_test(win32_window_tests
 # The installer installed, started, upgraded and removed under Wine.
 if(TESSARY_WIXL)
   add_test(NAME msi_install COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/windows/msi-test.sh ${TESSARY_WIXL} ${msi}
-    ${CMAKE_CURRENT_SOURCE_DIR}/tessary.wxs $<TARGET_FILE:tessary-desktop>
-    $<TARGET_FILE_DIR:tessary-desktop>/WebView2Loader.dll ${PROJECT_SOURCE_DIR}/shell/icons/icon.ico ${PROJECT_VERSION})
+    ${CMAKE_CURRENT_SOURCE_DIR}/tessary.wxs ${msi_stage} ${PROJECT_VERSION})
   # It changes the prefix's user folders and registry: alone, not beside the other tests.
   set_tests_properties(msi_install PROPERTIES RUN_SERIAL TRUE)
 endif()
