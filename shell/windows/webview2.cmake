@@ -128,9 +128,9 @@ if(TESSARY_WIXL)
   set(msi ${CMAKE_BINARY_DIR}/tessary-desktop-${PROJECT_VERSION}-x64.msi)
   # wixl takes the package's files by names relative to where it runs: they are staged together first.
   set(msi_stage ${CMAKE_BINARY_DIR}/msi-stage)
+  file(MAKE_DIRECTORY ${msi_stage})  # the command runs there
   add_custom_command(
     OUTPUT ${msi}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${msi_stage}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tessary-desktop> ${msi_stage}/tessary-desktop.exe
     COMMAND ${CMAKE_COMMAND} -E copy ${TESSARY_WEBVIEW2_SDK}/build/native/x64/WebView2Loader.dll
             ${msi_stage}/WebView2Loader.dll

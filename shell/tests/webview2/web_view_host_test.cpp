@@ -198,17 +198,17 @@ TEST(WebViewHostBridge, AcceptsOnlyTheAppOriginsTopDocumentWithTheToken) {
   };
   const std::wstring ok = LR"({"i":7,"n":"tok-123","c":"ping","a":"{}"})";
   const Case cases[] = {
-      {"app page", kAppPage, ok, true, R"({"i":7.0,"ok":true,"json":"\"ping\""})"},
-      {"app origin root", L"tessary://localhost/", ok, true, R"({"i":7.0,"ok":true,"json":"\"ping\""})"},
+      {"app page", kAppPage, ok, true, R"({"i":7,"ok":true,"json":"\"ping\""})"},
+      {"app origin root", L"tessary://localhost/", ok, true, R"({"i":7,"ok":true,"json":"\"ping\""})"},
       {"longer host", L"tessary://localhost.evil.example/", ok, false, ""},
       {"user info", L"tessary://localhost@evil.example/", ok, false, ""},
       {"port", L"tessary://localhost:80/", ok, false, ""},
       {"web page", L"https://evil.example/", ok, false, ""},
       {"other scheme", L"file:///C:/index.html", ok, false, ""},
       {"wrong token", kAppPage, LR"({"i":7,"n":"guess","c":"ping","a":"{}"})", false,
-       R"({"i":7.0,"ok":false,"json":"\"command refused: it did not come from the app's own page\""})"},
+       R"({"i":7,"ok":false,"json":"\"command refused: it did not come from the app's own page\""})"},
       {"no token", kAppPage, LR"({"i":7,"c":"ping","a":"{}"})", false,
-       R"({"i":7.0,"ok":false,"json":"\"command refused: it did not come from the app's own page\""})"},
+       R"({"i":7,"ok":false,"json":"\"command refused: it did not come from the app's own page\""})"},
       {"malformed JSON", kAppPage, LR"({"i":7,"n":"tok-123",)", false, ""},
       {"not an object", kAppPage, L"[7]", false, ""},
       {"no id", kAppPage, LR"({"n":"tok-123","c":"ping","a":"{}"})", false, ""},
@@ -226,7 +226,7 @@ TEST(WebViewHostBridge, AcceptsOnlyTheAppOriginsTopDocumentWithTheToken) {
       EXPECT_TRUE(h.view().posted.empty());
     } else if (c.reply == "error") {
       ASSERT_EQ(h.view().posted.size(), 1u);
-      EXPECT_TRUE(h.view().posted[0].starts_with(R"({"i":7.0,"ok":false,"json":)"));
+      EXPECT_TRUE(h.view().posted[0].starts_with(R"({"i":7,"ok":false,"json":)"));
     } else {
       EXPECT_EQ(h.view().posted, std::vector<std::string>{c.reply});
     }
@@ -239,10 +239,10 @@ TEST(WebViewHostBridge, OneReplyPerIdInTheShapesOfLinux) {
     std::string reply_start;
   };
   const Case cases[] = {
-      {"echo", R"({"i":3.0,"ok":true,"json":"\"echo\""})"},
-      {"twice", R"({"i":3.0,"ok":true,"json":"\"first\""})"},
-      {"record", R"({"i":3.0,"ok":false,"json":"{\"kind\":\"io\",\"message\":\"m\"}"})"},
-      {"bytes", R"({"i":3.0,"ok":true,"bin":")"},
+      {"echo", R"({"i":3,"ok":true,"json":"\"echo\""})"},
+      {"twice", R"({"i":3,"ok":true,"json":"\"first\""})"},
+      {"record", R"({"i":3,"ok":false,"json":"{\"kind\":\"io\",\"message\":\"m\"}"})"},
+      {"bytes", R"({"i":3,"ok":true,"bin":")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);

@@ -66,8 +66,8 @@ struct WebViewHost::PageDownload {
 // Answers one page message with a web message naming its id; dropped when the page is gone.
 class WebViewHost::ReplySinkImpl final : public ReplySink {
  public:
-  ReplySinkImpl(std::shared_ptr<WebViewHost*> host, std::uint64_t page, double id)
-      : host_(std::move(host)), page_(page), id_(id) {}
+  ReplySinkImpl(std::shared_ptr<WebViewHost*> host, std::uint64_t page, std::string id)
+      : host_(std::move(host)), page_(page), id_(std::move(id)) {}
   void deliver(Reply reply) override {
     if (WebViewHost* host = *host_) host->post_reply(page_, id_, reply);
   }
@@ -75,7 +75,7 @@ class WebViewHost::ReplySinkImpl final : public ReplySink {
  private:
   std::shared_ptr<WebViewHost*> host_;
   std::uint64_t page_;
-  double id_;
+  std::string id_;
 };
 
 WebViewHost::WebViewHost(HostServices services, std::string bridge_token, std::string bridge_script)
@@ -345,8 +345,8 @@ HRESULT WebViewHost::on_web_message(ICoreWebView2WebMessageReceivedEventArgs* ar
   if (wide.size() > services_.max_message_chars) return S_OK;
   auto fields = parse_bridge_fields(to_utf8(wide));
   // Without an id there is nothing to answer: the bridge script always sends one.
-  if (!fields || !fields->id.is_number() || fields->id.get<double>() < 1) return S_OK;
-  Responder responder(std::make_shared<ReplySinkImpl>(self_, page_, fields->id.get<double>()));
+  if (!fields || fields->id.empty()) return S_OK;
+  Responder responder(std::make_shared<ReplySinkImpl>(self_, page_, fields->id));
   if (fields->token != bridge_token_) return responder.reject_text(std::string(kNotFromAppPageText)), S_OK;
   if (fields->has_step) {
     // Pieces cross as base64 text here: there is no shared memory between the page and the shell.
@@ -360,10 +360,10 @@ HRESULT WebViewHost::on_web_message(ICoreWebView2WebMessageReceivedEventArgs* ar
   return S_OK;
 }
 
-void WebViewHost::post_reply(std::uint64_t page, double id, const Reply& reply) {
+void WebViewHost::post_reply(std::uint64_t page, const std::string& id, const Reply& reply) {
   if (page != page_ || !view_) return;
   OrderedJson answer = OrderedJson::object();
-  answer["i"] = id;
+  answer["i"] = OrderedJson::parse(id, nullptr, false);  // as the page wrote it
   answer["ok"] = reply.ok;
   if (reply.kind == Reply::Kind::Bytes) {
     // Web messages carry text only: the script fetches the bytes from the app scheme by a one-shot token.

@@ -88,7 +88,7 @@ class WebViewHost {
   HRESULT on_web_resource_requested(ICoreWebView2WebResourceRequestedEventArgs* args);
   void answer_resource(ICoreWebView2WebResourceRequestedEventArgs* args, AssetResponse response);
   HRESULT on_web_message(ICoreWebView2WebMessageReceivedEventArgs* args);
-  void post_reply(std::uint64_t page, double id, const Reply& reply);
+  void post_reply(std::uint64_t page, const std::string& id, const Reply& reply);
   HRESULT on_navigation_starting(ICoreWebView2NavigationStartingEventArgs* args);
   HRESULT on_new_window(ICoreWebView2NewWindowRequestedEventArgs* args);
   void decide(const std::string& uri, bool user, bool new_window);
