@@ -51,7 +51,7 @@ std::string current_platform_key() {
 
 std::string current_installer_kind() {
 #if defined(_WIN32)
-  return "nsis";
+  return "msi";
 #else
   return {};
 #endif

@@ -23,7 +23,7 @@ struct UpdateManifest {  // NOLINT(bugprone-exception-escape): its members move 
 struct ManifestRules {
   std::string platform_key;  // "linux-x86_64"
   bool allow_loopback_http = false;
-  // The kind of installer this build is shipped as ("nsis"); empty when it has none. The manifest's entry
+  // The kind of installer this build is shipped as ("msi"); empty when it has none. The manifest's entry
   // "<platform_key>-<installer_kind>" is preferred over the plain "<platform_key>".
   std::string installer_kind;
 };
@@ -31,7 +31,8 @@ struct ManifestRules {
 // "<system>-<architecture>" of the running build.
 std::string current_platform_key();
 
-// The installer kind of the running build: "nsis" on Windows (a setup program), none elsewhere.
+// The installer kind of the running build: "msi" on Windows (the package the Windows build ships), none
+// elsewhere.
 std::string current_installer_kind();
 
 Result<UpdateManifest> parse_update_manifest(std::string_view body, const ManifestRules& rules);
