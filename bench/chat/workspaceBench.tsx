@@ -62,6 +62,7 @@ class BenchStore implements ConversationStorePort {
   }
   activate = async () => {};
   deactivate = () => {};
+  refreshConversations = async () => {};
   selectConversation = async () => {};
   createConversation = async () => 1;
   renameConversation = async () => {};
@@ -152,6 +153,7 @@ async function stream(conversationId: number, finished: number): Promise<number[
     activeConversation: detailOf(messages),
     activityByConversationId: new Map([[conversationId, activity]]),
     conversationDetails: new Map(),
+    conversationsKnown: true,
     loading: false,
     issue: null,
   } as ConversationListSnapshot);

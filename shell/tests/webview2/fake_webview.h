@@ -32,28 +32,25 @@ class FakeWebView final : public ICoreWebView2_4Stub {
  public:
   explicit FakeWebView(EventLog log) : log_(std::move(log)) { *settings.GetAddressOf() = new FakeSettings(); }
 
-  HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** value) override {
-    return settings.CopyTo(value);
-  }
+  HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** value) override { return settings.CopyTo(value); }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override;
   HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override;
   HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler*) override;
   HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler*) override;
-  HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR uri,
-                                                          COREWEBVIEW2_WEB_RESOURCE_CONTEXT) override;
+  HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT) override;
   HRESULT STDMETHODCALLTYPE get_BrowserProcessId(UINT32* value) override { return *value = 4242, S_OK; }
 
-#define TESSARY_FAKE_EVENT(Name, Handler, field)                                                  \
+#define TESSARY_FAKE_EVENT(Name, Handler, field)                                                   \
   HRESULT STDMETHODCALLTYPE add_##Name(Handler* handler, EventRegistrationToken* token) override { \
-    field = handler;                                                                              \
-    token->value = ++tokens_;                                                                     \
-    return S_OK;                                                                                  \
-  }                                                                                               \
-  HRESULT STDMETHODCALLTYPE remove_##Name(EventRegistrationToken) override {                      \
-    field.Reset();                                                                                \
-    ++removed;                                                                                    \
-    return S_OK;                                                                                  \
+    field = handler;                                                                               \
+    token->value = ++tokens_;                                                                      \
+    return S_OK;                                                                                   \
+  }                                                                                                \
+  HRESULT STDMETHODCALLTYPE remove_##Name(EventRegistrationToken) override {                       \
+    field.Reset();                                                                                 \
+    ++removed;                                                                                     \
+    return S_OK;                                                                                   \
   }
   TESSARY_FAKE_EVENT(WebResourceRequested, ICoreWebView2WebResourceRequestedEventHandler, resource_requested)
   TESSARY_FAKE_EVENT(WebMessageReceived, ICoreWebView2WebMessageReceivedEventHandler, message_received)
@@ -109,8 +106,7 @@ class FakeEnvironment final : public ICoreWebView2EnvironmentStub {
   explicit FakeEnvironment(EventLog log);
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override;
-  HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason,
-                                                      LPCWSTR headers,
+  HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason, LPCWSTR headers,
                                                       ICoreWebView2WebResourceResponse** response) override;
   ComPtr<FakeWebView> view;
   ComPtr<FakeController> controller;

@@ -212,8 +212,8 @@ TEST(WebViewHostBridge, AcceptsOnlyTheAppOriginsTopDocumentWithTheToken) {
       {"malformed JSON", kAppPage, LR"({"i":7,"n":"tok-123",)", false, ""},
       {"not an object", kAppPage, L"[7]", false, ""},
       {"no id", kAppPage, LR"({"n":"tok-123","c":"ping","a":"{}"})", false, ""},
-      {"oversized", kAppPage, LR"({"i":7,"n":"tok-123","c":"ping","a":")" + std::wstring(5000, L'x') + LR"("})",
-       false, ""},
+      {"oversized", kAppPage, LR"({"i":7,"n":"tok-123","c":"ping","a":")" + std::wstring(5000, L'x') + LR"("})", false,
+       ""},
       {"bad arguments", kAppPage, LR"({"i":7,"n":"tok-123","c":"ping","a":"{nope"})", false, "error"},
   };
   for (const auto& c : cases) {
@@ -248,7 +248,8 @@ TEST(WebViewHostBridge, OneReplyPerIdInTheShapesOfLinux) {
     SCOPED_TRACE(c.command);
     Harness h;
     h.start();
-    h.message(kAppPage, LR"({"i":3,"n":"tok-123","c":")" + tessary::platform::windows::to_wide(c.command) + LR"(","a":"{}"})");
+    h.message(kAppPage,
+              LR"({"i":3,"n":"tok-123","c":")" + tessary::platform::windows::to_wide(c.command) + LR"(","a":"{}"})");
     ASSERT_EQ(h.view().posted.size(), 1u);
     EXPECT_TRUE(h.view().posted[0].starts_with(c.reply_start)) << h.view().posted[0];
   }
@@ -421,8 +422,8 @@ TEST(WebViewHostDownloads, FreePlainNamesInTheDownloadFolder) {
     running.push_back(operation);
   }
   EXPECT_EQ(paths, (std::vector<std::wstring>{L"C:\\Users\\u\\Downloads\\share (1).png",
-                                               L"C:\\Users\\u\\Downloads\\share (2).png",
-                                               L"C:\\Users\\u\\Downloads\\share (3).png"}));
+                                              L"C:\\Users\\u\\Downloads\\share (2).png",
+                                              L"C:\\Users\\u\\Downloads\\share (3).png"}));
 }
 
 TEST(WebViewHostDownloads, EachOutcomeIsReportedOnce) {
@@ -436,8 +437,8 @@ TEST(WebViewHostDownloads, EachOutcomeIsReportedOnce) {
       {"completed", COREWEBVIEW2_DOWNLOAD_STATE_COMPLETED, COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_NONE, "saved"},
       {"cancelled", COREWEBVIEW2_DOWNLOAD_STATE_INTERRUPTED, COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_USER_CANCELED,
        "cancelled"},
-      {"interrupted", COREWEBVIEW2_DOWNLOAD_STATE_INTERRUPTED,
-       COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_FILE_NO_SPACE, "failed"},
+      {"interrupted", COREWEBVIEW2_DOWNLOAD_STATE_INTERRUPTED, COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_FILE_NO_SPACE,
+       "failed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -470,7 +471,7 @@ TEST(WebViewHostProcessFailure, RendererReloadsThenTheMessageAfterThreeInAMinute
   const auto render = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED;
   fail(render);
   EXPECT_EQ(h.view().navigations.size(), 2u);  // loaded again
-  h.clock += std::chrono::seconds(61);          // the first one is forgotten
+  h.clock += std::chrono::seconds(61);         // the first one is forgotten
   fail(render);
   fail(render);
   EXPECT_EQ(h.view().navigations.size(), 4u);

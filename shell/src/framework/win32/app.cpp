@@ -84,9 +84,7 @@ class Win32App final : public App, public AppHandle, public win32::MainWindowEve
     services.path_exists = [](const std::string& path) {
       return GetFileAttributesW(to_wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
     };
-    services.show_repeated_failure = [this] {
-      Runtime::post_main([this] { show_repeated_failure(); });
-    };
+    services.show_repeated_failure = [this] { Runtime::post_main([this] { show_repeated_failure(); }); };
     services.start_failed = [this](std::string reason) {
       win32::end_start(context_.product_name, context_.identifier, reason);
     };

@@ -1,8 +1,8 @@
 #pragma once
 // Owners for what WebView2 hands out besides interfaces: strings from CoTaskMemAlloc, and event
 // registrations that must be removed from their source exactly once.
-#include <objbase.h>
 #include <eventtoken.h>
+#include <objbase.h>
 #include <wrl/client.h>
 
 #include <functional>

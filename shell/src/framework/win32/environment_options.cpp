@@ -90,8 +90,7 @@ class SchemeRegistration final : public ComObject<ICoreWebView2CustomSchemeRegis
   BOOL authority_ = FALSE;
 };
 
-class EnvironmentOptions final
-    : public ComObject<ICoreWebView2EnvironmentOptions, ICoreWebView2EnvironmentOptions4> {
+class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOptions, ICoreWebView2EnvironmentOptions4> {
  public:
   EnvironmentOptions() : target_version_(TESSARY_WEBVIEW2_TARGET_VERSION) {}
 
@@ -116,8 +115,8 @@ class EnvironmentOptions final
     return single_sign_on_ = value, S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE GetCustomSchemeRegistrations(
-      UINT32* count, ICoreWebView2CustomSchemeRegistration*** registrations) override {
+  HRESULT STDMETHODCALLTYPE
+  GetCustomSchemeRegistrations(UINT32* count, ICoreWebView2CustomSchemeRegistration*** registrations) override {
     if (!count || !registrations) return E_POINTER;
     *count = 0;
     *registrations = static_cast<ICoreWebView2CustomSchemeRegistration**>(
@@ -129,8 +128,8 @@ class EnvironmentOptions final
     }
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE SetCustomSchemeRegistrations(
-      UINT32 count, ICoreWebView2CustomSchemeRegistration** registrations) override {
+  HRESULT STDMETHODCALLTYPE
+  SetCustomSchemeRegistrations(UINT32 count, ICoreWebView2CustomSchemeRegistration** registrations) override {
     if (count && !registrations) return E_POINTER;
     schemes_.assign(registrations, registrations + count);
     return S_OK;

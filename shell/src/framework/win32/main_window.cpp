@@ -33,9 +33,9 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(const WindowConfig& confi
   }
   std::unique_ptr<MainWindow> window(new MainWindow(config, events));
   const auto title = platform::windows::to_wide(config.title);
-  window->window_ = CreateWindowExW(kExtendedStyle, kWindowClass, title.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, window_class.hInstance,
-                                    window.get());
+  window->window_ =
+      CreateWindowExW(kExtendedStyle, kWindowClass, title.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, nullptr, nullptr, window_class.hInstance, window.get());
   if (!window->window_) {
     return fail("cannot create window \"main\": " + platform::windows::system_message(GetLastError()));
   }
@@ -113,15 +113,9 @@ LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE:
       if (wparam != SIZE_MINIMIZED) events_.on_client_resized(client_rect());
       return 0;
-    case WM_MOVE:
-      events_.on_moved();
-      return 0;
-    case WM_SETFOCUS:
-      events_.on_focused();
-      return 0;
-    case WM_CLOSE:
-      events_.on_close_requested();
-      return 0;
+    case WM_MOVE: events_.on_moved(); return 0;
+    case WM_SETFOCUS: events_.on_focused(); return 0;
+    case WM_CLOSE: events_.on_close_requested(); return 0;
     case WM_ENDSESSION:
       if (wparam) events_.on_session_ending();
       return 0;
@@ -131,8 +125,7 @@ LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
       events_.on_destroyed();
       return 0;
     }
-    default:
-      return DefWindowProcW(window_, message, wparam, lparam);
+    default: return DefWindowProcW(window_, message, wparam, lparam);
   }
 }
 

@@ -164,58 +164,58 @@ void WebViewHost::configure_view() {
   view_->AddScriptToExecuteOnDocumentCreated(to_wide(bridge_script_).c_str(), nullptr);
 
   const auto self = self_;
-  registrations_.push_back(register_event(
-      view_, &ICoreWebView2::add_WebResourceRequested, &ICoreWebView2::remove_WebResourceRequested,
-      callback<ICoreWebView2WebResourceRequestedEventHandler>(
-          [self](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
-            WebViewHost* host = *self;
-            return host ? host->on_web_resource_requested(args) : S_OK;
-          })));
-  registrations_.push_back(register_event(
-      view_, &ICoreWebView2::add_WebMessageReceived, &ICoreWebView2::remove_WebMessageReceived,
-      callback<ICoreWebView2WebMessageReceivedEventHandler>(
-          [self](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
-            WebViewHost* host = *self;
-            return host ? host->on_web_message(args) : S_OK;
-          })));
-  registrations_.push_back(register_event(
-      view_, &ICoreWebView2::add_NavigationStarting, &ICoreWebView2::remove_NavigationStarting,
-      callback<ICoreWebView2NavigationStartingEventHandler>(
-          [self](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
-            WebViewHost* host = *self;
-            return host ? host->on_navigation_starting(args) : S_OK;
-          })));
-  registrations_.push_back(register_event(
-      view_, &ICoreWebView2::add_NewWindowRequested, &ICoreWebView2::remove_NewWindowRequested,
-      callback<ICoreWebView2NewWindowRequestedEventHandler>(
-          [self](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
-            WebViewHost* host = *self;
-            return host ? host->on_new_window(args) : S_OK;
-          })));
-  registrations_.push_back(register_event(
-      view_, &ICoreWebView2::add_ProcessFailed, &ICoreWebView2::remove_ProcessFailed,
-      callback<ICoreWebView2ProcessFailedEventHandler>(
-          [self](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
-            WebViewHost* host = *self;
-            return host ? host->on_process_failed(args) : S_OK;
-          })));
+  registrations_.push_back(register_event(view_, &ICoreWebView2::add_WebResourceRequested,
+                                          &ICoreWebView2::remove_WebResourceRequested,
+                                          callback<ICoreWebView2WebResourceRequestedEventHandler>(
+                                              [self](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+                                                WebViewHost* host = *self;
+                                                return host ? host->on_web_resource_requested(args) : S_OK;
+                                              })));
+  registrations_.push_back(register_event(view_, &ICoreWebView2::add_WebMessageReceived,
+                                          &ICoreWebView2::remove_WebMessageReceived,
+                                          callback<ICoreWebView2WebMessageReceivedEventHandler>(
+                                              [self](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+                                                WebViewHost* host = *self;
+                                                return host ? host->on_web_message(args) : S_OK;
+                                              })));
+  registrations_.push_back(register_event(view_, &ICoreWebView2::add_NavigationStarting,
+                                          &ICoreWebView2::remove_NavigationStarting,
+                                          callback<ICoreWebView2NavigationStartingEventHandler>(
+                                              [self](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+                                                WebViewHost* host = *self;
+                                                return host ? host->on_navigation_starting(args) : S_OK;
+                                              })));
+  registrations_.push_back(register_event(view_, &ICoreWebView2::add_NewWindowRequested,
+                                          &ICoreWebView2::remove_NewWindowRequested,
+                                          callback<ICoreWebView2NewWindowRequestedEventHandler>(
+                                              [self](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+                                                WebViewHost* host = *self;
+                                                return host ? host->on_new_window(args) : S_OK;
+                                              })));
+  registrations_.push_back(register_event(view_, &ICoreWebView2::add_ProcessFailed,
+                                          &ICoreWebView2::remove_ProcessFailed,
+                                          callback<ICoreWebView2ProcessFailedEventHandler>(
+                                              [self](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+                                                WebViewHost* host = *self;
+                                                return host ? host->on_process_failed(args) : S_OK;
+                                              })));
   // window.close() from the page ends the program as closing the window does.
-  registrations_.push_back(register_event(
-      view_, &ICoreWebView2::add_WindowCloseRequested, &ICoreWebView2::remove_WindowCloseRequested,
-      callback<ICoreWebView2WindowCloseRequestedEventHandler>([self](ICoreWebView2*, IUnknown*) {
-        WebViewHost* host = *self;
-        if (host && host->services_.app) host->services_.app->exit_after_shutdown(0);
-        return S_OK;
-      })));
+  registrations_.push_back(
+      register_event(view_, &ICoreWebView2::add_WindowCloseRequested, &ICoreWebView2::remove_WindowCloseRequested,
+                     callback<ICoreWebView2WindowCloseRequestedEventHandler>([self](ICoreWebView2*, IUnknown*) {
+                       WebViewHost* host = *self;
+                       if (host && host->services_.app) host->services_.app->exit_after_shutdown(0);
+                       return S_OK;
+                     })));
   ComPtr<ICoreWebView2_4> view4;
   if (SUCCEEDED(view_.As(&view4))) {
-    registrations_.push_back(register_event(
-        view4, &ICoreWebView2_4::add_DownloadStarting, &ICoreWebView2_4::remove_DownloadStarting,
-        callback<ICoreWebView2DownloadStartingEventHandler>(
-            [self](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
-              WebViewHost* host = *self;
-              return host ? host->on_download_starting(args) : S_OK;
-            })));
+    registrations_.push_back(register_event(view4, &ICoreWebView2_4::add_DownloadStarting,
+                                            &ICoreWebView2_4::remove_DownloadStarting,
+                                            callback<ICoreWebView2DownloadStartingEventHandler>(
+                                                [self](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
+                                                  WebViewHost* host = *self;
+                                                  return host ? host->on_download_starting(args) : S_OK;
+                                                })));
   }
 }
 
@@ -299,27 +299,28 @@ HRESULT WebViewHost::on_web_resource_requested(ICoreWebView2WebResourceRequested
   if (FAILED(args->GetDeferral(&pending->deferral)) || !pending->deferral) return E_FAIL;
   const std::uint64_t id = next_asset_++;
   pending_assets_.emplace(id, std::move(pending));
-  Runtime::instance().spawn([self = self_, id, entry = target.asset, csp = services_.context->content_security_policy]() {
-    auto response = asset_response(*entry, csp);
-    Runtime::post_main([self, id, response = std::move(response)]() mutable {
-      WebViewHost* host = *self;
-      if (!host) return;
-      const auto found = host->pending_assets_.find(id);
-      if (found == host->pending_assets_.end()) return;
-      auto waiting = std::move(found->second);
-      host->pending_assets_.erase(found);
-      if (response) {
-        host->answer_resource(waiting->args.Get(), std::move(response).value());
-      } else {
-        AssetResponse failed;
-        failed.status = 500;
-        failed.reason = "Internal Server Error";
-        failed.headers = {{"Content-Type", "text/plain"}, {"Cache-Control", "no-store"}};
-        host->answer_resource(waiting->args.Get(), std::move(failed));
-      }
-      waiting->deferral->Complete();
-    });
-  });
+  Runtime::instance().spawn(
+      [self = self_, id, entry = target.asset, csp = services_.context->content_security_policy]() {
+        auto response = asset_response(*entry, csp);
+        Runtime::post_main([self, id, response = std::move(response)]() mutable {
+          WebViewHost* host = *self;
+          if (!host) return;
+          const auto found = host->pending_assets_.find(id);
+          if (found == host->pending_assets_.end()) return;
+          auto waiting = std::move(found->second);
+          host->pending_assets_.erase(found);
+          if (response) {
+            host->answer_resource(waiting->args.Get(), std::move(response).value());
+          } else {
+            AssetResponse failed;
+            failed.status = 500;
+            failed.reason = "Internal Server Error";
+            failed.headers = {{"Content-Type", "text/plain"}, {"Cache-Control", "no-store"}};
+            host->answer_resource(waiting->args.Get(), std::move(failed));
+          }
+          waiting->deferral->Complete();
+        });
+      });
   return S_OK;
 }
 
@@ -327,8 +328,7 @@ void WebViewHost::answer_resource(ICoreWebView2WebResourceRequestedEventArgs* ar
   if (!environment_) return;
   auto stream = adopt(SHCreateMemStream(response.body.data(), static_cast<UINT>(response.body.size())));
   ComPtr<ICoreWebView2WebResourceResponse> answer;
-  if (SUCCEEDED(environment_->CreateWebResourceResponse(stream.Get(), response.status,
-                                                        to_wide(response.reason).c_str(),
+  if (SUCCEEDED(environment_->CreateWebResourceResponse(stream.Get(), response.status, to_wide(response.reason).c_str(),
                                                         to_wide(header_lines(response)).c_str(), &answer))) {
     args->put_Response(answer.Get());
   }
@@ -445,13 +445,13 @@ HRESULT WebViewHost::on_download_starting(ICoreWebView2DownloadStartingEventArgs
   download->uri = uri;
   download->path = path;
   download->operation = operation;
-  download->state_changed = register_event(
-      operation, &ICoreWebView2DownloadOperation::add_StateChanged,
-      &ICoreWebView2DownloadOperation::remove_StateChanged,
-      callback<ICoreWebView2StateChangedEventHandler>([self = self_](ICoreWebView2DownloadOperation* changed, IUnknown*) {
-        if (WebViewHost* host = *self) host->on_download_state(changed);
-        return S_OK;
-      }));
+  download->state_changed = register_event(operation, &ICoreWebView2DownloadOperation::add_StateChanged,
+                                           &ICoreWebView2DownloadOperation::remove_StateChanged,
+                                           callback<ICoreWebView2StateChangedEventHandler>(
+                                               [self = self_](ICoreWebView2DownloadOperation* changed, IUnknown*) {
+                                                 if (WebViewHost* host = *self) host->on_download_state(changed);
+                                                 return S_OK;
+                                               }));
   downloads_.emplace(operation.Get(), std::move(download));
   return S_OK;
 }
@@ -469,9 +469,9 @@ void WebViewHost::on_download_state(ICoreWebView2DownloadOperation* operation) {
     operation->get_InterruptReason(&reason);
     const bool cancelled = reason == COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_USER_CANCELED ||
                            reason == COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_USER_SHUTDOWN;
-    report_download(operation, {cancelled ? DownloadOutcome::Kind::cancelled : DownloadOutcome::Kind::failed,
-                                found->second->path,
-                                cancelled ? "" : "the download stopped (reason " + std::to_string(reason) + ")"});
+    report_download(operation,
+                    {cancelled ? DownloadOutcome::Kind::cancelled : DownloadOutcome::Kind::failed, found->second->path,
+                     cancelled ? "" : "the download stopped (reason " + std::to_string(reason) + ")"});
   }
 }
 

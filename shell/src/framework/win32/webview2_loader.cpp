@@ -6,11 +6,11 @@
 namespace tessary::framework::win32 {
 
 CreateEnvironment WebView2Loader::create_environment(std::wstring user_data_folder) const {
-  return [entry = entry, folder = std::move(user_data_folder)](
-             ICoreWebView2EnvironmentOptions* options,
-             ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done) {
-    return entry(nullptr, folder.c_str(), options, done);
-  };
+  return
+      [entry = entry, folder = std::move(user_data_folder)](
+          ICoreWebView2EnvironmentOptions* options, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done) {
+        return entry(nullptr, folder.c_str(), options, done);
+      };
 }
 
 Result<WebView2Loader> load_webview2_loader() {
