@@ -14,9 +14,10 @@
 
 namespace tessary::platform {
 
-Status write_new_file(const std::string& path, std::span<const std::uint8_t> bytes) {
-  OwnedFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!fd) return fail(std::string(std::strerror(errno)));
+namespace {
+
+// Writes every byte, flushes them to the disk and closes the file; answers the first error, or 0.
+int write_all_and_close(OwnedFd& fd, std::span<const std::uint8_t> bytes) {
   std::size_t written = 0;
   int error = 0;
   while (written < bytes.size()) {
@@ -30,6 +31,15 @@ Status write_new_file(const std::string& path, std::span<const std::uint8_t> byt
   }
   if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
   if (close_now(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  return error;
+}
+
+}  // namespace
+
+Status write_new_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+  OwnedFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!fd) return fail(std::string(std::strerror(errno)));
+  const int error = write_all_and_close(fd, bytes);
   if (error != 0) {
     ::unlink(path.c_str());
     return fail(std::string(std::strerror(error)));
@@ -77,18 +87,7 @@ Result<void, WriteError> replace_file(const std::string& path, std::span<const s
   if (unfinished.refused()) return fail(WriteError{WriteFailure::other, "the program is closing"});
   if (!fd) return write_failure(error, temporary);
 
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const auto n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
-  if (close_now(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error == 0) error = write_all_and_close(fd, bytes);
   // The rename replaces a link at the target rather than writing through it.
   if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
