@@ -180,7 +180,7 @@ TEST(UpdateManifest, PlatformKeyOfThisBuild) {
 #endif
 #if defined(_WIN32) && defined(__x86_64__)
   EXPECT_EQ(current_platform_key(), "windows-x86_64");
-  EXPECT_EQ(current_installer_kind(), "nsis");
+  EXPECT_EQ(current_installer_kind(), "msi");
 #endif
 }
 
