@@ -321,22 +321,35 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     [draftDispatch],
   );
 
-  // The composer gives up the focus while it is disabled or stands aside for the decision card; after a
-  // send or a card it takes it back, unless the user has put it somewhere else meanwhile.
+  // The composer gives up the focus while it is disabled, remade for a new conversation or standing aside
+  // for the decision card; after a send or a card it takes it back whenever the focus has fallen to the page,
+  // until the user points somewhere or moves the focus elsewhere (so a selection in a reply is never taken).
   const composerWantsFocus = useRef(false);
   const cardShown = requestView.decisionCard !== null;
-  if (cardShown) composerWantsFocus.current = true;
+  const cardWasShown = useRef(false);
+  if (cardWasShown.current !== cardShown) {
+    cardWasShown.current = cardShown;
+    if (!cardShown) composerWantsFocus.current = true;
+  }
   const send = () => {
     composerWantsFocus.current = true;
     void flow.submitDraftRequest();
   };
+  useEffect(() => {
+    const letGo = () => {
+      composerWantsFocus.current = false;
+    };
+    document.addEventListener("pointerdown", letGo, true);
+    return () => document.removeEventListener("pointerdown", letGo, true);
+  }, []);
   const composerReady = model.mayType && !cardShown && visible;
   useEffect(() => {
-    if (!composerWantsFocus.current || !composerReady) return;
-    // Still in the composer: the send has yet to disable it, and it takes the focus back after that.
-    if (document.activeElement === composerRef.current) return;
-    composerWantsFocus.current = false;
-    if (focusIsFree()) composerRef.current?.focus();
+    if (!composerWantsFocus.current || document.activeElement === composerRef.current) return;
+    if (!focusIsFree()) {
+      composerWantsFocus.current = false;
+      return;
+    }
+    if (composerReady) composerRef.current?.focus();
   });
 
   const stop = () => {

@@ -75,7 +75,9 @@ export const SkillComposer = forwardRef<HTMLTextAreaElement, SkillComposerProps>
   const { value, disabled, onChange, onKeyDown } = frame;
 
   const textareaRef = useRef<HTMLTextAreaElement>(null);
-  useImperativeHandle(ref, () => textareaRef.current as HTMLTextAreaElement, []);
+  // The home screen and the conversation lay the text area out in different trees, so it is a new element
+  // after the switch: the handle follows it at every render.
+  useImperativeHandle(ref, () => textareaRef.current as HTMLTextAreaElement);
   const triggerRef = useRef<HTMLButtonElement>(null);
   const popoverRef = useRef<HTMLDivElement>(null);
   const researchPanelRef = useRef<HTMLElement>(null);
