@@ -236,6 +236,26 @@ describe("DesktopFrame sidebar", { timeout: 15_000 }, () => {
     expect(store.refreshConversations).toHaveBeenCalledTimes(2);
   });
 
+  it.each([
+    [
+      "an answer it could not read",
+      "服务返回的内容无法识别，请稍后重试。",
+      "对话列表未能加载：服务返回的内容无法识别，请稍后重试。",
+    ],
+    ["a network failure", "无法连接服务，请检查网络后重试。", "对话列表未能加载，请检查网络后重试。"],
+    [
+      "a service failure",
+      "服务暂时无法正常响应，请稍后重试（HTTP 503：injected fault 503）",
+      "对话列表未能加载：服务暂时无法正常响应，请稍后重试。",
+      503,
+    ],
+  ])("says why the list could not be read after %s", (_case, message, shown, status: number | null = null) => {
+    const store = new FakeConversationStore([], { listFailed: true });
+    store.set({ issue: { action: "refresh", code: "request_failed", message, status } });
+    renderFrame({ store });
+    expect(within(screen.getByRole("navigation", { name: "对话列表" })).getByRole("alert")).toHaveTextContent(shown);
+  });
+
   it("creates a clinical conversation without a school name and shows the chat", async () => {
     const { store } = renderFrame();
     await userEvent.click(screen.getByRole("button", { name: /账户|demo/ }));

@@ -7,6 +7,8 @@ import { ProductLogo } from "../../ui/ProductLogo";
 import { hasActivity, type ConversationStorePort } from "../../runs/store/conversationStorePort";
 import type { ConversationRuntimeSnapshot } from "../../runs/store/runtimeTypes";
 import { formatConversationDate } from "../../ui/timeFormats";
+import { transportFailureKind } from "../../lib/transportFailure";
+import { SERVICE_FAILURE_TEXT } from "../../lib/readableErrorText";
 import { InlineDeleteConfirmation } from "./InlineDeleteConfirmation";
 import { InlineRenameForm } from "./InlineRenameForm";
 
@@ -26,14 +28,23 @@ export interface DesktopSidebarProps {
 
 /**
  * What stands where no row is: nothing while the list loads, "还没有对话" only for a list the service
- * answered empty, and a failed read with "重试" (never an empty list the service did not say).
+ * answered empty, and a failed read with "重试" (never an empty list the service did not say). A read the
+ * service did answer, with something unusable, says why; a network failure says what to check.
  */
 function EmptyList({ snapshot, onRetry }: { snapshot: ConversationRuntimeSnapshot; onRetry: () => void }) {
   if (snapshot.loading || !snapshot.active) return null;
   if (snapshot.conversationsKnown) return <p className="sidebar-empty">还没有对话</p>;
+  const issue = snapshot.issue?.action === "refresh" ? snapshot.issue : null;
+  // The service's own words for a failed answer stay out of the list's short note.
+  const reason =
+    issue === null || transportFailureKind(issue.message) !== null
+      ? null
+      : issue.status !== null && issue.status >= 500
+        ? SERVICE_FAILURE_TEXT
+        : issue.message;
   return (
     <div className="sidebar-empty sidebar-list-failed" role="alert">
-      <p>对话列表未能加载，请检查网络后重试。</p>
+      <p>{reason === null ? "对话列表未能加载，请检查网络后重试。" : `对话列表未能加载：${reason}`}</p>
       <button type="button" className="secondary-button" onClick={onRetry}>
         重试
       </button>
