@@ -20,7 +20,10 @@ describe("the slash menu in the real program", () => {
     await startSignedOut(browser);
     await signInWithSchool(browser);
     await openConversation(browser, "斜杠菜单");
-    const before = (await browser.$$(".tsw-message-row").length) as number;
+    // Counted once the opened exchange is drawn, so a row drawn late is not taken for a send.
+    const rows = async () => (await browser.$$(".tsw-message-row").length) as number;
+    await browser.waitUntil(async () => (await rows()) >= 2, { timeout: 10_000 });
+    const before = await rows();
 
     await typeIntoComposer(browser, "比较两组 /统计");
     await browser.waitUntil(
@@ -38,7 +41,7 @@ describe("the slash menu in the real program", () => {
     expect(await tags.getText()).toContain("统计分析");
     expect(await tags.getText()).toContain("仅本次发送");
     expect(await composerValue(browser)).not.toContain("/统计");
-    expect((await browser.$$(".tsw-message-row").length) as number).toBe(before);
+    expect(await rows()).toBe(before);
 
     await typeIntoComposer(browser, "/");
     await shown(browser, "[role=option]");
