@@ -107,3 +107,15 @@ export async function startPaperFromDialog(browser: Browser, topic: string, temp
   await next.waitForEnabled({ timeout: 20_000 });
   await next.click();
 }
+
+/** In the open paper setup dialog: the first template offered and the topic, then "继续". */
+export async function chooseFirstTemplate(browser: Browser, topic: string) {
+  const dialog = await shown(browser, "div.paper-setup-popover");
+  const select = dialog.$("select");
+  await browser.waitUntil(async () => (await select.$$("option").length) > 1, { timeout: 20_000 });
+  await select.selectByIndex(1);
+  await dialog.$("input").setValue(topic);
+  const next = dialog.$("button=继续");
+  await next.waitForEnabled({ timeout: 20_000 });
+  await next.click();
+}

@@ -4,7 +4,7 @@ import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
 import { useApp } from "../harness/fixture";
-import { headingShows, openChattedConversation, startPaperFromDialog } from "../harness/papers";
+import { chooseFirstTemplate, headingShows, openChattedConversation, startPaperFromDialog } from "../harness/papers";
 import { ask, serviceState, textShown } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
@@ -291,14 +291,7 @@ describe("the composer's tags and questions that come back", () => {
     await saveShot(browser, "composer-paper-confirmation");
     await (await card.$("button*=选择论文模板")).click();
 
-    const dialog = await shown(browser, "div.paper-setup-popover");
-    const select = dialog.$("select");
-    await browser.waitUntil(async () => (await select.$$("option").length) > 1, { timeout: 20_000 });
-    await select.selectByIndex(1);
-    await dialog.$("input").setValue("效应量研究");
-    const next = dialog.$("button=继续");
-    await next.waitForEnabled({ timeout: 20_000 });
-    await next.click();
+    await chooseFirstTemplate(browser, "效应量研究");
 
     const chapters = await shown(browser, 'section[aria-label="章节范围"]');
     await textShown(browser, "这次先写哪些章节？");

@@ -9,6 +9,7 @@ import type { Browser } from "../harness/browser";
 import { openConversation, runEnded, sendAsDemo } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { artifactsDir } from "../harness/paths";
+import { chooseFirstTemplate } from "../harness/papers";
 import { ask, textShown } from "../harness/requests";
 import { paintedElements } from "../harness/screenPixels";
 import { saveWindowShot } from "../harness/screenshot";
@@ -161,14 +162,7 @@ describe.each(THEMES)("screens that drew wrongly, in the %s theme", (theme) => {
     const card = await shown(browser, 'section[aria-label="需求确认"]');
     await textShown(browser, "是否使用本次研究结果生成论文？", 60_000);
     await (await card.$("button*=选择论文模板")).click();
-    const dialog = await shown(browser, "div.paper-setup-popover");
-    const select = dialog.$("select");
-    await browser.waitUntil(async () => (await select.$$("option").length) > 1, { timeout: 20_000 });
-    await select.selectByIndex(1);
-    await dialog.$("input").setValue("效应量研究");
-    const next = dialog.$("button=继续");
-    await next.waitForEnabled({ timeout: 20_000 });
-    await next.click();
+    await chooseFirstTemplate(browser, "效应量研究");
 
     const chapters = await shown(browser, 'section[aria-label="章节范围"]');
     await textShown(browser, "这次先写哪些章节？");

@@ -1,4 +1,5 @@
 import "../paper.css";
+import "../../ui/quietButton.css";
 import { useEffect, useId, useState } from "react";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import type { ResearchPlan, RunState, ToolActivity } from "../../runs/protocol/records";
@@ -220,18 +221,18 @@ export function TaskPanel({
           {showResults && (
             <div className="task-panel-results">
               {model.hasPaper ? (
-                <button type="button" onClick={onOpenPaper}>
+                <button type="button" className="quiet-button" onClick={onOpenPaper}>
                   查看论文与导出
                 </button>
               ) : (
                 onOpenChapters && (
-                  <button type="button" onClick={onOpenChapters}>
+                  <button type="button" className="quiet-button" onClick={onOpenChapters}>
                     查看论文章节
                   </button>
                 )
               )}
               {fileCount > 0 && (
-                <button type="button" onClick={onOpenFiles}>
+                <button type="button" className="quiet-button" onClick={onOpenFiles}>
                   查看文件 {fileCount}
                 </button>
               )}

@@ -292,17 +292,32 @@ function ChapterArticle({ section, plan, busy, onWrite, onResearch }: ChapterArt
           >
             <div className="paper-chapter-actions">
               {!saved && plan.hasResearch && canWrite && !needsMaterial && (
-                <button type="button" disabled={disabled} onClick={() => onWrite(key, section.title)}>
+                <button
+                  type="button"
+                  className="quiet-button"
+                  disabled={disabled}
+                  onClick={() => onWrite(key, section.title)}
+                >
                   撰写本章
                 </button>
               )}
               {canResearch && (
-                <button type="button" disabled={disabled} onClick={() => onResearch(key, section.title, "research")}>
+                <button
+                  type="button"
+                  className="quiet-button"
+                  disabled={disabled}
+                  onClick={() => onResearch(key, section.title, "research")}
+                >
                   {saved || plan.hasResearch ? "深入研究" : "研究本章"}
                 </button>
               )}
               {saved && role !== "template_text" && (
-                <button type="button" disabled={disabled} onClick={() => onResearch(key, section.title, "revise")}>
+                <button
+                  type="button"
+                  className="quiet-button"
+                  disabled={disabled}
+                  onClick={() => onResearch(key, section.title, "revise")}
+                >
                   修改本章
                 </button>
               )}
