@@ -154,6 +154,25 @@ export default tseslint.config(
     rules: { "import-x/no-restricted-paths": ["error", { zones: [...layering, ...productionLayering] }] },
   },
   {
+    // A store's public actions are bound arrow properties, so a screen can hand `store.action` on as a
+    // callback (an onClick, a port) without binding it. A store's core is exempt: only its own domain files
+    // call it, and always through the core.
+    files: ["web/src/**/*.{ts,tsx}"],
+    ignores: testOnly,
+    rules: {
+      "no-restricted-syntax": [
+        "error",
+        ...[
+          "ClassDeclaration[superClass.name='StoreBase']:not([id.name=/Core$/])",
+          "ClassDeclaration:has(PropertyDefinition[key.name='getSnapshot'])",
+        ].map((store) => ({
+          selector: `${store} > ClassBody > MethodDefinition[kind='method'][static=false][key.type='Identifier']:not([accessibility='private'], [accessibility='protected'])`,
+          message: "a store's public action is a bound arrow property (`readonly name = (...) => ...`), not a method",
+        })),
+      ],
+    },
+  },
+  {
     // No index.ts barrels: every import names the file that declares what it uses.
     files: ["web/src/**/index.{ts,tsx}"],
     rules: {

@@ -219,9 +219,9 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
     }
   }
 
-  refresh(action: PaperIssueAction = "refresh"): Promise<PaperWorkspace | null> {
+  readonly refresh = (action: PaperIssueAction = "refresh"): Promise<PaperWorkspace | null> => {
     return this.read(action, false);
-  }
+  };
 
   private async read(action: PaperIssueAction, fromPoll: boolean): Promise<PaperWorkspace | null> {
     const conversationId = this.snapshot.conversationId;
@@ -289,7 +289,7 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
     }
   }
 
-  async selectConversation(conversationId: number | null, _source?: unknown): Promise<void> {
+  readonly selectConversation = async (conversationId: number | null, _source?: unknown): Promise<void> => {
     this.cancelPending();
     if (conversationId === null) {
       this.replace(INITIAL_PAPER_SNAPSHOT);
@@ -301,19 +301,19 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
         : { ...INITIAL_PAPER_SNAPSHOT, conversationId, loading: true },
     );
     await this.refreshOrNull("select");
-  }
+  };
 
-  clearIssue(): void {
+  readonly clearIssue = (): void => {
     this.publish({ issue: null });
-  }
+  };
 
-  deactivate(): void {
+  readonly deactivate = (): void => {
     this.cancelPending();
     this.assemblyRequests.clear();
     this.replace(INITIAL_PAPER_SNAPSHOT);
-  }
+  };
 
-  async checkDelivery(): Promise<void> {
+  readonly checkDelivery = async (): Promise<void> => {
     if (this.checkingDelivery) return;
     const workspace = this.snapshot.workspace;
     const project = workspace?.project;
@@ -327,13 +327,13 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
     } finally {
       this.checkingDelivery = false;
     }
-  }
+  };
 
-  async listTemplates(): Promise<PaperTemplate[]> {
+  readonly listTemplates = async (): Promise<PaperTemplate[]> => {
     return parsePaperOptions(await this.ports.getPaperOptions()).templates;
-  }
+  };
 
-  async loadSetup(): Promise<void> {
+  readonly loadSetup = async (): Promise<void> => {
     const { conversationId, current } = this.mark();
     if (conversationId === null) throw new PaperInputError("请先选择学术会话。");
     try {
@@ -348,15 +348,15 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
       if (current()) this.publish({ issue: toPaperIssue("setup", error) });
       throw error;
     }
-  }
+  };
 
-  async createPaper(
+  readonly createPaper = async (
     topic: string,
     templateId: number,
     sourceTaskIds: readonly (string | number)[],
     referenceMaterial = "",
     skillCodes: readonly string[] = [],
-  ): Promise<void> {
+  ): Promise<void> => {
     if (this.snapshot.creating) throw new PaperInputError("论文创建正在提交，请勿重复操作。");
     const { conversationId, current } = this.mark();
     this.publish({ creating: true, issue: null });
@@ -399,9 +399,9 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
       // A same-conversation reselect moves the counters on; the flag must still end with the call.
       if (this.snapshot.creating && this.snapshot.conversationId === conversationId) this.publish({ creating: false });
     }
-  }
+  };
 
-  async writeChapters(project: PaperProject, sectionKeys: readonly string[]): Promise<void> {
+  readonly writeChapters = async (project: PaperProject, sectionKeys: readonly string[]): Promise<void> => {
     if (sectionKeys.length === 0 || new Set(sectionKeys).size !== sectionKeys.length)
       throw new PaperInputError("请选择要撰写的章节。");
     const { current } = this.mark();
@@ -436,9 +436,9 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
       if (current()) this.refreshInBackground();
       throw error;
     }
-  }
+  };
 
-  async assemble(project: PaperProject): Promise<PaperArtifact> {
+  readonly assemble = async (project: PaperProject): Promise<PaperArtifact> => {
     const projectId = project.project_id;
     if (this.assemblingProjects.has(projectId)) throw new PaperInputError("论文正在生成，请勿重复操作。");
     if (this.snapshot.workspace?.project?.project_id !== projectId) throw new PaperAssemblyReviewRequired(SWITCHED);
@@ -448,7 +448,7 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
     } finally {
       this.assemblingProjects.delete(projectId);
     }
-  }
+  };
 
   private async assembleOnce(projectId: string): Promise<PaperArtifact> {
     const { current } = this.mark();
@@ -514,7 +514,7 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
     return artifact;
   }
 
-  async confirmOutline(project: PaperProject, sections: unknown): Promise<void> {
+  readonly confirmOutline = async (project: PaperProject, sections: unknown): Promise<void> => {
     const generation = this.pending.token;
     const answer = (await this.ports.confirmPaperOutline(project.project_id, {
       expected_project_version: project.state_version,
@@ -525,9 +525,9 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
       this.publishPatched({ ...held, project: answer });
       this.refreshInBackground();
     }
-  }
+  };
 
-  async continueGeneration(): Promise<void> {
+  readonly continueGeneration = async (): Promise<void> => {
     if (this.snapshot.continuing) throw new PaperInputError("论文继续生成正在提交，请勿重复操作。");
     const workspace = this.snapshot.workspace;
     if (!workspace?.project || !workspace.continuation || !canContinuePaper(workspace)) {
@@ -566,9 +566,9 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
       if (this.snapshot.continuing && this.snapshot.conversationId === conversationId)
         this.publish({ continuing: false });
     }
-  }
+  };
 
-  async cancelGeneration(jobId: string): Promise<void> {
+  readonly cancelGeneration = async (jobId: string): Promise<void> => {
     if (this.snapshot.cancelling) throw new PaperInputError("停止请求正在提交，请勿重复操作。");
     const workspace = this.snapshot.workspace;
     const project = workspace?.project;
@@ -618,9 +618,9 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
     } finally {
       if (current()) this.publish({ cancelling: false });
     }
-  }
+  };
 
-  async freshContext(): Promise<PaperRequestContext | undefined> {
+  readonly freshContext = async (): Promise<PaperRequestContext | undefined> => {
     try {
       const fresh = await this.refresh("context");
       if (!fresh?.project) return undefined;
@@ -629,9 +629,9 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
       this.publish({ issue: toPaperIssue("context", error) });
       throw error;
     }
-  }
+  };
 
-  async processReferences(artifactId: string, actions: unknown, idempotencyKey: string): Promise<void> {
+  readonly processReferences = async (artifactId: string, actions: unknown, idempotencyKey: string): Promise<void> => {
     const workspace = this.snapshot.workspace;
     const project = workspace?.project;
     if (
@@ -663,13 +663,17 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
       }
       throw error;
     }
-  }
+  };
 
-  async listContentVersions(projectId: string): Promise<PaperArtifact[]> {
+  readonly listContentVersions = async (projectId: string): Promise<PaperArtifact[]> => {
     return parseContentVersions(await this.ports.listPaperArtifacts(projectId));
-  }
+  };
 
-  async exportContent(project: PaperProject, version: PaperArtifact, idempotencyKey: string): Promise<Blob> {
+  readonly exportContent = async (
+    project: PaperProject,
+    version: PaperArtifact,
+    idempotencyKey: string,
+  ): Promise<Blob> => {
     const readiness = readExportReadiness(
       await this.ports.getPaperWordExportReadiness(project.project_id, version.artifact_id),
     );
@@ -685,9 +689,9 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
     });
     if (this.snapshot.workspace?.project?.project_id === project.project_id) this.refreshInBackground();
     return file;
-  }
+  };
 
-  async loadWordExportBlob(wordExport: PaperWordExport, signal?: AbortSignal): Promise<Blob> {
+  readonly loadWordExportBlob = async (wordExport: PaperWordExport, signal?: AbortSignal): Promise<Blob> => {
     const workspace = this.snapshot.workspace;
     const preferred = selectPreferredWordExport(workspace);
     if (!preferred || !workspace?.project || preferred.export_id !== wordExport.export_id) {
@@ -696,15 +700,15 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
     const blob = await this.ports.getPaperWordExportBlob(workspace.project.project_id, preferred.export_id, { signal });
     if (signal?.aborted) throw abortError("论文 Word 加载已取消。");
     return blob;
-  }
+  };
 
-  async loadCurrentDocumentBlob(document: { document_id: string }, signal?: AbortSignal): Promise<Blob> {
+  readonly loadCurrentDocumentBlob = async (document: { document_id: string }, signal?: AbortSignal): Promise<Blob> => {
     const workspace = this.snapshot.workspace;
     if (!workspace?.project || workspace.current_document?.document_id !== document.document_id) {
       throw new PaperInputError("论文 Word 工作版本已变化，请重新打开。");
     }
     return this.ports.getPaperDocumentBlob(workspace.project.project_id, document.document_id, { signal });
-  }
+  };
 }
 
 export function createPaperRuntime(ports: PaperPorts, options: PaperRuntimeOptions = {}): PaperRuntime {

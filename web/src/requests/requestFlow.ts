@@ -48,17 +48,17 @@ export class RequestFlow {
   readonly getSnapshot = (): RequestFlowState => this.core.getSnapshot();
 
   /** Follows the conversation and paper stores until `dispose`. */
-  start(): void {
+  readonly start = (): void => {
     const core = this.core;
     if (core.disposed || this.unsubscribers.length > 0) return;
     const follow = () => this.sync();
     this.unsubscribers.push(core.ports.conversations.subscribe(follow));
     this.unsubscribers.push(core.ports.paper.subscribe(follow));
     this.sync();
-  }
+  };
 
   /** The workspace is gone: stop polling and drop every late result. */
-  dispose(): void {
+  readonly dispose = (): void => {
     const core = this.core;
     if (core.disposed) return;
     core.disposed = true;
@@ -66,12 +66,12 @@ export class RequestFlow {
     this.unsubscribers = [];
     this.interpretation.stopPoll();
     core.closeListeners();
-  }
+  };
 
   /** The held request while it belongs to the active conversation. */
-  currentRequest(): ClarificationRequest | null {
+  readonly currentRequest = (): ClarificationRequest | null => {
     return this.core.currentRequest();
-  }
+  };
 
   /** Reacts to the other stores and to the flow's own changes, one pass at a time. */
   private sync(): void {
@@ -96,78 +96,82 @@ export class RequestFlow {
   // ---- operations ---------------------------------------------------------------------------------
 
   /** Runs on a conversation switch, when a run starts or ends, and when the paper project changes. */
-  loadRequestState(): Promise<void> {
+  readonly loadRequestState = (): Promise<void> => {
     return this.interpretation.loadRequestState();
-  }
+  };
 
   /** The composer's send. */
-  submitDraftRequest(): Promise<void> {
+  readonly submitDraftRequest = (): Promise<void> => {
     return this.sending.submitDraftRequest();
-  }
+  };
 
   /** A send while the active conversation holds an unconfirmed prepare: the same key, the same input. */
-  resumeUnconfirmedRequest(): Promise<void> {
+  readonly resumeUnconfirmedRequest = (): Promise<void> => {
     return this.sending.resumeUnconfirmedRequest();
-  }
+  };
 
   /** A request built from something other than the draft: regeneration, paper setup, chapter research. */
-  submitDerivedRequest(
+  readonly submitDerivedRequest = (
     content: string,
     attachments: RequestInput["attachments"] = [],
     skills: SelectedSkill[] = [],
     extra: ExtraInput = {},
-  ): Promise<void> {
+  ): Promise<void> => {
     return this.sending.derivedRequest(content, attachments, skills, extra);
-  }
+  };
 
-  answerRequest(answer: string): Promise<void> {
+  readonly answerRequest = (answer: string): Promise<void> => {
     return this.cards.answerRequest(answer);
-  }
+  };
 
-  continueRequest(): Promise<void> {
+  readonly continueRequest = (): Promise<void> => {
     return this.cards.continueRequest();
-  }
+  };
 
-  cancelRequest(): Promise<void> {
+  readonly cancelRequest = (): Promise<void> => {
     return this.cards.cancelRequest();
-  }
+  };
 
-  choosePaperTemplate(): Promise<void> {
+  readonly choosePaperTemplate = (): Promise<void> => {
     return this.cards.choosePaperTemplate();
-  }
+  };
 
   /** The paper setup dialog's submission for a prepared request. */
-  createPaperFromRequest(request: ClarificationRequest, templateId?: number, topic?: string): Promise<void> {
+  readonly createPaperFromRequest = (
+    request: ClarificationRequest,
+    templateId?: number,
+    topic?: string,
+  ): Promise<void> => {
     return this.chapters.createPaperFromRequest(request, templateId, topic);
-  }
+  };
 
-  submitChapterSelection(sectionKeys: string[]): Promise<void> {
+  readonly submitChapterSelection = (sectionKeys: string[]): Promise<void> => {
     return this.cards.submitChapterSelection(sectionKeys);
-  }
+  };
 
   /** The chapters view's hand-over retry; not a request operation. */
-  resumeChapterHandoff(requestId: string): Promise<void> {
+  readonly resumeChapterHandoff = (requestId: string): Promise<void> => {
     return this.chapters.resumeChapterHandoff(requestId);
-  }
+  };
 
   /** Regenerates a failed or stopped reply; its refusals reach the caller, which shows them in the row. */
-  regenerateReply(assistantMessageId: number): Promise<void> {
+  readonly regenerateReply = (assistantMessageId: number): Promise<void> => {
     return this.regeneration.regenerateReply(assistantMessageId);
-  }
+  };
 
   // ---- view state the flow keeps ------------------------------------------------------------------
 
   /** The chat's paper setup dialog opens and closes through the flow, which also opens it for a request. */
   readonly setPaperSetupOpen = (open: boolean): void => this.core.setPaperSetupOpen(open);
 
-  toggleSummary(): void {
+  readonly toggleSummary = (): void => {
     this.core.publish({ summaryOpen: !this.core.state.summaryOpen });
-  }
+  };
 
   /** The operation-issue block's "关闭". */
-  clearErrorText(): void {
+  readonly clearErrorText = (): void => {
     this.core.publish({ errorText: null });
-  }
+  };
 }
 
 export function createRequestFlow(ports: RequestFlowPorts): RequestFlow {

@@ -24,9 +24,9 @@ class SessionState extends StoreBase<SessionSnapshot> {
     super(Object.freeze({ status: "idle", user: null, message: null }));
   }
 
-  set(next: SessionSnapshot): void {
+  readonly set = (next: SessionSnapshot): void => {
     this.replace(Object.freeze(next));
-  }
+  };
 }
 
 export function createAuthSession(

@@ -52,16 +52,16 @@ export class ConversationRuntime {
 
   // ---- lifecycle ---------------------------------------------------------------------------------
 
-  async activate(): Promise<void> {
+  readonly activate = async (): Promise<void> => {
     const core = this.core;
     if (core.disposed) throw core.issue("activate", "disposed", "运行时已释放");
     if (core.snapshot.active) return;
     core.beginLifecycle();
     core.publish({ active: true, issue: null });
     await this.refreshConversations();
-  }
+  };
 
-  deactivate(): void {
+  readonly deactivate = (): void => {
     const core = this.core;
     this.selectionController?.abort();
     this.selectionController = null;
@@ -79,21 +79,21 @@ export class ConversationRuntime {
       activityByConversationId: new Map(),
       issue: null,
     });
-  }
+  };
 
-  dispose(): void {
+  readonly dispose = (): void => {
     if (this.core.disposed) return;
     this.deactivate();
     this.core.dispose();
-  }
+  };
 
-  clearIssue(): void {
+  readonly clearIssue = (): void => {
     this.core.clearIssue();
-  }
+  };
 
   // ---- conversations -----------------------------------------------------------------------------
 
-  async refreshConversations(): Promise<void> {
+  readonly refreshConversations = async (): Promise<void> => {
     const core = this.core;
     const lifecycle = core.requireActive("refresh");
     core.beginLoad();
@@ -106,9 +106,9 @@ export class ConversationRuntime {
     } finally {
       if (core.isCurrent(lifecycle)) core.endLoad();
     }
-  }
+  };
 
-  async selectConversation(conversationId: number): Promise<void> {
+  readonly selectConversation = async (conversationId: number): Promise<void> => {
     const core = this.core;
     const lifecycle = core.requireActive("select");
     this.requireConversationId("select", conversationId);
@@ -156,9 +156,9 @@ export class ConversationRuntime {
       if (core.isCurrent(lifecycle)) core.endLoad();
       if (this.selectionController === selection) this.selectionController = null;
     }
-  }
+  };
 
-  async createConversation(input: CreateConversationInput = {}): Promise<number> {
+  readonly createConversation = async (input: CreateConversationInput = {}): Promise<number> => {
     const core = this.core;
     const lifecycle = core.requireActive("create");
     let title: string | undefined;
@@ -183,9 +183,9 @@ export class ConversationRuntime {
       core.publish({ activeConversationId: summary.id, issue: null });
     }
     return summary.id;
-  }
+  };
 
-  async renameConversation(conversationId: number, title: string): Promise<void> {
+  readonly renameConversation = async (conversationId: number, title: string): Promise<void> => {
     const core = this.core;
     const lifecycle = core.requireActive("rename");
     this.requireConversationId("rename", conversationId);
@@ -207,9 +207,9 @@ export class ConversationRuntime {
     const held = core.detail(conversationId);
     if (held) core.setDetail(conversationId, { ...held, title: summary.title, updated_at: summary.updated_at });
     core.publish({ issue: null });
-  }
+  };
 
-  async deleteConversation(conversationId: number): Promise<void> {
+  readonly deleteConversation = async (conversationId: number): Promise<void> => {
     const core = this.core;
     const lifecycle = core.requireActive("delete");
     this.requireConversationId("delete", conversationId);
@@ -230,11 +230,11 @@ export class ConversationRuntime {
       conversationDetails: details,
       issue: null,
     });
-  }
+  };
 
   // ---- files -------------------------------------------------------------------------------------
 
-  async uploadFile(file: Blob, onProgress?: UploadProgress): Promise<UploadRecord> {
+  readonly uploadFile = async (file: Blob, onProgress?: UploadProgress): Promise<UploadRecord> => {
     const core = this.core;
     const lifecycle = core.requireActive("upload");
     try {
@@ -245,16 +245,21 @@ export class ConversationRuntime {
       if (!core.isCurrent(lifecycle)) throw error;
       throw core.failure("upload", "上传文件失败", error);
     }
-  }
+  };
 
-  downloadConversationFile(path: string): Promise<Blob> {
+  readonly downloadConversationFile = (path: string): Promise<Blob> => {
     return this.loadConversationFile(path, "download", undefined, true);
-  }
+  };
 
-  async previewConversationFile(path: string, signal?: AbortSignal, active = true, limit?: BodyLimit): Promise<Blob> {
+  readonly previewConversationFile = async (
+    path: string,
+    signal?: AbortSignal,
+    active = true,
+    limit?: BodyLimit,
+  ): Promise<Blob> => {
     const trimmed = this.requireFilePath(path, "preview");
     return this.loadConversationFile(withPreviewQuery(trimmed, active), "preview", signal, active, limit);
-  }
+  };
 
   private requireFilePath(path: string, action: "preview" | "download"): string {
     this.core.requireActive(action);
@@ -293,16 +298,16 @@ export class ConversationRuntime {
 
   // ---- runs --------------------------------------------------------------------------------------
 
-  sendMessage(input: SendMessageInput): Promise<number> {
+  readonly sendMessage = (input: SendMessageInput): Promise<number> => {
     return this.runs.send(input, (conversation) => this.createConversation(conversation));
-  }
+  };
 
   /** Fails at once (without a promise) when the store is disposed or inactive. */
-  stopConversation(conversationId: number): Promise<void> {
+  readonly stopConversation = (conversationId: number): Promise<void> => {
     return this.runs.stop(conversationId);
-  }
+  };
 
-  async unlockResearchResult(conversationId: number, taskId: string): Promise<void> {
+  readonly unlockResearchResult = async (conversationId: number, taskId: string): Promise<void> => {
     const core = this.core;
     const lifecycle = core.requireActive("refresh");
     await core.ports.conversation.unlockResearchResult(conversationId, taskId);
@@ -310,9 +315,9 @@ export class ConversationRuntime {
     if (!core.isCurrent(lifecycle)) return;
     core.setDetail(conversationId, detail);
     await core.ports.onAccountChanged();
-  }
+  };
 
-  async readRunHistory(runId: string): Promise<RunState> {
+  readonly readRunHistory = async (runId: string): Promise<RunState> => {
     const core = this.core;
     const lifecycle = core.requireActive("refresh");
     const gone = () => new Error("会话已退出，请重新打开任务过程");
@@ -328,7 +333,7 @@ export class ConversationRuntime {
       for (const event of known) state = applyRunEvent(state, event);
     }
     return state;
-  }
+  };
 
   private requireConversationId(action: IssueAction, conversationId: unknown): void {
     if (!isConversationId(conversationId)) throw this.core.issue(action, "invalid_input", "会话编号无效");

@@ -10,6 +10,7 @@ import type {
   ConversationActivity,
   ConversationRuntimeSnapshot,
   ConversationSummary,
+  CreateConversationInput,
   SendMessageInput,
 } from "../store/runtimeTypes";
 
@@ -55,7 +56,7 @@ export class FakeConversationStore extends StoreBase<ConversationRuntimeSnapshot
   selectConversation = vi.fn(async (id: number) => {
     this.set({ activeConversationId: id });
   });
-  createConversation = vi.fn(async (_options?: { title?: string; source?: string; schoolName?: string | null }) => {
+  createConversation = vi.fn(async (_options?: CreateConversationInput) => {
     const failure = this.failNext.create;
     delete this.failNext.create;
     if (failure) throw failure;

@@ -68,11 +68,11 @@ export class UploadQueue extends StoreBase<readonly UploadItem[]> {
     return this.snapshot;
   }
 
-  isBlocked(): boolean {
+  readonly isBlocked = (): boolean => {
     return this.jobs.some((job) => job.item.state !== "uploaded");
-  }
+  };
 
-  add(files: readonly File[]): Promise<void> {
+  readonly add = (files: readonly File[]): Promise<void> => {
     if (files.length === 0) return Promise.resolve();
     const added = files.map((file) => {
       const job: Job = {
@@ -87,9 +87,9 @@ export class UploadQueue extends StoreBase<readonly UploadItem[]> {
     this.changed();
     this.pump();
     return Promise.all(added).then(() => undefined);
-  }
+  };
 
-  retry(id: string): Promise<void> {
+  readonly retry = (id: string): Promise<void> => {
     const job = this.jobs.find((candidate) => candidate.item.id === id);
     if (!job || job.item.state !== "failed") return Promise.resolve();
     Object.assign(job, newWaiter());
@@ -97,22 +97,22 @@ export class UploadQueue extends StoreBase<readonly UploadItem[]> {
     this.changed();
     this.pump();
     return job.waiter;
-  }
+  };
 
-  remove(id: string): void {
+  readonly remove = (id: string): void => {
     const job = this.jobs.find((candidate) => candidate.item.id === id);
     if (!job) return;
     this.drop(job);
     this.changed();
-  }
+  };
 
-  reset(): void {
+  readonly reset = (): void => {
     if (this.jobs.length === 0) return;
     for (const job of [...this.jobs]) this.drop(job);
     this.changed();
-  }
+  };
 
-  pruneUploaded(storedPaths: readonly string[]): void {
+  readonly pruneUploaded = (storedPaths: readonly string[]): void => {
     const kept = new Set(storedPaths);
     const gone = this.jobs.filter(
       (job) => job.item.state === "uploaded" && !kept.has(job.item.result?.stored_path ?? ""),
@@ -120,7 +120,7 @@ export class UploadQueue extends StoreBase<readonly UploadItem[]> {
     if (gone.length === 0) return;
     for (const job of gone) this.drop(job);
     this.changed();
-  }
+  };
 
   private drop(job: Job): void {
     this.jobs = this.jobs.filter((candidate) => candidate !== job);
