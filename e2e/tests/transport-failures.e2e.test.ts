@@ -2,16 +2,19 @@
 // before its answer, a stream cut in the middle. Each time the window says in Chinese what happened and
 // what to do, shows no address and none of the network library's English, keeps what the user typed, and
 // works again once the service is back.
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+
 import { beforeEach, describe, expect, it } from "vitest";
 
 import type { Browser } from "../harness/browser";
 import { composerValue, saveShot, typeIntoComposer } from "../harness/chat";
 import { storeDemoSignIn } from "../harness/credential";
 import { useApp } from "../harness/fixture";
-import { serviceOrigin } from "../harness/paths";
+import { repoRoot, serviceOrigin } from "../harness/paths";
 import { portIsOpen, waitFor } from "../harness/processes";
-import { textShown } from "../harness/requests";
-import { control } from "../harness/service";
+import { serviceState, textShown } from "../harness/requests";
+import { control, receipts, type Receipt } from "../harness/service";
 import { shown } from "../harness/signIn";
 
 const UNREACHABLE = "无法连接服务，请检查网络后重试。";
@@ -29,6 +32,47 @@ const ENGINE_WORDS = [
   "not sent twice",
   "injected fault",
 ];
+
+/** How long the program waits on a stream that carries nothing, read from its source so the two agree. */
+const STREAM_SILENCE_MS = silenceBound();
+const STREAM_SILENCE_TEXT = "回复长时间没有新内容";
+
+function silenceBound(): number {
+  const source = readFileSync(join(repoRoot, "web/src/runs/transport/runStreamClient.ts"), "utf8");
+  const found = /export const STREAM_SILENCE_MS = ([\d_]+);/.exec(source);
+  if (!found) throw new Error("the program's stream silence bound was not found");
+  return Number(found[1]!.replaceAll("_", ""));
+}
+
+interface RunState {
+  run_id: string;
+  status: string;
+  last_event_seq: number;
+}
+
+async function lastRun(): Promise<RunState | undefined> {
+  return (await serviceState()).runs.at(-1) as unknown as RunState | undefined;
+}
+
+/** The replay reads of the run's events the stand-in received. */
+async function replayCalls(runId: string): Promise<Receipt[]> {
+  return (await receipts()).filter((r) => r.method === "GET" && r.path === `/api/runs/${runId}/events`);
+}
+
+async function stopOffered(browser: Browser): Promise<boolean> {
+  return browser.$("footer.tsw-composer-wrap").$("button=停止").isExisting();
+}
+
+async function stopShown(browser: Browser) {
+  await browser.waitUntil(() => stopOffered(browser), {
+    timeout: 30_000,
+    timeoutMsg: "the run was never shown as running",
+  });
+}
+
+async function sleepUntil(time: number) {
+  await new Promise((resolve) => setTimeout(resolve, Math.max(0, time - Date.now())));
+}
 
 async function windowText(browser: Browser): Promise<string> {
   return browser.$("body").getText();
@@ -160,6 +204,57 @@ describe("transport failures", () => {
     await expectNoEngineText(browser);
     expect(await windowText(browser)).toContain("流中断的问题");
   });
+
+  it("gives up a stream that went silent after its bound and follows the run by replay, saying nothing technical meanwhile", async () => {
+    const { browser } = app.current;
+    await restartSignedIn(browser);
+    await frameShown(browser);
+    // Three events reach the window, then the body carries nothing while its connection stays open. The run
+    // waits at the service after its fourth event, so only a replay can bring the rest.
+    await control("run-script", { kind: "assistant", silentAfterEvents: 3, stallAfterEvents: 4 });
+    await typeIntoComposer(browser, "静默流的问题");
+    await send(browser);
+    const sentAt = Date.now();
+    await stopShown(browser);
+    await waitFor("the run to wait at the service", async () => ((await lastRun())?.last_event_seq ?? 0) >= 4);
+    const run = (await lastRun())!;
+    expect(run.status).toBe("running");
+
+    // Until the bound the stream is waited on: the run is shown as running, and nothing is said.
+    await sleepUntil(sentAt + STREAM_SILENCE_MS - 8_000);
+    expect(await replayCalls(run.run_id)).toEqual([]);
+    expect(await stopOffered(browser)).toBe(true);
+    const waiting = await windowText(browser);
+    expect(waiting).toContain("静默流的问题");
+    expect(waiting).not.toContain("这里是本地服务的模拟回复");
+    expect(waiting).not.toContain(STREAM_SILENCE_TEXT);
+    await expectNoEngineText(browser);
+    await saveShot(browser, "transport-silent-stream-waiting");
+
+    // Past the bound the run is followed by replay while it still runs, and the window says nothing of it.
+    await waitFor(
+      "a replay of the silent run",
+      async () => (await replayCalls(run.run_id)).length > 0,
+      STREAM_SILENCE_MS + 30_000 - (Date.now() - sentAt),
+    );
+    expect(Date.now() - sentAt).toBeGreaterThanOrEqual(STREAM_SILENCE_MS);
+    // The fourth event, which the stream never carried, comes by replay.
+    await textShown(browser, "你好！关于");
+    expect(await stopOffered(browser)).toBe(true);
+    expect(await windowText(browser)).not.toContain(STREAM_SILENCE_TEXT);
+    await expectNoEngineText(browser);
+    await saveShot(browser, "transport-silent-stream-replayed");
+
+    // The rest of the run comes by replay alone: the stream stays silent to its end.
+    await control("resume-runs");
+    await replyShown(browser);
+    await browser.waitUntil(async () => !(await stopOffered(browser)), { timeout: 20_000 });
+    const ended = await windowText(browser);
+    expect(ended.split("这里是本地服务的模拟回复").length - 1).toBe(1);
+    expect(ended).not.toContain(STREAM_SILENCE_TEXT);
+    await expectNoEngineText(browser);
+    expect((await replayCalls(run.run_id)).length).toBeGreaterThan(1);
+  }, 180_000);
 
   it("shows a conversation list that could not be read as such, with 重试, never as empty", async () => {
     const { browser } = app.current;
