@@ -9,7 +9,7 @@ import { openConversation, saveShot, sendAsDemo } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { serviceOrigin } from "../harness/paths";
 import { ask, serviceState } from "../harness/requests";
-import { control } from "../harness/service";
+import { control, receipts } from "../harness/service";
 import { signInWithSchool, startSignedOut } from "../harness/signIn";
 
 const REPLY = '.message-list [data-side="assistant"]';
@@ -106,22 +106,28 @@ describe("a reply whose connection goes wrong, in the real program", () => {
     const detail = await demoDetail(research.conversationId);
     const stale = structuredClone(detail) as { tasks: { delivery_status: string | null }[] };
     for (const task of stale.tasks) if (task.delivery_status === "released") task.delivery_status = "generating";
-    await control("faults", {
-      method: "GET",
-      path: `/api/conversations/${research.conversationId}`,
-      status: 200,
-      body: stale,
-    });
-    // The replay's connection drops once, so the follow reads the conversation again and replays.
-    await control("faults", { method: "GET", path: "re:^/api/runs/[^/]+/events", status: 0 });
+    // Every read while the follow recovers answers so (no second read can mend what the first did).
+    const conversationPath = `/api/conversations/${research.conversationId}`;
+    await control("faults", { method: "GET", path: conversationPath, status: 200, body: stale, count: 3 });
+    const before = (await receipts()).length;
+    // The replay's next read is cut before any answer, again and again: the network library sends a read
+    // once more on another connection when one dies that way, and only when it gives up does the follow see
+    // the break, read the conversation again and replay from the first event.
+    await control("faults", { method: "GET", path: "re:^/api/runs/[^/]+/events\\?after=8$", status: 0, count: 10 });
     await control("resume-runs");
 
+    await browser.waitUntil(
+      async () => (await receipts()).slice(before).some((r) => r.method === "GET" && r.path === conversationPath),
+      { timeout: 40_000, timeoutMsg: "the follow never read the conversation again after the break" },
+    );
+    expect((await lastRun()).status, "the conversation was read only at the run's end").toBe("running");
     await browser.waitUntil(async () => (await replyText(browser)).includes("第12段"), { timeout: 40_000 });
     expect((await lastRun()).status).toBe("running");
     const growing = await replyText(browser);
-    expect(timesIn(growing, "第1段 ")).toBe(1);
-    expect(timesIn(growing, "第5段 ")).toBe(1);
+    expect(timesIn(growing, "第1段 "), growing).toBe(1);
+    expect(timesIn(growing, "第5段 "), growing).toBe(1);
     await saveShot(browser, "recovery-03-after-break");
+    await fetch(`${serviceOrigin}/__control/faults`, { method: "DELETE" });
 
     await browser.waitUntil(async () => (await lastRun()).status === "completed", { timeout: 60_000 });
     await browser.waitUntil(async () => !(await stopOffered(browser)), { timeout: 20_000 });
