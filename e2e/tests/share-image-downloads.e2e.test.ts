@@ -1,4 +1,5 @@
-import { mkdirSync, readdirSync, writeFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { closeSync, mkdirSync, openSync, readdirSync, writeFileSync, writeSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
@@ -18,6 +19,43 @@ function homeWithDownloadFolder(folder: (dataHome: string) => Buffer): { dataHom
     Buffer.concat([Buffer.from('XDG_DOWNLOAD_DIR="'), downloads, Buffer.from('"\n')]),
   );
   return { dataHome, downloads };
+}
+
+/**
+ * Mounts a small file system on `folder` and fills it to the last byte (a file "filler"), as a full disk is.
+ * Needs root; the mount is the test's own and goes with it.
+ */
+function fullFolder(folder: string): { unmount(): void } {
+  execFileSync("mount", ["-t", "tmpfs", "-o", "size=256k,mode=0700", "tessary-full", folder]);
+  const unmount = () => execFileSync("umount", ["--lazy", folder]);
+  try {
+    const filler = openSync(join(folder, "filler"), "w");
+    try {
+      const piece = Buffer.alloc(4096, 1);
+      for (;;) {
+        try {
+          writeSync(filler, piece);
+        } catch (error) {
+          if ((error as NodeJS.ErrnoException).code === "ENOSPC") break;
+          throw error;
+        }
+      }
+      // What is left is less than a block.
+      for (;;) {
+        try {
+          if (writeSync(filler, piece, 0, 1) === 0) break;
+        } catch {
+          break;
+        }
+      }
+    } finally {
+      closeSync(filler);
+    }
+  } catch (error) {
+    unmount();
+    throw error;
+  }
+  return { unmount };
 }
 
 async function openInvitations(browser: Browser) {
@@ -42,12 +80,15 @@ async function messages(browser: Browser): Promise<string[]> {
 
 describe("a share image that cannot be saved", () => {
   let app: RunningApp | undefined;
+  let full: { unmount(): void } | undefined;
   beforeEach(() => control("reset"));
   afterEach(async (context) => {
     if (context.task.result?.state === "fail") await app?.screenshot(context.task.name).catch(() => undefined);
     if (app) await invokeFromPage(app.browser, "credential_clear").catch(() => undefined);
     await app?.close();
     app = undefined;
+    full?.unmount();
+    full = undefined;
   });
 
   async function tryToSave(dataHome: string): Promise<Browser> {
@@ -86,6 +127,19 @@ describe("a share image that cannot be saved", () => {
       `分享图未能保存到 ${join(downloads.toString(), "Tessary-邀请-TESSDEMO.png")}（下载文件夹的位置上是一个文件，请移走它或在系统设置中换一个下载文件夹）`,
     );
     await saveShot(browser, "share-image-folder-is-file");
+  });
+
+  it("says in Chinese that the disk is full, once, and leaves no part of the image behind", async () => {
+    const { dataHome, downloads } = homeWithDownloadFolder((home) => Buffer.from(join(home, "下载")));
+    mkdirSync(downloads);
+    full = fullFolder(downloads.toString());
+    const browser = await tryToSave(dataHome);
+    await saidOnce(
+      browser,
+      `分享图未能保存到 ${join(downloads.toString(), "Tessary-邀请-TESSDEMO.png")}（磁盘空间不足，请清理空间后重试）`,
+    );
+    expect(readdirSync(downloads)).toEqual(["filler"]);
+    await saveShot(browser, "share-image-disk-full");
   });
 
   it("says in Chinese that the download folder's name cannot be read, and writes nothing there", async () => {
