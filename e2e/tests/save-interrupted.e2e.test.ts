@@ -16,7 +16,7 @@ import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 import { startSlowFolder, type SlowFolder } from "../harness/slowFolder";
 
-const SIZE = 4 * 1024 * 1024;
+const SIZE = 1024 * 1024;
 const OLD = Buffer.from("上次保存的报告\n");
 
 /** The program: the WebDriver's one child. */
@@ -53,8 +53,8 @@ describe("a save interrupted by a signal", () => {
   // The program waits a moment for a save still writing: a short one ends whole, a long one is given up and
   // its temporary file removed.
   it.each([
-    { signal: "SIGTERM", bytesPerSecond: 1024 * 1024, ends: "whole" },
-    { signal: "SIGHUP", bytesPerSecond: 256 * 1024, ends: "untouched" },
+    { signal: "SIGTERM", bytesPerSecond: 256 * 1024, ends: "whole" },
+    { signal: "SIGHUP", bytesPerSecond: 64 * 1024, ends: "untouched" },
   ] as const)(
     "on $signal leaves the target $ends and no temporary file",
     async ({ signal, bytesPerSecond, ends }) => {

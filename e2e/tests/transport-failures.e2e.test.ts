@@ -1,7 +1,7 @@
 // The network fails under the program: the service down at start and while sending, a connection dropped
-// before its answer, a stream cut in the middle. Each time the window says in Chinese what happened and
-// what to do, shows no address and none of the network library's English, keeps what the user typed, and
-// works again once the service is back.
+// before its answer, a stream cut in the middle or gone silent. Each time the window says in Chinese what
+// happened and what to do, shows no address and none of the network library's English, keeps what the user
+// typed, and works again once the service is back.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 
