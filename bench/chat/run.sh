@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The chat benchmarks (a streaming reply in the message list and in the mounted chat workspace; opening a long conversation): bundles each entry with the front end's bundler, then runs it under jsdom.
+# The chat benchmarks (a streaming reply in the message list and in the mounted chat workspace; the components
+# the signed-in frame renders per streamed piece; opening a long conversation): bundles each entry with the front end's bundler, then runs it under jsdom.
 # The streaming reply runs in WebKit too: bundled for the browser and loaded in WebKitGTK's MiniBrowser
 # (webkit.mjs); BENCH_WEBKIT=0 leaves that run out.
 # The entry is copied beside the front end's packages so React resolves from web/node_modules.
@@ -12,7 +13,7 @@ for file in "$here"/bench/chat/*.ts "$here"/bench/chat/*.tsx; do
   sed 's#"\.\./\.\./web/src/#"../../src/#' "$file" > "$work/$(basename "$file")"
 done
 cd "$here/web"
-for bench in ${BENCHES:-streamingBench workspaceBench openBench}; do
+for bench in ${BENCHES:-streamingBench workspaceBench frameBench openBench}; do
   # All measure what the program runs: React's production build. BENCH_PROFILING=1 bundles React's
   # profiling build instead, for the streaming bench's re-render share; its timers on every component
   # slow the plain-text list's 100 rows more than the Markdown list, so its ratios read low.

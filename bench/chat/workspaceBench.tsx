@@ -4,7 +4,6 @@
 // it changes, however long the conversation.
 import "./domSetup";
 
-import { useSyncExternalStore } from "react";
 import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 
@@ -84,7 +83,6 @@ const paperRuntime = new PaperRuntime(silentPaperService);
 const requestClient = new IdleRequestClient();
 
 function Workspace({ store }: { store: BenchStore }) {
-  const snapshot = useSyncExternalStore(store.subscribe, store.getSnapshot);
   return (
     <ChatWorkspaceSlot
       userId={3}
@@ -93,7 +91,6 @@ function Workspace({ store }: { store: BenchStore }) {
       paperRuntime={paperRuntime}
       requestClient={requestClient}
       skillClient={{ list: async () => ({ items: [] }) }}
-      snapshot={snapshot}
       theme="light"
       visible
       restoration={null}

@@ -31,6 +31,8 @@ import type { PaperStorePort } from "../../paper/paperStorePort";
 import type { ConversationStorePort } from "../../runs/store/conversationStorePort";
 import type { SkillCatalogSource } from "../../workspace/composer/useSkillCatalog";
 import { useStoreSnapshot } from "../../ui/useStoreSnapshot";
+import { useStoreSelection } from "../../ui/useStoreSelection";
+import { sameSidebar, selectSidebar } from "../sidebar/sidebarSnapshot";
 import { clampWidth, sidebarWidthBounds } from "../../ui/layout/widthBounds";
 import { ChatWorkspaceSlot, SettingsCentreSlot } from "./workspaceSlots";
 
@@ -97,7 +99,9 @@ export function DesktopFrame({
   const layoutRef = useRef(ui.layout);
   layoutRef.current = ui.layout;
 
-  const conversations = useStoreSnapshot(runtime);
+  // Only what the sidebar shows: a streamed reply must not re-render the frame, the sidebar and the settings.
+  // The chat workspace reads the whole conversation store itself.
+  const conversations = useStoreSelection(runtime, selectSidebar, sameSidebar);
   const account = useStoreSnapshot(accountRuntime);
   // Only the menu label: download progress must not re-render the frame.
   const updateLabel = useUpdateSelection(updateMenuLabel);
@@ -250,7 +254,6 @@ export function DesktopFrame({
             paperRuntime={paperRuntime}
             requestClient={requestClient}
             skillClient={skillClient}
-            snapshot={conversations}
             theme={ui.theme}
             visible={ui.view === "chat"}
             restoration={ui.chatRestoration}

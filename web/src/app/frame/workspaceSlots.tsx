@@ -5,19 +5,22 @@ import { SettingsCentre, type SettingsCentreProps } from "../../account/centre/S
 import { ChatWorkspace } from "../../workspace/chat/ChatWorkspace";
 import { useChatStores } from "../../workspace/chat/chatStores";
 import type { ChatWorkspaceProps } from "../../workspace/chat/chatWorkspaceProps";
+import { useStoreSnapshot } from "../../ui/useStoreSnapshot";
 
-export interface ChatWorkspaceSlotProps extends Omit<ChatWorkspaceProps, "stores"> {
+export interface ChatWorkspaceSlotProps extends Omit<ChatWorkspaceProps, "stores" | "snapshot"> {
   requestClient: RequestClient;
 }
 
+/** Reads the conversation store itself, so a streamed reply re-renders the chat and not the frame around it. */
 export function ChatWorkspaceSlot({ requestClient, ...props }: ChatWorkspaceSlotProps) {
+  const snapshot = useStoreSnapshot(props.runtime);
   const stores = useChatStores({
     userId: props.userId,
     runtime: props.runtime,
     paperRuntime: props.paperRuntime,
     requestClient,
   });
-  return <ChatWorkspace {...props} stores={stores} />;
+  return <ChatWorkspace {...props} snapshot={snapshot} stores={stores} />;
 }
 
 export function SettingsCentreSlot(props: SettingsCentreProps) {

@@ -5,19 +5,19 @@ import { useUpdateBlocker, useUpdater } from "../../updates/updateContext";
 import { ConversationSidebar, type SidebarConversationEntry } from "./ConversationSidebar";
 import { ProductLogo } from "../../ui/ProductLogo";
 import { hasActivity, type ConversationStorePort } from "../../runs/store/conversationStorePort";
-import type { ConversationRuntimeSnapshot } from "../../runs/store/runtimeTypes";
 import { formatConversationDate } from "../../ui/timeFormats";
 import { transportFailureKind } from "../../lib/transportFailure";
 import { SERVICE_FAILURE_TEXT } from "../../lib/readableErrorText";
 import { InlineDeleteConfirmation } from "./InlineDeleteConfirmation";
 import { InlineRenameForm } from "./InlineRenameForm";
+import type { SidebarSnapshot } from "./sidebarSnapshot";
 
 export interface DesktopSidebarProps {
   runtime: Pick<
     ConversationStorePort,
     "renameConversation" | "deleteConversation" | "createConversation" | "selectConversation" | "refreshConversations"
   >;
-  snapshot: ConversationRuntimeSnapshot;
+  snapshot: SidebarSnapshot;
   collapsed: boolean;
   collapseButtonRef: Ref<HTMLButtonElement>;
   onCollapse: () => void;
@@ -31,7 +31,7 @@ export interface DesktopSidebarProps {
  * answered empty, and a failed read with "重试" (never an empty list the service did not say). A read the
  * service did answer, with something unusable, says why; a network failure says what to check.
  */
-function EmptyList({ snapshot, onRetry }: { snapshot: ConversationRuntimeSnapshot; onRetry: () => void }) {
+function EmptyList({ snapshot, onRetry }: { snapshot: SidebarSnapshot; onRetry: () => void }) {
   if (snapshot.loading || !snapshot.active) return null;
   if (snapshot.conversationsKnown) return <p className="sidebar-empty">还没有对话</p>;
   const issue = snapshot.issue?.action === "refresh" ? snapshot.issue : null;

@@ -29,6 +29,9 @@ export function activityOf(snapshot: ConversationRuntimeSnapshot, conversationId
   return snapshot.activityByConversationId.get(conversationId) ?? null;
 }
 
-export function hasActivity(snapshot: ConversationRuntimeSnapshot, conversationId: number): boolean {
+export function hasActivity(
+  snapshot: Pick<ConversationRuntimeSnapshot, "activityByConversationId">,
+  conversationId: number,
+): boolean {
   return snapshot.activityByConversationId.has(conversationId);
 }
