@@ -98,6 +98,30 @@ describe("the school screen and signing out", () => {
     await reloadShowsLogin(browser);
   }, 180_000);
 
+  it("says why on the sign-in screen when the service no longer accepts the sign-in, and nothing after 退出登录", async () => {
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await control("revoke-token");
+    // The next request the user makes is refused: the program signs out and says why.
+    await ask(browser, "令牌已被撤销");
+    await shown(browser, LOGIN_SCREEN);
+    const reason = await shown(browser, ".desktop-login-error");
+    expect(await reason.getText()).toBe("登录已失效，请重新登录。");
+    expect(await invokeFromPage(browser, "credential_read")).toEqual({ ok: true, value: null });
+    await saveShot(browser, "account-signed-out-by-service");
+
+    // Signing in again works; a sign-out by choice leaves the screen without a reason.
+    await signIn(browser);
+    await shown(browser, 'nav[aria-label="对话列表"]');
+    await (await shown(browser, ".account-trigger")).click();
+    const signOut = browser.$('div[role="menu"]').$("button=退出登录");
+    await signOut.waitForDisplayed();
+    await signOut.click();
+    await shown(browser, LOGIN_SCREEN);
+    expect(await browser.$(".desktop-login-error").isExisting()).toBe(false);
+  }, 120_000);
+
   it("shows the points a chat run spent in the menu without 刷新", async () => {
     const { browser } = app.current;
     await startSignedOut(browser);

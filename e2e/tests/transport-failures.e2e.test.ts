@@ -263,6 +263,8 @@ describe("transport failures", () => {
     await shown(browser, 'nav[aria-label="对话列表"]');
     await textShown(browser, "对话列表未能加载");
     expect(await windowText(browser)).not.toContain("还没有对话");
+    // A list that could not be read has no number of conversations.
+    expect(await browser.$(".tsw-sidebar-count").isExisting()).toBe(false);
     await expectNoEngineText(browser);
     await saveShot(browser, "transport-list-failed");
 
@@ -271,6 +273,7 @@ describe("transport failures", () => {
     await browser.$('nav[aria-label="对话列表"] .sidebar-list-failed button').click();
     await shown(browser, 'nav[aria-label="对话列表"] .tsw-sidebar-entry');
     expect(await windowText(browser)).not.toContain("对话列表未能加载");
+    expect(await browser.$(".tsw-sidebar-count").getText()).toBe("1");
   });
 
   it("shows the required update and its way on when the restore itself is refused", async () => {

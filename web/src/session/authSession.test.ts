@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 
+import { SIGNED_OUT_BY_SERVICE } from "./authSession";
 import { createSessionHarness, DEMO_USER, type HarnessOptions, type SessionHarness } from "./testing/sessionHarness";
 
 let harness: SessionHarness | undefined;
@@ -328,6 +329,46 @@ describe("sign-out", () => {
     expect(h.credentialCommands()).toEqual(["credential_read", "credential_clear"]);
     expect(h.statuses).toEqual(["unauthenticated"]);
     expect(h.tokens.getToken()).toBeNull();
+  });
+
+  it("says on the sign-in screen why a signed-in user was signed out, and nothing for a sign-out by choice", async () => {
+    const refused = await signedInHarness();
+    refused.routes.set("GET /api/conversations", { status: 401 });
+    await refused.signedRequest().catch(() => undefined);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(refused.session.getSnapshot()).toEqual({
+      status: "unauthenticated",
+      user: null,
+      message: SIGNED_OUT_BY_SERVICE,
+    });
+    refused.uninstall();
+
+    // The user signs out while the clear the refusal started still runs: a sign-out by choice.
+    let releaseClear: () => void = () => {};
+    const both = await signedInHarness();
+    const held = new Promise<void>((resolve) => (releaseClear = resolve));
+    const bridgeClear = window.__TESSARY_IPC__!.invoke.bind(window.__TESSARY_IPC__);
+    window.__TESSARY_IPC__!.invoke = async (cmd, payload, options) => {
+      if (cmd === "credential_clear") await held;
+      return bridgeClear(cmd, payload, options);
+    };
+    both.routes.set("GET /api/conversations", { status: 401 });
+    await both.signedRequest().catch(() => undefined);
+    const out = both.session.logout();
+    releaseClear();
+    await out;
+    expect(both.session.getSnapshot()).toEqual({ status: "unauthenticated", user: null, message: null });
+  });
+
+  it("still says why after a failed clear is retried", async () => {
+    const h = await signedInHarness({ credentialFailures: { credential_clear: new Error("bus closed") } });
+    h.routes.set("GET /api/conversations", { status: 401 });
+    await h.signedRequest().catch(() => undefined);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(h.session.getSnapshot().status).toBe("error");
+    delete h.failures.credential_clear;
+    await h.session.retry();
+    expect(h.session.getSnapshot().message).toBe(SIGNED_OUT_BY_SERVICE);
   });
 
   it("keeps the signed-in screen until the clear has finished", async () => {

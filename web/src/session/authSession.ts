@@ -13,6 +13,8 @@ export const SIGN_IN_WITHOUT_TOKEN = "登录失败：服务未返回有效的访
 export const SIGN_IN_WITHOUT_USER = "登录失败：服务返回的用户信息无效。";
 export const INVALID_USER_RECORD = "服务返回的用户信息无效。";
 export const SMS_CODE_REFUSED = "验证码发送失败，请稍后重试。";
+/** Said on the sign-in screen when the service no longer accepted the user's token. */
+export const SIGNED_OUT_BY_SERVICE = "登录已失效，请重新登录。";
 
 type RetryTarget = "none" | "bootstrap" | "login-credential" | "clear";
 
@@ -39,6 +41,9 @@ export function createAuthSession(
   let retryTarget: RetryTarget = "none";
   let restoring: Promise<void> | null = null;
   let clearing: Promise<void> | null = null;
+  // What the sign-in screen says once the running clear has ended: why the user was signed out, or
+  // nothing when the user signed out by choice.
+  let clearReason: string | null = null;
 
   function publish(next: SessionSnapshot) {
     state.set(next);
@@ -52,7 +57,9 @@ export function createAuthSession(
 
   // The sign-out core. It shows nothing until the command has ended, so after an unauthorized answer
   // the screen stays as it was until the credential is really gone.
-  function clear(): Promise<void> {
+  function clear(reason: string | null): Promise<void> {
+    // Saying nothing wins: a sign-out by choice is not reported as the service's, even over its clear.
+    if (reason === null || !clearing) clearReason = reason;
     if (clearing) return clearing;
     tokens.setToken(null);
     clearing = credentials
@@ -60,7 +67,9 @@ export function createAuthSession(
       .then(
         () => {
           retryTarget = "none";
-          publish(UNAUTHENTICATED);
+          publish(
+            clearReason === null ? UNAUTHENTICATED : { status: "unauthenticated", user: null, message: clearReason },
+          );
         },
         (error: unknown) => {
           retryTarget = "clear";
@@ -91,7 +100,7 @@ export function createAuthSession(
     } catch (error) {
       // The base client has already started the same clear through the unauthorized handler; it may
       // even have ended (the screen then no longer says "restoring"), and is not started twice.
-      if (isUnauthorizedError(error)) return state.getSnapshot().status === "restoring" ? clear() : undefined;
+      if (isUnauthorizedError(error)) return state.getSnapshot().status === "restoring" ? clear(null) : undefined;
       fail("bootstrap", error);
     }
   }
@@ -146,8 +155,10 @@ export function createAuthSession(
     publish({ status: "authenticated", user, message: null });
   }
 
+  // Only a user who was signed in is told why the sign-in screen came back; a stored token refused at
+  // start simply leads to the sign-in screen.
   services.setUnauthorizedHandler(() => {
-    void clear();
+    void clear(state.getSnapshot().status === "authenticated" ? SIGNED_OUT_BY_SERVICE : null);
   });
 
   return {
@@ -174,12 +185,12 @@ export function createAuthSession(
     },
     async logout() {
       publish({ status: "signingOut", user: null, message: null });
-      return clear();
+      return clear(null);
     },
     async retry() {
       switch (retryTarget) {
         case "clear":
-          return clear();
+          return clear(clearReason);
         case "login-credential":
           retryTarget = "none";
           publish({ status: "unauthenticated", user: null, message: CREDENTIAL_NOT_SAVED });

@@ -236,6 +236,23 @@ describe("DesktopFrame sidebar", { timeout: 15_000 }, () => {
     expect(store.refreshConversations).toHaveBeenCalledTimes(2);
   });
 
+  it("counts the conversations only once the list is known", async () => {
+    const count = () => document.querySelector(".tsw-sidebar-count")?.textContent ?? null;
+    const unknown = new FakeConversationStore([], { listFailed: true, loading: true });
+    const { view } = renderFrame({ store: unknown });
+    expect(count()).toBeNull();
+    act(() => unknown.set({ loading: false }));
+    expect(count()).toBeNull();
+    unknown.nextList = [{ id: 3, title: "读到的对话", updated_at: "2025-03-05T06:07:00.000Z" }];
+    await userEvent.click(screen.getByRole("button", { name: "重试" }));
+    await screen.findByText("读到的对话");
+    expect(count()).toBe("1");
+    view.unmount();
+
+    renderFrame({ store: new FakeConversationStore([]) });
+    expect(count()).toBe("0");
+  });
+
   it.each([
     [
       "an answer it could not read",

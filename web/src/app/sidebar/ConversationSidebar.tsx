@@ -27,6 +27,8 @@ export interface ConversationSidebarProps {
   onCollapse: () => void;
   createActions: SidebarCreateAction[];
   conversations: SidebarConversationEntry[];
+  /** How many conversations there are, or null while the list is unknown (not read yet, or failed). */
+  count: number | null;
   empty: ReactNode;
   footer: ReactNode;
 }
@@ -39,6 +41,7 @@ export function ConversationSidebar({
   onCollapse,
   createActions,
   conversations,
+  count,
   empty,
   footer,
 }: ConversationSidebarProps) {
@@ -72,7 +75,7 @@ export function ConversationSidebar({
       </div>
       <div className="tsw-sidebar-section-title" data-onboarding-target="history">
         <span>最近对话</span>
-        <span className="tsw-sidebar-count">{conversations.length}</span>
+        {count !== null && <span className="tsw-sidebar-count">{count}</span>}
       </div>
       <nav className="tsw-sidebar-list" aria-label="对话列表">
         {conversations.length === 0 ? (

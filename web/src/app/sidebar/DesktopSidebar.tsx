@@ -168,6 +168,8 @@ export function DesktopSidebar({
       onCollapse={onCollapse}
       createActions={[{ id: "task", label: "新建对话", onSelect: create }]}
       conversations={entries}
+      // A list not read yet, or that failed, has no number: it is not empty.
+      count={snapshot.conversationsKnown || entries.length > 0 ? entries.length : null}
       empty={<EmptyList snapshot={snapshot} onRetry={() => void runtime.refreshConversations().catch(ignore)} />}
       footer={footer}
     />
