@@ -70,6 +70,12 @@ describe("a service's own text", () => {
     [500, "Internal Server Error", "服务暂时无法正常响应，请稍后重试（HTTP 500：Internal Server Error）"],
     [429, "Too Many Requests", "服务暂时无法正常响应，请稍后重试（HTTP 429：Too Many Requests）"],
     [401, "Invalid token", "Invalid token"],
+    [400, "Bad Request", "服务未能接受这次请求，请检查填写的内容后重试（HTTP 400：Bad Request）"],
+    [404, " Not Found ", "要找的内容不存在或已被删除，请刷新后重试（HTTP 404：Not Found）"],
+    [409, "Conflict", "内容已被其他操作更改，请刷新后重试（HTTP 409：Conflict）"],
+    [422, "field required", "提交的内容不符合要求，请检查后重试（HTTP 422：field required）"],
+    [418, "I'm a teapot", "服务未能接受这次请求，请检查后重试（HTTP 418：I'm a teapot）"],
+    [404, "对话不存在", "对话不存在"],
     [402, "积分不足，请购买积分", "积分不足，请购买积分"],
     [409, "当前会话已有任务正在运行", "当前会话已有任务正在运行"],
   ])("HTTP %i %s", (status, text, shown) => {

@@ -81,13 +81,26 @@ export function wordTransportFailure(text: string): string {
 
 const CJK = /[\u3400-\u9fff\uf900-\ufaff\u3000-\u303f\uff00-\uffef]/;
 
+// What the user can do about a refusal the service gave in English only, by status.
+const REFUSAL_TEXTS: Readonly<Record<number, string>> = {
+  400: "服务未能接受这次请求，请检查填写的内容后重试",
+  403: "没有权限进行此操作，请确认账户后重试",
+  404: "要找的内容不存在或已被删除，请刷新后重试",
+  409: "内容已被其他操作更改，请刷新后重试",
+  413: "提交的内容过大，请减小后重试",
+  422: "提交的内容不符合要求，请检查后重试",
+};
+const REFUSAL_TEXT = "服务未能接受这次请求，请检查后重试";
+
 /**
- * A service failure whose own text has no Chinese in it ("Internal Server Error", "Bad Gateway") is not
- * shown bare: a sentence says what to do and the service's words follow as the detail. Refusals (4xx)
- * answer the user's own request and keep the service's text.
+ * A service failure whose own text has no Chinese in it ("Internal Server Error", "Bad Request") is not
+ * shown bare: a sentence says what to do and the service's words follow as the detail. A 401 keeps its
+ * text, which the sign-in screen shows and the unauthorized rule reads; Chinese texts stay as they are.
  */
 export function wordServiceDetail(status: number, text: string): string {
+  if (text.trim() === "" || CJK.test(text) || status === 401) return text;
   const failed = status >= 500 || status === 408 || status === 429;
-  if (!failed || text.trim() === "" || CJK.test(text)) return text;
-  return `服务暂时无法正常响应，请稍后重试（HTTP ${status}：${text.trim()}）`;
+  if (failed) return `服务暂时无法正常响应，请稍后重试（HTTP ${status}：${text.trim()}）`;
+  if (status < 400 || status > 499) return text;
+  return `${REFUSAL_TEXTS[status] ?? REFUSAL_TEXT}（HTTP ${status}：${text.trim()}）`;
 }
