@@ -6,13 +6,32 @@
 namespace tessary::framework {
 
 std::atomic<int> BodyStream::open_count_{0};
+std::vector<std::weak_ptr<BodyStream>> BodyStream::unsent_;
 
-std::shared_ptr<BodyStream> BodyStream::open(std::uint64_t length) {
+void BodyStream::release_unsent(Clock::time_point now) {
+  std::erase_if(unsent_, [now](const std::weak_ptr<BodyStream>& weak) {
+    const auto stream = weak.lock();
+    if (!stream || stream->claimed_.load()) return true;
+    {
+      std::lock_guard lock(stream->mutex_);
+      if (stream->stopped_) return true;
+    }
+    if (now - stream->opened_ < kUnsentBound) return false;
+    // Taking the claim first keeps a request from starting on a stream that is being stopped.
+    if (stream->claim()) stream->fail("the upload body was opened but never sent");
+    return true;
+  });
+}
+
+std::shared_ptr<BodyStream> BodyStream::open(std::uint64_t length, Clock::time_point now) {
+  release_unsent(now);
   if (open_count_.fetch_add(1) >= kMaxOpen) {
     open_count_.fetch_sub(1);
     return nullptr;
   }
-  return std::shared_ptr<BodyStream>(new BodyStream(length));
+  auto stream = std::shared_ptr<BodyStream>(new BodyStream(length, now));
+  unsent_.push_back(stream);
+  return stream;
 }
 
 BodyStream::~BodyStream() {

@@ -4,12 +4,14 @@
 // thread; a transfer thread reads them. A piece that does not fit is held, and its answer with it,
 // until the reader has made room: that is the page's back-pressure.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/bytes.h"
 #include "framework/ipc.h"
@@ -23,9 +25,13 @@ class BodyStream final : public Resource {
   static constexpr std::size_t kCapacity = std::size_t{4} << 20;
   // Streams open at once, so a page cannot pin unbounded memory by opening streams it never sends.
   static constexpr int kMaxOpen = 16;
+  // A stream no request has taken this long after it was opened is never going to be sent: it gives
+  // its place back when another is opened, so bodies a page left behind do not block every upload.
+  static constexpr std::chrono::seconds kUnsentBound{30};
+  using Clock = std::chrono::steady_clock;
 
-  // Null when too many streams are open.
-  static std::shared_ptr<BodyStream> open(std::uint64_t length);
+  // Null when too many streams are open. Main thread only.
+  static std::shared_ptr<BodyStream> open(std::uint64_t length, Clock::time_point now = Clock::now());
   ~BodyStream() override;
   BodyStream(const BodyStream&) = delete;
   BodyStream& operator=(const BodyStream&) = delete;
@@ -55,11 +61,16 @@ class BodyStream final : public Resource {
   std::string failure() const;
 
  private:
-  explicit BodyStream(std::uint64_t length) : length_(length) {}
+  BodyStream(std::uint64_t length, Clock::time_point opened) : length_(length), opened_(opened) {}
   void stop_locked(std::string reason, std::optional<Responder>& refused);
+  // Stops the streams opened before `now - kUnsentBound` that no request took.
+  static void release_unsent(Clock::time_point now);
 
   static std::atomic<int> open_count_;
+  // Opened streams not yet known to be taken or stopped; main thread only.
+  static std::vector<std::weak_ptr<BodyStream>> unsent_;
   const std::uint64_t length_;
+  const Clock::time_point opened_;
   std::atomic<bool> claimed_{false};
   bool counted_ = true;  // counts towards kMaxOpen until stopped
 

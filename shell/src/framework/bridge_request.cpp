@@ -93,6 +93,10 @@ void answer_upload_step(const BridgeFields& fields, ResourceTable& resources, Re
     if (!bytes) return responder.reject_text(bytes.error());
     return stream->put(std::move(bytes).value(), std::move(responder));
   }
+  if (fields.step == "close") {
+    resources.close(static_cast<Rid>(rid));
+    return responder.resolve_null();
+  }
   if (fields.step == "fail") {
     stream->fail("the file to upload could not be read");
     return responder.resolve_null();

@@ -56,8 +56,9 @@ inline constexpr std::string_view kSharedPieceMissingText = "the shared upload p
 using SharedPieceTake = std::function<std::optional<Bytes>(std::string_view token)>;
 
 // Request bodies sent in pieces: "open" answers a rid for a body of the given length, "put" hands over
-// the next piece (answered once it fits), "fail" says the page could not read its source. Exactly one
-// reply reaches `responder`.
+// the next piece (answered once it fits), "fail" says the page could not read its source, "close" gives
+// up a body the page will not send (its rid and its place among the open bodies). Exactly one reply
+// reaches `responder`.
 void answer_upload_step(const BridgeFields& fields, ResourceTable& resources, Responder responder,
                         const SharedPieceTake& take_shared_piece);
 

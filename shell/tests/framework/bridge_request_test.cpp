@@ -197,5 +197,40 @@ TEST_F(UploadSteps, OnlySoManyUploadsAreOpenAtOnce) {
   EXPECT_TRUE(step(R"({"s":"open","l":1})").ok);
 }
 
+TEST_F(UploadSteps, CloseGivesUpABodyAndItsPlace) {
+  std::vector<std::string> rids;
+  for (int i = 0; i < BodyStream::kMaxOpen; ++i) rids.push_back(step(R"({"s":"open","l":1})").json);
+  EXPECT_FALSE(step(R"({"s":"open","l":1})").ok);
+  EXPECT_EQ(step(R"({"s":"close","u":)" + rids.front() + "}").json, "null");
+  EXPECT_FALSE(stream(static_cast<Rid>(std::stoul(rids.front()))));
+  EXPECT_EQ(step(R"({"s":"put","u":)" + rids.front() + R"(,"b":"AQ=="})").json, R"("the upload was stopped")");
+  EXPECT_TRUE(step(R"({"s":"open","l":1})").ok);
+  resources_.close_all();
+}
+
+TEST(BodyStreamPlaces, ABodyNeverSentGivesBackItsPlaceAfterTheBound) {
+  const auto start = BodyStream::Clock::now();
+  std::vector<std::shared_ptr<BodyStream>> left;
+  for (int i = 0; i < BodyStream::kMaxOpen; ++i) left.push_back(BodyStream::open(1, start));
+  // A request took one of them: it is being sent, however long that takes.
+  auto taken = left.back();
+  ASSERT_TRUE(taken->claim());
+  EXPECT_FALSE(BodyStream::open(1, start + BodyStream::kUnsentBound - std::chrono::seconds(1)));
+
+  auto fresh = BodyStream::open(1, start + BodyStream::kUnsentBound);
+  ASSERT_TRUE(fresh);
+  char out[1];
+  EXPECT_EQ(left.front()->read(out, 1).state, BodyStream::State::Failed);
+  EXPECT_EQ(left.front()->failure(), "the upload body was opened but never sent");
+  // A stopped body cannot be taken by a request any more; the taken one goes on.
+  EXPECT_FALSE(left.front()->claim());
+  EXPECT_EQ(taken->failure(), "");
+  // The places given back are there for new bodies; the taken one still holds its own.
+  std::vector<std::shared_ptr<BodyStream>> more;
+  for (int i = 2; i < BodyStream::kMaxOpen; ++i) more.push_back(BodyStream::open(1, start + BodyStream::kUnsentBound));
+  for (const auto& body : more) EXPECT_TRUE(body);
+  EXPECT_FALSE(BodyStream::open(1, start + BodyStream::kUnsentBound));
+}
+
 }  // namespace
 }  // namespace tessary::framework

@@ -16,6 +16,8 @@ export interface DesktopIpc {
   openBody(blob: Blob): Promise<number>;
   /** Hands the blob over in pieces; rejects with {unreadable: true} when the blob cannot be read. */
   sendBody(id: number, blob: Blob, onProgress?: BodyProgress): Promise<void>;
+  /** Gives up an opened body that will not be sent. */
+  closeBody(id: number): Promise<void>;
   channel(callback: (message: unknown) => void): number;
   unchannel(id: number): void;
   /** Waits for the shell's one report of the download of `url` (a link the page clicked). */
@@ -59,6 +61,13 @@ export function sendBody(id: number, blob: Blob, onProgress?: BodyProgress): Pro
   const bridge = ipc();
   if (!bridge) return Promise.reject("Tessary Desktop bridge is not available");
   return bridge.sendBody(id, blob, onProgress);
+}
+
+/** Gives up an opened body that will not be sent; a failure leaves nothing to give up. */
+export function closeBody(id: number): void {
+  ipc()
+    ?.closeBody(id)
+    .catch(() => {});
 }
 
 /** What became of a download the page started by a link: where the shell saved it, or that it did not. */

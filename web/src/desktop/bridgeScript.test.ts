@@ -7,6 +7,7 @@ const MISSING = "the shared upload piece did not arrive";
 
 interface Message {
   s?: string;
+  u?: number;
   b?: string;
   t?: string;
 }
@@ -14,6 +15,7 @@ interface Message {
 interface Ipc {
   openBody(blob: Blob): Promise<number>;
   sendBody(id: number, blob: Blob): Promise<void>;
+  closeBody(id: number): Promise<void>;
 }
 
 type Send = ((bytes: Uint8Array) => unknown) | undefined;
@@ -119,5 +121,15 @@ describe("upload pieces from the bridge script", () => {
     const id = await shell.ipc.openBody(new Blob([body]));
     await expect(shell.ipc.sendBody(id, new Blob([body]))).rejects.toBe("the upload was stopped");
     expect(shell.received().puts).toHaveLength(1);
+  });
+
+  it("gives up a body it will not send with one close step", async () => {
+    const shell = load(undefined, () => true);
+    const id = await shell.ipc.openBody(new Blob([body]));
+    await shell.ipc.closeBody(id);
+    expect(shell.messages.map((m) => [m.s, m.u])).toEqual([
+      ["open", undefined],
+      ["close", 5],
+    ]);
   });
 });

@@ -311,6 +311,45 @@ describe("nativeFetch abort", () => {
     expect(payloadOf(bridge, "fetch_cancel")).toEqual({ rid: REQUEST_RID });
   });
 
+  it.each([
+    ["aborted once the body was opened", "abort"],
+    ["refused by the plugin", "refuse"],
+  ])("gives up an opened body that no request took when %s", async (_case, how) => {
+    const controller = new AbortController();
+    bridge = bridgeWith(
+      how === "refuse"
+        ? {
+            "plugin:http|fetch": () => {
+              throw "the upload body is unknown or was already used";
+            },
+          }
+        : {},
+    );
+    const ipc = window.__TESSARY_IPC__!;
+    const open = ipc.openBody.bind(ipc);
+    ipc.openBody = async (blob) => {
+      const id = await open(blob);
+      if (how === "abort") controller.abort();
+      return id;
+    };
+    const form = new FormData();
+    form.append("file", new Blob(["abc"]), "a.txt");
+    await expect(
+      nativeFetch("http://127.0.0.1:18000/api/upload", { method: "POST", body: form, signal: controller.signal }),
+    ).rejects.toBeDefined();
+    await flush();
+    expect(bridge.closedBodies).toEqual([100]);
+    expect(commands(bridge)).toEqual(how === "abort" ? [] : ["fetch"]);
+  });
+
+  it("leaves a body a request took to that request", async () => {
+    bridge = bridgeWith();
+    const form = new FormData();
+    form.append("file", new Blob(["abc"]), "a.txt");
+    await nativeFetch("http://127.0.0.1:18000/api/upload", { method: "POST", body: form });
+    expect(bridge.closedBodies).toEqual([]);
+  });
+
   it("fails and cancels the native request when aborted while sending", async () => {
     const controller = new AbortController();
     bridge = bridgeWith({

@@ -1,4 +1,4 @@
-import { type BodyProgress, invoke, isUnreadableBody, openBody, sendBody } from "./bridge";
+import { type BodyProgress, closeBody, invoke, isUnreadableBody, openBody, sendBody } from "./bridge";
 
 /** The HTTP plugin's own options; they go to the plugin and never into the standard request. */
 export interface NativeFetchOptions {
@@ -227,13 +227,27 @@ export async function nativeFetch(input: RequestInfo | URL, init?: NativeFetchIn
     data,
   };
   if (signal?.aborted) throw cancelled();
-  if (piecesBody) clientConfig.bodyStream = await openBody(piecesBody);
+  const opened = piecesBody ? await openBody(piecesBody) : null;
+  if (opened !== null) clientConfig.bodyStream = opened;
   for (const [key, value] of Object.entries({ maxRedirections, connectTimeout, proxy, danger })) {
     if (value !== undefined) clientConfig[key] = value;
   }
 
-  if (signal?.aborted) throw cancelled();
-  const requestRid = await invoke<number>("plugin:http|fetch", { clientConfig });
+  // Until a request has taken it, an opened body holds one of the shell's few places for bodies.
+  const giveUpBody = () => {
+    if (opened !== null) closeBody(opened);
+  };
+  if (signal?.aborted) {
+    giveUpBody();
+    throw cancelled();
+  }
+  let requestRid: number;
+  try {
+    requestRid = await invoke<number>("plugin:http|fetch", { clientConfig });
+  } catch (error) {
+    giveUpBody();
+    throw error;
+  }
   if (signal?.aborted) {
     sendQuietly("plugin:http|fetch_cancel", requestRid);
     throw cancelled();

@@ -11,6 +11,7 @@ export function installFakeBridge(handlers: Record<string, FakeHandler>, bodyOpt
   // Bodies sent in pieces, by the id openBody answered.
   const bodies = new Map<number, Promise<Uint8Array>>();
   let nextBody = 100;
+  const closedBodies: number[] = [];
   const channels = new Map<number, (message: unknown) => void>();
   let nextChannel = 1;
   const downloads = new Map<string, (report: unknown) => void>();
@@ -39,6 +40,9 @@ export function installFakeBridge(handlers: Record<string, FakeHandler>, bodyOpt
       const id = nextBody++;
       return id;
     },
+    async closeBody(id) {
+      closedBodies.push(id);
+    },
     async sendBody(id, blob, onProgress) {
       if (bodyOptions.unreadable) throw { unreadable: true, detail: "NotReadableError" };
       const read = new Promise<Uint8Array>((resolve, reject) => {
@@ -56,6 +60,8 @@ export function installFakeBridge(handlers: Record<string, FakeHandler>, bodyOpt
   return {
     calls,
     bodies,
+    /** The opened bodies the page gave up, in order. */
+    closedBodies,
     push(channelId: number, message: unknown) {
       channels.get(channelId)?.(message);
     },

@@ -147,6 +147,8 @@
     if (own(reply, "ok") !== true) throw parse(own(reply, "json"));
     return parse(own(reply, "json"));
   };
+  // Gives up a body that will not be sent, so it holds no place among the open bodies.
+  const closeBody = async (id) => { await bodyStep("close", id); };
   // Rejects with {unreadable: true} when the blob (a chosen file) can no longer be read.
   const sendBody = async (id, blob, onProgress) => {
     const size = blobSize(blob);
@@ -222,7 +224,8 @@
 
   Object.defineProperty(window, "__TESSARY_IPC__", {
     value: Object.freeze({
-      invoke, channel, unchannel, deliver, openBody, sendBody, awaitDownload, forgetDownload, downloaded,
+      invoke, channel, unchannel, deliver, openBody, sendBody, closeBody, awaitDownload, forgetDownload,
+      downloaded,
     }),
     writable: false,
     configurable: false,
