@@ -193,6 +193,30 @@ describe("transport failures", () => {
     await expectNoEngineText(browser);
   });
 
+  it("says in Chinese what to do when the service refuses a send in English only, keeping the question", async () => {
+    const { browser } = app.current;
+    await restartSignedIn(browser);
+    await frameShown(browser);
+    await control("faults", {
+      method: "POST",
+      path: "re:^/api/conversations/\\d+/requests$",
+      status: 400,
+      body: { detail: "Bad Request" },
+      count: 1,
+    });
+    await typeIntoComposer(browser, "被拒绝的问题");
+    await send(browser);
+    await textShown(browser, "服务未能接受这次请求，请检查填写的内容后重试");
+    // The service's words are the detail of the sentence, never the message itself.
+    const text = await windowText(browser);
+    expect(text).not.toMatch(/(^|\n)Bad Request/);
+    expect(await composerValue(browser)).toBe("被拒绝的问题");
+    await saveShot(browser, "transport-send-refused-in-english");
+
+    await send(browser);
+    await replyShown(browser);
+  });
+
   it("follows a reply whose stream is cut in the middle to its end, without a technical word", async () => {
     const { browser } = app.current;
     await restartSignedIn(browser);

@@ -218,6 +218,10 @@ describe("uploading attachments in the real program", () => {
     expect(seen.at(-1)).toBe("当前任务仍在运行，请结束后再添加附件。|true|true");
     // The page hears the drag leave after the file manager has let go, later on a busy machine.
     await browser.$(".tsw-drop-indicator").waitForExist({ reverse: true, timeout: 30_000 });
+    // The files did not vanish without a word: the reason stays where refused files are listed.
+    const report = await shown(browser, ".tsw-upload-errors");
+    expect(await report.getText()).toContain("新附件：当前任务仍在运行，请结束后再添加附件。");
+    await saveShot(browser, "uploads-refused-during-run");
     expect(await chips(browser)).toEqual([]);
     expect((await receipts()).filter((r) => r.path === "/api/upload")).toHaveLength(0);
   });

@@ -81,7 +81,7 @@ export function wordTransportFailure(text: string): string {
 
 const CJK = /[\u3400-\u9fff\uf900-\ufaff\u3000-\u303f\uff00-\uffef]/;
 
-// What the user can do about a refusal the service gave in English only, by status.
+// What the user can do about a refusal the service gave only as its status's English name, by status.
 const REFUSAL_TEXTS: Readonly<Record<number, string>> = {
   400: "服务未能接受这次请求，请检查填写的内容后重试",
   403: "没有权限进行此操作，请确认账户后重试",
@@ -92,15 +92,22 @@ const REFUSAL_TEXTS: Readonly<Record<number, string>> = {
 };
 const REFUSAL_TEXT = "服务未能接受这次请求，请检查后重试";
 
+// The standard names of refusals ("Bad Request"), optionally with their number: what a service framework
+// answers when the service said nothing of its own. They tell the user nothing.
+const REASON_PHRASE =
+  /^(?:4\d\d\s+)?(?:bad request|unauthorized|payment required|forbidden|not found|method not allowed|not acceptable|proxy authentication required|conflict|gone|length required|precondition failed|(?:payload|request entity|content) too large|(?:request-)?uri too long|unsupported media type|range not satisfiable|expectation failed|misdirected request|unprocessable (?:entity|content)|locked|failed dependency|too early|precondition required|request header fields too large|unavailable for legal reasons)\.?$/i;
+
 /**
- * A service failure whose own text has no Chinese in it ("Internal Server Error", "Bad Request") is not
- * shown bare: a sentence says what to do and the service's words follow as the detail. A 401 keeps its
- * text, which the sign-in screen shows and the unauthorized rule reads; Chinese texts stay as they are.
+ * A service failure whose own text has no Chinese in it is not shown bare: a sentence says what to do and
+ * the service's words follow as the detail. For a failure (5xx, 408, 429) that is any English text; for a
+ * refusal (4xx) it is the refusal's standard name alone ("Bad Request"), since the service's own English
+ * words for a refusal are what callers match. A 401 keeps its text, which the sign-in screen shows.
  */
 export function wordServiceDetail(status: number, text: string): string {
-  if (text.trim() === "" || CJK.test(text) || status === 401) return text;
-  const failed = status >= 500 || status === 408 || status === 429;
-  if (failed) return `服务暂时无法正常响应，请稍后重试（HTTP ${status}：${text.trim()}）`;
-  if (status < 400 || status > 499) return text;
-  return `${REFUSAL_TEXTS[status] ?? REFUSAL_TEXT}（HTTP ${status}：${text.trim()}）`;
+  const trimmed = text.trim();
+  if (trimmed === "" || CJK.test(text) || status === 401) return text;
+  if (status >= 500 || status === 408 || status === 429)
+    return `服务暂时无法正常响应，请稍后重试（HTTP ${status}：${trimmed}）`;
+  if (status < 400 || status > 499 || !REASON_PHRASE.test(trimmed)) return text;
+  return `${REFUSAL_TEXTS[status] ?? REFUSAL_TEXT}（HTTP ${status}：${trimmed}）`;
 }

@@ -138,6 +138,29 @@ describe("dropping files on the chat area", () => {
       expect(onFiles).not.toHaveBeenCalled();
     });
 
+    it.each([
+      ["let go over the area, where the engine delivers no drop", false, ["当前会话正在运行"]],
+      ["moved on to another part of the page", true, []],
+    ])("says why refused files were not taken when the drag is %s", (_case, elsewhere, reported) => {
+      const { onRejected, area } = setup("当前会话正在运行");
+      const inner = document.createElement("span");
+      area.appendChild(inner);
+      fireEvent.dragEnter(area, { dataTransfer: addresses() });
+      fireEvent.dragEnter(inner, { dataTransfer: addresses() });
+      fireEvent.dragLeave(area, { dataTransfer: addresses() });
+      if (elsewhere) fireEvent.dragEnter(document.body, { dataTransfer: addresses() });
+      fireEvent.dragLeave(inner, { dataTransfer: addresses() });
+      expect(screen.queryByRole("status")).toBeNull();
+      expect(onRejected.mock.calls.map(([reason]) => reason)).toEqual(reported);
+    });
+
+    it("says nothing when a drag it would take leaves", () => {
+      const { onRejected, area } = setup();
+      fireEvent.dragEnter(area, { dataTransfer: transfer([new File(["a"], "a.txt")]) });
+      fireEvent.dragLeave(area, { dataTransfer: transfer([new File(["a"], "a.txt")]) });
+      expect(onRejected).not.toHaveBeenCalled();
+    });
+
     it("drops the catcher when the drag leaves, or when the user moves on after a drop that brought nothing", () => {
       const { area } = setup();
       fireEvent.dragEnter(area, { dataTransfer: addresses() });

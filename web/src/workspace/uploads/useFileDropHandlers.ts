@@ -42,6 +42,9 @@ export function useFileDropHandlers({ disabledReason, resetKey, onFiles, onRejec
   const [catches, setCatches] = useState(0);
   const depth = useRef(0);
   const pageDragging = useRef(false);
+  // Where the drag last entered anything in the page. The engine enters the new element before it leaves
+  // the old one, so a drag that leaves the area for another part of the page has entered there first.
+  const lastEntered = useRef<EventTarget | null>(null);
   const reset = useCallback(() => {
     depth.current = 0;
     setOver(null);
@@ -52,12 +55,14 @@ export function useFileDropHandlers({ disabledReason, resetKey, onFiles, onRejec
     const refuseFileDrop = (event: globalThis.DragEvent) => {
       if (kindOf(event.dataTransfer, pageDragging.current) === "files") event.preventDefault();
     };
+    const entered = (event: globalThis.DragEvent) => (lastEntered.current = event.target);
     const pageDragStarted = () => (pageDragging.current = true);
     const pageDragEnded = () => (pageDragging.current = false);
     // Anything the user does after a drop means no files are coming: the catcher goes.
     const giveUpCatch = () => setAwaitingCatch(false);
     window.addEventListener("dragover", refuseFileDrop);
     window.addEventListener("drop", refuseFileDrop);
+    window.addEventListener("dragenter", entered, true);
     window.addEventListener("dragstart", pageDragStarted);
     window.addEventListener("dragend", pageDragEnded);
     window.addEventListener("pointerdown", giveUpCatch);
@@ -66,6 +71,7 @@ export function useFileDropHandlers({ disabledReason, resetKey, onFiles, onRejec
     return () => {
       window.removeEventListener("dragover", refuseFileDrop);
       window.removeEventListener("drop", refuseFileDrop);
+      window.removeEventListener("dragenter", entered, true);
       window.removeEventListener("dragstart", pageDragStarted);
       window.removeEventListener("dragend", pageDragEnded);
       window.removeEventListener("pointerdown", giveUpCatch);
@@ -105,7 +111,14 @@ export function useFileDropHandlers({ disabledReason, resetKey, onFiles, onRejec
     onDragLeave(event: DragEvent) {
       if (!kindOf(event.dataTransfer, pageDragging.current)) return;
       depth.current = Math.max(0, depth.current - 1);
-      if (depth.current === 0) setOver(null);
+      if (depth.current > 0) return;
+      setOver(null);
+      // The engine delivers no drop where the page refused one: the drag only leaves, from where it was let
+      // go (or on its way out of the window). Files that were not taken are said so, with the reason the
+      // indicator gave; a drag that went on to another part of the page is still under way.
+      const last = lastEntered.current;
+      const stillInArea = last === null || (last instanceof Node && event.currentTarget.contains(last));
+      if (disabledReason && stillInArea) onRejected(disabledReason);
     },
     onDrop(event: DragEvent) {
       const kind = kindOf(event.dataTransfer, pageDragging.current);
