@@ -659,6 +659,17 @@ describe("request group", () => {
       expect(h.calls).toHaveLength(1);
     });
 
+    it("puts a refusal given only as its English name in words the user can act on", async () => {
+      const h = harness(
+        json({ detail: { message: "Bad Request", request_acceptance: "rejected", request_id: "req-1" } }, 400),
+      );
+      const error = await h.clients.request.prepare(10, input, "req-1").catch((e: unknown) => e);
+      expect(error).toMatchObject({
+        acceptance: "rejected",
+        message: "请求未受理，输入已保留：服务未能接受这次请求，请检查填写的内容后重试（HTTP 400：Bad Request）",
+      });
+    });
+
     it("answers the record a re-read finds after any other failure", async () => {
       const h = harness(({ method }) =>
         method === "POST"

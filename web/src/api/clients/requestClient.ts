@@ -2,6 +2,7 @@ import type { ApiClient } from "../apiClient";
 import { ApiError } from "../apiError";
 import { parseSelectedTemplate, type SelectedTemplate } from "../contracts/selectedTemplate";
 import type { SelectedSkill } from "../contracts/skills";
+import { wordServiceDetail } from "../../lib/transportFailure";
 import { isTransientFailure } from "../retry";
 import { jsonInit, segment, sendIgnoringAnswer } from "./operations";
 
@@ -68,6 +69,11 @@ function textOf(cause: unknown): string {
   return cause instanceof Error ? cause.message : String(cause);
 }
 
+// A refusal in the service's own words, unless those are only the refusal's English name.
+function refusalText(cause: unknown): string {
+  return cause instanceof ApiError ? wordServiceDetail(cause.status, cause.message) : textOf(cause);
+}
+
 /** A prepare the service refused, or whose outcome could not be confirmed; the input is kept either way. */
 export class RequestAcceptanceError extends Error {
   override readonly name = "RequestAcceptanceError";
@@ -77,7 +83,7 @@ export class RequestAcceptanceError extends Error {
   constructor(acceptance: RequestAcceptance, cause: unknown) {
     super(
       acceptance === "rejected"
-        ? `请求未受理，输入已保留：${textOf(cause)}`
+        ? `请求未受理，输入已保留：${refusalText(cause)}`
         : `提交结果尚未确认，输入已保留。请同步原请求状态。原始错误：${textOf(cause)}`,
     );
     this.acceptance = acceptance;
