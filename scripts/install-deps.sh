@@ -10,6 +10,8 @@ packages=(
   libcurl4-openssl-dev libsodium-dev libbrotli-dev nlohmann-json3-dev libboost-dev libzip-dev libidn2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev openssl
   xvfb xauth brotli xclip x11-utils python3-gi gir1.2-gtk-3.0 libxtst6
+  # the end-to-end lanes each bring up the loopback of their own network namespace
+  iproute2
   clang libclang-rt-14-dev
   fonts-noto-cjk
   clang-format clang-tidy

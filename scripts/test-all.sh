@@ -4,27 +4,39 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$here/build}")  # suites cd elsewhere: make the build folder absolute
 failed=()
+logs=$(mktemp -d "${TMPDIR:-/tmp}/tessary-test-all.XXXXXX")
+trap 'rm -rf "$logs"' EXIT
 
 suite() {
   local name=$1; shift
+  local log="$logs/$(ls "$logs" | wc -l)"
   echo "=== $name"
-  if "$@"; then echo "=== $name: passed"; else echo "=== $name: FAILED"; failed+=("$name"); fi
+  if "$@" 2>&1 | tee "$log"; then
+    echo "=== $name: passed"
+  else
+    echo "=== $name: FAILED"
+    failed+=("$name")
+    echo "$name" >"$log.failed"
+  fi
 }
 
 suite "format checks and linters" "$here/scripts/lint.sh" "$build"
 suite "C++ (GoogleTest)" bash -c "cd '$build' && ctest --output-on-failure -j $(nproc)"
 suite "front end (Vitest)" bash -c "cd '$here/web' && npm run --silent typecheck && npm test --silent"
 [ -f "$here/devservice/package.json" ] && suite "stand-in service" bash -c "cd '$here/devservice' && npm test --silent"
-# The real program under Xvfb through WebKitWebDriver, against the stand-in service; inside a private
-# D-Bus session with an unlocked test keyring when that helper script exists.
-keyring=""
-[ -x "$here/scripts/with-test-keyring.sh" ] && keyring="$here/scripts/with-test-keyring.sh"
+# The real program under Xvfb through WebKitWebDriver, against the stand-in service, in lanes side by side,
+# each inside a private D-Bus session with an unlocked test keyring.
 [ -f "$here/e2e/package.json" ] && suite "end to end (real program)" \
-  bash -c "cd '$here/e2e' && npm run --silent typecheck && TESSARY_BUILD_DIR='$build' $keyring npm test --silent"
+  bash -c "cd '$here/e2e' && npm run --silent typecheck && '$here/scripts/e2e-lanes.sh' '$build'"
 # Every benchmark once in quick mode: fails only if one no longer runs to the end (no figure is judged).
 suite "benchmarks still run (quick mode)" env TESSARY_BENCH_QUICK=1 "$here/scripts/bench-all.sh" "$build"
 
 if [ ${#failed[@]} -gt 0 ]; then
+  # What failed, once more at the end, where a short tail of the output still shows it.
+  for mark in "$logs"/*.failed; do
+    echo "--- $(cat "$mark")"
+    sed 's/\x1b\[[0-9;]*m//g' "${mark%.failed}" | grep -E '^ *(FAIL|×|✗|❯ tests/)|FAILED|error:|Error:' | tail -n 40
+  done
   echo "failed suites: ${failed[*]}"
   exit 1
 fi
