@@ -41,26 +41,35 @@ mapfile -t dealt < <(
 )
 
 logs=$(mktemp -d "${TMPDIR:-/tmp}/tessary-e2e-lanes.XXXXXX")
-trap 'rm -rf "$logs"' EXIT
+pids=() running=()
+# Each lane is a process group of its own: stopping this script stops every program the lanes started.
+stop_lanes() {
+  local pid
+  for pid in "${running[@]}"; do kill -TERM -- "-$pid" 2>/dev/null; done
+}
+trap 'stop_lanes; rm -rf "$logs"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 keyring="$here/scripts/with-test-keyring.sh"
-pids=()
 for i in "${!dealt[@]}"; do
   read -r -a mine <<<"${dealt[$i]}"
   [ ${#mine[@]} -eq 0 ] && continue
   echo "lane $((i + 1)):${dealt[$i]}"
   run=(env TESSARY_BUILD_DIR="$build" "$keyring" npx vitest run "${mine[@]}")
   if [ -n "$namespaces" ]; then
-    unshare -n bash -c 'ip link set lo up && exec "$@"' lane "${run[@]}" >"$logs/$i" 2>&1 &
+    setsid unshare -n bash -c 'ip link set lo up && exec "$@"' lane "${run[@]}" >"$logs/$i" 2>&1 &
   else
-    "${run[@]}" >"$logs/$i" 2>&1 &
+    setsid "${run[@]}" >"$logs/$i" 2>&1 &
   fi
   pids[i]=$!
+  running+=($!)
 done
 
 failed=()
 for i in "${!pids[@]}"; do
   wait "${pids[$i]}" || failed+=("$i")
 done
+running=()
 for i in "${!pids[@]}"; do
   echo "--- lane $((i + 1))"
   cat "$logs/$i"

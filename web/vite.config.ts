@@ -40,11 +40,22 @@ export default defineConfig({
   },
   server: { host: "127.0.0.1", port: 1420, strictPort: true },
   test: {
-    environment: "jsdom",
-    setupFiles: ["./src/test/setup.ts"],
-    include: ["src/**/*.test.{ts,tsx}"],
     restoreMocks: true,
     // Screen tests drive real React renders with user-event; on a busy machine a few take seconds.
     testTimeout: 20_000,
+    // A document costs each file about as much as its tests: only screens get one. A logic test that needs
+    // a browser global says so with a `@vitest-environment jsdom` line of its own.
+    projects: [
+      {
+        extends: true,
+        test: {
+          name: "screens",
+          environment: "jsdom",
+          setupFiles: ["./src/test/setup.ts"],
+          include: ["src/**/*.test.tsx"],
+        },
+      },
+      { extends: true, test: { name: "logic", environment: "node", include: ["src/**/*.test.ts"] } },
+    ],
   },
 });

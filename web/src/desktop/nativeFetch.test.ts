@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterEach, describe, expect, it } from "vitest";
 
 import { installFakeBridge, type FakeHandler } from "../test/fakeBridge";
