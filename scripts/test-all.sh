@@ -9,12 +9,12 @@ trap 'rm -rf "$logs"' EXIT
 
 suite() {
   local name=$1; shift
-  local log="$logs/$(ls "$logs" | wc -l)"
+  local log="$logs/$(ls "$logs" | wc -l)" start=$SECONDS
   echo "=== $name"
   if "$@" 2>&1 | tee "$log"; then
-    echo "=== $name: passed"
+    echo "=== $name: passed ($((SECONDS - start)) s)"
   else
-    echo "=== $name: FAILED"
+    echo "=== $name: FAILED ($((SECONDS - start)) s)"
     failed+=("$name")
     echo "$name" >"$log.failed"
   fi
