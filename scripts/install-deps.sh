@@ -14,6 +14,8 @@ packages=(
   iproute2
   clang libclang-rt-14-dev
   fonts-noto-cjk
+  # the e2e harness's slow folder is a FUSE mount on fusepy (it brings libfuse2)
+  python3-fusepy
   clang-format clang-tidy
   # `make test` runs every benchmark once, the start-up one beside Chromium among them
   chromium

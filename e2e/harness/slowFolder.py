@@ -6,223 +6,141 @@
 Every file operation is passed to the backing folder; each write is answered after as long as its bytes
 take at the rate, and takes at most one piece (a short write), so a large write is many write calls with
 moments between them, as on a slow disk. Prints "mounted" once the folder can be used; on SIGTERM or
-SIGINT it unmounts and ends. Needs root (mount(2)) and /dev/fuse; speaks the kernel's FUSE protocol itself.
+SIGINT it unmounts and ends. Needs root and /dev/fuse; built on fusepy (Debian's python3-fusepy).
 """
 
-import ctypes
 import errno
 import os
-import signal
-import stat
-import struct
 import sys
 import time
+
+from fusepy import FUSE, FuseOSError, Operations
 
 PIECE = 64 * 1024
 MAX_WRITE = 128 * 1024
 
-LOOKUP, FORGET, GETATTR, SETATTR = 1, 2, 3, 4
-MKDIR, UNLINK, RMDIR, RENAME = 9, 10, 11, 12
-OPEN, READ, WRITE, STATFS, RELEASE, FSYNC = 14, 15, 16, 17, 18, 20
-FLUSH, INIT, OPENDIR, READDIR, RELEASEDIR, FSYNCDIR = 25, 26, 27, 28, 29, 30
-ACCESS, CREATE, INTERRUPT, DESTROY, BATCH_FORGET, RENAME2 = 34, 35, 36, 38, 42, 45
 
-FUSE_BIG_WRITES = 1 << 5
-FUSE_MAX_PAGES = 1 << 22
-FATTR_MODE, FATTR_SIZE, FATTR_ATIME, FATTR_MTIME, FATTR_FH = 1, 8, 16, 32, 64
-FUSE_GETATTR_FH = 1
-RENAME_NOREPLACE = 1
+class SlowFolder(Operations):
+    use_ns = True
+    # Calls on an open file go on after its name is gone (the file was unlinked while open).
+    flag_nullpath_ok = True
 
-IN_HEADER = struct.Struct("<IIQQIIIHH")
-OUT_HEADER = struct.Struct("<IiQ")
-ATTR = struct.Struct("<QQQQQQIIIIIIIIII")
-
-libc = ctypes.CDLL(None, use_errno=True)
-libc.mount.argtypes = [ctypes.c_char_p] * 3 + [ctypes.c_ulong, ctypes.c_char_p]
-libc.umount2.argtypes = [ctypes.c_char_p, ctypes.c_int]
-MS_NOSUID, MS_NODEV, MNT_DETACH = 2, 4, 2
-
-
-def attr_of(st):
-    return ATTR.pack(
-        st.st_ino, st.st_size, st.st_blocks,
-        int(st.st_atime), int(st.st_mtime), int(st.st_ctime),
-        st.st_atime_ns % 10**9, st.st_mtime_ns % 10**9, st.st_ctime_ns % 10**9,
-        st.st_mode, st.st_nlink, st.st_uid, st.st_gid, st.st_rdev, 4096, 0,
-    )
-
-
-def name_of(data):
-    return os.fsdecode(data.split(b"\0", 1)[0])
-
-
-class SlowFolder:
     def __init__(self, backing, rate):
+        self.backing = backing
         self.rate = rate
-        self.paths = {1: backing}
-        self.ids = {backing: 1}
-        self.files = {}
-        self.next_id = 2
-        self.next_fh = 1
 
-    def node(self, path):
-        if path not in self.ids:
-            self.ids[path] = self.next_id
-            self.paths[self.next_id] = path
-            self.next_id += 1
-        return self.ids[path]
+    def __call__(self, op, path, *args):
+        return super().__call__(op, None if path is None else self.backing + path, *args)
 
-    def entry(self, path):
-        # Nothing cached by the kernel: the test changes the backing folder behind its back.
-        return struct.pack("<QQQQII", self.node(path), 0, 0, 0, 0, 0) + attr_of(os.lstat(path))
+    def init(self, path):
+        print("mounted", flush=True)
 
-    def opened(self, fd):
-        fh = self.next_fh
-        self.next_fh += 1
-        self.files[fh] = fd
-        return fh
+    def write(self, path, data, offset, fh):
+        piece = data[:PIECE]
+        time.sleep(len(piece) / self.rate)
+        return os.pwrite(fh, piece, offset)
 
-    def handle(self, opcode, nodeid, body):
-        """Answers the reply's body, or raises OSError; None for requests that take no reply."""
-        path = self.paths.get(nodeid)
-        if opcode in (FORGET, BATCH_FORGET, INTERRUPT):
-            return None
-        if opcode == INIT:
-            major, minor, readahead, flags = struct.unpack_from("<IIII", body)
-            granted = flags & (FUSE_BIG_WRITES | FUSE_MAX_PAGES)
-            return struct.pack("<IIIIHHIIHHI7I", 7, min(minor, 31), readahead, granted, 16, 12,
-                               MAX_WRITE, 1, MAX_WRITE // 4096, 0, 0, *([0] * 7))
-        if path is None:
-            raise OSError(errno.ESTALE, "unknown node")
-        if opcode == LOOKUP:
-            return self.entry(os.path.join(path, name_of(body)))
-        if opcode == GETATTR:
-            flags, _, fh = struct.unpack_from("<IIQ", body)
-            st = os.fstat(self.files[fh]) if flags & FUSE_GETATTR_FH and fh in self.files else os.lstat(path)
-            return struct.pack("<QII", 0, 0, 0) + attr_of(st)
-        if opcode == SETATTR:
-            valid, _, fh, size = struct.unpack_from("<IIQQ", body)
-            mode = struct.unpack_from("<I", body, 68)[0]
-            if valid & FATTR_MODE:
-                os.chmod(path, stat.S_IMODE(mode))
-            if valid & FATTR_SIZE:
-                os.truncate(path, size)
-            return struct.pack("<QII", 0, 0, 0) + attr_of(os.lstat(path))
-        if opcode == CREATE:
-            flags, mode, umask, _ = struct.unpack_from("<IIII", body)
-            target = os.path.join(path, name_of(body[16:]))
-            fd = os.open(target, flags & ~os.O_CLOEXEC, mode & ~umask & 0o7777)
-            return self.entry(target) + struct.pack("<QII", self.opened(fd), 0, 0)
-        if opcode == OPEN:
-            flags = struct.unpack_from("<I", body)[0]
-            fd = os.open(path, flags & ~(os.O_CREAT | os.O_EXCL | os.O_CLOEXEC))
-            return struct.pack("<QII", self.opened(fd), 0, 0)
-        if opcode == WRITE:
-            fh, offset, size = struct.unpack_from("<QQI", body)
-            data = body[40:40 + min(size, PIECE)]
-            time.sleep(len(data) / self.rate)
-            return struct.pack("<II", os.pwrite(self.files[fh], data, offset), 0)
-        if opcode == READ:
-            fh, offset, size = struct.unpack_from("<QQI", body)
-            return os.pread(self.files[fh], size, offset)
-        if opcode in (FLUSH, ACCESS, OPENDIR, RELEASEDIR, FSYNCDIR):
-            return b"" if opcode != OPENDIR else struct.pack("<QII", 0, 0, 0)
-        if opcode == FSYNC:
-            fh = struct.unpack_from("<Q", body)[0]
-            os.fsync(self.files[fh])
-            return b""
-        if opcode == RELEASE:
-            fh = struct.unpack_from("<Q", body)[0]
-            os.close(self.files.pop(fh))
-            return b""
-        if opcode == UNLINK:
-            os.unlink(os.path.join(path, name_of(body)))
-            return b""
-        if opcode == RMDIR:
-            os.rmdir(os.path.join(path, name_of(body)))
-            return b""
-        if opcode == MKDIR:
-            mode, umask = struct.unpack_from("<II", body)
-            target = os.path.join(path, name_of(body[8:]))
-            os.mkdir(target, mode & ~umask & 0o7777)
-            return self.entry(target)
-        if opcode in (RENAME, RENAME2):
-            newdir = struct.unpack_from("<Q", body)[0]
-            flags = struct.unpack_from("<I", body, 8)[0] if opcode == RENAME2 else 0
-            names = body[16 if opcode == RENAME2 else 8:].split(b"\0")
-            source = os.path.join(path, os.fsdecode(names[0]))
-            target = os.path.join(self.paths[newdir], os.fsdecode(names[1]))
-            if flags & ~RENAME_NOREPLACE:
-                raise OSError(errno.EINVAL, "rename flags")
-            if flags & RENAME_NOREPLACE and os.path.lexists(target):
-                raise OSError(errno.EEXIST, "exists")
-            os.rename(source, target)
-            return b""
-        if opcode == READDIR:
-            _, offset, size = struct.unpack_from("<QQI", body)
-            names = [".", ".."] + sorted(os.listdir(path))
-            out = b""
-            for index in range(offset, len(names)):
-                name = os.fsencode(names[index])
-                st = os.lstat(os.path.join(path, names[index]))
-                record = struct.pack("<QQII", st.st_ino, index + 1, len(name), stat.S_IFMT(st.st_mode) >> 12) + name
-                record += b"\0" * (-len(record) % 8)
-                if len(out) + len(record) > size:
-                    break
-                out += record
-            return out
-        if opcode == STATFS:
-            s = os.statvfs(path)
-            return struct.pack("<QQQQQIIII6I", s.f_blocks, s.f_bfree, s.f_bavail, s.f_files, s.f_ffree,
-                               s.f_bsize, s.f_namemax, s.f_frsize, 0, *([0] * 6))
-        if opcode == DESTROY:
-            return b""
-        raise OSError(errno.ENOSYS, "not supported")
+    def read(self, path, size, offset, fh):
+        return os.pread(fh, size, offset)
+
+    def getattr(self, path, fh=None):
+        # Without an open file fusepy hands a null pointer, which is false.
+        st = os.fstat(fh) if fh else os.lstat(path)
+        keys = ("st_mode", "st_ino", "st_nlink", "st_uid", "st_gid", "st_size", "st_blocks", "st_rdev")
+        attrs = {key: getattr(st, key) for key in keys}
+        attrs.update(st_atime=st.st_atime_ns, st_mtime=st.st_mtime_ns, st_ctime=st.st_ctime_ns)
+        return attrs
+
+    def create(self, path, mode, fi=None):
+        # The kernel asks this only for a name that does not exist yet, and checks the caller's access mode
+        # itself; our descriptor may do both.
+        return os.open(path, os.O_RDWR | os.O_CREAT, mode)
+
+    def open(self, path, flags):
+        # Writes come with their offsets: an appending descriptor would put them elsewhere.
+        return os.open(path, flags & ~(os.O_CREAT | os.O_EXCL | os.O_TRUNC | os.O_APPEND))
+
+    def truncate(self, path, length, fh=None):
+        if fh:
+            os.ftruncate(fh, length)
+        else:
+            os.truncate(path, length)
+
+    def fsync(self, path, datasync, fh):
+        if datasync:
+            os.fdatasync(fh)
+        else:
+            os.fsync(fh)
+
+    def flush(self, path, fh):
+        pass
+
+    def release(self, path, fh):
+        os.close(fh)
+
+    def access(self, path, mode):
+        if not os.access(path, mode):
+            raise FuseOSError(errno.EACCES)
+
+    def readdir(self, path, fh):
+        return [".", ".."] + sorted(os.listdir(path))
+
+    def statfs(self, path):
+        s = os.statvfs(path)
+        keys = ("f_bsize", "f_frsize", "f_blocks", "f_bfree", "f_bavail", "f_files", "f_ffree", "f_namemax")
+        return {key: getattr(s, key) for key in keys}
+
+    # The second name of these is not passed through __call__.
+    def rename(self, old, new):
+        os.rename(old, self.backing + new)
+
+    def link(self, target, source):
+        os.link(self.backing + source, target)
+
+    def symlink(self, target, source):
+        os.symlink(source, target)
+
+    def readlink(self, path):
+        return os.readlink(path)
+
+    def mkdir(self, path, mode):
+        os.mkdir(path, mode)
+
+    def rmdir(self, path):
+        os.rmdir(path)
+
+    def unlink(self, path):
+        os.unlink(path)
+
+    def chmod(self, path, mode):
+        os.chmod(path, mode)
+
+    def chown(self, path, uid, gid):
+        os.chown(path, uid, gid)
+
+    def utimens(self, path, times=None):
+        os.utime(path, ns=times)
 
 
 def main():
     backing, mountpoint, rate = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), float(sys.argv[3])
-    device = os.open("/dev/fuse", os.O_RDWR | os.O_CLOEXEC)
-    options = f"fd={device},rootmode=40000,user_id=0,group_id=0,allow_other"
-    if libc.mount(b"tessary-slow", os.fsencode(mountpoint), b"fuse", MS_NOSUID | MS_NODEV, options.encode()) != 0:
-        sys.exit(f"mount failed: {os.strerror(ctypes.get_errno())}")
-
-    def unmount(*_):
-        libc.umount2(os.fsencode(mountpoint), MNT_DETACH)
-        os._exit(0)
-
-    signal.signal(signal.SIGTERM, unmount)
-    signal.signal(signal.SIGINT, unmount)
-    folder = SlowFolder(backing, rate)
-    announced = False
-    while True:
-        try:
-            request = os.read(device, MAX_WRITE + 64 * 1024)
-        except OSError as error:
-            if error.errno in (errno.EINTR, errno.ENOENT, errno.EAGAIN):
-                continue
-            if error.errno == errno.ENODEV:  # unmounted
-                return
-            raise
-        _, opcode, unique, nodeid, *_ = IN_HEADER.unpack_from(request)
-        try:
-            reply, status = folder.handle(opcode, nodeid, request[IN_HEADER.size:]), 0
-        except OSError as error:
-            reply, status = b"", -(error.errno or errno.EIO)
-        except (KeyError, struct.error):
-            reply, status = b"", -errno.EIO
-        if reply is None:
-            continue
-        try:
-            os.write(device, OUT_HEADER.pack(OUT_HEADER.size + len(reply), status, unique) + reply)
-        except OSError as error:
-            if error.errno != errno.ENOENT:  # the request was interrupted meanwhile
-                raise
-        if opcode == INIT and not announced:
-            announced = True
-            print("mounted", flush=True)
-        if opcode == DESTROY:
-            return
+    # One request at a time, as a single slow disk; nothing cached by the kernel, since the test changes the
+    # backing folder behind its back; an unlinked open file is removed at once, not hidden under a new name.
+    FUSE(
+        SlowFolder(backing, rate),
+        mountpoint,
+        foreground=True,
+        nothreads=True,
+        fsname="tessary-slow",
+        allow_other=True,
+        big_writes=True,
+        max_write=MAX_WRITE,
+        entry_timeout=0,
+        attr_timeout=0,
+        negative_timeout=0,
+        hard_remove=True,
+        use_ino=True,
+    )
 
 
 if __name__ == "__main__":
