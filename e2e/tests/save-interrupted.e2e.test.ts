@@ -11,6 +11,7 @@ import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/cha
 import { fixture, openFileShelf, seedFiles } from "../harness/conversationFiles";
 import { clickFromPage } from "../harness/fakePortal";
 import { useApp } from "../harness/fixture";
+import { skipUnlessMountable } from "../harness/mounts";
 import { waitFor } from "../harness/processes";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
@@ -41,6 +42,8 @@ function temporaries(folder: string): string[] {
 }
 
 describe("a save interrupted by a signal", () => {
+  // Before the program is launched: there is nothing to launch it for where the folder cannot be mounted.
+  beforeEach((context) => skipUnlessMountable(context, "fuse"));
   const { dataHome } = newDataHomeWithDownloads();
   const app = useApp({ dataHome, portal: true });
   let slow: SlowFolder | undefined;

@@ -6,6 +6,7 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { invokeFromPage, launchApp, newDataHome, type RunningApp } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { saveShot } from "../harness/chat";
+import { skipUnlessMountable } from "../harness/mounts";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
@@ -129,7 +130,8 @@ describe("a share image that cannot be saved", () => {
     await saveShot(browser, "share-image-folder-is-file");
   });
 
-  it("says in Chinese that the disk is full, once, and leaves no part of the image behind", async () => {
+  it("says in Chinese that the disk is full, once, and leaves no part of the image behind", async (context) => {
+    skipUnlessMountable(context, "tmpfs");
     const { dataHome, downloads } = homeWithDownloadFolder((home) => Buffer.from(join(home, "下载")));
     mkdirSync(downloads);
     full = fullFolder(downloads.toString());
