@@ -69,11 +69,21 @@ function isChapterSelection(value: unknown): value is ChapterSelection {
   return typeof value === "object" && value !== null && Array.isArray((value as ChapterSelection).sections);
 }
 
+/** The request the conversation holds, if it is the one the flow holds. */
+export function heldRequestFor(flow: RequestFlowState, conversationId: number | null): ClarificationRequest | null {
+  const held = flow.held;
+  return held && held.conversation_id === conversationId ? held : null;
+}
+
+/** A request operation of the conversation is being confirmed. */
+export function requestBusyFor(flow: RequestFlowState, conversationId: number | null): boolean {
+  return flow.busyConversationId !== undefined && flow.busyConversationId === conversationId;
+}
+
 export function deriveRequestView(input: RequestViewInput): RequestView {
   const { flow, activeConversationId: active, conversation, activity } = input;
-  const held = flow.held;
-  const current = held && held.conversation_id === active ? held : null;
-  const busy = flow.busyConversationId !== undefined && flow.busyConversationId === active;
+  const current = heldRequestFor(flow, active);
+  const busy = requestBusyFor(flow, active);
   const status = current?.status ?? null;
   const tasks = conversation?.tasks ?? [];
   const messages = conversation?.messages ?? [];

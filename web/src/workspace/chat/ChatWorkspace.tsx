@@ -11,13 +11,12 @@ import {
   useReducer,
   useRef,
   useState,
-  type CSSProperties,
   type KeyboardEvent,
 } from "react";
 
 import type { ChatWorkspaceProps } from "./chatWorkspaceProps";
 import { activityOf } from "../../runs/store/conversationStorePort";
-import type { ConversationDetail, TaskRecord } from "../../runs/protocol/records";
+import type { TaskRecord } from "../../runs/protocol/records";
 import { buildMessageSlots } from "../../runs/view/messageSlots";
 import type { ConversationFile, SuggestedAction } from "../../runs/view/types";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
@@ -32,8 +31,14 @@ import { COMPOSER_SEND_HINT, composerPlaceholder } from "../composer/DraftHeader
 import { useComposerDraft } from "../composer/useComposerDraft";
 import { PaperTemplatePicker } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
-import { useChatPaperViews } from "../../paper/views/useChatPaperViews";
-import { clampWidth, contextPanelWidthBounds, contextPanelWidthBoundsBesideSource } from "../../ui/layout/widthBounds";
+import { ChatPaperEntry } from "../../paper/views/ChatPaperEntry";
+import { ChatPaperPanel } from "../../paper/views/ChatPaperPanel";
+import { chatPaperPanelLayout } from "../../paper/views/chatPaperPanelLayout";
+import { ChatPaperStatusLine } from "../../paper/views/ChatPaperStatusLine";
+import { ChatPaperTaskPanel } from "../../paper/views/ChatPaperTaskPanel";
+import { useChatPaperFollow } from "../../paper/views/useChatPaperFollow";
+import { sourcePanelWidth } from "../../ui/layout/widthBounds";
+import { useElementWidth } from "../../ui/layout/useElementWidth";
 import { useShelfFileSave } from "../files/useShelfFileSave";
 import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
 import { OnboardingTour } from "../onboarding/OnboardingTour";
@@ -44,8 +49,9 @@ import { usePaperSnapshot } from "../../paper/views/usePaperSnapshot";
 import { ChapterSelectionCard, ChapterSelectionSummary } from "../requestCards/ChapterSelectionCard";
 import { RequestDecisionCard } from "../requestCards/RequestDecisionCard";
 import { RequestEchoRows } from "../requestCards/RequestViews";
-import { researchRequestContent } from "../../requests/requestFlow";
+import { activeMessageIdOf } from "./activeMessage";
 import { ChatContextPanel } from "./ChatContextPanel";
+import { contextPanelPlacement } from "./contextPanelPlacement";
 import { ChatHeader } from "./ChatHeader";
 import { ChatInputHeader } from "./ChatInputHeader";
 import { chatStatusOf } from "./chatStatus";
@@ -64,36 +70,12 @@ import { initialWorkspacePanels, workspacePanelsReducer } from "./workspacePanel
 
 export type { ChatWorkspaceProps } from "./chatWorkspaceProps";
 
-/** An element's width, followed as it resizes. */
-function useElementWidth(ref: { current: HTMLElement | null }): number {
-  const [width, setWidth] = useState(0);
-  useEffect(() => {
-    const element = ref.current;
-    if (!element) return;
-    setWidth(element.clientWidth);
-    if (typeof ResizeObserver === "undefined") return;
-    const observer = new ResizeObserver(() => setWidth(element.clientWidth));
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, [ref]);
-  return width;
-}
-
 function ignore(action: () => Promise<unknown>) {
   try {
     void action().catch(() => {});
   } catch {
     // The store has published the failure as its issue.
   }
-}
-
-/** The assistant message the followed run writes into: the run's, else the newest optimistic reply. */
-function activeMessageIdOf(detail: ConversationDetail | null, runId: string | null | undefined): number | null {
-  if (!detail) return null;
-  const run = runId ? detail.runs.find((candidate) => candidate.run_id === runId) : undefined;
-  if (run) return run.assistant_message_id;
-  const pending = [...detail.messages].reverse().find((message) => message.role === "assistant" && message.id < 0);
-  return pending?.id ?? null;
 }
 
 export function ChatWorkspace(props: ChatWorkspaceProps) {
@@ -129,7 +111,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const flowState = useStoreSnapshot(flow);
   const uploadItems = useStoreSnapshot(stores.uploads);
   const draftSnapshot = useStoreSnapshot(stores.draft);
-  const paperSetupOpen = flowState.paperSetupOpen;
   const paperProject = paperState.workspace?.project ?? null;
   const hasProject = paperProject !== null;
   const canvasRef = useRef<HTMLElement>(null);
@@ -199,8 +180,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   // The context panel's width follows the layout preference, within what the workspace leaves it.
   const layoutRef = useRef<HTMLDivElement>(null);
   const workspaceWidth = useElementWidth(layoutRef);
-  const panelBounds = contextPanelWidthBounds(workspaceWidth);
-  const panelWidth = clampWidth(props.layout.contextPanelWidth, panelBounds);
   const installingUpdate = useUpdateSelection((update) => update.phase === "installing");
   const storeSnapshots = {
     conversations: snapshot,
@@ -217,9 +196,15 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     dispatch: draft.dispatch,
     refusal,
   });
-  const paperPanelOpenState = useState(false);
-  const paperPanelOpen =
-    paperPanelOpenState[0] && paperState.conversationId === conversationId && paperProject !== null;
+  const paperStores = stores.paper;
+  const paperPanelState = useStoreSnapshot(paperStores.panel);
+  const paperLayout = chatPaperPanelLayout({
+    paper: paperState,
+    panel: paperPanelState,
+    conversationId,
+    previewShown: previewFile !== null,
+    sourcePanelOpen: props.sourcePanelOpen,
+  });
   const model = chatViewModel({
     ...storeSnapshots,
     view: {
@@ -229,7 +214,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       installingUpdate,
       tutorialBlocked: props.tutorialBlocked,
       skillLibraryOpen: props.skillLibraryOpen,
-      paperPanelOpen,
+      paperPanelOpen: paperLayout.view !== null,
       shelfOpen: panels.shelfOpen,
       sourcePanelOpen: props.sourcePanelOpen,
       layoutPreferenceIssue: (props.layoutPreferenceIssue ?? null) !== null,
@@ -355,47 +340,34 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const stop = () => {
     if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
   };
-  const paper = useChatPaperViews({
-    paperRuntime,
-    readRunHistory,
-    conversation,
-    detail,
-    activity,
-    fileCount: files?.totalCount ?? 0,
-    onOpenFiles: openShelf,
-    busy: requestView.busy,
-    request: requestView.current,
-    statusLineFree: model.paperStatusLineFree,
-    taskPanelSubject: requestView.taskPanelSubject,
-    flow: {
-      submitDerivedRequest: (content, attachments, skills, extra) =>
-        flow.submitDerivedRequest(content, attachments, skills, extra),
-      createPaperFromRequest: (request, templateId, topic) => flow.createPaperFromRequest(request, templateId, topic),
-      resumeChapterHandoff: (requestId) => flow.resumeChapterHandoff(requestId),
-      researchContent: researchRequestContent,
-    },
-    draftSkills: draft.state.selectedSkills,
-    schoolKey: props.schoolId === null || props.schoolId === undefined ? "none" : String(props.schoolId),
-    setupOpen: paperSetupOpen,
-    onSetupOpenChange: flow.setPaperSetupOpen,
-    panelOpenings: flowState.paperPanelOpenings,
-    onRevise: (sectionKeys, title) => {
-      draft.dispatch({ type: "select-chapter", sectionKeys, title, action: "revise" });
-      composerRef.current?.focus();
-    },
-    onStopRun: stop,
-    onPaperViewOpened: closePreview,
-    previewShown: previewFile !== null,
-    sourcePanelOpen: props.sourcePanelOpen,
-    onSourcePanelOpenChange: props.onSourcePanelOpenChange,
-    workspaceWidth,
+  const { onSourcePanelOpenChange } = props;
+  const openPaperView = useChatPaperFollow(paperStores, {
     visible,
-    reloadConversation: (id) => runtime.selectConversation(id),
-    panelOpenState: paperPanelOpenState,
+    previewShown: previewFile !== null,
+    onPanelOpened: closePreview,
+    onSourcePanelOpenChange,
   });
-  const paperSourceWidth = paper.sourceWidth;
-  const paperPanelBounds = paperSourceWidth > 0 ? contextPanelWidthBoundsBesideSource(workspaceWidth) : panelBounds;
-  const paperPanelWidth = clampWidth(props.layout.contextPanelWidth, paperPanelBounds);
+  const paperPanel =
+    paperLayout.view === null ? null : (
+      <ChatPaperPanel
+        stores={paperStores}
+        view={paperLayout.view}
+        sourceShown={paperLayout.sourceShown}
+        sourcePanelWidth={sourcePanelWidth(workspaceWidth)}
+        onSourcePanelOpenChange={onSourcePanelOpenChange}
+        onOpenView={openPaperView}
+        onRevise={(sectionKeys, title) => {
+          draft.dispatch({ type: "select-chapter", sectionKeys, title, action: "revise" });
+          composerRef.current?.focus();
+        }}
+      />
+    );
+  const placement = contextPanelPlacement({
+    shown: previewFile !== null || paperPanel !== null,
+    sourceShown: paperLayout.sourceShown,
+    workspaceWidth,
+    preferredWidth: props.layout.contextPanelWidth,
+  });
 
   const regenerate = useCallback((task: TaskRecord) => flow.regenerateReply(task.assistant_message_id), [flow]);
   const unlockResult = useCallback(
@@ -458,18 +430,8 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   return (
     <div
       ref={layoutRef}
-      className={
-        previewFile || paper.contextPanel
-          ? `tsw-workspace tsw-context-layout tsw-chat-layout tsw-with-context-panel${
-              paperSourceWidth > 0 ? " paper-source-open" : ""
-            }`
-          : "tsw-workspace tsw-context-layout tsw-chat-layout"
-      }
-      style={
-        previewFile || paper.contextPanel
-          ? ({ "--tsw-context-panel-width": `${paperPanelWidth + paperSourceWidth}px` } as CSSProperties)
-          : undefined
-      }
+      className={placement.className}
+      style={placement.style}
       hidden={!visible}
       aria-hidden={visible ? undefined : "true"}
       {...inertProps(!visible)}
@@ -500,7 +462,14 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           onLocateReply={(messageId) => locator.viewReply(slotIdOf(messageId))}
           onPreview={openPreview}
           onDownload={downloadFile}
-          paperActions={paper.header}
+          paperActions={
+            <ChatPaperEntry
+              stores={paperStores}
+              onOpenView={openPaperView}
+              draftSkills={draft.state.selectedSkills}
+              schoolKey={props.schoolId === null ? "none" : String(props.schoolId)}
+            />
+          }
         />
         <WorkspaceNotices
           uploadErrors={attachments.errors}
@@ -527,7 +496,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
               ) : null
             ) : detail.messages.length === 0 ? (
               requestView.echo ? null : paperProject ? (
-                <PaperCreatedState topic={paperProject.topic} onOpenChapters={() => paper.openPaperView("chapters")} />
+                <PaperCreatedState topic={paperProject.topic} onOpenChapters={() => openPaperView("chapters")} />
               ) : (
                 <NewConversationState />
               )
@@ -614,7 +583,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           hasPaperTemplate={draft.state.paper !== null || (draft.state.chapter ?? null) !== null}
           selectedTask={draft.state.taskIntent}
           onSelectTask={(intent) => draft.dispatch({ type: "select-task", intent })}
-          onOpenPaper={() => paper.openPaperView("chapters")}
+          onOpenPaper={() => openPaperView("chapters")}
           libraryOpen={visible && props.skillLibraryOpen}
           onLibraryOpenChange={props.onSkillLibraryOpenChange}
           skillClient={props.skillClient}
@@ -633,10 +602,19 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
             owner: model.statusOwner,
             paperDelivery: model.paperDelivery,
             requestIndicator: requestView.statusIndicator,
-            taskPanel: paper.taskPanel,
+            taskPanel: requestView.taskPanelSubject && (
+              <ChatPaperTaskPanel
+                stores={paperStores}
+                subject={requestView.taskPanelSubject}
+                onOpenView={openPaperView}
+                onOpenFiles={openShelf}
+                fileCount={files?.totalCount ?? 0}
+                onStopRun={stop}
+              />
+            ),
             activity,
             activeTask,
-            statusLine: paper.statusLine,
+            statusLine: <ChatPaperStatusLine stores={paperStores} />,
             visible,
             onRecharge: props.onOpenRecharge,
             onStopRun: stop,
@@ -667,9 +645,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
             onDownload: saveShelfFile,
           }
         }
-        paperPanel={paper.contextPanel}
-        width={previewFile ? panelWidth : paperPanelWidth}
-        bounds={previewFile ? panelBounds : paperPanelBounds}
+        paperPanel={paperPanel}
+        width={placement.width}
+        bounds={placement.bounds}
         layout={props.layout}
         onLayoutChange={props.onLayoutChange}
       />

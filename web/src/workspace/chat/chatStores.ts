@@ -1,12 +1,15 @@
-// The stores of one mounted chat workspace: the composer's draft, its attachment uploads and the request
-// flow over them and the app's conversation and paper stores. The frame builds them and hands them to the
-// view, so the view never builds a store and the flow never calls into the view.
+// The stores of one mounted chat workspace: the composer's draft, its attachment uploads, the request flow
+// over them and the app's conversation and paper stores, and the paper panel beside the conversation. The
+// frame builds them and hands them to the view, so the view never builds a store and the flow never calls
+// into the view.
 import { useEffect, useState } from "react";
 
 import type { RequestClient } from "../../api/clients/requestClient";
 import { browserStorage, type WebStorage } from "../../lib/webStorage";
 import type { PaperStorePort } from "../../paper/paperStorePort";
 import { isPaperWorkActive } from "../../paper/progressRules";
+import type { ChatPaperStores } from "../../paper/views/chatPaperStores";
+import { PaperPanelStore } from "../../paper/views/paperPanelStore";
 import { createRequestFlow, type RequestFlow } from "../../requests/requestFlow";
 import type { FlowConversationPort, FlowDraftPort, FlowPaperPort } from "../../requests/requestFlowTypes";
 import type { ConversationStorePort } from "../../runs/store/conversationStorePort";
@@ -22,15 +25,23 @@ export interface ChatStores {
   draft: ComposerDraftStore;
   uploads: UploadQueue;
   requestFlow: RequestFlow;
+  /** What the chat's paper pieces read, the paper panel among them. */
+  paper: ChatPaperStores;
 }
 
 export interface ChatStoreInputs {
   userId: UserId;
   runtime: Pick<
     ConversationStorePort,
-    "subscribe" | "getSnapshot" | "createConversation" | "selectConversation" | "sendMessage" | "uploadFile"
+    | "subscribe"
+    | "getSnapshot"
+    | "createConversation"
+    | "selectConversation"
+    | "sendMessage"
+    | "uploadFile"
+    | "readRunHistory"
   >;
-  paperRuntime: Pick<PaperStorePort, "subscribe" | "getSnapshot" | "freshContext" | "refresh">;
+  paperRuntime: PaperStorePort;
   requestClient: RequestClient;
   /** Holds off update installation while a request is confirmed; null where no updater runs. */
   beginLocalOperation: ((text: string) => () => void) | null;
@@ -113,7 +124,13 @@ export function createChatStores(inputs: ChatStoreInputs): ChatStores {
     newRequestKey: () => crypto.randomUUID(),
     report: (what, error) => console.warn(`[Tessary requests] ${what}`, error),
   });
-  return { draft, uploads, requestFlow };
+  const paper: ChatPaperStores = {
+    paper: inputs.paperRuntime,
+    panel: new PaperPanelStore(),
+    flow: requestFlow,
+    conversations: inputs.runtime,
+  };
+  return { draft, uploads, requestFlow, paper };
 }
 
 /** The stores of one mount, built once; the flow follows the app's stores while the chat is mounted. */

@@ -1,12 +1,12 @@
-import { render, screen, waitFor, within } from "@testing-library/react";
-import { useState } from "react";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
+import type { ReactElement } from "react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import { ApiError } from "../../api/apiError";
 import type { ConversationDetail } from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import { createRunState } from "../../runs/protocol/runState";
-import { liveActivity } from "../../runs/testing/fakeConversationStore";
+import { FakeConversationStore, liveActivity } from "../../runs/testing/fakeConversationStore";
 import { FakeScheduler } from "../../runs/testing/fakeScheduler";
 import { makeConversation, makeRun, makeTask } from "../testing/conversation";
 import { createPaperRuntime, type PaperRuntime } from "../paperRuntime";
@@ -15,7 +15,19 @@ import { fakePaperPorts } from "../testing/fakePaperPorts";
 import { makeContentVersion } from "../testing/contentVersion";
 import { makeArtifact, makeJob, makeProject, makeWorkspace } from "../testing/fixtures";
 import type { TaskPanelSubject } from "../taskPanel/taskPanelModel";
-import { useChatPaperViews, type PaperEntryRequest } from "./useChatPaperViews";
+import type { ClarificationRequest } from "../../api/clients/requestClient";
+import { researchRequestContent } from "../../requests/requestFlow";
+import { requestRecord } from "../../requests/testing/flowHarness";
+import { useStoreSnapshot } from "../../ui/useStoreSnapshot";
+import { FakePaperFlow } from "../testing/fakePaperFlow";
+import { ChatPaperEntry } from "./ChatPaperEntry";
+import { ChatPaperPanel } from "./ChatPaperPanel";
+import { chatPaperPanelLayout } from "./chatPaperPanelLayout";
+import type { ChatPaperStores } from "./chatPaperStores";
+import { ChatPaperStatusLine } from "./ChatPaperStatusLine";
+import { ChatPaperTaskPanel } from "./ChatPaperTaskPanel";
+import { PaperPanelStore } from "./paperPanelStore";
+import { useChatPaperFollow } from "./useChatPaperFollow";
 
 const TEMPLATES = {
   templates: [{ template_id: 2, name: "临床研究论著", paper_type: "article", degree: "none", sections: [] }],
@@ -23,18 +35,13 @@ const TEMPLATES = {
 const withMessages = { id: 7, messages: [{ id: 1 }], tasks: [], runs: [] } as never;
 
 function flowFake() {
-  return {
-    submitDerivedRequest: vi.fn(async () => undefined),
-    createPaperFromRequest: vi.fn(async () => undefined),
-    resumeChapterHandoff: vi.fn(async () => undefined),
-    researchContent: (topic: string, title: string) => `研究 ${topic} 的 ${title}`,
-  };
+  return new FakePaperFlow();
 }
 
-function Workspace(props: {
+interface WorkspaceProps {
   runtime: PaperRuntime;
-  flow: ReturnType<typeof flowFake>;
-  request?: PaperEntryRequest | null;
+  flow: FakePaperFlow;
+  request?: ClarificationRequest | null;
   onRevise?: (keys: string[], title: string) => void;
   detail?: ConversationDetail;
   busy?: boolean;
@@ -42,46 +49,100 @@ function Workspace(props: {
   reloadConversation?: (conversationId: number) => Promise<unknown>;
   taskPanelSubject?: TaskPanelSubject | null;
   activity?: ConversationActivity | null;
-}) {
-  const [setupOpen, setSetupOpen] = useState(false);
-  const panelOpenState = useState(false);
-  const paper = useChatPaperViews({
-    panelOpenState,
-    paperRuntime: props.runtime,
-    readRunHistory: async (runId) => createRunState(runId),
-    conversation: { id: 7, source: "academic" },
-    detail: props.detail ?? withMessages,
-    activity: props.activity ?? null,
-    fileCount: 0,
-    onOpenFiles: () => {},
-    busy: props.busy ?? false,
-    request: props.request ?? null,
-    statusLineFree: true,
-    taskPanelSubject: props.taskPanelSubject === undefined ? { request: null, taskId: null } : props.taskPanelSubject,
-    flow: props.flow,
-    draftSkills: [],
-    schoolKey: "none",
-    setupOpen,
-    onSetupOpenChange: setSetupOpen,
-    panelOpenings: 0,
-    onRevise: props.onRevise ?? (() => {}),
-    onStopRun: () => {},
-    onPaperViewOpened: () => {},
+}
+
+// The stores of one test's chat, found by its flow.
+const scenes = new WeakMap<FakePaperFlow, { stores: ChatPaperStores; conversations: FakeConversationStore }>();
+
+function sceneOf(props: WorkspaceProps) {
+  let scene = scenes.get(props.flow);
+  if (!scene) {
+    const conversations = new FakeConversationStore(
+      [{ id: 7, title: "对话", updated_at: "2026-01-01T00:00:00.000Z", source: "academic" }],
+      { activeId: 7 },
+    );
+    conversations.readRunHistory.mockImplementation(async (runId) => createRunState(runId));
+    const stores = { paper: props.runtime, panel: new PaperPanelStore(), flow: props.flow, conversations };
+    scene = { stores, conversations };
+    scenes.set(props.flow, scene);
+  }
+  return scene;
+}
+
+/** What the chat's stores hold for these props. */
+function applyProps(props: WorkspaceProps) {
+  const { conversations } = sceneOf(props);
+  const reload = props.reloadConversation ?? (async () => undefined);
+  conversations.selectConversation.mockImplementation(async (id) => void (await reload(id)));
+  conversations.set({
+    activeConversation: props.detail ?? withMessages,
+    activityByConversationId: new Map(props.activity ? [[7, props.activity]] : []),
+  });
+  props.flow.set({ held: props.request ?? null, busyConversationId: props.busy ? 7 : undefined });
+}
+
+/** The paper pieces as the chat lays them out. */
+function Workspace(props: WorkspaceProps) {
+  const { stores } = sceneOf(props);
+  const openView = useChatPaperFollow(stores, {
+    visible: props.visible ?? true,
+    previewShown: false,
+    onPanelOpened: () => {},
+    onSourcePanelOpenChange: () => {},
+  });
+  const layout = chatPaperPanelLayout({
+    paper: useStoreSnapshot(stores.paper),
+    panel: useStoreSnapshot(stores.panel),
+    conversationId: 7,
     previewShown: false,
     sourcePanelOpen: false,
-    onSourcePanelOpenChange: () => {},
-    workspaceWidth: 1200,
-    visible: props.visible ?? true,
-    reloadConversation: props.reloadConversation ?? (async () => undefined),
   });
+  const subject = props.taskPanelSubject === undefined ? { request: null, taskId: null } : props.taskPanelSubject;
   return (
     <>
-      <header>{paper.header}</header>
-      <div data-testid="status">{paper.statusLine}</div>
-      {paper.taskPanel}
-      <aside>{paper.contextPanel}</aside>
+      <header>
+        <ChatPaperEntry stores={stores} onOpenView={openView} draftSkills={[]} schoolKey="none" />
+      </header>
+      <div data-testid="status">
+        <ChatPaperStatusLine stores={stores} />
+      </div>
+      {subject && (
+        <ChatPaperTaskPanel
+          stores={stores}
+          subject={subject}
+          onOpenView={openView}
+          onOpenFiles={() => {}}
+          fileCount={0}
+          onStopRun={() => {}}
+        />
+      )}
+      <aside>
+        {layout.view && (
+          <ChatPaperPanel
+            stores={stores}
+            view={layout.view}
+            sourceShown={layout.sourceShown}
+            sourcePanelWidth={360}
+            onSourcePanelOpenChange={() => {}}
+            onOpenView={openView}
+            onRevise={props.onRevise ?? (() => {})}
+          />
+        )}
+      </aside>
     </>
   );
+}
+
+/** Renders the pieces over stores set from the element's props; a rerender sets them again first. */
+function show(ui: ReactElement<WorkspaceProps>) {
+  applyProps(ui.props);
+  const view = render(ui);
+  return {
+    rerender(next: ReactElement<WorkspaceProps>) {
+      act(() => applyProps(next.props));
+      view.rerender(next);
+    },
+  };
 }
 
 async function runtimeOver(workspace: PaperWorkspace) {
@@ -107,7 +168,7 @@ describe("the chat workspace's paper entry", () => {
     const user = userEvent.setup();
     const { runtime } = await runtimeOver(makeWorkspace({ project: null }));
     const flow = flowFake();
-    render(<Workspace runtime={runtime} flow={flow} />);
+    show(<Workspace runtime={runtime} flow={flow} />);
     expect(screen.getByRole("button", { name: "生成论文" })).toHaveAttribute("aria-pressed", "false");
     await fillSetup(user);
     expect(flow.submitDerivedRequest).toHaveBeenCalledWith("肠道菌群", [], [], {
@@ -121,12 +182,13 @@ describe("the chat workspace's paper entry", () => {
     const user = userEvent.setup();
     const { runtime } = await runtimeOver(makeWorkspace({ project: null }));
     const flow = flowFake();
-    const request = {
+    const request = requestRecord({
+      conversation_id: 7,
       status: "paper_confirmation",
-      input: { content: "原始问题", template_id: null },
-      decision: { action: "research_then_paper", suggested_title: "建议题目" },
-    };
-    render(<Workspace runtime={runtime} flow={flow} request={request} />);
+      input: { content: "原始问题", attachments: [], skill_codes: [] },
+      decision: { action: "research_then_paper", summary: "先研究再写论文。", suggested_title: "建议题目" },
+    });
+    show(<Workspace runtime={runtime} flow={flow} request={request} />);
     await user.click(screen.getByRole("button", { name: "生成论文" }));
     const dialog = await screen.findByRole("dialog", { name: "生成论文" });
     expect(within(dialog).getByLabelText("论文主题")).toHaveValue("建议题目");
@@ -149,7 +211,7 @@ describe("the chat workspace's paper entry", () => {
   ])("the paper's task panel is %s", async (_name, subject, shown) => {
     const running = makeWorkspace({ latest_auto_draft_job: makeJob({ status: "running", stage: "drafting_body" }) });
     const { runtime } = await runtimeOver(running);
-    render(<Workspace runtime={runtime} flow={flowFake()} taskPanelSubject={subject} />);
+    show(<Workspace runtime={runtime} flow={flowFake()} taskPanelSubject={subject} />);
     expect(document.querySelector("section.task-panel") !== null).toBe(shown);
   });
 
@@ -163,7 +225,7 @@ describe("the chat workspace's paper entry", () => {
       [makeTask({ status: taskStatus, plan_steps: steps })],
       [makeRun({ status: runStatus })],
     );
-    render(<Workspace runtime={runtime} flow={flowFake()} detail={detail} activity={liveActivity("r1")} />);
+    show(<Workspace runtime={runtime} flow={flowFake()} detail={detail} activity={liveActivity("r1")} />);
     const panel = document.querySelector("section.task-panel") as HTMLElement;
     expect(within(panel).queryByRole("button", { name: "停止" }) !== null).toBe(stop);
   });
@@ -180,7 +242,7 @@ describe("the chat workspace's paper entry", () => {
       task_id: "t1",
       decision: { action: "research_then_paper" },
     };
-    render(
+    show(
       <Workspace
         runtime={runtime}
         flow={flowFake()}
@@ -198,7 +260,7 @@ describe("the chat workspace's paper entry", () => {
       continuation: { failed_job_id: "j1", expected_job_version: 1 },
     });
     const { runtime, ports } = await runtimeOver(stopped);
-    render(<Workspace runtime={runtime} flow={flowFake()} />);
+    show(<Workspace runtime={runtime} flow={flowFake()} />);
     const status = screen.getByTestId("status");
     expect(status).toHaveTextContent("论文生成未完成");
     await user.click(within(status).getByRole("button", { name: "继续生成论文" }));
@@ -217,13 +279,18 @@ describe("the chat workspace's paper entry", () => {
     const { runtime } = await runtimeOver(makeWorkspace({ project, chapter_contents: [saved] as never }));
     const flow = flowFake();
     const onRevise = vi.fn();
-    render(<Workspace runtime={runtime} flow={flow} onRevise={onRevise} />);
+    show(<Workspace runtime={runtime} flow={flow} onRevise={onRevise} />);
     await user.click(screen.getByRole("button", { name: "查看章节" }));
     await user.click(await screen.findByRole("button", { name: "研究全部章节" }));
-    expect(flow.submitDerivedRequest).toHaveBeenCalledWith("研究 肠道菌群与抑郁 的 未撰写章节", [], [], {
-      section_keys: ["methods", "results", "discussion", "conclusion"],
-      chapter_action: "research",
-    });
+    expect(flow.submitDerivedRequest).toHaveBeenCalledWith(
+      researchRequestContent("肠道菌群与抑郁", "未撰写章节"),
+      [],
+      [],
+      {
+        section_keys: ["methods", "results", "discussion", "conclusion"],
+        chapter_action: "research",
+      },
+    );
     await user.click(screen.getByRole("button", { name: "修改本章" }));
     expect(onRevise).toHaveBeenCalledWith(["intro"], "第1章");
   });
@@ -240,7 +307,7 @@ describe("assembling the first version from the chapters panel", () => {
     fake.ports.listPaperArtifacts.mockResolvedValue([version]);
     // The read before assembling sees the same chapters; the one after it, the new version.
     fake.answer(chaptersOnly, { ...chaptersOnly, latest_artifact: version });
-    render(<Workspace runtime={fake.runtime} flow={flowFake()} />);
+    show(<Workspace runtime={fake.runtime} flow={flowFake()} />);
     await userEvent.setup().click(screen.getByRole("button", { name: "查看章节" }));
     const footer = (await screen.findByRole("heading", { name: "论文章节" })).closest("section")!;
     return { ...fake, footer };
@@ -273,7 +340,7 @@ describe("a conversation whose paper cannot be read", () => {
     const scheduler = new FakeScheduler({ autoRelease: true });
     const runtime = createPaperRuntime(fake.ports, { scheduler });
     // The workspace selects the conversation itself.
-    render(<Workspace runtime={runtime} flow={flowFake()} />);
+    show(<Workspace runtime={runtime} flow={flowFake()} />);
     await waitFor(() => expect(runtime.getSnapshot().loading).toBe(false));
     expect(fake.ports.getPaperWorkspace).toHaveBeenCalledTimes(4);
     expect(runtime.getSnapshot().issue).toMatchObject({ action: "select", status: 503 });
@@ -305,7 +372,7 @@ describe("the chat workspace's paper follow-ups", () => {
   it("research that finishes refreshes the paper and opens its chapters once the paper holds it", async () => {
     const { runtime, ports, answer } = await runtimeOver(makeWorkspace());
     const flow = flowFake();
-    const view = render(<Workspace runtime={runtime} flow={flow} detail={researching} visible={false} />);
+    const view = show(<Workspace runtime={runtime} flow={flow} detail={researching} visible={false} />);
     await waitFor(() => expect(runtime.getSnapshot().loading).toBe(false));
     const reads = ports.getPaperWorkspace.mock.calls.length;
     answer(withPackage);
@@ -326,7 +393,7 @@ describe("the chat workspace's paper follow-ups", () => {
 
   it("research already finished when the conversation is first shown opens nothing", async () => {
     const { runtime, ports } = await runtimeOver(withPackage);
-    render(<Workspace runtime={runtime} flow={flowFake()} detail={researched} />);
+    show(<Workspace runtime={runtime} flow={flowFake()} detail={researched} />);
     await waitFor(() => expect(runtime.getSnapshot().loading).toBe(false));
     await runtime.refresh();
     expect(ports.getPaperWorkspace).toHaveBeenCalledTimes(3);
@@ -350,7 +417,7 @@ describe("the chat workspace's paper follow-ups", () => {
       throw new Error("offline");
     });
     const detail = { ...makeConversation([], []), messages: [{ id: 1 }] } as never as ConversationDetail;
-    const view = render(<Workspace runtime={runtime} flow={flow} detail={detail} busy reloadConversation={reload} />);
+    const view = show(<Workspace runtime={runtime} flow={flow} detail={detail} busy reloadConversation={reload} />);
     expect(reload).not.toHaveBeenCalled();
     view.rerender(<Workspace runtime={runtime} flow={flow} detail={detail} reloadConversation={reload} />);
     await waitFor(() => expect(reload).toHaveBeenCalledWith(7));
