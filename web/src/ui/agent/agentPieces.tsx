@@ -1,4 +1,5 @@
 // The small pieces of an agent reply: process section, progress entries, tools, actions, error cards.
+import "./agentPieces.css";
 import type { ReactNode } from "react";
 
 import type { ToolActivity } from "../../runs/protocol/records";
