@@ -14,17 +14,17 @@ export class PaperPanelStore extends StoreBase<PaperPanelState> {
   }
 
   /** Opens the panel on `view`, or on the view it shows now. */
-  show(view?: PaperPanelView): void {
+  readonly show = (view?: PaperPanelView): void => {
     const next = view ?? this.snapshot.view;
     if (!this.snapshot.open || this.snapshot.view !== next) this.publish({ open: true, view: next });
-  }
+  };
 
   /** Turns to `view` without opening or closing the panel. */
-  turnTo(view: PaperPanelView): void {
+  readonly turnTo = (view: PaperPanelView): void => {
     if (this.snapshot.view !== view) this.publish({ view });
-  }
+  };
 
-  close(): void {
+  readonly close = (): void => {
     if (this.snapshot.open) this.publish({ open: false });
-  }
+  };
 }
