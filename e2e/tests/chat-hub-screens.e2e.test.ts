@@ -49,7 +49,8 @@ describe.each(["light", "dark"] as const)("the chat hub's screens in the %s them
     await browser.waitUntil(async () => !(await browser.$(INTRO).isExisting()), { timeout: 10_000 });
 
     await control("request-script", { question: "选择哪种分析？", options: ["组间比较", "趋势分析"] });
-    await control("run-script", { kind: "assistant", eventDelayMs: 600 });
+    // A long reply in many small pieces, so the picture catches it while it streams.
+    await control("run-script", { kind: "assistant", eventDelayMs: 600, deltas: 100 });
     await typeIntoComposer(browser, "比较两组随访数据");
     await browser.keys("Enter");
     const card = await shown(browser, "section.request-decision-card", 30_000);

@@ -1,6 +1,6 @@
 // The header's paper group: the chapters, a read that gave up, and the paper's main action with its setup.
 import type { SelectedSkill } from "../../api/contracts/skills";
-import { useStoreSlice } from "../../ui/useStoreSlice";
+import { useStoreSelection } from "../../ui/useStoreSelection";
 import { paperEntryAction } from "../paperViewModels";
 import { useChatPaperScene, type ChatPaperStores } from "./chatPaperStores";
 import { PaperSetupDialog } from "./PaperSetupDialog";
@@ -19,8 +19,8 @@ export interface ChatPaperEntryProps {
 export function ChatPaperEntry({ stores, onOpenView, draftSkills, schoolKey }: ChatPaperEntryProps) {
   const scene = useChatPaperScene(stores);
   const { conversationId, detail, request, project, workspace, paper, busy, activity } = scene;
-  const setupOpen = useStoreSlice(stores.flow, (s) => s.paperSetupOpen);
-  const panelOpen = useStoreSlice(stores.panel, (s) => s.open);
+  const setupOpen = useStoreSelection(stores.flow, (s) => s.paperSetupOpen);
+  const panelOpen = useStoreSelection(stores.panel, (s) => s.open);
   const activateEntry = usePaperEntryAction(stores, scene);
   const entry = paperEntryAction(paper);
 

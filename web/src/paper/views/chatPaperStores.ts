@@ -6,7 +6,7 @@ import type { RequestFlow } from "../../requests/requestFlow";
 import type { ConversationDetail } from "../../runs/protocol/records";
 import { activityOf, type ConversationStorePort } from "../../runs/store/conversationStorePort";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
-import { useStoreSlice } from "../../ui/useStoreSlice";
+import { useStoreSelection } from "../../ui/useStoreSelection";
 import type { PaperSnapshot } from "../paperRuntime";
 import type { PaperStorePort } from "../paperStorePort";
 import type { PaperProject, PaperWorkspace } from "../paperTypes";
@@ -51,14 +51,14 @@ export interface ChatPaperScene {
 
 export function useChatPaperScene(stores: ChatPaperStores): ChatPaperScene {
   const { conversations, flow } = stores;
-  const conversationId = useStoreSlice(conversations, (s) => s.activeConversationId);
-  const detail = useStoreSlice(conversations, (s) => s.activeConversation ?? null);
-  const activity = useStoreSlice(conversations, (s) =>
+  const conversationId = useStoreSelection(conversations, (s) => s.activeConversationId);
+  const detail = useStoreSelection(conversations, (s) => s.activeConversation ?? null);
+  const activity = useStoreSelection(conversations, (s) =>
     conversationId === null ? null : activityOf(s, conversationId),
   );
-  const busy = useStoreSlice(flow, (s) => requestBusyFor(s, conversationId));
-  const request = useStoreSlice(flow, (s) => heldRequestFor(s, conversationId));
-  const paper = useStoreSlice(stores.paper, (s) => s);
+  const busy = useStoreSelection(flow, (s) => requestBusyFor(s, conversationId));
+  const request = useStoreSelection(flow, (s) => heldRequestFor(s, conversationId));
+  const paper = useStoreSelection(stores.paper, (s) => s);
   const workspace = paper.conversationId === conversationId ? paper.workspace : null;
   return {
     conversationId,

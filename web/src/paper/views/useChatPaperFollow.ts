@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef } from "react";
-import { useStoreSlice } from "../../ui/useStoreSlice";
+import { useStoreSelection } from "../../ui/useStoreSelection";
 import { paperEntryAction, selectPaperConversation } from "../paperViewModels";
 import { useChatPaperScene, type ChatPaperStores } from "./chatPaperStores";
 import { showPaperView, type OpenPaperView } from "./showPaperView";
@@ -23,7 +23,7 @@ export function useChatPaperFollow(stores: ChatPaperStores, input: ChatPaperFoll
   const { paper, panel, flow, conversations } = stores;
   const scene = useChatPaperScene(stores);
   const { conversationId, project } = scene;
-  const source = useStoreSlice(conversations, (s) => {
+  const source = useStoreSelection(conversations, (s) => {
     const shown = s.conversations.find((candidate) => candidate.id === conversationId);
     return typeof shown?.source === "string" ? shown.source : null;
   });
@@ -61,7 +61,7 @@ export function useChatPaperFollow(stores: ChatPaperStores, input: ChatPaperFoll
     if (entryKind !== "setup") flow.setPaperSetupOpen(false);
   }, [entryKind, flow]);
 
-  const openings = useStoreSlice(flow, (s) => s.paperPanelOpenings);
+  const openings = useStoreSelection(flow, (s) => s.paperPanelOpenings);
   const shownOpenings = useRef(openings);
   useEffect(() => {
     if (shownOpenings.current === openings) return;
