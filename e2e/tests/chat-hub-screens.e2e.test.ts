@@ -59,16 +59,10 @@ describe.each(["light", "dark"] as const)("the chat hub's screens in the %s them
     await (await card.$("button*=组间比较")).click();
     await (await card.$("button=发送")).click();
     await browser.waitUntil(async () => (await newestRunStatus()) === "running", { timeout: 30_000 });
-    // Some of the reply's text has arrived and more is on its way.
-    await browser.waitUntil(
-      () =>
-        browser.execute(() => {
-          const rows = document.querySelectorAll('.tsw-message-row[data-side="assistant"]');
-          const text = rows[rows.length - 1]?.querySelector(".agent-markdown")?.textContent ?? "";
-          return text.trim().length > 10;
-        }),
-      { timeout: 30_000 },
-    );
+    // Some of the reply's pieces have arrived and more are on their way.
+    await browser.waitUntil(async () => (await browser.$("main").getText()).includes("第3段 delta 3"), {
+      timeout: 30_000,
+    });
     expect(await newestRunStatus()).toBe("running");
     await check("03-streaming-reply");
     await browser.waitUntil(async () => (await newestRunStatus()) === "completed", { timeout: 90_000 });
