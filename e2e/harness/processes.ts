@@ -1,4 +1,4 @@
-import { spawn, type ChildProcess } from "node:child_process";
+import { execFileSync, spawn, type ChildProcess } from "node:child_process";
 import { existsSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 
@@ -109,4 +109,21 @@ export async function startVirtualDisplay() {
     };
   }
   throw new Error("no free X display for Xvfb");
+}
+
+/** The program: the WebDriver's one child. */
+export function programOf(driverPid: number): number {
+  const pid = Number(execFileSync("ps", ["-o", "pid=", "--ppid", String(driverPid)], { encoding: "utf8" }).trim());
+  if (!pid) throw new Error("the program is not running");
+  return pid;
+}
+
+/** Whether the process lives (a zombie does not count). */
+export function isRunning(pid: number): boolean {
+  try {
+    const stat = execFileSync("ps", ["-o", "stat=", "-p", String(pid)], { encoding: "utf8" }).trim();
+    return stat !== "" && !stat.startsWith("Z");
+  } catch {
+    return false; // ps answers 1 when there is none
+  }
 }

@@ -1,7 +1,6 @@
 // The program is told to end while a save into a slow folder is still writing: it either finishes the
 // save or leaves the old file as it was, and never a half-written temporary file beside it.
 import { randomBytes } from "node:crypto";
-import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
@@ -12,29 +11,13 @@ import { fixture, openFileShelf, seedFiles } from "../harness/conversationFiles"
 import { clickFromPage } from "../harness/fakePortal";
 import { useApp } from "../harness/fixture";
 import { skipUnlessMountable } from "../harness/mounts";
-import { waitFor } from "../harness/processes";
+import { isRunning, programOf, waitFor } from "../harness/processes";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 import { startSlowFolder, type SlowFolder } from "../harness/slowFolder";
 
 const SIZE = 1024 * 1024;
 const OLD = Buffer.from("上次保存的报告\n");
-
-/** The program: the WebDriver's one child. */
-function programOf(driverPid: number): number {
-  const pid = Number(execFileSync("ps", ["-o", "pid=", "--ppid", String(driverPid)], { encoding: "utf8" }).trim());
-  if (!pid) throw new Error("the program is not running");
-  return pid;
-}
-
-function isRunning(pid: number): boolean {
-  try {
-    const stat = execFileSync("ps", ["-o", "stat=", "-p", String(pid)], { encoding: "utf8" }).trim();
-    return stat !== "" && !stat.startsWith("Z");
-  } catch {
-    return false; // ps answers 1 when there is none
-  }
-}
 
 /** The temporary files of a replacing write of report.bin ("report.bin.XXXXXX"). */
 function temporaries(folder: string): string[] {

@@ -1,4 +1,4 @@
-import { execFileSync, spawnSync, type ChildProcess } from "node:child_process";
+import { spawnSync, type ChildProcess } from "node:child_process";
 import { chmodSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -11,26 +11,10 @@ import { clearAccessToken, storeDemoSignIn } from "../harness/credential";
 import { useApp } from "../harness/fixture";
 import { requireProgram } from "../harness/paths";
 import { saveWindowShot } from "../harness/screenshot";
-import { startVirtualDisplay, stopChild, waitFor } from "../harness/processes";
+import { isRunning, programOf, startVirtualDisplay, stopChild, waitFor } from "../harness/processes";
 import { ask } from "../harness/requests";
 import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
-
-/** The program: the WebDriver's one child. */
-function programOf(driverPid: number): number {
-  const pid = Number(execFileSync("ps", ["-o", "pid=", "--ppid", String(driverPid)], { encoding: "utf8" }).trim());
-  if (!pid) throw new Error("the program is not running");
-  return pid;
-}
-
-function isRunning(pid: number): boolean {
-  try {
-    const stat = execFileSync("ps", ["-o", "stat=", "-p", String(pid)], { encoding: "utf8" }).trim();
-    return stat !== "" && !stat.startsWith("Z");
-  } catch {
-    return false; // ps answers 1 when there is none
-  }
-}
 
 describe("the program ends cleanly", () => {
   const app = useApp();
