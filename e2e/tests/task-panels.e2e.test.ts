@@ -68,13 +68,16 @@ describe("task panels of runs", () => {
     await startSignedOut(browser);
     await signInWithSchool(browser);
     await typeIntoComposer(browser, "研究益生菌对焦虑评分的影响");
-    await control("run-script", { mode: "stream", kind: "research", eventDelayMs: 300 });
+    // The run holds after the plan's second revision (its first step done, the others not), so a slow
+    // machine still sees the plan while it is worked through; then it goes on to its end.
+    await control("run-script", { mode: "stream", kind: "research", eventDelayMs: 300, stallAfterEvents: 8 });
     await send(browser);
     await headingShows(browser, /正在处理任务/, 60_000);
     const running = await panelSteps(browser);
     expect(running.length).toBeGreaterThan(1);
     expect(running.every((step) => step.endsWith("已完成"))).toBe(false);
     await saveShot(browser, "task-panel-operations-running");
+    await control("resume-runs");
     await runEnded(await startedRun());
     await headingShows(browser, /任务已完成/, 30_000);
     // The research plan's own steps, each done.

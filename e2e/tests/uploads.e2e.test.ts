@@ -54,9 +54,10 @@ describe("uploading attachments in the real program", () => {
     await signInWithSchool(browser);
     await openConversation(browser, "上传测试");
 
-    // Every upload is slow; the first three answer 500.
-    await control("faults", { method: "POST", path: "/api/upload", status: 500, delayMs: 1500, count: 3 });
-    await control("faults", { method: "POST", path: "/api/upload", delayMs: 1500, count: 2 });
+    // Every upload waits at the service until the test lets it go (a slow machine still sees two at a time);
+    // the first three answer 500.
+    await control("faults", { method: "POST", path: "/api/upload", status: 500, hold: true, count: 3 });
+    await control("faults", { method: "POST", path: "/api/upload", hold: true, count: 2 });
     await chooseFiles(browser, paths);
     await browser.waitUntil(
       async () => {
@@ -70,9 +71,13 @@ describe("uploading attachments in the real program", () => {
     await saveShot(browser, "uploads-two-at-a-time");
     await browser
       .waitUntil(
-        async () =>
-          (await chips(browser)).filter(([, s]) => s === "failed").length === 3 &&
-          (await chips(browser)).filter(([, s]) => s === "uploaded").length === 2,
+        async () => {
+          await control("release-held"); // the uploads waiting now go on; the next ones wait in turn
+          const states = (await chips(browser)).map(([, state]) => state);
+          return (
+            states.filter((s) => s === "failed").length === 3 && states.filter((s) => s === "uploaded").length === 2
+          );
+        },
         { timeout: 30_000 },
       )
       .catch(async () => {
