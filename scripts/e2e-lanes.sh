@@ -58,6 +58,9 @@ for i in "${!dealt[@]}"; do
   [ ${#mine[@]} -eq 0 ] && continue
   echo "lane $((i + 1)):${dealt[$i]}"
   run=(env TESSARY_BUILD_DIR="$build" "$keyring" npx vitest run "${mine[@]}")
+  # Side by side, each lane draws on an X server of its own: windows on a shared display would cover one
+  # another, and tests read the screen's pixels.
+  ((lanes > 1)) && run=(env -u DISPLAY "${run[@]}")
   if [ -n "$namespaces" ]; then
     setsid unshare -n bash -c 'ip link set lo up && exec "$@"' lane "${run[@]}" >"$logs/$i" 2>&1 &
   else
