@@ -333,8 +333,28 @@ describe("a seeded long conversation", () => {
     assert.ok(list.body.some((c: { id: number; title: string }) => c.id === conversationId && c.title === "长对话"));
   });
 
+  it("builds a reply far larger than a control body from a repeated text and its tail", async () => {
+    const words = "效应量约为 0.42。The difference holds.\n\n";
+    const times = Math.ceil(2_000_000 / words.length);
+    const seeded = await h.json("POST", "/__control/seed-conversation", {
+      body: { title: "长回答", exchanges: 1, reply: words, repeat: times, tail: "全文完" },
+    });
+    assert.equal(seeded.status, 200);
+    const { conversationId } = seeded.body as { conversationId: number };
+    const detail = await h.json("GET", `/api/conversations/${conversationId}`, { token });
+    const [question, answer] = detail.body.messages as { role: string; content: string }[];
+    assert.equal(question!.content, "问题 1");
+    assert.equal(answer!.role, "assistant");
+    assert.equal(answer!.content, `1 ${words.repeat(times)}全文完`);
+    assert.ok(answer!.content.length > 2_000_000);
+  });
+
   for (const [name, body, status] of [
     ["no title", { exchanges: 2 }, 422],
+    ["a repeat that is not a whole number", { title: "t", exchanges: 1, reply: "x", repeat: 2.5 }, 422],
+    ["a repeat of none", { title: "t", exchanges: 1, reply: "x", repeat: 0 }, 422],
+    ["a tail that is not text", { title: "t", exchanges: 1, reply: "x", repeat: 2, tail: 3 }, 422],
+    ["a reply past the bound", { title: "t", exchanges: 1, reply: "0123456789", repeat: 5_000_001 }, 422],
     ["no exchanges", { title: "t", exchanges: 0 }, 422],
     ["a fraction of an exchange", { title: "t", exchanges: 1.5 }, 422],
     ["too many exchanges", { title: "t", exchanges: 50_001 }, 422],

@@ -9,6 +9,8 @@ import type { Json } from "../state/types.js";
 
 /** Past this a seeded conversation is a fault of the caller, not a measurement. */
 const MAX_EXCHANGES = 50_000;
+/** A reply built here may be far larger than a control body may be; past this it is a fault too. */
+const MAX_REPLY_CHARS = 50_000_000;
 
 export function seedConversation(state: ServiceState, body: Record<string, unknown>): Json {
   const username = typeof body.username === "string" ? body.username : "demo";
@@ -20,6 +22,7 @@ export function seedConversation(state: ServiceState, body: Record<string, unkno
     throw new HttpError(422, `exchanges must be a whole number from 1 to ${MAX_EXCHANGES}`);
   }
   if (reply !== undefined && typeof reply !== "string") throw new HttpError(422, "reply must be a string");
+  const text = replyText(reply ?? "回答", body.repeat, body.tail);
   // Exchanges may follow those of a conversation seeded before (one whose first reply has files).
   const existing = body.conversationId === undefined ? null : state.conversations.get(Number(body.conversationId));
   if (body.conversationId !== undefined && (!existing || existing.userId !== account.user.id)) {
@@ -46,9 +49,26 @@ export function seedConversation(state: ServiceState, body: Record<string, unkno
       }),
       {
         ...newAssistantMessage({ id: state.nextId("message"), conversationId: conversation.id, now }),
-        content: `${i} ${reply ?? "回答"}`,
+        content: `${i} ${text}`,
       },
     );
   }
   return { ok: true, conversationId: conversation.id, messages: conversation.messages.length };
+}
+
+/**
+ * The reply `repeat` times over, then `tail`: a reply of megabytes is built here, since the body that asks
+ * for it may hold only a megabyte.
+ */
+function replyText(reply: string, repeat: unknown, tail: unknown): string {
+  if (repeat !== undefined && (typeof repeat !== "number" || !Number.isInteger(repeat) || repeat < 1)) {
+    throw new HttpError(422, "repeat must be a whole number from 1");
+  }
+  if (tail !== undefined && typeof tail !== "string") throw new HttpError(422, "tail must be a string");
+  const times = repeat ?? 1;
+  const end = tail ?? "";
+  if (reply.length * times + end.length > MAX_REPLY_CHARS) {
+    throw new HttpError(422, `a reply may hold at most ${MAX_REPLY_CHARS} characters`);
+  }
+  return reply.repeat(times) + end;
 }
