@@ -33,16 +33,31 @@ async function open(browser: Browser, title: string): Promise<{ shownMs: number;
   const entry = (await shown(browser, 'nav[aria-label="对话列表"]')).$(`button*=${title}`);
   await entry.waitForDisplayed({ timeout: 20_000 });
   await browser.execute((end: string) => {
-    const state = { longest: 0, shownAt: 0, timer: 0 };
+    const state = { longest: 0, seen: false, shownAt: 0, timer: 0 };
+    const laidOut = (content: Element, chars: number) => {
+      const walker = document.createTreeWalker(content, NodeFilter.SHOW_TEXT);
+      let lastText: Text | null = null;
+      while (walker.nextNode()) if ((walker.currentNode as Text).length > 0) lastText = walker.currentNode as Text;
+      if (!lastText || lastText.length < chars) return false;
+      const range = document.createRange();
+      range.setStart(lastText, lastText.length - chars);
+      range.setEnd(lastText, lastText.length);
+      return range.getClientRects().length > 0;
+    };
     let last = performance.now();
     state.timer = window.setInterval(() => {
       const now = performance.now();
       state.longest = Math.max(state.longest, now - last);
       last = now;
-      if (!state.shownAt) {
+      if (!state.seen) {
         const rows = document.querySelectorAll('.tsw-message-row[data-side="assistant"]');
-        const text = rows[rows.length - 1]?.lastElementChild?.textContent ?? "";
-        if (text.endsWith(end)) state.shownAt = Date.now();
+        const content = rows[rows.length - 1]?.lastElementChild;
+        // Shown once its last characters are laid out (this read waits for that layout, so its time
+        // counts as a stall) and the frame that holds them has been drawn: the frame after it has begun.
+        if (content?.textContent?.endsWith(end) && laidOut(content, end.length)) {
+          state.seen = true;
+          requestAnimationFrame(() => requestAnimationFrame(() => (state.shownAt = Date.now())));
+        }
       }
     }, 50);
     (window as unknown as { __longWatch: typeof state }).__longWatch = state;
