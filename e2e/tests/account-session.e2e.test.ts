@@ -37,6 +37,15 @@ async function reloadShowsLogin(browser: Browser) {
   expect(await browser.$(SCHOOL_SCREEN).isExisting()).toBe(false);
 }
 
+/** "退出登录" from the account menu, until the sign-in screen shows. */
+async function signOutFromAccountMenu(browser: Browser) {
+  await (await shown(browser, ".account-trigger")).click();
+  const signOut = browser.$('div[role="menu"]').$("button=退出登录");
+  await signOut.waitForDisplayed();
+  await signOut.click();
+  await shown(browser, LOGIN_SCREEN);
+}
+
 describe("the school screen and signing out", () => {
   const app = useApp();
   beforeEach(() => control("reset"));
@@ -90,11 +99,7 @@ describe("the school screen and signing out", () => {
     await shown(browser, 'nav[aria-label="对话列表"]');
 
     // "退出登录" in the account menu ends the session for good, not for this page only.
-    await (await shown(browser, ".account-trigger")).click();
-    const signOut = browser.$('div[role="menu"]').$("button=退出登录");
-    await signOut.waitForDisplayed();
-    await signOut.click();
-    await shown(browser, LOGIN_SCREEN);
+    await signOutFromAccountMenu(browser);
     await reloadShowsLogin(browser);
   }, 180_000);
 
@@ -114,11 +119,7 @@ describe("the school screen and signing out", () => {
     // Signing in again works; a sign-out by choice leaves the screen without a reason.
     await signIn(browser);
     await shown(browser, 'nav[aria-label="对话列表"]');
-    await (await shown(browser, ".account-trigger")).click();
-    const signOut = browser.$('div[role="menu"]').$("button=退出登录");
-    await signOut.waitForDisplayed();
-    await signOut.click();
-    await shown(browser, LOGIN_SCREEN);
+    await signOutFromAccountMenu(browser);
     expect(await browser.$(".desktop-login-error").isExisting()).toBe(false);
   }, 120_000);
 

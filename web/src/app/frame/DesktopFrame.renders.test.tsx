@@ -1,13 +1,13 @@
 import { act, render, screen, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 
-import { createSessionHarness, DEMO_USER, type SessionHarness } from "../../session/testing/sessionHarness";
+import { DEMO_USER } from "../../session/testing/sessionHarness";
 import { SettingsCentre } from "../../account/centre/SettingsCentre";
 import type { ConversationDetail } from "../../runs/protocol/records";
 import { message } from "../../runs/testing/fixtures";
 import { FakeConversationStore, liveActivity } from "../../runs/testing/fakeConversationStore";
 import { DesktopSidebar } from "../sidebar/DesktopSidebar";
-import { frameStores, resizeWindow } from "../testing/frameFakes";
+import { frameStores, signedInEachTest } from "../testing/frameFakes";
 import { DesktopFrame } from "./DesktopFrame";
 
 // The real components, counted.
@@ -42,17 +42,7 @@ function showReply(store: FakeConversationStore, reply: string) {
   act(() => store.set({ activeConversation: next, conversationDetails: new Map([[ACTIVE, next]]) }));
 }
 
-let harness: SessionHarness;
-beforeEach(async () => {
-  localStorage.clear();
-  resizeWindow(1280);
-  harness = createSessionHarness({
-    storedToken: "tok",
-    routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } },
-  });
-  await harness.session.bootstrap();
-});
-afterEach(() => harness.uninstall());
+const signedIn = signedInEachTest();
 
 describe("DesktopFrame while a reply streams", { timeout: 15_000 }, () => {
   it("draws each piece in the conversation without drawing the sidebar or the settings again", async () => {
@@ -64,7 +54,7 @@ describe("DesktopFrame while a reply streams", { timeout: 15_000 }, () => {
       { activeId: ACTIVE, activity: [ACTIVE] },
     );
     const stores = frameStores();
-    render(<DesktopFrame session={harness.session} {...stores} runtime={store} user={DEMO_USER} />);
+    render(<DesktopFrame session={signedIn().session} {...stores} runtime={store} user={DEMO_USER} />);
     showReply(store, "第一段");
     expect(await screen.findByText("第一段")).toBeInTheDocument();
     const sidebarRenders = vi.mocked(DesktopSidebar).mock.calls.length;

@@ -1,9 +1,9 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { ReactNode } from "react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 
-import { createSessionHarness, DEMO_USER, type SessionHarness } from "../../session/testing/sessionHarness";
+import { DEMO_USER } from "../../session/testing/sessionHarness";
 import { UpdateController } from "../../updates/updateController";
 import { UpdateInstallGate } from "../../updates/UpdateInstallGate";
 import { fakePorts, fakeUpdate, REQUIRED } from "../../updates/testing/fakeUpdates";
@@ -15,24 +15,14 @@ import { createAccountRuntime } from "../../account/store/accountRuntime";
 import { fakeAccountPorts } from "../../account/testing/fakeAccountPorts";
 import { FakePaperStore } from "../../paper/testing/fakePaperStore";
 import { FakeConversationStore } from "../../runs/testing/fakeConversationStore";
-import { frameStores, resizeWindow } from "../testing/frameFakes";
+import { frameStores, resizeWindow, signedInEachTest } from "../testing/frameFakes";
 
 const CONVERSATIONS = [
   { id: 12, title: "肺癌筛查文献综述", updated_at: "2025-03-05T06:07:00.000Z" },
   { id: 9, title: "队列研究设计", updated_at: "not a date" },
 ];
 
-let harness: SessionHarness;
-beforeEach(async () => {
-  localStorage.clear();
-  resizeWindow(1280);
-  harness = createSessionHarness({
-    storedToken: "tok",
-    routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } },
-  });
-  await harness.session.bootstrap();
-});
-afterEach(() => harness.uninstall());
+const signedIn = signedInEachTest();
 
 function renderFrame(
   options: {
@@ -46,7 +36,7 @@ function renderFrame(
   const stores = frameStores();
   const frame = (
     <DesktopFrame
-      session={harness.session}
+      session={signedIn().session}
       {...stores}
       runtime={store}
       accountRuntime={options.account ?? stores.accountRuntime}
@@ -437,8 +427,8 @@ describe("DesktopFrame account menu", { timeout: 15_000 }, () => {
     renderFrame();
     await userEvent.click(trigger());
     await userEvent.click(screen.getByRole("menuitem", { name: "退出登录" }));
-    await waitFor(() => expect(harness.session.getSnapshot().status).toBe("unauthenticated"));
-    expect(harness.credentialCommands()).toEqual(["credential_read", "credential_clear"]);
+    await waitFor(() => expect(signedIn().session.getSnapshot().status).toBe("unauthenticated"));
+    expect(signedIn().credentialCommands()).toEqual(["credential_read", "credential_clear"]);
   });
 
   it.each([

@@ -2,6 +2,9 @@
 import { createAccountRuntime, type AccountRuntime } from "../../account/store/accountRuntime";
 import { fakeAccountPorts } from "../../account/testing/fakeAccountPorts";
 import { FakePaperStore } from "../../paper/testing/fakePaperStore";
+import { afterEach, beforeEach } from "vitest";
+
+import { createSessionHarness, DEMO_USER, type SessionHarness } from "../../session/testing/sessionHarness";
 import { IdleRequestClient } from "../../test/idleRequestClient";
 import type { SkillCatalogSource } from "../../workspace/composer/useSkillCatalog";
 
@@ -29,5 +32,27 @@ export function frameStores() {
     paperRuntime: new FakePaperStore(),
     requestClient: new IdleRequestClient(),
     skillClient: unavailableSkills,
+  };
+}
+
+/**
+ * Each test of the calling file starts signed in as the demo user, in a 1,280-px window with nothing stored;
+ * the answer reads that test's session.
+ */
+export function signedInEachTest(): () => SessionHarness {
+  let harness: SessionHarness | null = null;
+  beforeEach(async () => {
+    localStorage.clear();
+    resizeWindow(1280);
+    harness = createSessionHarness({
+      storedToken: "tok",
+      routes: { "GET /api/auth/me": { status: 200, body: DEMO_USER } },
+    });
+    await harness.session.bootstrap();
+  });
+  afterEach(() => harness?.uninstall());
+  return () => {
+    if (!harness) throw new Error("the session is made before each test");
+    return harness;
   };
 }
