@@ -6,7 +6,7 @@ import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
 import { invokeFromPage } from "../harness/app";
-import type { Browser } from "../harness/browser";
+import { resizeWindow, type Browser } from "../harness/browser";
 import { openConversation, runEnded, sendAsDemo } from "../harness/chat";
 import { fixture, openPreview, seedFiles } from "../harness/conversationFiles";
 import { useApp } from "../harness/fixture";
@@ -57,8 +57,7 @@ describe.each(CASES)("the main screens at %i × %i in the %s theme", (width, hei
     await seedFiles(sent.conversationId, [fixture("two-pages.pdf", "application/pdf")]);
     await control("paper-script", { stepDelayMs: 50 });
 
-    await browser.setWindowRect(null, null, width, height);
-    expect(await browser.execute(() => [window.innerWidth, window.innerHeight])).toEqual([width, height]);
+    await resizeWindow(browser, width, height);
 
     await startSignedOut(browser);
     await check("sign-in");

@@ -2,6 +2,7 @@
 // never drawn over the number typed, at each window size.
 import { beforeAll, describe, expect, it } from "vitest";
 
+import { resizeWindow } from "../harness/browser";
 import { saveShot } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { shown } from "../harness/signIn";
@@ -35,10 +36,7 @@ describe("the SMS sign-in screen", () => {
     expect(await input.getValue()).toBe("13912345678");
 
     for (const [width, height] of SIZES) {
-      await browser.setWindowRect(null, null, width, height);
-      await browser.waitUntil(async () => (await browser.execute(() => window.innerWidth)) === width, {
-        timeout: 10_000,
-      });
+      await resizeWindow(browser, width, height);
       // Where "+86" is drawn, and where the typed digits are drawn in the field's own font.
       const boxes: PhoneBoxes = await browser.execute(() => {
         const field = document.querySelector<HTMLInputElement>('input[type="tel"]')!;
