@@ -1,5 +1,6 @@
 // The small pieces of an agent reply: process section, progress entries, tools, actions, error cards.
 import "./agentPieces.css";
+import "../pillButton.css";
 import type { ReactNode } from "react";
 
 import type { ToolActivity } from "../../runs/protocol/records";
@@ -100,7 +101,7 @@ export function SuggestedActionGroup({ actions, label, disabled, onSelect }: Sug
         <button
           key={action.id}
           type="button"
-          className="agent-suggested-action"
+          className="pill-button agent-suggested-action"
           data-tone={action.tone}
           disabled={disabled}
           onClick={() => onSelect(action)}

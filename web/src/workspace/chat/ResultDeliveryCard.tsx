@@ -1,4 +1,6 @@
 // A result held back for points or usage accounting: it re-checks on its own until the result is released.
+import "../../ui/pillButton.css";
+
 import { useCallback, useEffect, useRef, useState } from "react";
 
 export const DELIVERY_CHECK_INTERVAL_MS = 10_000;
@@ -83,20 +85,22 @@ export function ResultDeliveryCard({
       )}
       <div className="agent-message-actions">
         {!usage && (
-          <button type="button" className="agent-delivery-primary" onClick={onRecharge}>
+          <button type="button" className="pill-button agent-delivery-primary" onClick={onRecharge}>
             去充值
           </button>
         )}
         <button
           type="button"
-          className={usage ? "agent-delivery-check agent-delivery-primary" : "agent-delivery-check"}
+          className={
+            usage ? "pill-button agent-delivery-check agent-delivery-primary" : "pill-button agent-delivery-check"
+          }
           disabled={checking}
           onClick={() => void check()}
         >
           {checking ? "正在检查…" : paused ? "继续生成" : "查看结果"}
         </button>
         {paused && onStop && (
-          <button type="button" disabled={checking} onClick={onStop}>
+          <button type="button" className="pill-button" disabled={checking} onClick={onStop}>
             停止
           </button>
         )}

@@ -1,3 +1,5 @@
+import "../../ui/pillButton.css";
+
 import type { ReactNode } from "react";
 
 import type { ResearchPlan, ToolActivity } from "../../runs/protocol/records";
@@ -163,7 +165,12 @@ export function AgentMessageBody(props: AgentMessageBodyProps) {
       })}
       {props.regenerationOffered && !activity && props.onRegenerate && (
         <div className="agent-message-actions">
-          <button type="button" className="agent-regenerate" disabled={props.regenerating} onClick={props.onRegenerate}>
+          <button
+            type="button"
+            className="pill-button agent-regenerate"
+            disabled={props.regenerating}
+            onClick={props.onRegenerate}
+          >
             重新生成
           </button>
         </div>

@@ -1,3 +1,5 @@
+import "../../ui/pillButton.css";
+
 import { useEffect, useMemo, useRef, useState } from "react";
 
 import { AgentProtocolError } from "../../runs/protocol/errors";
@@ -184,7 +186,11 @@ export function AssistantBody({
         regenerating={regenerating}
         processFooter={
           open && historyFailed ? (
-            <button type="button" className="agent-history-retry" onClick={() => setRetryCounter((n) => n + 1)}>
+            <button
+              type="button"
+              className="pill-button agent-history-retry"
+              onClick={() => setRetryCounter((n) => n + 1)}
+            >
               重试读取过程
             </button>
           ) : undefined

@@ -1,4 +1,6 @@
 // The conversation's files: the shelf in the header, its sections and rows, and a reply's files button.
+import "../../ui/pillButton.css";
+
 import { useEffect, useRef } from "react";
 
 import type { ConversationFile, ConversationFiles } from "../../runs/view/types";
@@ -15,7 +17,7 @@ export function ReplyFilesButton({ count, onOpen }: ReplyFilesButtonProps) {
   return (
     <button
       type="button"
-      className="agent-reply-files"
+      className="pill-button agent-reply-files"
       aria-haspopup="dialog"
       data-onboarding-target="reply-files"
       onClick={onOpen}
