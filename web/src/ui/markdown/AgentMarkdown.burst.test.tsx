@@ -2,7 +2,8 @@ import { act, render } from "@testing-library/react";
 import fc from "fast-check";
 import { afterEach, describe, expect, it, vi } from "vitest";
 
-import { AgentMarkdown, WholeMarkdown } from "./AgentMarkdown";
+import { AgentMarkdown, FLAT_PIECE_CLASS, WholeMarkdown } from "./AgentMarkdown";
+import { FLAT_PIECE_CHARS } from "./markdownBlocks";
 
 /** Blocks of the kinds a reply is made of, numbered so that no two read alike. */
 const BLOCKS = [
@@ -149,4 +150,46 @@ describe("AgentMarkdown drawing a reply that arrives at once", () => {
       { numRuns: 12 },
     );
   }, 180_000);
+});
+
+describe("AgentMarkdown drawing a plain text longer than a block", () => {
+  const line = `开头：${"效应量约为 0.42，置信区间 0.18–0.66，p = 0.003。The difference holds after adjustment. ".repeat(5000)}全文完`;
+
+  it.each<[string, string, string]>([
+    ["a reply on one line", "", ""],
+    ["a line between Markdown blocks", "# 结果\n\n- 数据来源\n- 方法\n\n", "\n\n```js\nconst a = 1;\n```\n\n**之后**"],
+  ])(
+    "%s: its end drawn at once, its pieces before it over later tasks, reading on as one text",
+    async (_name, before, after) => {
+      const text = before + line + after;
+      const { container, unmount } = render(<AgentMarkdown content={text} />);
+      const watch = watchStandIns(container, () => text);
+      try {
+        // Megabytes laid out in one frame are what stalls the window: the pieces away from the end stand in.
+        expect(container.querySelectorAll(STAND_IN).length).toBeGreaterThan(0);
+        expect(container.textContent).toContain("全文完");
+        expect(container.textContent).not.toContain("开头");
+        await drawnOut(container);
+        expect(watch.covered).toEqual([]);
+        const pieces = [...container.querySelectorAll(`p.agent-markdown-flat.${FLAT_PIECE_CLASS}`)];
+        expect(pieces.length).toBeGreaterThanOrEqual(line.length / FLAT_PIECE_CHARS);
+        // One piece follows the other with nothing between them: their text is the line, exactly.
+        expect(pieces.map((piece) => piece.textContent).join("")).toBe(line);
+        for (const piece of pieces.slice(1)) expect(piece.previousSibling).toBe(pieces[pieces.indexOf(piece) - 1]);
+        // The blocks around it are drawn as a parse of them alone draws them.
+        const reply = container.firstElementChild!;
+        const outside = [...reply.children].filter((child) => !child.matches(`.${FLAT_PIECE_CLASS}`));
+        expect(outside.map((child) => child.outerHTML).join("\n")).toBe(
+          [before, after]
+            .filter((part) => part !== "")
+            .map((part) => wholeRender(part.trim()).replace(/^<div class="agent-markdown">|<\/div>$/g, ""))
+            .join("\n"),
+        );
+      } finally {
+        watch.stop();
+        unmount();
+      }
+    },
+    60_000,
+  );
 });

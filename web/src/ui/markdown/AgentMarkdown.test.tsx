@@ -381,9 +381,10 @@ describe("AgentMarkdown while a reply streams", () => {
     const text = longText(MARKDOWN_BOUNDS.blockChars + 3 * TEXT_PIECE_CHARS);
     let pieces = 0;
     const redrawn = streamLong(inDeltas(text, 4099), (prefix, container) => {
-      const flat = container.querySelector("p.agent-markdown-flat");
-      if (prefix.length > MARKDOWN_BOUNDS.blockChars) expect(flat?.textContent).toBe(prefix);
-      pieces = Math.max(pieces, flat?.childNodes.length ?? 0);
+      // Past the size bound the text is drawn as plain text, itself in pieces of a bounded size.
+      const flat = [...container.querySelectorAll("p.agent-markdown-flat")];
+      if (prefix.length > MARKDOWN_BOUNDS.blockChars) expect(flat.map((p) => p.textContent).join("")).toBe(prefix);
+      pieces = Math.max(pieces, flat.reduce((count, p) => count + p.childNodes.length, 0));
     });
     expect(pieces).toBeGreaterThan(MARKDOWN_BOUNDS.blockChars / TEXT_PIECE_CHARS);
     // Once, where the paragraph turns into plain text.

@@ -538,6 +538,8 @@ interface PieceRunProps {
 
 /** The class of a block standing in for runs of a reply not drawn yet. */
 export const STAND_IN_CLASS = "agent-markdown-stand-in";
+/** The class of each piece a plain text longer than a block is drawn in. */
+export const FLAT_PIECE_CLASS = "agent-markdown-flat-piece";
 
 // A piece is keyed by where it starts, so a block keeps its elements as it passes from open to finished;
 // a delta re-renders the last run, and there only the blocks that changed.
@@ -557,11 +559,12 @@ const PieceRun = memo(
       );
     }
     return pieces.map((piece, i) => (
-      // The line break a whole parse puts between top-level blocks (it shows between raw HTML texts).
+      // The line break a whole parse puts between top-level blocks (it shows between raw HTML texts); none
+      // within a long plain text drawn in pieces, which reads on (and copies) as one text.
       <Fragment key={piece.key}>
-        {from + i > 0 && "\n"}
+        {from + i > 0 && !(piece.kind === "flat" && piece.split === "next") && "\n"}
         {piece.kind === "flat" ? (
-          <p className="agent-markdown-flat">
+          <p className={piece.split ? `agent-markdown-flat ${FLAT_PIECE_CLASS}` : "agent-markdown-flat"}>
             <GrowingText text={piece.text} />
           </p>
         ) : (

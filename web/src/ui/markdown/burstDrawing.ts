@@ -11,6 +11,10 @@ export const RUNS_AT_ONCE = 2;
 /** Runs each later task draws of those standing in, the ones nearest the end first. */
 export const RUNS_PER_FILL = 4;
 
+function holdsLongText(run: Run): boolean {
+  return run.some((piece) => piece.kind === "flat" && piece.split !== undefined);
+}
+
 /** The stretch of the text a run draws, as [from, to). */
 function spanOf(run: Run): [number, number] {
   const from = run[0]?.from ?? 0;
@@ -45,7 +49,10 @@ export class BurstDrawing {
       // Text still to be parsed is a run of its own.
       const first = runs[at]![0];
       const held = first?.kind === "flat" && first.held === true;
-      const eligible = held || (this.committedOnce && at < runs.length - RUNS_AT_ONCE);
+      // A plain text too long for one block is drawn from its end from the first commit on, as a burst is:
+      // drawn whole, it is megabytes laid out in one frame.
+      const before = at < runs.length - RUNS_AT_ONCE && (this.committedOnce || holdsLongText(runs[at]!));
+      const eligible = held || before;
       if (eligible && !this.wasDrawn(runs[at]!)) standing.add(at);
     }
     return standing;
@@ -114,7 +121,9 @@ export function guessedHeight(run: Run): number {
         : piece.kind === "node" && piece.node.lines
           ? piece.node.lines[1] - piece.node.lines[0]
           : 1;
-    height += LINE_PX * Math.max(lines, Math.ceil(chars / LINE_CHARS)) + BLOCK_PX;
+    // A piece that reads on from the one before it has no margins.
+    const margins = piece.kind === "flat" && piece.split === "next" ? 0 : BLOCK_PX;
+    height += LINE_PX * Math.max(lines, Math.ceil(chars / LINE_CHARS)) + margins;
   }
   return height;
 }

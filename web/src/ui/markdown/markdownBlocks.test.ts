@@ -2,11 +2,14 @@ import MarkdownIt, { type Token } from "markdown-it";
 import { describe, expect, it, vi } from "vitest";
 
 import {
+  FLAT_PIECE_CHARS,
   IncrementalMarkdown,
   MARKDOWN_BOUNDS,
+  PIECE_RUN,
   TextPieces,
   closesFence,
   fenceOpening,
+  flatPieceEnd,
   parseMarkdown,
   splitMarkdownBlocks,
   type MarkdownBlock,
@@ -360,5 +363,144 @@ describe("IncrementalMarkdown tables", () => {
     expect(second.slice(0, 3)).toEqual(first.slice(0, 3));
     expect(second.slice(0, 3).map((row, i) => row === first[i])).toEqual([true, true, true]);
     expect(second).toHaveLength(5);
+  });
+});
+
+/** A text cut where `flatPieceEnd` cuts it, piece after piece. */
+function cutInPieces(text: string, size: number): string[] {
+  const pieces: string[] = [];
+  for (let start = 0; start < text.length; start = flatPieceEnd(text, start, size)) {
+    pieces.push(text.slice(start, flatPieceEnd(text, start, size)));
+  }
+  return pieces;
+}
+
+describe("flatPieceEnd", () => {
+  it.each<[string, string, number, string[]]>([
+    ["a text within the size is one piece", "short text", 10, ["short text"]],
+    ["after the last line end within the size", "ab\ncd\nefghij", 7, ["ab\ncd\n", "efghij"]],
+    ["a line end at the piece's start", "\nabcdefgh", 4, ["\n", "abcd", "efgh"]],
+    ["after the last space in the second half, no word broken", "alpha beta gamma", 8, ["alpha ", "beta ", "gamma"]],
+    ["at the size where the only space is early", "a bcdefghijk", 8, ["a bcdefg", "hijk"]],
+    ["at the size where there is no space", "abcdefghij", 4, ["abcd", "efgh", "ij"]],
+    ["ideographs at the size", "第一段落的文字还在继续", 4, ["第一段落", "的文字还", "在继续"]],
+    ["a surrogate pair at the cut stays whole", "abc𠀀def", 4, ["abc", "𠀀de", "f"]],
+    ["a pair at the start of a piece one unit long stays whole", "𠀀𠀁", 1, ["𠀀", "𠀁"]],
+    ["an emoji and its skin-tone modifier stay together", "abc👍🏽defg", 5, ["abc", "👍🏽d", "efg"]],
+    ["an emoji sequence stays together", "ab👩‍👩‍👧cdef", 8, ["ab", "👩‍👩‍👧", "cdef"]],
+    ["a letter and its combining mark stay together", "abcde\u0301fg", 5, ["abcd", "e\u0301fg"]],
+    ["a space before a combining mark is not cut after", "abcd \u0301efgh", 6, ["abcd", " \u0301efgh"]],
+  ])("%s", (_name, text, size, expected) => {
+    const pieces = cutInPieces(text, size);
+    expect(pieces).toEqual(expected);
+    expect(pieces.join("")).toBe(text);
+  });
+});
+
+describe("IncrementalMarkdown plain text longer than a block", () => {
+  const flatPieces = (runs: readonly (readonly MarkdownPiece[])[]) =>
+    runs.flat().filter((piece): piece is MarkdownPiece & { kind: "flat" } => piece.kind === "flat");
+  const words = "效应量约为 0.42，置信区间 0.18–0.66，p = 0.003。The difference holds after adjustment. ";
+  const oneLine = (length: number) => words.repeat(Math.ceil(length / words.length)).slice(0, length);
+
+  it.each<[string, string]>([
+    ["a reply of about 5 MB on one line", oneLine(5_000_000) + "全文完"],
+    ["lines without a blank line between them", `${oneLine(150)}\n`.repeat(1000).trimEnd()],
+    ["one line of ideographs past the basic plane, no space in it", "𠀀𠀁𠀂𠀃𠀄".repeat(30_000)],
+    ["one line of emoji with modifiers", "👍🏽👩‍👩‍👧".repeat(20_000)],
+  ])("%s: pieces within the bound that join into the text exactly", (_name, text) => {
+    const runs = new IncrementalMarkdown().update(text).runs;
+    const pieces = flatPieces(runs);
+    expect(pieces).toHaveLength(runs.flat().length);
+    expect(pieces.map((piece) => piece.text).join("")).toBe(text);
+    expect(pieces.length).toBeGreaterThanOrEqual(text.length / FLAT_PIECE_CHARS);
+    for (const piece of pieces) {
+      expect(piece.text.length).toBeLessThanOrEqual(FLAT_PIECE_CHARS);
+      expect(piece.to - piece.from).toBe(piece.text.length);
+      // No half of a surrogate pair on either side of a cut.
+      expect(piece.text).toMatch(/^(?![\udc00-\udfff])[^]*(?<![\ud800-\udbff])$/);
+    }
+    expect(pieces.map((piece) => piece.split)).toEqual(pieces.map((_, i) => (i === 0 ? "first" : "next")));
+    expect(new Set(pieces.map((piece) => piece.key)).size).toBe(pieces.length);
+    expect(runs.every((run) => run.length <= PIECE_RUN)).toBe(true);
+  });
+
+  it("cuts a text with line ends after the last line end within the bound", () => {
+    const line = `${oneLine(300)}\n`;
+    const text = line.repeat(1000);
+    const pieces = flatPieces(new IncrementalMarkdown().update(text).runs);
+    const perPiece = Math.floor(FLAT_PIECE_CHARS / line.length);
+    expect(pieces.slice(0, -1).every((piece) => piece.text === line.repeat(perPiece))).toBe(true);
+    expect(pieces.map((piece) => piece.text).join("")).toBe(text.replace(/\n+$/, ""));
+  });
+
+  it.each<[string, string]>([
+    ["a plain text within the bound", "> ".repeat(MARKDOWN_BOUNDS.depth + 5) + oneLine(MARKDOWN_BOUNDS.blockChars - 100)],
+    ["a long paragraph within the bound", oneLine(MARKDOWN_BOUNDS.blockChars - 100)],
+    ["a short reply", "效应量约为 **0.42**。"],
+  ])("%s is drawn as it was: one piece, not cut", (_name, text) => {
+    const pieces = new IncrementalMarkdown().update(text).runs.flat();
+    expect(pieces).toHaveLength(1);
+    expect(pieces[0]).not.toHaveProperty("split");
+  });
+
+  it("leaves the Markdown around a long line as it was: code fences, lists, paragraphs", () => {
+    const line = oneLine(3 * MARKDOWN_BOUNDS.blockChars);
+    const before = "# 结果\n\n- 数据来源\n- 方法\n\n```js\nconst a = 1;\n\nconst b = 2;\n```\n\n";
+    const after = "\n\n```py\nx = 1\n```\n\n1. one\n2. two\n\n**之后的正文**";
+    const pieces = new IncrementalMarkdown().update(before + line + after).runs.flat();
+    const nodes = pieces.flatMap((piece) => (piece.kind === "node" ? [piece.node] : []));
+    const read = (tokens: readonly Token[]) => tokens.map((token) => [token.type, token.content, token.info]);
+    expect(nodes.map((node) => read(node.tokens))).toEqual(
+      [...parseMarkdown(before).children, ...parseMarkdown(after.trimStart()).children].map((node) =>
+        read(node.tokens),
+      ),
+    );
+    expect(flatPieces([pieces]).map((piece) => piece.text).join("")).toBe(line);
+    expect(pieces.map((piece) => piece.kind)).toEqual([
+      ...["node", "node", "node"],
+      ...flatPieces([pieces]).map(() => "flat"),
+      ...["node", "node", "node"],
+    ]);
+  });
+
+  it("keeps each piece but the last as a long line grows, and ends cut as when it came at once", () => {
+    const text = oneLine(MARKDOWN_BOUNDS.blockChars + 20 * FLAT_PIECE_CHARS);
+    const parser = new IncrementalMarkdown();
+    let seen: MarkdownPiece[] = [];
+    for (let end = MARKDOWN_BOUNDS.blockChars + 1; end <= text.length; end += 997) {
+      const pieces = flatPieces(parser.update(text.slice(0, end)).runs);
+      expect(pieces.map((piece) => piece.text).join("")).toBe(text.slice(0, end));
+      // The pieces made before, but the last, are the same pieces.
+      for (const [i, piece] of seen.slice(0, -1).entries()) expect(pieces[i]).toBe(piece);
+      seen = pieces;
+    }
+    const grown = flatPieces(parser.update(text).runs);
+    const atOnce = flatPieces(new IncrementalMarkdown().update(text).runs);
+    expect(grown.map((piece) => [piece.key, piece.text])).toEqual(atOnce.map((piece) => [piece.key, piece.text]));
+  });
+
+  it("keeps the pieces' keys when a boundary after a long line finishes it", () => {
+    const line = oneLine(2 * MARKDOWN_BOUNDS.blockChars);
+    const parser = new IncrementalMarkdown();
+    const open = flatPieces(parser.update(line).runs);
+    const finished = flatPieces(parser.update(`${line}\n\n# 标题`).runs);
+    expect(finished.map((piece) => piece.key)).toEqual(open.map((piece) => piece.key));
+    expect(finished.slice(0, -1).every((piece, i) => piece === open[i])).toBe(true);
+  });
+
+  it("cuts text still to be parsed into held pieces, in runs of its own", () => {
+    let clock = 0;
+    const parser = new IncrementalMarkdown(() => (clock += 100));
+    const text = "paragraph with **bold** text\n\n".repeat(10_000);
+    const runs = parser.update(text, 150).runs;
+    const held = runs.filter((run) => run.some((piece) => piece.kind === "flat" && piece.held));
+    expect(held.length).toBeGreaterThan(1);
+    for (const run of held) {
+      expect(run.length).toBeLessThanOrEqual(PIECE_RUN);
+      expect(run.every((piece) => piece.kind === "flat" && piece.held && piece.text.length <= FLAT_PIECE_CHARS)).toBe(
+        true,
+      );
+    }
   });
 });

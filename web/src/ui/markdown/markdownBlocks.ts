@@ -77,7 +77,17 @@ export type MarkdownBlock =
  */
 export type MarkdownPiece = (
   | { kind: "node"; key: string; node: MarkdownNode; tail: string | null }
-  | { kind: "flat"; key: string; text: string; held?: boolean }
+  | {
+      kind: "flat";
+      key: string;
+      text: string;
+      held?: boolean;
+      /**
+       * One of the pieces a plain text longer than a block is drawn in (see `flatPieceEnd`): "first" for its
+       * first, "next" for each that reads on from the one before it, with no break between them.
+       */
+      split?: "first" | "next";
+    }
 ) & {
   /** Where the piece's text starts and ends in the whole text (a tail grown past `to` belongs to it too). */
   from: number;
@@ -100,6 +110,16 @@ export const MARKDOWN_BOUNDS = {
   /** Characters of one block. */
   blockChars: 64 * 1024,
 };
+
+/**
+ * A plain text longer than a block is drawn in pieces of at most this many characters: WebKit's first
+ * layout of one paragraph grows faster than its length (seconds for a megabyte on one line), while pieces
+ * are laid out each on their own, and runs of them may stand in until drawn, as blocks do.
+ */
+export const FLAT_PIECE_CHARS = 2 * 1024;
+/** Characters looked at around a cut for the cluster it would fall in (an emoji sequence, a letter and its marks). */
+const CLUSTER_REACH = 32;
+const GRAPHEMES = new Intl.Segmenter(undefined, { granularity: "grapheme" });
 
 /**
  * Text parsed in one go when a long reply arrives at once; the cut falls on a block boundary, and a
@@ -454,6 +474,8 @@ export class IncrementalMarkdown {
   private frozenRuns: (readonly MarkdownPiece[])[] = [];
   /** The piece drawn for a node without a tail, so an unchanged node gives the same piece. */
   private pieceOf = new WeakMap<MarkdownNode, MarkdownPiece>();
+  /** The pieces last made of each open plain text longer than a block, by its key. */
+  private flatPiecesMade = new Map<string, MarkdownPiece[]>();
   /** Where the part that is not final begins. */
   private openStart = 0;
   private open: MarkdownBlock[] = [];
@@ -556,13 +578,16 @@ export class IncrementalMarkdown {
     let rest = finished.slice(this.frozenRuns.length * PIECE_RUN);
     for (const block of this.open) {
       if (block.kind === "flat" && block.held) {
-        // A run of its own, so that it may stand in while what follows it is drawn.
+        // Runs of its own, so that it may stand in while what follows it is drawn.
         addRuns(rest);
-        runs.push(this.piecesOf(block));
+        addRuns(this.piecesOf(block));
         rest = [];
-      } else rest.push(...this.piecesOf(block));
+      } else for (const piece of this.piecesOf(block)) rest.push(piece);
     }
     addRuns(rest);
+    for (const key of this.flatPiecesMade.keys()) {
+      if (!this.open.some((block) => block.key === key)) this.flatPiecesMade.delete(key);
+    }
     // The view reads the runs; the blocks are built only when asked for. Finished blocks are only ever
     // added (a fresh start gives a new list), so the count taken now marks the blocks of this result.
     const finishedBlocks = this.finished;
@@ -582,7 +607,8 @@ export class IncrementalMarkdown {
   private piecesOf(block: MarkdownBlock): MarkdownPiece[] {
     if (block.kind === "flat") {
       const from = Number(block.key.slice(1));
-      return [{ ...block, from, to: from + block.text.length }];
+      if (block.text.length <= MARKDOWN_BOUNDS.blockChars) return [{ ...block, from, to: from + block.text.length }];
+      return this.flatPieces(block, from);
     }
     const tail = block.tail && block.tail.text !== "" ? block.tail : null;
     return block.tree.children.map((node) => {
@@ -599,12 +625,46 @@ export class IncrementalMarkdown {
     });
   }
 
+  /**
+   * A plain text longer than a block, in pieces. The text of a block under the same key only ever grows (or
+   * loses line ends at its end) while the parser lives, so each piece made before whose cut still lies
+   * within the text is kept as it was: a growing text makes only its last piece anew.
+   */
+  private flatPieces(block: MarkdownBlock & { kind: "flat" }, from: number): MarkdownPiece[] {
+    const made = this.flatPiecesMade.get(block.key) ?? [];
+    const text = block.text;
+    const pieces: MarkdownPiece[] = [];
+    let start = 0;
+    // The last piece made ran to the end of the text of its time; the others were cut within the text.
+    for (const piece of made.slice(0, -1)) {
+      if (piece.from - from + FLAT_PIECE_CHARS >= text.length) break;
+      pieces.push(piece);
+      start = piece.to - from;
+    }
+    while (start < text.length) {
+      const end = flatPieceEnd(text, start);
+      pieces.push({
+        kind: "flat",
+        key: start === 0 ? block.key : `${block.key}+${start}`,
+        text: detached(text.slice(start, end)),
+        ...(block.held && { held: true }),
+        split: start === 0 ? "first" : "next",
+        from: from + start,
+        to: from + end,
+      });
+      start = end;
+    }
+    this.flatPiecesMade.set(block.key, pieces);
+    return pieces;
+  }
+
   private pushFinished(block: MarkdownBlock): void {
     this.finished.push(block);
-    this.finishedPieces.push(...this.piecesOf(block));
+    for (const piece of this.piecesOf(block)) this.finishedPieces.push(piece);
   }
 
   private clearFinished(): void {
+    this.flatPiecesMade.clear();
     this.finished = [];
     this.finishedPieces = [];
     this.frozenRuns = [];
@@ -791,6 +851,49 @@ export class IncrementalMarkdown {
     }
     if (group.length > 0) push();
   }
+}
+
+function isHighSurrogate(code: number): boolean {
+  return code >= 0xd800 && code <= 0xdbff;
+}
+
+function isLowSurrogate(code: number): boolean {
+  return code >= 0xdc00 && code <= 0xdfff;
+}
+
+/**
+ * A cut at `cut` moved back to the start of the character cluster it falls in, never to `start` or before
+ * it. A cluster that reaches back past what is looked at (a letter under dozens of marks) is cut, but never
+ * between the two halves of a surrogate pair.
+ */
+function clusterCut(text: string, start: number, cut: number): number {
+  const from = Math.max(start, cut - CLUSTER_REACH);
+  const around = text.slice(from, cut + CLUSTER_REACH);
+  let boundary = -1;
+  // The first segment may begin inside a cluster: only the boundaries after it count.
+  for (const { index } of GRAPHEMES.segment(around)) {
+    if (from + index > cut) break;
+    if (index > 0) boundary = from + index;
+  }
+  if (boundary > start) return boundary;
+  if (!isLowSurrogate(text.charCodeAt(cut)) || !isHighSurrogate(text.charCodeAt(cut - 1))) return cut;
+  // A pair at a piece's very start stays whole in it, one character over.
+  return cut - 1 > start ? cut - 1 : cut + 1;
+}
+
+/**
+ * Where a piece of plain text that starts at `start` ends, at most `size` characters on: after the last line
+ * end within it, else after the last space in its second half (no word is broken), else at `size`, moved back
+ * out of the character cluster (an emoji sequence, a surrogate pair) the cut would fall in. Depends only on
+ * the text within `size` of `start`, so the pieces of a growing text but the last never change.
+ */
+export function flatPieceEnd(text: string, start: number, size = FLAT_PIECE_CHARS): number {
+  if (text.length - start <= size) return text.length;
+  const within = text.slice(start, start + size);
+  const lineEnd = within.lastIndexOf("\n");
+  if (lineEnd >= 0) return start + lineEnd + 1;
+  const space = within.lastIndexOf(" ");
+  return clusterCut(text, start, start + (space >= size / 2 ? space + 1 : size));
 }
 
 /** Characters a finished piece of a long growing text holds, about: it ends at the first safe place past this. */
