@@ -3,10 +3,11 @@
 // page's main thread (a 50 ms timer in the page) until the reply's last words show and for two seconds after.
 import { it } from "vitest";
 
-import { launchApp } from "../../e2e/harness/app";
 import type { Browser } from "../../e2e/harness/browser";
 import { control } from "../../e2e/harness/service";
-import { shown, signInWithSchool, startSignedOut } from "../../e2e/harness/signIn";
+import { shown } from "../../e2e/harness/signIn";
+
+import { inSignedInProgram } from "./signedInProgram";
 
 const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
 const SIZE = QUICK ? 1_000_000 : 5_000_000;
@@ -86,11 +87,7 @@ it("opens a reply of one long line", async () => {
   await control("reset");
   await seed("一行长文", WORDS);
   await seed("分段长文", PARAGRAPH);
-  const app = await launchApp();
-  try {
-    const { browser } = app;
-    await startSignedOut(browser);
-    await signInWithSchool(browser);
+  await inSignedInProgram("long-line-bench", async ({ browser }) => {
     const rows: string[] = [];
     const mb = `${(SIZE / 1e6).toFixed(0)} MB`;
     for (let turn = 1; turn <= TURNS; turn++) {
@@ -110,10 +107,5 @@ it("opens a reply of one long line", async () => {
         "\n",
       ),
     );
-  } catch (error) {
-    await app.screenshot("long-line-bench");
-    throw error;
-  } finally {
-    await app.close();
-  }
+  });
 });

@@ -5,10 +5,11 @@
 // first showed.
 import { it } from "vitest";
 
-import { launchApp } from "../../e2e/harness/app";
 import type { Browser } from "../../e2e/harness/browser";
 import { control } from "../../e2e/harness/service";
-import { shown, signInWithSchool, startSignedOut } from "../../e2e/harness/signIn";
+import { shown } from "../../e2e/harness/signIn";
+
+import { inSignedInProgram } from "./signedInProgram";
 
 const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
 const LONG_EXCHANGES = QUICK ? 250 : 2_500;
@@ -203,11 +204,8 @@ it("opens a long conversation", async () => {
   await control("reset");
   await control("seed-conversation", { title: LONG.title, exchanges: LONG.exchanges, reply: REPLY });
   await control("seed-conversation", { title: SHORT.title, exchanges: SHORT.exchanges, reply: REPLY });
-  const app = await launchApp();
-  try {
+  await inSignedInProgram("open-bench", async (app) => {
     const { browser } = app;
-    await startSignedOut(browser);
-    await signInWithSchool(browser);
     const rows: string[] = [];
     const long = `${LONG.exchanges * 2} messages`;
     const short = `${SHORT.exchanges * 2} messages`;
@@ -226,10 +224,5 @@ it("opens a long conversation", async () => {
         ...rows,
       ].join("\n"),
     );
-  } catch (error) {
-    await app.screenshot("open-bench");
-    throw error;
-  } finally {
-    await app.close();
-  }
+  });
 });
