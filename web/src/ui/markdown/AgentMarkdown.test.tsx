@@ -384,7 +384,10 @@ describe("AgentMarkdown while a reply streams", () => {
       // Past the size bound the text is drawn as plain text, itself in pieces of a bounded size.
       const flat = [...container.querySelectorAll("p.agent-markdown-flat")];
       if (prefix.length > MARKDOWN_BOUNDS.blockChars) expect(flat.map((p) => p.textContent).join("")).toBe(prefix);
-      pieces = Math.max(pieces, flat.reduce((count, p) => count + p.childNodes.length, 0));
+      pieces = Math.max(
+        pieces,
+        flat.reduce((count, p) => count + p.childNodes.length, 0),
+      );
     });
     expect(pieces).toBeGreaterThan(MARKDOWN_BOUNDS.blockChars / TEXT_PIECE_CHARS);
     // Once, where the paragraph turns into plain text.

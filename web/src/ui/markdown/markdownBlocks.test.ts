@@ -435,7 +435,10 @@ describe("IncrementalMarkdown plain text longer than a block", () => {
   });
 
   it.each<[string, string]>([
-    ["a plain text within the bound", "> ".repeat(MARKDOWN_BOUNDS.depth + 5) + oneLine(MARKDOWN_BOUNDS.blockChars - 100)],
+    [
+      "a plain text within the bound",
+      "> ".repeat(MARKDOWN_BOUNDS.depth + 5) + oneLine(MARKDOWN_BOUNDS.blockChars - 100),
+    ],
     ["a long paragraph within the bound", oneLine(MARKDOWN_BOUNDS.blockChars - 100)],
     ["a short reply", "效应量约为 **0.42**。"],
   ])("%s is drawn as it was: one piece, not cut", (_name, text) => {
@@ -456,7 +459,11 @@ describe("IncrementalMarkdown plain text longer than a block", () => {
         read(node.tokens),
       ),
     );
-    expect(flatPieces([pieces]).map((piece) => piece.text).join("")).toBe(line);
+    expect(
+      flatPieces([pieces])
+        .map((piece) => piece.text)
+        .join(""),
+    ).toBe(line);
     expect(pieces.map((piece) => piece.kind)).toEqual([
       ...["node", "node", "node"],
       ...flatPieces([pieces]).map(() => "flat"),
