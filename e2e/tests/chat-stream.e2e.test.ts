@@ -157,9 +157,11 @@ describe("a reply streaming into the window", () => {
     const lastLine = () =>
       browser.execute(() => {
         const replies = document.querySelectorAll('.tsw-message-row[data-side="assistant"] .agent-markdown');
-        const paragraph = replies[replies.length - 1]?.querySelector("p:last-child");
+        const reply = replies[replies.length - 1];
+        // Past the size bound the paragraph is plain text, drawn in pieces: the last piece holds its end.
+        const paragraph = reply?.querySelector("p:last-child");
         const last = paragraph?.lastChild;
-        if (!paragraph || last?.nodeType !== Node.TEXT_NODE) return null;
+        if (!reply || last?.nodeType !== Node.TEXT_NODE) return null;
         const range = document.createRange();
         range.setStart(last, Math.max(0, last.textContent!.length - 200));
         range.setEnd(last, last.textContent!.length);
@@ -167,7 +169,7 @@ describe("a reply streaming into the window", () => {
         const box = [...range.getClientRects()].at(-1);
         if (!box) return null;
         const width = Math.min(box.width, 80);
-        return { text: paragraph.textContent!, box: { x: box.left, y: box.top, width, height: box.height } };
+        return { text: reply.textContent!, box: { x: box.left, y: box.top, width, height: box.height } };
       });
     // While it streams: what shows is the start of the reply, and its last line is on screen and painted.
     const seen: number[] = [];
