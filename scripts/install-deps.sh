@@ -4,7 +4,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
-  build-essential cmake pkg-config ninja-build
+  build-essential cmake pkg-config ninja-build ccache
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   libsecret-1-dev gnome-keyring libsecret-tools dbus dbus-x11
   libcurl4-openssl-dev libsodium-dev libbrotli-dev nlohmann-json3-dev libboost-dev libzip-dev libidn2-dev

@@ -3,7 +3,8 @@
 // the build target with its API origin. The program reads no configuration file of its own.
 #include <string_view>
 
-#include "app_version.h"  // kVersion, from the project's version
+#include "app_version.h"   // kVersion, from the project's version
+#include "build_target.h"  // the target and the update tests' overrides
 
 namespace tessary::config {
 

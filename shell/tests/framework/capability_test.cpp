@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "app_config.h"
 #include "framework/capability.h"
 
 namespace tessary::generated {
@@ -32,11 +35,7 @@ TEST(CapabilityGrant, HttpCommandsCarryTheApiScope) {
     const auto* scope = grant.url_scope(command);
     ASSERT_NE(scope, nullptr) << command;
     ASSERT_EQ(scope->size(), 1u);
-#if defined(TESSARY_TARGET_PRODUCTION)
-    EXPECT_EQ(scope->front(), "https://api.tessary.tech/**");
-#else
-    EXPECT_EQ(scope->front(), "http://127.0.0.1:18000/**");
-#endif
+    EXPECT_EQ(scope->front(), std::string(config::kApiOrigin) + "/**");
   }
   EXPECT_EQ(grant.url_scope("plugin:updater|check"), nullptr);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "app_config.h"
 #include "lib/dispatch_command.h"
 #include "support/command_harness.h"
 
@@ -20,11 +23,8 @@ TEST(MatchOwnCommand, ExactNamesOnly) {
 }
 
 // The pair of the target this test program was compiled for.
-#if defined(TESSARY_TARGET_PRODUCTION)
-constexpr const char* kCompiledEnvironment = R"({"target":"production","apiBaseUrl":"https://api.tessary.tech"})";
-#else
-constexpr const char* kCompiledEnvironment = R"({"target":"local","apiBaseUrl":"http://127.0.0.1:18000"})";
-#endif
+const std::string kCompiledEnvironment =
+    R"({"target":")" + std::string(config::kTarget) + R"(","apiBaseUrl":")" + std::string(config::kApiOrigin) + R"("})";
 
 TEST(DispatchCommand, DesktopEnvironmentAnswersTheTargetPairInDeclaredOrder) {
   testing::FakeAppHandle app;
