@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `make test-sanitize`: the C++ suites built with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ and run there. GLib and GTK keep some memory for the life of the process by design, so
-# leak reports are off; any other finding fails the run.
+# leak reports are off; any other finding fails the run. -O1 compiles faster and keeps the reports readable.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-asan"
@@ -9,6 +9,7 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-fr
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)"
