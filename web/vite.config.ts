@@ -43,6 +43,8 @@ export default defineConfig({
     restoreMocks: true,
     // Screen tests drive real React renders with user-event; on a busy machine a few take seconds.
     testTimeout: 20_000,
+    // Every core: the default leaves one free, which on a two-core machine halves the run.
+    maxWorkers: "100%",
     // A document costs each file about as much as its tests: only screens get one. A logic test that needs
     // a browser global says so with a `@vitest-environment jsdom` line of its own.
     projects: [
