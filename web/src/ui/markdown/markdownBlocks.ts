@@ -862,11 +862,20 @@ function isLowSurrogate(code: number): boolean {
 }
 
 /**
+ * Latin letters, digits, punctuation and spaces, and the common ideographs: no character cluster goes on
+ * across two of them, so a cut between two needs no look at the clusters around it (which costs far more).
+ */
+function plainCharacter(code: number): boolean {
+  return (code >= 0x20 && code < 0x300) || (code >= 0x4e00 && code <= 0x9fff);
+}
+
+/**
  * A cut at `cut` moved back to the start of the character cluster it falls in, never to `start` or before
  * it. A cluster that reaches back past what is looked at (a letter under dozens of marks) is cut, but never
  * between the two halves of a surrogate pair.
  */
 function clusterCut(text: string, start: number, cut: number): number {
+  if (plainCharacter(text.charCodeAt(cut - 1)) && plainCharacter(text.charCodeAt(cut))) return cut;
   const from = Math.max(start, cut - CLUSTER_REACH);
   const around = text.slice(from, cut + CLUSTER_REACH);
   let boundary = -1;
