@@ -1,11 +1,11 @@
 // A build of the program with its own CMake settings, kept in a folder of its own beside the usual one and
-// rebuilt incrementally; its front end goes to a folder of its own too, never to the dist/ the usual
-// build packs.
+// rebuilt incrementally. It packs the usual build's front end as it is (the front end is the same for every
+// target), and its compiler results mostly come from the usual build's (ccache).
 import { execFileSync } from "node:child_process";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { repoRoot } from "./paths";
+import { buildDir as usualBuild, repoRoot } from "./paths";
 
 /** Configures and builds the program in `buildDir` with `settings` (CMake -D options); answers its path. */
 export function buildProgramIn(buildDir: string, settings: string[]): string {
@@ -34,7 +34,7 @@ export function buildProgramIn(buildDir: string, settings: string[]): string {
     "Ninja",
     "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
     ...settings,
-    `-DTESSARY_DIST_DIR=${join(buildDir, "dist")}`,
+    `-DTESSARY_PREBUILT_DIST=${readFileSync(join(usualBuild, "dist-dir.txt"), "utf8").trim()}`,
   ]);
   run(["--build", buildDir, "--target", "tessary-desktop"]);
   return join(buildDir, "shell/tessary-desktop");
