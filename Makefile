@@ -35,8 +35,8 @@ test-cpp: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The C++ tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of their own.
-test-sanitize: deps
-	@./scripts/test-sanitize.sh
+test-sanitize: build
+	@./scripts/test-sanitize.sh $(BUILD_DIR)
 
 # The Windows shell's portable core and platform layer, cross-built with mingw-w64 and run under Wine in a
 # private network namespace; the Windows libraries are built once from Debian's sources and cached.
