@@ -71,21 +71,36 @@ cmake_lib() {  # cmake_lib SOURCE [cmake options...]
 built() { [ -f "$prefix/.built-$1" ]; }
 mark() { touch "$prefix/.built-$1"; }
 
+build_one() {  # build_one LIBRARY SOURCE
+  case $1 in
+    libsodium) autotools "$2" ;;
+    brotli) cmake_lib "$2" -DBROTLI_DISABLE_TESTS=ON ;;
+    libidn2) autotools "$2" --disable-doc --without-libiconv-prefix --disable-nls ;;
+    libzip) cmake_lib "$2" -DENABLE_OPENSSL=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_BZIP2=OFF \
+      -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF ;;
+    curl) autotools "$2" --with-schannel --with-zlib --without-libpsl --without-brotli --without-zstd \
+      --without-libssh2 --without-nghttp2 --without-librtmp --without-libidn2 --disable-ldap --disable-manual \
+      --disable-docs ;;
+  esac
+}
+
 echo "building the Windows libraries into $prefix (once)" >&2
-built libsodium || { autotools "$(fetch libsodium)" && mark libsodium; }
-built brotli || { cmake_lib "$(fetch brotli)" -DBROTLI_DISABLE_TESTS=ON && mark brotli; }
-built libidn2 || {
-  autotools "$(fetch libidn2)" --disable-doc --without-libiconv-prefix --disable-nls && mark libidn2
-}
-built libzip || {
-  cmake_lib "$(fetch libzip)" -DENABLE_OPENSSL=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_BZIP2=OFF \
-    -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF &&
-    mark libzip
-}
-built curl || {
-  autotools "$(fetch curl)" --with-schannel --with-zlib --without-libpsl --without-brotli --without-zstd \
-    --without-libssh2 --without-nghttp2 --without-librtmp --without-libidn2 --disable-ldap --disable-manual \
-    --disable-docs && mark curl
-}
+# The sources are fetched one after another, then built side by side: none needs another, and most of the
+# time is spent in configure scripts that use one core each.
+declare -A building=()
+for library in libsodium brotli libidn2 libzip curl; do
+  built "$library" && continue
+  source_dir=$(fetch "$library")
+  { build_one "$library" "$source_dir" >"$work/$library.log" 2>&1 && mark "$library"; } &
+  building[$!]=$library
+done
+failed=()
+for pid in "${!building[@]}"; do
+  wait "$pid" || { failed+=("${building[$pid]}"); tail -n 30 "$work/${building[$pid]}.log" >&2; }
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "could not build the Windows libraries: ${failed[*]}" >&2
+  exit 1
+fi
 touch "$prefix/.complete"
 echo "$prefix"
