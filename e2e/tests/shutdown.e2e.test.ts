@@ -85,12 +85,9 @@ describe("the program ends cleanly while the page is stuck in a loop", () => {
     async (how) => {
       // The driver starts this script in place of the program, so the test learns the program's status.
       dir = mkdtempSync(join(tmpdir(), "tessary-stuck-"));
-      const statusFile = join(dir, "status");
-      const wrapper = join(dir, "program.sh");
-      writeFileSync(wrapper, `#!/bin/sh\n"${requireProgram()}" "$@"\necho $? > "${statusFile}"\n`);
-      chmodSync(wrapper, 0o755);
-      app = await launchApp({ program: wrapper });
-      const program = programOf(programOf(app.driverPid));
+      const wrapped = wrappedProgram(dir);
+      app = await launchApp({ program: wrapped.wrapper });
+      const program = wrapped.pid();
       const helpers = childrenOf(program);
       expect(helpers.length).toBeGreaterThan(0);
 
@@ -121,25 +118,41 @@ describe("the program ends cleanly while the page is stuck in a loop", () => {
       if (how === "SIGTERM") process.kill(program, "SIGTERM");
       else void app.browser.closeWindow().catch(() => undefined);
       await waitFor(`the program to end on ${how}`, () => !isRunning(program), 20_000);
-      await waitFor("the wrapper to note the program's status", () => existsSync(statusFile), 5_000);
-      expect(readFileSync(statusFile, "utf8").trim()).toBe("0");
+      await waitFor("the wrapper to note the program's status", () => wrapped.status() !== undefined, 5_000);
+      expect(wrapped.status()).toBe("0");
       await waitFor("the web and network processes to end", () => !helpers.some(isRunning), 30_000);
     },
     120_000,
   );
 });
 
-/** A program started through a script that lets it dump core in a folder of its own and notes its status. */
-function wrappedProgram(dir: string): { wrapper: string; status: () => string | undefined; cores: () => string[] } {
+/**
+ * A program started through a script that lets it dump core in a folder of its own and notes its status.
+ * The driver kills the process it started, this script, as soon as its last window is closed, which under load
+ * can be before the program has ended: so the program runs under a shell of its own that outlives the script,
+ * and the script waits for the status.
+ */
+function wrappedProgram(dir: string) {
   const statusFile = join(dir, "status");
+  const keeperFile = join(dir, "keeper");
   const wrapper = join(dir, "program.sh");
+  const keeper = `echo $$ > keeper; "$0" "$@"; echo $? > status.part && mv status.part status`;
   writeFileSync(
     wrapper,
-    `#!/bin/sh\nulimit -c unlimited\ncd "${dir}"\n"${requireProgram()}" "$@"\necho $? > "${statusFile}"\n`,
+    [
+      "#!/bin/sh",
+      "ulimit -c unlimited",
+      `cd "${dir}"`,
+      `setsid -f sh -c '${keeper}' "${requireProgram()}" "$@"`,
+      "while [ ! -e status ]; do sleep 0.1; done",
+      "",
+    ].join("\n"),
   );
   chmodSync(wrapper, 0o755);
   return {
     wrapper,
+    /** The program's process; known once the driver has its session. */
+    pid: () => programOf(Number(readFileSync(keeperFile, "utf8").trim())),
     status: () => (existsSync(statusFile) ? readFileSync(statusFile, "utf8").trim() : undefined),
     cores: () => readdirSync(dir).filter((name) => name.startsWith("core")),
   };
@@ -160,7 +173,7 @@ describe("the program ends cleanly after a screenshot or a long reply", () => {
   });
 
   async function endAndCheck(running: RunningApp, program: ReturnType<typeof wrappedProgram>, how: string) {
-    const pid = programOf(programOf(running.driverPid));
+    const pid = program.pid();
     if (how === "SIGTERM") process.kill(pid, "SIGTERM");
     else void running.browser.closeWindow().catch(() => undefined);
     await waitFor(`the program to end on ${how}`, () => !isRunning(pid), 30_000);

@@ -100,14 +100,16 @@ describe("uploads stream from the file to the service", () => {
       writeFileSync(path, `${name} 的内容\n`);
       return path;
     });
-    // The first two hold the queue's two places while the third waits; it is deleted meanwhile.
-    await control("faults", { method: "POST", path: "/api/upload", delayMs: 4000, count: 2 });
+    // The first two hold the queue's two places at the service until the test lets them go, so the third
+    // waits however slow the machine is; it is deleted meanwhile.
+    await control("faults", { method: "POST", path: "/api/upload", hold: true, count: 2 });
     await chooseFiles(browser, paths);
     await browser.waitUntil(async () => (await chipOf(browser, "丙.txt")).state === "queued", {
       timeout: 20_000,
       timeoutMsg: "the third file never waited",
     });
     unlinkSync(paths[2]!);
+    await control("release-held");
     await browser.waitUntil(async () => (await chipOf(browser, "丙.txt")).state === "failed", {
       timeout: 60_000,
       timeoutMsg: "the deleted file's upload did not fail",
