@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, type TestContext } from "vitest";
 
-import { launchApp, type LaunchOptions, type RunningApp } from "./app";
+import { invokeFromPage, launchApp, type LaunchOptions, type RunningApp } from "./app";
 import { clearAccessToken } from "./credential";
+import { control } from "./service";
 
 /**
  * One program per test: `const app = useApp()` then `app.current`. A failing test leaves a
@@ -25,4 +26,17 @@ export function useApp(options: LaunchOptions | (() => LaunchOptions) = {}) {
     clearAccessToken();
   });
   return holder;
+}
+
+/**
+ * `useApp` on a stand-in service reset before each test, with the sign-in the page stored cleared after it, so
+ * no account, conversation or keyring entry of one test reaches the next.
+ */
+export function useAppOnResetService(options: LaunchOptions | (() => LaunchOptions) = {}) {
+  const app = useApp(options);
+  beforeEach(() => control("reset"));
+  afterEach(async () => {
+    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
+  });
+  return app;
 }

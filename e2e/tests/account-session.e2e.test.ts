@@ -1,11 +1,11 @@
 // The first-use school screen when the service fails it, signing out from it and from the account menu,
 // and the balance in the menu after a chat run.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
 import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { runEnded, saveShot } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { serviceOrigin } from "../harness/paths";
 import { ask } from "../harness/requests";
 import { control } from "../harness/service";
@@ -47,11 +47,7 @@ async function signOutFromAccountMenu(browser: Browser) {
 }
 
 describe("the school screen and signing out", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("signs out from the school screen, retries a school list that failed, keeps the choice after a refused save", async () => {
     const { browser } = app.current;

@@ -1,17 +1,12 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage, launchApp } from "../harness/app";
+import { launchApp } from "../harness/app";
 import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
-import { useApp } from "../harness/fixture";
-import { control } from "../harness/service";
+import { useAppOnResetService } from "../harness/fixture";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
 describe("drafts in the real program", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   // Two launches of the program each: longer than the default test time.
   it("keeps each conversation's draft across switching and a restart, and reopens the last drafted one", async () => {

@@ -4,11 +4,10 @@
 // folder.
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import { saveShot, shotsDir, typeIntoComposer } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { layoutFaults, type LayoutFault } from "../harness/layoutCheck";
 import { headingShows, startPaperFromDialog } from "../harness/papers";
 import { serviceState } from "../harness/requests";
@@ -22,11 +21,7 @@ async function newestRunStatus(): Promise<string | undefined> {
 }
 
 describe.each(["light", "dark"] as const)("the chat hub's screens in the %s theme", (theme) => {
-  const app = useApp({ tour: true });
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService({ tour: true });
 
   it("keeps every text readable from the introduction to the paper", async () => {
     const { browser } = app.current;

@@ -1,12 +1,11 @@
 // The chat from the keyboard, in the real program: the next question can be typed while an agent works
 // (the focus stays in the composer at the send), and a new user goes from the introduction through a
 // question, its clarification card and the reply without the mouse, the focus always where work goes on.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { composerValue, saveShot, typeIntoComposer } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { serviceState } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
@@ -58,11 +57,7 @@ async function typeOn(browser: Browser, text: string) {
 
 describe("the chat from the keyboard, in the real program", () => {
   describe("while an agent works", () => {
-    const app = useApp();
-    beforeEach(() => control("reset"));
-    afterEach(async () => {
-      await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-    });
+    const app = useAppOnResetService();
 
     it.each([
       { kind: "a streaming reply", script: { kind: "assistant", eventDelayMs: 400 } },
@@ -98,11 +93,7 @@ describe("the chat from the keyboard, in the real program", () => {
   });
 
   describe("a new user", () => {
-    const app = useApp({ tour: true });
-    beforeEach(() => control("reset"));
-    afterEach(async () => {
-      await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-    });
+    const app = useAppOnResetService({ tour: true });
 
     it("goes from the introduction through a question, its card and the reply without the mouse", async () => {
       const { browser } = app.current;

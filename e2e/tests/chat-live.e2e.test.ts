@@ -3,12 +3,12 @@
 // stopped from wherever the user comes back, a paper being written is never
 // called finished, a regeneration shows its question once, and a restart never shows the home screen
 // under a conversation.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage, launchApp } from "../harness/app";
+import { launchApp } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { headingShows, panelHeading, startPaperFromDialog } from "../harness/papers";
 import { ask, researchReportShown, serviceState, textShown } from "../harness/requests";
 import { control } from "../harness/service";
@@ -67,11 +67,7 @@ async function statusSlotText(browser: Browser): Promise<string> {
 }
 
 describe("the chat while an agent works, in the real program", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("shows a streaming research reply's work as it arrives: open, counting, progress and tools", async () => {
     const { browser } = app.current;

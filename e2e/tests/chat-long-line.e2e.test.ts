@@ -1,12 +1,11 @@
 // A reply of one very long line, in the real program: it opens with its end drawn while the text before it
 // stands in, then reads on as one text, and copies as the text it is.
 import { execFileSync } from "node:child_process";
-import { afterEach, beforeEach, describe, expect, inject, it } from "vitest";
+import { describe, expect, inject, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { openConversation, saveShot } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { paintedBoxes } from "../harness/screenPixels";
 import { control } from "../harness/service";
 import { signInWithSchool, startSignedOut } from "../harness/signIn";
@@ -51,11 +50,7 @@ async function endBox(browser: Browser) {
 }
 
 describe("a reply of one long line, in the real program", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it.each<[string, { title: string; unit: string; repeat: number; shot: string }]>([
     ["one line", { title: "一行长文", unit: WORDS, repeat: 5_000, shot: "long-line-reply" }],

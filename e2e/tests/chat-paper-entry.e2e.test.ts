@@ -1,12 +1,11 @@
 // The ways into a conversation's paper from the chat, in the real program: the empty conversation that
 // holds a paper says so and opens its outline, and the composer's paper options offer the current paper
 // in place of the template picker.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { openConversation, saveShot } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { api } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
@@ -37,11 +36,7 @@ async function closeChapters(browser: Browser) {
 }
 
 describe("the way into a conversation's paper from the chat", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("says the paper exists in an empty conversation, and both 查看提纲与内容 and 打开当前论文 open its chapters", async () => {
     await control("paper-script", { stepDelayMs: 150 });

@@ -1,15 +1,13 @@
 // Where a long conversation stands, in the real program: coming back from the settings it is where the
 // user left it, and "查看对应回复" on an early reply's files brings that reply into view and keeps it there.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { openConversation, saveShot } from "../harness/chat";
 import { fixture, openFileShelf, seedFiles } from "../harness/conversationFiles";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { serviceOrigin } from "../harness/paths";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
-import { control } from "../harness/service";
 
 const CANVAS = ".tsw-conversation-canvas";
 
@@ -62,11 +60,7 @@ function distanceFromView(browser: Browser, messageId: number): Promise<number |
 }
 
 describe("a long conversation's place, in the real program", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("is where the user left it after the settings", async () => {
     await seedExchanges({ title: "设置往返的长对话", exchanges: 40 });

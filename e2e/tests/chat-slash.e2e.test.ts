@@ -1,17 +1,11 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
-import { useApp } from "../harness/fixture";
-import { control } from "../harness/service";
+import { useAppOnResetService } from "../harness/fixture";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
 describe("the slash menu in the real program", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("picks a skill from the slash menu with Enter and sends nothing", async () => {
     const sent = await sendAsDemo({ content: "斜杠菜单", script: { kind: "assistant", eventDelayMs: 1 } });

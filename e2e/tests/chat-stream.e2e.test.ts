@@ -1,9 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { saveShot } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { ask } from "../harness/requests";
 import { paintedBoxes, paintedElements } from "../harness/screenPixels";
 import { control } from "../harness/service";
@@ -88,11 +87,7 @@ async function followReply(browser: Browser, marker: string) {
 }
 
 describe("a reply streaming into the window", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("grows piece by piece while the window keeps answering, and splits code fences as Markdown does", async () => {
     const { browser } = app.current;

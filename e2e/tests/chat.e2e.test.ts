@@ -1,8 +1,7 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import { clickInCanvas, openConversation, patchMessage, runEnded, saveShot, sendAsDemo } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
@@ -10,11 +9,7 @@ const LINKS =
   "## 结论\n\n详见[来源](https://example.org/a)与[报告](report.md)，以及[点我](javascript:alert(1))。\n\n<b>原样</b>";
 
 describe("chat replies in the real program", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("shows a finished research reply with its process, notice, actions and safe links", async () => {
     const { runId } = await sendAsDemo({

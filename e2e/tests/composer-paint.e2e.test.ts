@@ -1,9 +1,8 @@
 // The composer's own buttons are painted on the real screen (the X server's pixels) once a clarification
 // question was answered and the composer came back.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
-import { useApp } from "../harness/fixture";
+import { useApp, useAppOnResetService } from "../harness/fixture";
 import { ask, textShown } from "../harness/requests";
 import { paintedElements } from "../harness/screenPixels";
 import { control } from "../harness/service";
@@ -20,11 +19,7 @@ async function expectButtonsPainted(app: ReturnType<typeof useApp>, shot: string
 }
 
 describe("the composer's buttons on the screen", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it.each([
     ["chosen from the options", "option"],

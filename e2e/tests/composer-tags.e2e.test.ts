@@ -1,9 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { chooseFirstTemplate, headingShows, openChattedConversation, startPaperFromDialog } from "../harness/papers";
 import { ask, serviceState, textShown } from "../harness/requests";
 import { control } from "../harness/service";
@@ -57,11 +56,7 @@ async function questionBack(browser: Browser, text: string) {
 }
 
 describe("the composer's tags and questions that come back", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("shows a template chosen from the home cards as a tag with its material field, and removes it", async () => {
     const { browser } = app.current;

@@ -1,9 +1,9 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage, launchApp } from "../harness/app";
+import { launchApp } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { saveShot } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { serviceState } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
@@ -52,11 +52,7 @@ async function draftKeys(browser: Browser): Promise<Record<string, string>> {
 }
 
 describe("the composer and its drafts", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("keeps each conversation's draft across switching and reopens the last drafted one after a restart", async () => {
     const { browser } = app.current;

@@ -1,13 +1,12 @@
 // From a reply to its files and back, in the real program: "查看本次文件" opens the shelf on that reply's
 // group (focused, at the top, highlighted), and a group's "查看对应回复" closes the shelf and brings the
 // reply that stands for it (a retried reply's own row) to the middle of the conversation, highlighted.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { clickInCanvas, openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
 import { fixture, seedFiles } from "../harness/conversationFiles";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { serviceState } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
@@ -53,11 +52,7 @@ async function settledPlace(browser: Browser, selector: string, box: string) {
 }
 
 describe("a reply and its files, in the real program", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("opens the shelf on a reply's files and leads from a file group back to the reply that stands for it", async () => {
     // A: a research reply with many files; B: a reply that failed with files of its own, then regenerated.

@@ -1,11 +1,11 @@
 // Hostile answers of the service, each a record the page must refuse without losing the window: the
 // window is never blank, a Chinese message says what failed, and the rest of the program goes on working.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage, launchApp } from "../harness/app";
+import { launchApp } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { openConversation, runEnded, sendAsDemo, typeIntoComposer } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { textShown } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
@@ -63,11 +63,7 @@ async function openSection(browser: Browser, label: string) {
 }
 
 describe("hostile records from the service", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("keeps a conversation list with a title that is an object, and the user can sign out", async () => {
     const { browser } = app.current;

@@ -1,11 +1,10 @@
 // The chapters panel's own actions in the real program: continuing a failed hand-over from research to
 // writing, researching one chapter and revising one through the composer.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { composerValue, saveShot, typeIntoComposer } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { bodyShows, headingShows, openChattedConversation, startPaperFromDialog } from "../harness/papers";
 import { ask, serviceState, textShown } from "../harness/requests";
 import { control, receipts } from "../harness/service";
@@ -30,11 +29,7 @@ async function chapter(browser: Browser, title: string) {
 }
 
 describe("the chapters panel's actions", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("shows a failed hand-over to writing and continues the chosen chapters, after one refused try", async () => {
     const { browser } = app.current;

@@ -1,12 +1,12 @@
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage, newDataHomeWithDownloads } from "../harness/app";
+import { newDataHomeWithDownloads } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { saveShot } from "../harness/chat";
 import { clickFromPage } from "../harness/fakePortal";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { bodyShows, headingShows, inPanel, openChattedConversation, startPaperFromDialog } from "../harness/papers";
 import { control, receipts } from "../harness/service";
 import { shown } from "../harness/signIn";
@@ -20,11 +20,7 @@ async function readerShowsVersion(browser: Browser, label: string) {
 
 describe("exporting a paper to Word where the user chooses", () => {
   const { dataHome, downloads } = newDataHomeWithDownloads();
-  const app = useApp({ dataHome, portal: true });
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService({ dataHome, portal: true });
 
   it("saves the version read as a .docx at the chosen path", async () => {
     const { browser, portal } = app.current;
@@ -74,11 +70,7 @@ describe("exporting a paper to Word where the user chooses", () => {
 });
 
 describe("writing chapters and assembling a new version in the real program", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("assembles the first version from saved chapters with one click and opens it by itself", async () => {
     const { browser } = app.current;

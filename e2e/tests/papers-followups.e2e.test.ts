@@ -1,9 +1,8 @@
-import { afterEach, beforeEach, describe, it } from "vitest";
+import { describe, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { saveShot, typeIntoComposer } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { bodyShows, headingShows, openChattedConversation, startPaperFromDialog } from "../harness/papers";
 import { control } from "../harness/service";
 
@@ -14,11 +13,7 @@ async function chaptersShown(browser: Browser): Promise<boolean> {
 }
 
 describe("what the chat workspace does by itself as a paper moves on", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("shows the paper's closing reply without a click, and opens the chapters when new research reaches the paper", async () => {
     const { browser } = app.current;

@@ -1,11 +1,10 @@
 // Reading a paper in the real program: outline links, a cited source beside the reader and in the
 // desktop's browser, and switching between versions.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { saveShot } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { headingShows, openChattedConversation, startPaperFromDialog } from "../harness/papers";
 import { control } from "../harness/service";
 import { shown } from "../harness/signIn";
@@ -30,11 +29,7 @@ async function readerHeight(browser: Browser): Promise<number> {
 }
 
 describe("reading a paper", () => {
-  const app = useApp({ desktopApps: ["browser"], onlyOurApps: true });
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService({ desktopApps: ["browser"], onlyOurApps: true });
 
   it("follows outline links, opens a cited source beside the reader and in the browser, and switches versions", async () => {
     const { browser, defaultBrowser } = app.current;

@@ -1,20 +1,15 @@
 // The paper's setup dialog when the service refuses the submission: the reason shows, nothing typed is
 // lost, and the next try goes through.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import { saveShot } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { bodyShows, headingShows, openChattedConversation } from "../harness/papers";
 import { control } from "../harness/service";
 import { shown } from "../harness/signIn";
 
 describe("a refused paper setup", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("shows why, keeps the topic and template, and goes through on the next try", async () => {
     const { browser } = app.current;

@@ -1,8 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage, launchApp } from "../harness/app";
+import { launchApp } from "../harness/app";
 import { openConversation, saveShot } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import {
   bodyShows,
   headingShows,
@@ -15,11 +15,7 @@ import { control } from "../harness/service";
 import { shown } from "../harness/signIn";
 
 describe("a conversation's paper in the real program", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("starts from the header, shows its steps, rides out failed reads and opens the reader", async () => {
     const { browser } = app.current;

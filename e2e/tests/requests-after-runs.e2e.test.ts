@@ -2,12 +2,11 @@
 // paper (with a template chosen in the composer the chapters are prepared by themselves, "章节写作准备",
 // and a failed preparation offers "重试准备章节"; without one the user is asked first), and a
 // regeneration whose new request asks a question shows it once, on the reply it regenerates.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { composerValue, saveShot } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { ask, researchReportShown, serviceState, textShown } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
@@ -48,11 +47,7 @@ async function templateFromHome(browser: Browser): Promise<string> {
 }
 
 describe("requests that ask after a run, in the real program", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("prepares the chapters by itself with the composer's template, offers 重试准备章节 on failure, and the retry writes the paper", async () => {
     const { browser } = app.current;

@@ -1,11 +1,10 @@
 // Runs started from clarification requests, in the real program: stopping and regenerating, broken
 // streams, a lost prepare answer, a failed poll read, and results held back for points.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { ask, researchReportShown, serviceState, textShown } from "../harness/requests";
 import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
@@ -43,11 +42,7 @@ async function assistantRows(browser: Browser) {
 }
 
 describe("runs of clarification requests in the real program", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("holds a research result for points and shows it after a top-up, by the timer and at once on focus", async () => {
     const { browser } = app.current;

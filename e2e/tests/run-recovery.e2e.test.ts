@@ -1,12 +1,11 @@
 // A reply whose connection goes wrong while its run goes on at the service: a stream that goes silent
 // is given up after its bound and the run followed by replay; a follow whose connection breaks and whose
 // conversation then reads stale starts the reply again rather than adding it to what was shown.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { openConversation, saveShot, sendAsDemo } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { serviceOrigin } from "../harness/paths";
 import { ask, serviceState } from "../harness/requests";
 import { control, receipts } from "../harness/service";
@@ -41,11 +40,7 @@ async function stopOffered(browser: Browser): Promise<boolean> {
 }
 
 describe("a reply whose connection goes wrong, in the real program", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("gives up a stream that went silent and follows its run by replay to the end, the reply shown once", async () => {
     const { browser } = app.current;

@@ -2,12 +2,11 @@
 // settings' header, the chapter choice's check boxes. Pictures stay in e2e/artifacts/screens-faults/.
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { openConversation, runEnded, sendAsDemo } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { artifactsDir } from "../harness/paths";
 import { chooseFirstTemplate } from "../harness/papers";
 import { ask, textShown } from "../harness/requests";
@@ -52,11 +51,7 @@ async function textLines(browser: Browser, selectors: string[]) {
 }
 
 describe.each(THEMES)("screens that drew wrongly, in the %s theme", (theme) => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("shows a failed upload's name, state and retry whole, each on one line, in a 780-px row", async () => {
     const { browser } = app.current;

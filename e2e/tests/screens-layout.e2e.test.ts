@@ -3,13 +3,12 @@
 // Each screen's picture stays in e2e/artifacts/screens/<size>[-dark]/.
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import { resizeWindow, type Browser } from "../harness/browser";
 import { openConversation, runEnded, sendAsDemo } from "../harness/chat";
 import { fixture, openPreview, seedFiles } from "../harness/conversationFiles";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { layoutFaults, type LayoutFault } from "../harness/layoutCheck";
 import { headingShows, startPaperFromDialog } from "../harness/papers";
 import { artifactsDir } from "../harness/paths";
@@ -28,11 +27,7 @@ const CASES = [
 const SETTINGS = ["个人资料", "积分与使用", "充值与订单", "邀请与奖励", "积分提现", "应用设置", "支持"];
 
 describe.each(CASES)("the main screens at %i × %i in the %s theme", (width, height, theme) => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("shows every text whole, on one line where it is a label, uncovered and readable", async () => {
     const { browser } = app.current;

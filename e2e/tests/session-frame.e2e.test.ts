@@ -1,17 +1,12 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
 import { invokeFromPage, launchApp } from "../harness/app";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
 describe("sign-in, school selection and the desktop frame", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  // Leave no credential behind for the programs of later tests.
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("signs in by password, asks for the school, shows the frame, and restores it after a restart", async () => {
     await startSignedOut(app.current.browser);

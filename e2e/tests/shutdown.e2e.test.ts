@@ -5,10 +5,10 @@ import { join } from "node:path";
 
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 
-import { invokeFromPage, launchApp, startProgram, type RunningApp } from "../harness/app";
+import { launchApp, startProgram, type RunningApp } from "../harness/app";
 import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
 import { clearAccessToken, storeDemoSignIn } from "../harness/credential";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { requireProgram } from "../harness/paths";
 import { saveWindowShot } from "../harness/screenshot";
 import { isRunning, programOf, startVirtualDisplay, stopChild, waitFor } from "../harness/processes";
@@ -17,11 +17,7 @@ import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
 describe("the program ends cleanly", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it.each(["SIGTERM", "SIGINT", "SIGHUP"] as const)(
     "on %s, keeping a draft typed a second before",

@@ -1,11 +1,10 @@
 // The task panel above the composer for an image task and for a task that works through a plan, while
 // the run goes and after it ends.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { invokeFromPage } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { runEnded, saveShot, typeIntoComposer } from "../harness/chat";
-import { useApp } from "../harness/fixture";
+import { useAppOnResetService } from "../harness/fixture";
 import { headingShows, PANEL } from "../harness/papers";
 import { serviceState } from "../harness/requests";
 import { control } from "../harness/service";
@@ -40,11 +39,7 @@ async function panelSteps(browser: Browser): Promise<string[]> {
 }
 
 describe("task panels of runs", () => {
-  const app = useApp();
-  beforeEach(() => control("reset"));
-  afterEach(async () => {
-    await invokeFromPage(app.current.browser, "credential_clear").catch(() => undefined);
-  });
+  const app = useAppOnResetService();
 
   it("shows an image task while it is drawn and once it is done", async () => {
     const { browser } = app.current;
