@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The end-to-end files in lanes that run side by side. The local build talks to the stand-in service on a
 # fixed port, so each lane gets a network namespace of its own, and in it its own throw-away keyring, X
-# display and stand-in. A running program keeps about two cores busy (its page paints on the CPU, and its
-# start is costly), so there is a lane per two cores: on two cores the files run one after another, as
-# before. Files are dealt out longest first by e2e/durations.tsv (seconds; a file not listed counts as a
-# middling one), so the lanes end at about the same time.
+# display and stand-in. A running program keeps about two cores busy while it starts and paints, but a lane
+# also spends much of its time waiting (on timers, the stand-in, runs held on purpose): one lane leaves half of
+# two cores idle. So there is a lane per two cores, and never fewer than two. Files are dealt out longest first
+# by e2e/durations.tsv (seconds; a file not listed counts as a middling one), so the lanes end at about the
+# same time.
 #   scripts/e2e-lanes.sh BUILD_DIR [FILE...]   (files relative to e2e/; all of them by default)
 # E2E_LANES sets the number of lanes; without private network namespaces the files run in one lane, as
 # before.
@@ -14,7 +15,9 @@ build=$(realpath -m "${1:-$here/build}")
 e2e="$here/e2e"
 cd "$e2e" || exit 1
 
-lanes=${E2E_LANES:-$(($(nproc) / 2))}
+lanes=$(($(nproc) / 2))
+((lanes < 2)) && lanes=2
+lanes=${E2E_LANES:-$lanes}
 ((lanes > 4)) && lanes=4
 ((lanes < 1)) && lanes=1
 namespaces=1
