@@ -28,13 +28,16 @@ async function startedRun(): Promise<string> {
   return runId;
 }
 
-/** The task panel's steps as "label state" lines, with the panel opened. */
+/**
+ * The task panel's steps as "label state" lines, with the panel opened. Only the body's own list: the closed
+ * 执行记录 holds the plan once more when the run's records are read, and the driver reads closed text too.
+ */
 async function panelSteps(browser: Browser): Promise<string[]> {
   const toggle = browser.$(`${PANEL} .task-panel-toggle`);
   if ((await toggle.getAttribute("aria-expanded")) === "false") await toggle.click();
   return browser
     .$(PANEL)
-    .$$(".task-panel-step-title")
+    .$$(".task-panel-body > .task-panel-steps .task-panel-step-title")
     .map(async (step) => (await step.getText()).replace(/\s+/g, " "));
 }
 

@@ -6,6 +6,7 @@ import type { Browser } from "../harness/browser";
 import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { programMemory, sampleMemory, sparseFile } from "../harness/memory";
+import { serviceState } from "../harness/requests";
 import { control, receipts } from "../harness/service";
 import { signInWithSchool, startSignedOut } from "../harness/signIn";
 
@@ -107,6 +108,11 @@ describe("uploads stream from the file to the service", () => {
     await browser.waitUntil(async () => (await chipOf(browser, "丙.txt")).state === "queued", {
       timeout: 20_000,
       timeoutMsg: "the third file never waited",
+    });
+    // A chip shows 上传中 before its call reaches the service: release only what the service holds.
+    await browser.waitUntil(async () => (await serviceState()).held === 2, {
+      timeout: 20_000,
+      timeoutMsg: "the first two uploads never reached the service",
     });
     unlinkSync(paths[2]!);
     await control("release-held");
