@@ -222,6 +222,19 @@ describe("useStickToBottom", () => {
       "end",
     ],
     [
+      "keeps the end when the list got shorter, then taller again, and is resized before the move is told",
+      [
+        (c) => c.layout(3000),
+        (c) => c.told(),
+        (c) => c.layout(2200, { observed: false }),
+        (c) => c.layout(3500),
+        (c) => c.told(),
+        (c) => c.layout(4000),
+      ],
+      "end",
+      false,
+    ],
+    [
       "lets go of the end when a row takes the focus (the reply locator brings it into view)",
       [(c) => act(() => c.element.querySelector<HTMLElement>("article")!.focus()), (c) => c.layout(5000)],
       "left",

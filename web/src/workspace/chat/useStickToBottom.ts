@@ -72,11 +72,12 @@ function stickToEnd(list: HTMLDivElement, atEnd: MutableRefObject<boolean>): Stu
     if (canvas.scrollTop < end) canvas.scrollTo?.({ top: end, behavior: "instant" });
     last = canvas.scrollTop;
   };
-  // Judges the moves since the last look, before anything puts the canvas back at its end: a move up by the
-  // user lets go of the end, whether its scroll event was told yet or not. A move up that is not the user's
-  // while blocks that stood in above are drawn in is the layout's (one drawn shorter than its stand-in, told
-  // a frame late and maybe after the list grew again) and keeps the end. Otherwise a move that is not the
-  // user's is the page bringing something above into view (a focused control, a click on it), and lets go.
+  // Judges the moves since the last look. A move up by the user lets go of the end, also one not told yet
+  // when the list is drawn again or resized (its scroll event comes at the next frame, after the canvas
+  // was put back). A move up that is not the user's is judged when told: while blocks that stood in above
+  // are drawn in it is the layout's (one drawn shorter than its stand-in, told a frame late and maybe
+  // after the list grew again) and keeps the end; otherwise it is the page bringing something above into
+  // view (a focused control, a click on it), and lets go.
   const look = (told: boolean) => {
     if (!shown()) return;
     const top = canvas.scrollTop;
@@ -84,8 +85,10 @@ function stickToEnd(list: HTMLDivElement, atEnd: MutableRefObject<boolean>): Stu
       following(true);
       if (told && !pointerHeld) userMoved = false;
     } else if (top < last) {
+      const users = userMoved || pointerHeld;
+      if (!told && !users) return;
       const filling = list.getElementsByClassName(STAND_IN_CLASS).length > 0;
-      if (atEnd.current && !userMoved && !pointerHeld && filling) return toEnd();
+      if (atEnd.current && !users && filling) return toEnd();
       following(false);
     }
     last = top;
