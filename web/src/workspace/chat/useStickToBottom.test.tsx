@@ -52,6 +52,14 @@ class Canvas {
     act(() => void target.dispatchEvent(new Event("pointerdown", { bubbles: true })));
   }
 
+  /** A key that scrolls, pressed on a control outside the canvas (a button in the sidebar). */
+  keyOutside() {
+    const button = document.createElement("button");
+    document.body.append(button);
+    act(() => void button.dispatchEvent(new KeyboardEvent("keydown", { key: " ", bubbles: true })));
+    button.remove();
+  }
+
   release() {
     act(() => void document.body.dispatchEvent(new Event("pointerup", { bubbles: true })));
   }
@@ -217,6 +225,18 @@ describe("useStickToBottom", () => {
         (c) => c.scroll(1200),
         (c) => c.told(),
         (c) => c.release(),
+        (c) => c.layout(5000),
+      ],
+      "end",
+    ],
+    [
+      "keeps the end when a key that scrolls is pressed outside the canvas before the layout moves it up",
+      [
+        (c) => c.layout(3000),
+        (c) => c.told(),
+        (c) => c.keyOutside(),
+        (c) => c.scroll(1200),
+        (c) => c.told(),
         (c) => c.layout(5000),
       ],
       "end",

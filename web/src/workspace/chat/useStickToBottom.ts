@@ -97,9 +97,13 @@ function stickToEnd(list: HTMLDivElement, atEnd: MutableRefObject<boolean>): Stu
   const moved = (event: Event) => {
     if (onCanvas(event)) userMoved = true;
   };
+  // Keys scroll the canvas from within it, or from the page when nothing has the focus.
   const keyed = (event: KeyboardEvent) => {
-    const target = event.target as HTMLElement | null;
-    if (SCROLL_KEYS.has(event.key) && !target?.closest("input, textarea, [contenteditable]")) userMoved = true;
+    const target = event.target;
+    const fromPage = target === document.body || target === document.documentElement;
+    if (!SCROLL_KEYS.has(event.key) || !(fromPage || onCanvas(event))) return;
+    if (target instanceof HTMLElement && target.closest("input, textarea, [contenteditable]")) return;
+    userMoved = true;
   };
   const pressed = (event: PointerEvent) => {
     if (!onCanvas(event)) return;
