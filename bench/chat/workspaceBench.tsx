@@ -90,6 +90,7 @@ function Workspace({ store }: { store: BenchStore }) {
       runtime={store}
       paperRuntime={paperRuntime}
       requestClient={requestClient}
+      creation={null}
       skillClient={{ list: async () => ({ items: [] }) }}
       theme="light"
       visible

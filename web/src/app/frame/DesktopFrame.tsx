@@ -90,6 +90,8 @@ export function DesktopFrame({
   const [windowWidth, setWindowWidth] = useState(() => window.innerWidth);
   const [sourcePanelOpen, setSourcePanelOpen] = useState(false);
   const [skillLibraryOpen, setSkillLibraryOpen] = useState(false);
+  // The conversation the sidebar is creating: the chat's composer stays open meanwhile.
+  const [creation, setCreation] = useState<Promise<number> | null>(null);
   const lastChatScroll = useRef(0);
   const beforeOpenUpdate = useRef<BeforeOpenUpdate | null>(null);
   const accountTrigger = useRef<HTMLButtonElement>(null);
@@ -222,6 +224,7 @@ export function DesktopFrame({
             collapseButtonRef={collapseButton}
             onCollapse={collapse}
             onReturnToChat={returnToChat}
+            onCreating={setCreation}
             footer={footer}
           />
         </AreaBoundary>
@@ -273,6 +276,7 @@ export function DesktopFrame({
             onLayoutChange={applyLayout}
             sourcePanelOpen={sourcePanelOpen}
             onSourcePanelOpenChange={setSourcePanelOpen}
+            creation={creation}
           />
         </AreaBoundary>
         <AreaBoundary

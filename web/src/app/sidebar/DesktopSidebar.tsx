@@ -23,6 +23,8 @@ export interface DesktopSidebarProps {
   onCollapse: () => void;
   /** Called after a selection or a creation: the frame shows the chat. */
   onReturnToChat: () => void;
+  /** Told of a creation as it begins, with its answer: the new conversation's id. */
+  onCreating: (created: Promise<number>) => void;
   footer: ReactNode;
 }
 
@@ -65,6 +67,7 @@ export function DesktopSidebar({
   collapseButtonRef,
   onCollapse,
   onReturnToChat,
+  onCreating,
   footer,
 }: DesktopSidebarProps) {
   const updater = useUpdater();
@@ -105,7 +108,9 @@ export function DesktopSidebar({
   }
 
   function create() {
-    void runtime.createConversation({ source: "clinical", schoolName: null }).catch(ignore).finally(onReturnToChat);
+    const created = runtime.createConversation({ source: "clinical", schoolName: null });
+    onCreating(created);
+    void created.catch(ignore).finally(onReturnToChat);
   }
 
   const entries: SidebarConversationEntry[] = snapshot.conversations.map((conversation) => {

@@ -29,6 +29,7 @@ import { hasDraftContent } from "../composer/composerDraft";
 import { isSendKey } from "../composer/composerKeys";
 import { COMPOSER_SEND_HINT, composerPlaceholder } from "../composer/DraftHeaderParts";
 import { useComposerDraft } from "../composer/useComposerDraft";
+import { useComposerHandover } from "../composer/useComposerHandover";
 import { PaperTemplatePicker } from "../composer/PaperTemplatePicker";
 import { SkillComposer } from "../composer/SkillComposer";
 import { ChatPaperEntry } from "../../paper/views/ChatPaperEntry";
@@ -327,6 +328,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     document.addEventListener("pointerdown", letGo, true);
     return () => document.removeEventListener("pointerdown", letGo, true);
   }, []);
+  // A conversation created while the user typed gets what they typed once the creation answers.
+  const draftShown = draft.state.conversationId === conversationId && !stores.draft.awaitsCarry();
+  useComposerHandover(composerRef, conversationId, draftShown);
   const composerReady = model.mayType && !cardShown && visible;
   useEffect(() => {
     if (!composerWantsFocus.current || document.activeElement === composerRef.current) return;

@@ -46,6 +46,29 @@ class Canvas {
     this.scroll(top);
   }
 
+  /** A press on the canvas (its scroll bar) or elsewhere in the page, or its release. */
+  press(on: "canvas" | "page" = "canvas") {
+    const target = on === "canvas" ? this.element : document.body;
+    act(() => void target.dispatchEvent(new Event("pointerdown", { bubbles: true })));
+  }
+
+  /** A key that scrolls, pressed on a control outside the canvas (a button in the sidebar). */
+  keyOutside() {
+    const button = document.createElement("button");
+    document.body.append(button);
+    act(() => void button.dispatchEvent(new KeyboardEvent("keydown", { key: " ", bubbles: true })));
+    button.remove();
+  }
+
+  release() {
+    act(() => void document.body.dispatchEvent(new Event("pointerup", { bubbles: true })));
+  }
+
+  /** The list drawn again (a row window moved on, a delta): its commit puts the canvas back at its end. */
+  commit() {
+    act(() => rerender?.());
+  }
+
   /** The scroll event of the moves since the last one. */
   told() {
     if (!this.moved) return;
@@ -55,6 +78,7 @@ class Canvas {
 }
 
 let canvas: Canvas | null = null;
+let rerender: (() => void) | null = null;
 
 beforeEach(() => {
   vi.stubGlobal(
@@ -72,6 +96,7 @@ beforeEach(() => {
 afterEach(() => {
   vi.unstubAllGlobals();
   canvas = null;
+  rerender = null;
 });
 
 /** `filling`: a long reply's blocks are being drawn in where others stood in for them. */
@@ -92,7 +117,8 @@ function mount(filling: boolean): Canvas {
   section.className = "tsw-conversation-canvas";
   document.body.append(section);
   canvas = new Canvas(section);
-  render(<List filling={filling} />, { container: section });
+  const view = render(<List filling={filling} />, { container: section });
+  rerender = () => view.rerender(<List filling={filling} />);
   canvas.layout(1000);
   canvas.told();
   return canvas;
@@ -154,6 +180,78 @@ describe("useStickToBottom", () => {
       "lets go of the end when the page brings something above into view and nothing is drawn in",
       [(c) => c.layout(3000), (c) => c.told(), (c) => c.scroll(1200), (c) => c.told(), (c) => c.layout(5000)],
       "left",
+      false,
+    ],
+    [
+      "stays where the user turned the wheel to when the list grows before the move is told",
+      [(c) => c.layout(3000), (c) => c.told(), (c) => c.userScroll(1200), (c) => c.layout(5000), (c) => c.told()],
+      "left",
+    ],
+    [
+      "stays where the user dragged the scroll bar to when the list grows before the move is told",
+      [
+        (c) => c.layout(3000),
+        (c) => c.told(),
+        (c) => c.press(),
+        (c) => c.scroll(1200),
+        (c) => c.layout(5000),
+        (c) => c.release(),
+        (c) => c.told(),
+        (c) => c.layout(6000),
+      ],
+      "left",
+    ],
+    [
+      "stays at the top the user jumped to with the scroll bar when the list is drawn again before the move is told",
+      [
+        (c) => c.layout(3000),
+        (c) => c.told(),
+        (c) => c.press(),
+        (c) => c.scroll(0),
+        (c) => c.release(),
+        (c) => c.commit(),
+        (c) => c.layout(5000),
+        (c) => c.told(),
+        (c) => c.commit(),
+      ],
+      "left",
+    ],
+    [
+      "keeps the end when a press elsewhere in the page comes before the layout moves the canvas up",
+      [
+        (c) => c.layout(3000),
+        (c) => c.told(),
+        (c) => c.press("page"),
+        (c) => c.scroll(1200),
+        (c) => c.told(),
+        (c) => c.release(),
+        (c) => c.layout(5000),
+      ],
+      "end",
+    ],
+    [
+      "keeps the end when a key that scrolls is pressed outside the canvas before the layout moves it up",
+      [
+        (c) => c.layout(3000),
+        (c) => c.told(),
+        (c) => c.keyOutside(),
+        (c) => c.scroll(1200),
+        (c) => c.told(),
+        (c) => c.layout(5000),
+      ],
+      "end",
+    ],
+    [
+      "keeps the end when the list got shorter, then taller again, and is resized before the move is told",
+      [
+        (c) => c.layout(3000),
+        (c) => c.told(),
+        (c) => c.layout(2200, { observed: false }),
+        (c) => c.layout(3500),
+        (c) => c.told(),
+        (c) => c.layout(4000),
+      ],
+      "end",
       false,
     ],
     [

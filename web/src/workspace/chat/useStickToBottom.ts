@@ -51,9 +51,11 @@ interface Stuck {
 function stickToEnd(list: HTMLDivElement, atEnd: MutableRefObject<boolean>): Stuck {
   const canvas = canvasOf(list);
   if (!canvas) return { committed: () => {}, detach: () => {} };
+  // Where the canvas was when this last put it somewhere or looked at it: a move since is someone else's.
   let last = canvas.scrollTop;
-  // Whether the user may have moved the canvas since it was last put at its end: a wheel, a touch, a
-  // key that scrolls, a pointer held (the scroll bar dragged).
+  // Whether the user did something on the canvas that may move it (a wheel, a touch, a key that scrolls, a
+  // press on it or its scroll bar) and no scroll was told since that left the canvas at its end: a smooth
+  // scroll of the wheel moves it only over the frames after.
   let userMoved = false;
   let pointerHeld = false;
   // While it follows the end, the canvas's own scrolls (the workspace bringing its end into view) are
@@ -63,39 +65,54 @@ function stickToEnd(list: HTMLDivElement, atEnd: MutableRefObject<boolean>): Stu
     canvas.style.scrollBehavior = at ? "auto" : "";
   };
   following(atEnd.current);
+  // A hidden canvas has no place: what it had is kept for when it shows again.
+  const shown = () => canvas.clientHeight > 0;
   const toEnd = () => {
     const end = canvas.scrollHeight - canvas.clientHeight;
     if (canvas.scrollTop < end) canvas.scrollTo?.({ top: end, behavior: "instant" });
     last = canvas.scrollTop;
-    userMoved = false;
   };
-  // A move up lets go of the end (a smooth scroll down passes through places above it). While blocks
-  // that stood in above are drawn in, the layout moves the canvas up too: one drawn shorter than its
-  // stand-in, told a frame late and maybe after the list grew again; then only the user's move lets go.
-  // Otherwise a move that is not the user's is the page bringing something above into view (a focused
-  // control, a click on it), and lets go as well.
-  const follow = () => {
-    if (canvas.scrollHeight - canvas.scrollTop - canvas.clientHeight < AT_END_PX) following(true);
-    else if (canvas.scrollTop < last) {
+  // Judges the moves since the last look. A move up by the user lets go of the end, also one not told yet
+  // when the list is drawn again or resized (its scroll event comes at the next frame, after the canvas
+  // was put back). A move up that is not the user's is judged when told: while blocks that stood in above
+  // are drawn in it is the layout's (one drawn shorter than its stand-in, told a frame late and maybe
+  // after the list grew again) and keeps the end; otherwise it is the page bringing something above into
+  // view (a focused control, a click on it), and lets go.
+  const look = (told: boolean) => {
+    if (!shown()) return;
+    const top = canvas.scrollTop;
+    if (canvas.scrollHeight - top - canvas.clientHeight < AT_END_PX) {
+      following(true);
+      if (told && !pointerHeld) userMoved = false;
+    } else if (top < last) {
+      const users = userMoved || pointerHeld;
+      if (!told && !users) return;
       const filling = list.getElementsByClassName(STAND_IN_CLASS).length > 0;
-      if (atEnd.current && !userMoved && !pointerHeld && filling) return toEnd();
+      if (atEnd.current && !users && filling) return toEnd();
       following(false);
     }
-    last = canvas.scrollTop;
+    last = top;
   };
-  const moved = () => {
+  const onCanvas = (event: Event) => event.target instanceof Node && canvas.contains(event.target);
+  const moved = (event: Event) => {
+    if (onCanvas(event)) userMoved = true;
+  };
+  // Keys scroll the canvas from within it, or from the page when nothing has the focus.
+  const keyed = (event: KeyboardEvent) => {
+    const target = event.target;
+    const fromPage = target === document.body || target === document.documentElement;
+    if (!SCROLL_KEYS.has(event.key) || !(fromPage || onCanvas(event))) return;
+    if (target instanceof HTMLElement && target.closest("input, textarea, [contenteditable]")) return;
     userMoved = true;
   };
-  const keyed = (event: KeyboardEvent) => {
-    const target = event.target as HTMLElement | null;
-    if (SCROLL_KEYS.has(event.key) && !target?.closest("input, textarea, [contenteditable]")) userMoved = true;
+  const pressed = (event: PointerEvent) => {
+    if (!onCanvas(event)) return;
+    pointerHeld = true;
+    userMoved = true;
   };
-  const held = (down: boolean) => () => {
-    pointerHeld = down;
-    userMoved ||= down;
+  const letGo = () => {
+    pointerHeld = false;
   };
-  const pressed = held(true);
-  const letGo = held(false);
   const listeners = [
     ["wheel", moved],
     ["touchmove", moved],
@@ -107,7 +124,8 @@ function stickToEnd(list: HTMLDivElement, atEnd: MutableRefObject<boolean>): Stu
   for (const [type, listener] of listeners) {
     window.addEventListener(type, listener as EventListener, { capture: true, passive: true });
   }
-  canvas.addEventListener("scroll", follow, { passive: true });
+  const scrolled = () => look(true);
+  canvas.addEventListener("scroll", scrolled, { passive: true });
   // The reply locator focuses the row it brings into view (smoothly, over frames): a row that takes the
   // focus is being looked at, so the end lets go before the list's next growth could pull it back.
   const looked = (event: FocusEvent) => {
@@ -115,7 +133,8 @@ function stickToEnd(list: HTMLDivElement, atEnd: MutableRefObject<boolean>): Stu
   };
   list.addEventListener("focusin", looked);
   const resized = () => {
-    if (atEnd.current) toEnd();
+    look(false);
+    if (atEnd.current && shown()) toEnd();
   };
   let observer: ResizeObserver | null = null;
   if (typeof ResizeObserver === "function") {
@@ -124,7 +143,7 @@ function stickToEnd(list: HTMLDivElement, atEnd: MutableRefObject<boolean>): Stu
     observer.observe(canvas);
   }
   const detach = () => {
-    canvas.removeEventListener("scroll", follow);
+    canvas.removeEventListener("scroll", scrolled);
     for (const [type, listener] of listeners) {
       window.removeEventListener(type, listener as EventListener, { capture: true });
     }

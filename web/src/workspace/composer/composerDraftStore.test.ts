@@ -274,3 +274,112 @@ describe("submissions", () => {
     expect(state().issue).toBe(DRAFT_SAVE_FAILED);
   });
 });
+
+describe("ComposerDraftStore while a conversation is created", () => {
+  /** A creation the test answers: with the new id, or a refusal. */
+  function creation() {
+    let answer!: (id: number) => void;
+    let refuse!: (error: Error) => void;
+    const created = new Promise<number>((resolve, reject) => {
+      answer = resolve;
+      refuse = reject;
+    });
+    return { created, answer, refuse };
+  }
+  const settle = () => new Promise((resolve) => setTimeout(resolve));
+
+  it.each<[string, "answer-then-switch" | "switch-then-answer"]>([
+    ["answered before the switch to it", "answer-then-switch"],
+    ["switched to before it answered", "switch-then-answer"],
+  ])("carries what was typed meanwhile into the new conversation, %s", async (_name, order) => {
+    const { memory, store, state } = setup({ [key(5)]: storedText({ ...emptyDraft(5), content: "旧" }) }, 5);
+    const { created, answer } = creation();
+    store.followCreation(created);
+    store.dispatch({ type: "set-content", content: "旧，新对话的问题" });
+    if (order === "answer-then-switch") {
+      answer(8);
+      await settle();
+      store.dispatch({ type: "sync-conversation", conversationId: 8 });
+    } else {
+      store.dispatch({ type: "sync-conversation", conversationId: 8 });
+      expect(state().draft.content).toBe("");
+      expect(store.awaitsCarry()).toBe(true);
+      answer(8);
+      await settle();
+    }
+    expect(store.awaitsCarry()).toBe(false);
+    expect(state().draft).toMatchObject({ conversationId: 8, content: "旧，新对话的问题" });
+    expect(storedDraft(memory, 8)).toMatchObject({ conversationId: 8, content: "旧，新对话的问题" });
+    // The conversation shown before keeps what it held when the creation began.
+    expect(storedDraft(memory, 5)).toMatchObject({ conversationId: 5, content: "旧" });
+    expect(memory.values.get(LAST)).toBe("8");
+    // The carried draft goes on as the new conversation's.
+    store.dispatch({ type: "set-content", content: "旧，新对话的问题？" });
+    expect(storedDraft(memory, 8)).toMatchObject({ content: "旧，新对话的问题？" });
+  });
+
+  it("carries the draft of a conversation not created yet, leaving its stored key as it was", async () => {
+    const { memory, store, state } = setup({}, null);
+    const { created, answer } = creation();
+    store.followCreation(created);
+    store.dispatch({ type: "set-content", content: "在创建时输入" });
+    answer(3);
+    await settle();
+    store.dispatch({ type: "sync-conversation", conversationId: 3 });
+    expect(state().draft).toMatchObject({ conversationId: 3, content: "在创建时输入" });
+    expect(storedDraft(memory, "new")).toBeNull();
+    expect(storedDraft(memory, 3)).toMatchObject({ content: "在创建时输入" });
+  });
+
+  it.each<[string, (tools: ReturnType<typeof setup> & ReturnType<typeof creation>) => Promise<void>, number | null]>([
+    [
+      "nothing was typed",
+      async ({ store, answer }) => {
+        answer(8);
+        await settle();
+        store.dispatch({ type: "sync-conversation", conversationId: 8 });
+      },
+      8,
+    ],
+    [
+      "the creation failed (the text stays where it was typed)",
+      async ({ store, refuse }) => {
+        store.dispatch({ type: "set-content", content: "打字" });
+        refuse(new Error("创建会话失败"));
+        await settle();
+      },
+      5,
+    ],
+    [
+      "the user opened another conversation first",
+      async ({ store, answer }) => {
+        store.dispatch({ type: "set-content", content: "打字" });
+        store.dispatch({ type: "sync-conversation", conversationId: 6 });
+        store.dispatch({ type: "sync-conversation", conversationId: 8 });
+        answer(8);
+        await settle();
+      },
+      8,
+    ],
+    [
+      "the user sent it meanwhile",
+      async ({ store, answer }) => {
+        store.dispatch({ type: "set-content", content: "打字" });
+        store.beginSubmission();
+        store.dispatch({ type: "clear" });
+        answer(8);
+        await settle();
+        store.dispatch({ type: "sync-conversation", conversationId: 8 });
+      },
+      8,
+    ],
+  ])("carries nothing when %s", async (_name, steps, shown) => {
+    const tools = setup({ [key(5)]: storedText({ ...emptyDraft(5), content: "旧" }) }, 5);
+    const answers = creation();
+    tools.store.followCreation(answers.created);
+    await steps({ ...tools, ...answers });
+    expect(tools.state().draft.conversationId).toBe(shown);
+    expect(storedDraft(tools.memory, 8)).toBeNull();
+    if (shown === 8) expect(tools.state().draft.content).toBe("");
+  });
+});

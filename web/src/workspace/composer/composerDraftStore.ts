@@ -26,11 +26,24 @@ interface Submission {
 }
 
 /**
+ * A conversation being created while the composer stays open: what the user changes in the meantime goes
+ * with them into the new conversation, and the draft they were on keeps what it held when it began.
+ */
+interface Creation {
+  before: ComposerDraft;
+  /** The new conversation, once the creation answered before the switch to it. */
+  createdId: number | null;
+  /** The switch made before the creation answered: the draft it left and the revision it gave. */
+  left: { draft: ComposerDraft; conversationId: number | null; revision: number } | null;
+}
+
+/**
  * The draft of the active conversation, kept in step with web storage. The current draft is a plain field
  * updated synchronously, so actions dispatched back to back see each other's result.
  */
 export class ComposerDraftStore extends StoreBase<ComposerDraftSnapshot> {
   private submission: Submission | null = null;
+  private creation: Creation | null = null;
   /** Conversations whose stored text could not be read: it is copied aside before it is first replaced. */
   private readonly unreadable = new Set<number | null>();
 
@@ -65,7 +78,7 @@ export class ComposerDraftStore extends StoreBase<ComposerDraftSnapshot> {
   readonly dispatch = (action: ComposerDraftAction): void => {
     const current = this.snapshot.draft;
     if (action.type === "sync-conversation") {
-      if (action.conversationId !== current.conversationId) this.switchTo(action.conversationId, current.revision + 1);
+      if (action.conversationId !== current.conversationId) this.switchDuringCreation(action.conversationId, current);
       return;
     }
     const next = composerDraftReducer(current, action);
@@ -86,7 +99,25 @@ export class ComposerDraftStore extends StoreBase<ComposerDraftSnapshot> {
     this.publishDraft(next, issue);
   };
 
+  /**
+   * A conversation is being created (`created` answers its id): the draft changed until the switch to it is
+   * carried there. Nothing is carried while a submission runs (the composer is not the user's then).
+   */
+  readonly followCreation = (created: Promise<number>): void => {
+    if (this.submission !== null) return;
+    const creation: Creation = { before: this.snapshot.draft, createdId: null, left: null };
+    this.creation = creation;
+    created.then(
+      (conversationId) => this.created(creation, conversationId),
+      () => {
+        // A failed creation leaves the text where it was typed, in the draft still shown.
+        if (this.creation === creation) this.creation = null;
+      },
+    );
+  };
+
   readonly beginSubmission = (): void => {
+    this.creation = null;
     const draft = this.snapshot.draft;
     this.submission = { draft, originalConversationId: draft.conversationId };
   };
@@ -113,6 +144,52 @@ export class ComposerDraftStore extends StoreBase<ComposerDraftSnapshot> {
       // Storage that cannot be written cannot reopen anything either.
     }
   };
+
+  private switchDuringCreation(conversationId: number | null, current: ComposerDraft): void {
+    const creation = this.creation;
+    this.creation = null;
+    if (creation?.createdId === conversationId && this.carry(creation, current, conversationId)) return;
+    this.switchTo(conversationId, current.revision + 1);
+    // Switched before the creation answered: it may yet turn out to have been the new conversation.
+    if (creation && creation.createdId === null && creation.left === null) {
+      creation.left = { draft: current, conversationId, revision: this.snapshot.draft.revision };
+      this.creation = creation;
+    }
+  }
+
+  /** Whether the draft shown may yet be replaced by one carried into it: the creation has not answered. */
+  readonly awaitsCarry = (): boolean => this.creation?.left != null;
+
+  private created(creation: Creation, conversationId: number): void {
+    if (this.creation !== creation) return;
+    const left = creation.left;
+    if (left === null) {
+      creation.createdId = conversationId;
+      return;
+    }
+    this.creation = null;
+    const current = this.snapshot.draft;
+    // Only into the untouched draft of the new conversation, reached by the one switch since.
+    const carried =
+      left.conversationId === conversationId &&
+      current.revision === left.revision &&
+      this.carry(creation, left.draft, conversationId);
+    // Nothing carried: the draft shown is the one to keep, and whoever waited for the answer looks again.
+    if (!carried) this.publish({ ...this.snapshot });
+  }
+
+  /** Moves `moving` into the new conversation when the user changed it since the creation began. */
+  private carry(creation: Creation, moving: ComposerDraft, conversationId: number | null): boolean {
+    const { before } = creation;
+    if (moving.conversationId !== before.conversationId || moving.revision === before.revision) return false;
+    const carried: ComposerDraft = { ...moving, conversationId, revision: this.snapshot.draft.revision + 1 };
+    const issue = this.persist(() => {
+      this.save(before);
+      this.save(carried);
+    });
+    this.publishDraft(carried, issue);
+    return true;
+  }
 
   private switchTo(conversationId: number | null, revision: number): void {
     try {
