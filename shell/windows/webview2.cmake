@@ -86,9 +86,14 @@ if(TESSARY_WIXL)
   # wixl takes the package's files by names relative to where it runs: they are staged together first.
   set(msi_stage ${CMAKE_BINARY_DIR}/msi-stage)
   file(MAKE_DIRECTORY ${msi_stage})  # the command runs there
+  # The package carries the program stripped (its debug information is most of its size, and names the build's
+  # folders); the symbols stay beside the package, found by a debugger through the program's debug link.
+  set(program_symbols ${CMAKE_BINARY_DIR}/tessary-desktop-${PROJECT_VERSION}-x64.debug)
   add_custom_command(
-    OUTPUT ${msi}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tessary-desktop> ${msi_stage}/tessary-desktop.exe
+    OUTPUT ${msi} ${program_symbols}
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:tessary-desktop> ${program_symbols}
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${program_symbols} $<TARGET_FILE:tessary-desktop>
+            ${msi_stage}/tessary-desktop.exe
     COMMAND ${CMAKE_COMMAND} -E copy ${TESSARY_WEBVIEW2_SDK}/build/native/x64/WebView2Loader.dll
             ${msi_stage}/WebView2Loader.dll
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/shell/icons/icon.ico ${msi_stage}/icon.ico
