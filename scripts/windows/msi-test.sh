@@ -95,18 +95,18 @@ msiexec "upgrade with AUTOLAUNCHAPP" /i "$(windows_path "$latest")" /passive /pr
 versions=$(product_versions)
 [ "$versions" = "$major.$minor.$((patch + 2))" ] || fail "after the upgrade the installed versions are: ${versions:-none}"
 program_runs || fail "the installer did not start the program after the update"
-# The message on this display is the started program's; its process is the installed file.
-window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Tessary Desktop$' 2>/dev/null | head -n 1)
+# The window on this display is the started program's (Wine names its class after the program file); its
+# process is the installed file.
+window=$(timeout 120 xdotool search --sync --onlyvisible --classname '^tessary-desktop\.exe$' 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "the started program shows nothing"
 pid=$(xdotool getwindowpid "$window")
 command_line=$(tr '\0' ' ' <"/proc/$pid/cmdline")
 [[ "$command_line" == *'\Programs\Tessary Desktop\tessary-desktop.exe'* ]] ||
   fail "the program started is not the installed one: $command_line"
-for _ in $(seq 300); do [ -s "$log" ] && break; sleep 0.1; done
 grep -q "WebView2" "$log" || fail "the started program wrote no start-up message: $(cat "$log" 2>/dev/null)"
 xdotool windowfocus --sync "$window" key Return
-for _ in $(seq 300); do program_runs || break; sleep 0.1; done
-! program_runs || fail "the started program did not end once its message was answered"
+timeout 120 tail --pid="$pid" -f /dev/null || fail "the started program did not end once its message was answered"
+! program_runs || fail "the program still runs"
 
 echo "remove"
 msiexec remove /x "$(windows_path "$latest")" /passive AUTOLAUNCHAPP=True
