@@ -50,7 +50,7 @@ tidy() {
 # The Windows sources as the Windows build compiles them, with mingw-w64's headers: the Windows build's own
 # files and the portable ones with a Windows branch (the rest is checked above). Its folder is configured
 # (and the WebView2 SDK's generated header made) if make test-windows has not yet done it; the first check of
-# the two dozen files takes about two minutes on two cores, later runs seconds.
+# the two dozen files costs about 6 minutes of CPU (3 on two cores), later runs seconds.
 windows_tidy() {
   local build="$here/build-windows" cxx=x86_64-w64-mingw32-g++-posix
   # Window messages and C runtime handles carry pointers in integers: that cast is the Windows API's own.
