@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows shell links statically (libcurl with Schannel, libsodium, brotli, libzip,
 # libidn2) from Debian's own source packages with mingw-w64, once: the result is cached outside the build
-# folder, keyed on this script, so later runs cost nothing.
+# folder, keyed on how it is built, so later runs cost nothing. Checkouts that share the cache build it one at
+# a time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${TESSARY_WINDOWS_DEPS:-/var/cache/tessary-windows-deps}
 host=x86_64-w64-mingw32
-# The cache is keyed on the toolchain file and the list of libraries with their options (this script).
-key=$(cat "$0" "$here/cmake/mingw-w64.cmake" | sha256sum | cut -c1-16)
+# The key is the toolchain file and the recipes below the line that starts them (this script's tail): what
+# comes before it can change without a rebuild.
+recipes="# --- the recipes"
+key=$({ sed -n "/^$recipes/,\$p" "$0"; cat "$here/cmake/mingw-w64.cmake"; } | sha256sum | cut -c1-16)
 prefix="$cache/$key"
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+# A lock on the cache folder: a second checkout waits here, then finds the first one's build complete.
+mkdir -p "$cache"
+exec 9<"$cache"
+if ! flock -n 9; then
+  echo "waiting for another checkout's build of the Windows libraries" >&2
+  flock 9
+fi
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
@@ -40,12 +54,13 @@ if ! apt-cache showsrc curl >/dev/null 2>&1 || [ -z "$(apt-cache showsrc curl 2>
   DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
 fi
 
-mkdir -p "$cache"
 work=$(mktemp -d "$cache/work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$prefix"
 jobs=$(nproc)
 toolchain="$here/cmake/mingw-w64.cmake"
+
+# --- the recipes (the cache's key: see above) -------------------------------------------------------------
 
 fetch() {  # fetch PACKAGE -> prints the unpacked source folder, Debian's patches applied
   (cd "$work" && apt-get source -qq "$1" >/dev/null 2>&1)

@@ -8,9 +8,10 @@ deps=$("$here/scripts/windows/build-deps.sh" | tail -n 1)
 httplib=$("$here/scripts/windows/fetch-httplib.sh" | tail -n 1)
 webview2=$("$here/scripts/windows/webview2-sdk.sh" | tail -n 1 || true)
 
-# wixl builds the installer; msitools' msiinfo reads one back.
+# wixl builds the installer; msitools' msiinfo reads one back; the installer's test answers the program's
+# start-up message with xdotool, as a user would.
 missing=()
-for p in wixl msitools; do
+for p in wixl msitools xdotool; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

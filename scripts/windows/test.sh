@@ -6,7 +6,9 @@
 # starts inside).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
+# Further arguments go to CTest (`scripts/windows/test.sh build-windows -R msi_install`).
 build=$("$here/scripts/windows/configure.sh" "${1:-$here/build-windows}" | tail -n 1)
+shift || true
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
 
 run_tests() {
@@ -29,7 +31,7 @@ run_tests() {
   # once before anything is timed.
   /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
   /usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 || true
-  cd "$1" && ctest --output-on-failure -j 2
+  cd "$1" && shift && ctest --output-on-failure -j 2 "$@"
 }
 # Two TLS servers for the Schannel tests: one with a certificate for "localhost" from an authority made here,
 # one whose certificate vouches for itself. Their addresses and the authority reach the tests by environment.
@@ -56,4 +58,4 @@ start_tls_servers() {
   cd - >/dev/null
 }
 export -f start_tls_servers run_tests
-unshare -n bash -c 'run_tests "$0"' "$build"
+unshare -n bash -c 'run_tests "$@"' _ "$build" "$@"

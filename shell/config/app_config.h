@@ -27,16 +27,14 @@ inline constexpr std::string_view kContentSecurityPolicy =
     "http://ipc.localhost; img-src 'self' asset: http://asset.localhost data: blob:; style-src 'self' "
     "'unsafe-inline'";
 
-inline constexpr std::string_view kProductionApiOrigin = "https://api.tessary.tech";
-inline constexpr std::string_view kLocalApiOrigin = "http://127.0.0.1:18000";
+// The service's address for the build's target (shell/CMakeLists.txt writes it for both targets).
+inline constexpr std::string_view kApiOrigin = TESSARY_API_ORIGIN;
 
 #if defined(TESSARY_TARGET_PRODUCTION)
 inline constexpr std::string_view kTarget = "production";
-inline constexpr std::string_view kApiOrigin = kProductionApiOrigin;
 inline constexpr std::string_view kCredentialAccount = "tessary-access-token:production";
 #else
 inline constexpr std::string_view kTarget = "local";
-inline constexpr std::string_view kApiOrigin = kLocalApiOrigin;
 inline constexpr std::string_view kCredentialAccount = "tessary-access-token:local";
 #endif
 
@@ -63,6 +61,5 @@ static_assert(kUpdaterPublicKey.size() == 152);
 inline constexpr std::string_view kUpdaterWindowsInstallMode = "passive";
 
 static_assert(kContentSecurityPolicy.size() == 213);
-static_assert(kProductionApiOrigin.size() == 24);
 
 }  // namespace tessary::config

@@ -36,7 +36,7 @@ add_library(tessary_win32_host STATIC
   ${src}/framework/win32/app_origin.cpp
   ${src}/framework/win32/environment_options.cpp
   ${src}/framework/win32/web_view_host.cpp)
-target_link_libraries(tessary_win32_host PUBLIC tessary_core tessary_platform webview2_sdk shlwapi ole32 uuid)
+target_link_libraries(tessary_win32_host PUBLIC tessary_framework tessary_platform webview2_sdk shlwapi ole32 uuid)
 
 # Tests: the host against fake COM objects.
 add_custom_command(
@@ -51,10 +51,10 @@ add_custom_command(
   DEPENDS ${webview2_tools}/gen_com_fakes.mjs ${webview2_include}/WebView2.h
   VERBATIM)
 add_custom_target(webview2_stubs DEPENDS ${webview2_generated}/webview2_stubs.h)
-tessary_windows_test(webview2_host_tests
+tessary_add_gtest(webview2_host_tests
   SOURCES ${tests}/webview2/fake_webview.cpp ${tests}/webview2/web_view_host_test.cpp
           ${tests}/webview2/com_callback_test.cpp
-  LIBS tessary_win32_host win_brotlienc)
+  LIBS tessary_win32_host tessary_ext_brotlienc)
 add_dependencies(webview2_host_tests webview2_stubs)
 
 # --- the program ------------------------------------------------------------------------------------------
@@ -65,49 +65,6 @@ add_library(tessary_win32_app STATIC
   ${src}/framework/win32/webview2_loader.cpp)
 target_include_directories(tessary_win32_app PRIVATE ${webview2_generated})
 target_link_libraries(tessary_win32_app PUBLIC tessary_win32_host comctl32 user32)
-
-# The compiled-in context, as on Linux: configuration, grant, asset table (from dist/) and icon.
-set(TESSARY_DIST_DIR ${PROJECT_SOURCE_DIR}/dist CACHE PATH "The built front end (make build writes it)")
-set(TESSARY_API_ORIGIN "http://127.0.0.1:18000")
-if(TESSARY_TARGET STREQUAL "production")
-  set(TESSARY_API_ORIGIN "https://api.tessary.tech")
-endif()
-set(program_generated ${CMAKE_CURRENT_BINARY_DIR}/program)
-add_custom_command(
-  OUTPUT ${program_generated}/capability_grant.cpp
-  COMMAND ${TESSARY_NODE} ${PROJECT_SOURCE_DIR}/shell/tools/gen_capability.mjs
-          ${PROJECT_SOURCE_DIR}/shell/capabilities/desktop-main.json ${TESSARY_API_ORIGIN}
-          ${program_generated}/capability_grant.cpp
-  DEPENDS ${PROJECT_SOURCE_DIR}/shell/capabilities/desktop-main.json ${PROJECT_SOURCE_DIR}/shell/tools/gen_capability.mjs
-  VERBATIM)
-# The generator writes an ELF assembler file; PE has no GNU-stack note, so that line goes.
-add_custom_command(
-  OUTPUT ${program_generated}/asset_table.cpp ${program_generated}/asset_bodies.S ${program_generated}/asset_bodies.bin
-  COMMAND ${TESSARY_NODE} ${PROJECT_SOURCE_DIR}/shell/tools/gen_asset_table.mjs ${TESSARY_DIST_DIR} ${program_generated}
-  COMMAND sed -i "/GNU-stack/d" ${program_generated}/asset_bodies.S
-  DEPENDS ${TESSARY_DIST_DIR}/index.html ${PROJECT_SOURCE_DIR}/shell/tools/gen_asset_table.mjs
-  COMMENT "Packing dist/ into the asset table"
-  VERBATIM)
-file(WRITE ${program_generated}/window_icon.S
-  "    .section .rodata\n    .balign 16\n    .global tessary_window_icon_rgba\ntessary_window_icon_rgba:\n"
-  "    .incbin \"${PROJECT_SOURCE_DIR}/shell/icons/icon-32.rgba\"\n")
-enable_language(ASM)
-set_source_files_properties(${program_generated}/asset_bodies.S PROPERTIES
-  OBJECT_DEPENDS ${program_generated}/asset_bodies.bin)
-set_source_files_properties(${program_generated}/window_icon.S PROPERTIES
-  OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/shell/icons/icon-32.rgba)
-add_library(tessary_context STATIC
-  ${src}/lib/build_generated_context.cpp
-  ${program_generated}/capability_grant.cpp
-  ${program_generated}/asset_table.cpp
-  ${program_generated}/asset_bodies.S
-  ${program_generated}/window_icon.S)
-target_link_libraries(tessary_context PUBLIC tessary_core tessary_config)
-
-add_library(tessary_plugin_app STATIC ${src}/plugins/app/app_plugin.cpp)
-target_link_libraries(tessary_plugin_app PUBLIC tessary_core tessary_config)
-add_library(tessary_plugin_resources STATIC ${src}/plugins/resources/resources_plugin.cpp)
-target_link_libraries(tessary_plugin_resources PUBLIC tessary_core tessary_config)
 
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/program.rc.in ${CMAKE_CURRENT_BINARY_DIR}/program.rc @ONLY)
 add_executable(tessary-desktop WIN32 ${src}/lib/main.cpp ${src}/lib/run.cpp ${CMAKE_CURRENT_BINARY_DIR}/program.rc)
@@ -129,9 +86,14 @@ if(TESSARY_WIXL)
   # wixl takes the package's files by names relative to where it runs: they are staged together first.
   set(msi_stage ${CMAKE_BINARY_DIR}/msi-stage)
   file(MAKE_DIRECTORY ${msi_stage})  # the command runs there
+  # The package carries the program stripped (its debug information is most of its size, and names the build's
+  # folders); the symbols stay beside the package, found by a debugger through the program's debug link.
+  set(program_symbols ${CMAKE_BINARY_DIR}/tessary-desktop-${PROJECT_VERSION}-x64.debug)
   add_custom_command(
-    OUTPUT ${msi}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tessary-desktop> ${msi_stage}/tessary-desktop.exe
+    OUTPUT ${msi} ${program_symbols}
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:tessary-desktop> ${program_symbols}
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${program_symbols} $<TARGET_FILE:tessary-desktop>
+            ${msi_stage}/tessary-desktop.exe
     COMMAND ${CMAKE_COMMAND} -E copy ${TESSARY_WEBVIEW2_SDK}/build/native/x64/WebView2Loader.dll
             ${msi_stage}/WebView2Loader.dll
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/shell/icons/icon.ico ${msi_stage}/icon.ico
@@ -147,7 +109,7 @@ else()
 endif()
 
 # Window "main" for real under Wine's display: its minimum size.
-tessary_windows_test(win32_window_tests
+tessary_add_gtest(win32_window_tests
   SOURCES ${tests}/webview2/main_window_test.cpp
   LIBS tessary_win32_app)
 

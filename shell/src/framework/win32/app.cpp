@@ -77,7 +77,7 @@ class Win32App final : public App, public AppHandle, public win32::MainWindowEve
     services.open_link = link_handler_;
     services.now = [] { return PageRecovery::Clock::now(); };
     services.download_folder = [] {
-      const auto folder = platform::download_folder_or_default();
+      auto folder = platform::download_folder_or_default();
       CreateDirectoryW(to_wide(folder).c_str(), nullptr);
       return folder;
     };
@@ -85,7 +85,7 @@ class Win32App final : public App, public AppHandle, public win32::MainWindowEve
       return GetFileAttributesW(to_wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
     };
     services.show_repeated_failure = [this] { Runtime::post_main([this] { show_repeated_failure(); }); };
-    services.start_failed = [this](std::string reason) {
+    services.start_failed = [this](const std::string& reason) {
       win32::end_start(context_.product_name, context_.identifier, reason);
     };
     services.text_argument_commands = options_.text_argument_commands;

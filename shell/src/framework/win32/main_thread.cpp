@@ -36,7 +36,7 @@ const HWND sink = create_sink();
 void post_to_main_thread(std::unique_ptr<MainThreadTask> task) {
   // A full queue (10,000 messages) drains as the UI thread runs; wait for room rather than drop a reply.
   while (!PostMessageW(sink, kRunTask, 0, reinterpret_cast<LPARAM>(task.get()))) Sleep(1);
-  task.release();
+  static_cast<void>(task.release());  // the message owns it now
 }
 
 bool run_pending_main_thread_tasks() {

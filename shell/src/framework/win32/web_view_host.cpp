@@ -28,7 +28,9 @@ std::string header_lines(const AssetResponse& response) {
   std::string lines;
   for (const auto& [name, value] : response.headers) {
     if (!lines.empty()) lines += "\r\n";
-    lines += name + ": " + value;
+    lines += name;
+    lines += ": ";
+    lines += value;
   }
   return lines;
 }

@@ -39,7 +39,7 @@ Status write_new_file(const std::string& path, std::span<const std::uint8_t> byt
   windows::Handle file(
       CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {
-    file.release();
+    static_cast<void>(file.release());  // nothing to close
     return fail(windows::system_message(GetLastError()));
   }
   const DWORD error = write_flush_close(std::move(file), bytes);
@@ -83,7 +83,7 @@ std::pair<windows::Handle, std::filesystem::path> create_temporary_beside(const 
     windows::Handle file(
         CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() != INVALID_HANDLE_VALUE) return {std::move(file), std::move(candidate)};
-    file.release();
+    static_cast<void>(file.release());  // nothing to close
     error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
   }

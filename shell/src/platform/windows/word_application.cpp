@@ -56,7 +56,7 @@ class AppPathsLocator final : public WordApplicationLocator {
         return fail(WordApplicationError{WordApplicationError::Kind::Inaccessible, error.message()});
       }
       auto program = canonical.wstring();
-      if (!program.starts_with(L"\\\\?\\")) program = L"\\\\?\\" + program;
+      if (!program.starts_with(L"\\\\?\\")) program.insert(0, L"\\\\?\\");
       return std::unique_ptr<WordApplication>(std::make_unique<InstalledWord>(std::move(program)));
     }
     return fail(WordApplicationError{WordApplicationError::Kind::Unavailable, {}});
