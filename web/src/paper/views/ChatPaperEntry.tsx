@@ -1,5 +1,6 @@
 // The header's paper group: the chapters, a read that gave up, and the paper's main action with its setup.
 import type { SelectedSkill } from "../../api/contracts/skills";
+import { shownByStore } from "../../lib/shownByStore";
 import { useStoreSelection } from "../../ui/useStoreSelection";
 import { paperEntryAction } from "../paperViewModels";
 import { useChatPaperScene, type ChatPaperStores } from "./chatPaperStores";
@@ -51,7 +52,7 @@ export function ChatPaperEntry({ stores, onOpenView, draftSkills, schoolKey }: C
           type="button"
           className="paper-entry-button"
           title="论文状态读取失败，点击重新读取"
-          onClick={() => void stores.paper.refresh("refresh").catch(() => undefined)}
+          onClick={() => void shownByStore(() => stores.paper.refresh("refresh"))}
         >
           重试
         </button>

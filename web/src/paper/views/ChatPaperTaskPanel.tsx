@@ -1,4 +1,5 @@
 // The task panel over the composer: the current request's task, the paper being written or the live run.
+import { shownByStore } from "../../lib/shownByStore";
 import { TaskPanel } from "../taskPanel/TaskPanel";
 import { buildCurrentTaskPanelModel, type TaskPanelSubject } from "../taskPanel/taskPanelModel";
 import { paperStatusSummary } from "../paperViewModels";
@@ -40,7 +41,7 @@ export function ChatPaperTaskPanel({
   if (cancelJobId) {
     actionLabel = cancelling ? "正在停止…" : "停止";
     actionDisabled = cancelling;
-    onAction = () => void stores.paper.cancelGeneration(cancelJobId).catch(() => undefined);
+    onAction = () => void shownByStore(() => stores.paper.cancelGeneration(cancelJobId));
   } else if (activity && model.running) {
     // A panel whose task has ended offers no 停止, even while the run's stream is still settling.
     actionLabel = stoppingRun ? "正在停止…" : "停止";

@@ -1,3 +1,4 @@
+import { shownByStore } from "../../lib/shownByStore";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdater } from "../../updates/updateContext";
 import { paperEntryAction } from "../paperViewModels";
@@ -19,9 +20,6 @@ export function usePaperEntryAction(stores: ChatPaperStores, scene: ChatPaperSce
     } catch {
       return;
     }
-    stores.paper
-      .continueGeneration()
-      .catch(() => undefined)
-      .finally(() => release?.());
+    void shownByStore(() => stores.paper.continueGeneration()).finally(() => release?.());
   };
 }

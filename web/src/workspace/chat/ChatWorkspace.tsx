@@ -65,18 +65,11 @@ import { AreaBoundary } from "../../ui/AreaBoundary";
 import { ConversationLoadFailure } from "./ConversationLoadFailure";
 import { attachmentRefusalOf, chatViewModel } from "./chatViewModel";
 import { focusIsFree } from "../../ui/focusIsFree";
+import { shownByStore } from "../../lib/shownByStore";
 import { useReplyLocator } from "./useReplyLocator";
 import { initialWorkspacePanels, workspacePanelsReducer } from "./workspacePanelsReducer";
 
 export type { ChatWorkspaceProps } from "./chatWorkspaceProps";
-
-function ignore(action: () => Promise<unknown>) {
-  try {
-    void action().catch(() => {});
-  } catch {
-    // The store has published the failure as its issue.
-  }
-}
 
 export function ChatWorkspace(props: ChatWorkspaceProps) {
   const { userId, runtime, paperRuntime, snapshot, visible, theme, restoration, stores } = props;
@@ -132,8 +125,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     let current = true;
     // The frame activates the store in its own effect, which runs after this one: select once it has.
     Promise.resolve()
-      .then(() => runtime.selectConversation(resumeTarget))
-      .catch(() => {})
+      .then(() => shownByStore(() => runtime.selectConversation(resumeTarget)))
       .finally(() => {
         if (current) setResuming(false);
       });
@@ -162,7 +154,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   // Files: preview in the context panel, saving where the user chooses, attachments by picker or drop.
   const { saveShelfFile, feedback: saveFeedback, clearFeedback: clearSaveFeedback } = useShelfFileSave(runtime);
-  const downloadFile = useCallback((file: ConversationFile) => saveShelfFile(file).catch(() => {}), [saveShelfFile]);
+  const downloadFile = useCallback(
+    (file: ConversationFile) => void shownByStore(() => saveShelfFile(file)),
+    [saveShelfFile],
+  );
   const openPreview = useCallback(
     (file: ConversationFile) => dispatchPanels({ type: "open-preview", fileKey: file.key }),
     [],
@@ -338,7 +333,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   });
 
   const stop = () => {
-    if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
+    if (conversationId !== null) void shownByStore(() => runtime.stopConversation(conversationId));
   };
   const { onSourcePanelOpenChange } = props;
   const openPaperView = useChatPaperFollow(paperStores, {
@@ -487,7 +482,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
               loadFailure !== null && conversationId !== null ? (
                 <ConversationLoadFailure
                   message={loadFailure}
-                  onRetry={() => ignore(() => runtime.selectConversation(conversationId))}
+                  onRetry={() => void shownByStore(() => runtime.selectConversation(conversationId))}
                 />
               ) : conversationId === null && !requestView.echo && !resuming ? (
                 <WelcomeState />
@@ -618,7 +613,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
             visible,
             onRecharge: props.onOpenRecharge,
             onStopRun: stop,
-            onStopDelivery: (jobId) => void paperRuntime.cancelGeneration(jobId).catch(() => {}),
+            onStopDelivery: (jobId) => void shownByStore(() => paperRuntime.cancelGeneration(jobId)),
             onCheckDelivery: async () => {
               await paperRuntime.checkDelivery();
               if (conversationId !== null) await runtime.selectConversation(conversationId);
