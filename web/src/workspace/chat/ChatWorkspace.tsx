@@ -25,6 +25,7 @@ import { inertProps } from "../../ui/inertProps";
 import { useStoreSnapshot } from "../../ui/useStoreSnapshot";
 import { ConversationCanvas, MessageRow } from "../../ui/frame/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
+import type { ReplyRowActions } from "../chrome/replyRowActions";
 import { hasDraftContent } from "../composer/composerDraft";
 import { isSendKey } from "../composer/composerKeys";
 import { COMPOSER_SEND_HINT, composerPlaceholder } from "../composer/DraftHeaderParts";
@@ -283,16 +284,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     if (changed) endRef.current?.scrollIntoView?.({ block: "end" });
   }, [visible, endKey]);
 
-  const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
-  const toggleProgress = useCallback(
-    (messageId: number) => dispatchProgress({ type: "toggle-progress", messageId }),
-    [],
-  );
-  const loadPreview = useCallback(
-    (file: ConversationFile, signal: AbortSignal) =>
-      runtime.previewConversationFile(file.previewUrl ?? file.downloadUrl, signal, false),
-    [runtime],
-  );
   const selectAction = useCallback(
     (action: SuggestedAction) => {
       draftDispatch({ type: "set-content", content: action.prompt });
@@ -364,10 +355,26 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     preferredWidth: props.layout.contextPanelWidth,
   });
 
-  const regenerate = useCallback((task: TaskRecord) => flow.regenerateReply(task.assistant_message_id), [flow]);
   const unlockResult = useCallback(
     (task: TaskRecord) => runtime.unlockResearchResult(task.conversation_id, task.task_id),
     [runtime],
+  );
+  // A row reads its run's history again when this function changes: it changes with the store alone.
+  const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
+  const { viewFiles } = locator;
+  const rowActions = useMemo<ReplyRowActions>(
+    () => ({
+      toggleProgress: (messageId) => dispatchProgress({ type: "toggle-progress", messageId }),
+      readRunHistory,
+      selectAction,
+      regenerate: (task) => flow.regenerateReply(task.assistant_message_id),
+      loadPreview: (file, signal) =>
+        runtime.previewConversationFile(file.previewUrl ?? file.downloadUrl, signal, false),
+      preview: openPreview,
+      download: downloadFile,
+      openFiles: viewFiles,
+    }),
+    [runtime, readRunHistory, flow, selectAction, openPreview, downloadFile, viewFiles],
   );
   const regeneratingTaskId = requestView.regeneratingTaskId;
   // A regenerated reply's row stands for the new question and reply until the service links them to it.
@@ -506,16 +513,9 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                   activity={activity}
                   activeMessageId={activeMessageId}
                   progress={progress}
-                  onToggleProgress={toggleProgress}
-                  readRunHistory={readRunHistory}
-                  onSelectAction={selectAction}
                   files={files}
                   highlightedMessageId={locator.highlightedMessageId}
-                  loadPreview={loadPreview}
-                  onPreview={openPreview}
-                  onDownload={downloadFile}
-                  onOpenFiles={locator.viewFiles}
-                  onRegenerate={regenerate}
+                  actions={rowActions}
                   onUnlockResult={unlockResult}
                   onRecharge={props.onOpenRecharge}
                   visible={visible}
