@@ -42,6 +42,7 @@ import { sourcePanelWidth } from "../../ui/layout/widthBounds";
 import { useElementWidth } from "../../ui/layout/useElementWidth";
 import { useShelfFileSave } from "../files/useShelfFileSave";
 import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
+import { useUploadErrors } from "../uploads/useUploadErrors";
 import { OnboardingTour } from "../onboarding/OnboardingTour";
 import { hintObservations } from "../onboarding/hintObservations";
 import { DropCatcher } from "../uploads/DropCatcher";
@@ -64,7 +65,7 @@ import { useConversationFiles } from "./conversationFilesView";
 import { WorkspaceNotices } from "./WorkspaceNotices";
 import { AreaBoundary } from "../../ui/AreaBoundary";
 import { ConversationLoadFailure } from "./ConversationLoadFailure";
-import { attachmentRefusalOf, chatViewModel } from "./chatViewModel";
+import { chatViewModel } from "./chatViewModel";
 import { focusIsFree } from "../../ui/focusIsFree";
 import { shownByStore } from "../../lib/shownByStore";
 import { useReplyLocator } from "./useReplyLocator";
@@ -177,21 +178,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const layoutRef = useRef<HTMLDivElement>(null);
   const workspaceWidth = useElementWidth(layoutRef);
   const installingUpdate = useUpdateSelection((update) => update.phase === "installing");
-  const storeSnapshots = {
-    conversations: snapshot,
-    flow: flowState,
-    paper: paperState,
-    uploads: uploadItems,
-    draft: draftSnapshot,
-  };
-  const refusal = attachmentRefusalOf({ ...storeSnapshots, view: { visible, installingUpdate } });
-  const attachments = useWorkspaceAttachments({
-    queue: stores.uploads,
-    conversationId,
-    draft: draft.state,
-    dispatch: draft.dispatch,
-    refusal,
-  });
+  const uploadErrors = useUploadErrors(conversationId);
   const paperStores = stores.paper;
   const paperPanelState = useStoreSnapshot(paperStores.panel);
   const paperLayout = chatPaperPanelLayout({
@@ -202,7 +189,11 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     sourcePanelOpen: props.sourcePanelOpen,
   });
   const model = chatViewModel({
-    ...storeSnapshots,
+    conversations: snapshot,
+    flow: flowState,
+    paper: paperState,
+    uploads: uploadItems,
+    draft: draftSnapshot,
     view: {
       visible,
       resuming,
@@ -214,8 +205,16 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       shelfOpen: panels.shelfOpen,
       sourcePanelOpen: props.sourcePanelOpen,
       layoutPreferenceIssue: (props.layoutPreferenceIssue ?? null) !== null,
-      uploadErrors: attachments.uploads.errors.length,
+      uploadErrors: uploadErrors.errors.length,
     },
+  });
+  const attachments = useWorkspaceAttachments({
+    queue: stores.uploads,
+    conversationId,
+    draft: draft.state,
+    dispatch: draft.dispatch,
+    refusal: model.attachmentRefusal,
+    errors: uploadErrors,
   });
   const { request: requestView, operationIssue } = model;
   useUpdateBlocker(model.paperSubmitting ? UPDATE_BLOCKER_TEXTS.paperRequestSubmitting : null);
@@ -447,7 +446,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
         <DropIndicator
           active={attachments.drop.isDragOver}
           text={attachments.drop.indicatorText}
-          blocked={refusal !== null}
+          blocked={model.attachmentRefusal !== null}
         />
         <ChatHeader
           conversation={

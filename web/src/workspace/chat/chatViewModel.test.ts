@@ -29,6 +29,7 @@ interface Case {
   uploads?: UploadItem["state"][];
   content?: string;
   view?: Partial<ChatViewFacts>;
+  conversations?: Partial<ConversationRuntimeSnapshot>;
 }
 
 function snapshots(c: Case): ChatSnapshots {
@@ -39,6 +40,7 @@ function snapshots(c: Case): ChatSnapshots {
     activeConversationId: ID,
     activeConversation: conversationDetail(ID, { messages }),
     activityByConversationId: new Map(c.running ? [[ID, liveActivity("run-1")]] : []),
+    ...c.conversations,
   };
   const held = c.held === undefined || c.held === null ? null : requestRecord({ conversation_id: ID, ...c.held });
   const flow: RequestFlowState = {
@@ -213,5 +215,42 @@ describe("whether the introduction may start", () => {
       busy: c.busy,
       blocked: c.blocked,
     });
+  });
+});
+
+describe("why new files are refused", () => {
+  const later = "请先完成当前请求，再添加附件。";
+  const running = "当前任务仍在运行，请结束后再添加附件。";
+  it.each([
+    { name: "nothing under way", refusal: null },
+    {
+      name: "the settings shown",
+      view: { visible: false },
+      conversations: { loading: true },
+      refusal: "请在对话页面添加附件。",
+    },
+    {
+      name: "an update installing",
+      view: { installingUpdate: true },
+      conversations: { loading: true },
+      refusal: "正在安装更新，请稍后添加附件。",
+    },
+    {
+      name: "the conversation loading",
+      conversations: { loading: true },
+      running: true,
+      refusal: "对话正在加载，请稍后添加附件。",
+    },
+    { name: "a followed run", running: true, flow: sending, refusal: running },
+    {
+      name: "the paper's service work",
+      paper: { workspace: makeWorkspace({ latest_auto_draft_job: makeJob({ status: "running" }) }) },
+      refusal: running,
+    },
+    { name: "the question being confirmed", flow: sending, refusal: later },
+    { name: "the paper being created", paper: { creating: true }, refusal: later },
+    { name: "a question asked back", held: { status: "waiting" }, refusal: later },
+  ] satisfies (Case & { refusal: string | null })[])("$name", (c) => {
+    expect(chatViewModel(snapshots(c)).attachmentRefusal).toBe(c.refusal);
   });
 });

@@ -77,46 +77,21 @@ export interface ChatViewModel {
   tour: TourGate;
 }
 
-/** Why new files are refused now, or null; read before the attachments, which need it. */
-export function attachmentRefusalOf(
-  s: Omit<ChatSnapshots, "view"> & { view: Pick<ChatViewFacts, "visible" | "installingUpdate"> },
-): string | null {
-  const { conversations: store, paper } = s;
-  const conversationId = store.activeConversationId;
-  const activity = conversationId !== null ? (store.activityByConversationId.get(conversationId) ?? null) : null;
-  const request = requestViewOf(s);
-  return attachmentRefusal({
-    visible: s.view.visible,
-    installingUpdate: s.view.installingUpdate,
-    loading: store.loading,
-    taskRunning: activity !== null || isPaperWorkActive(paper.workspace),
-    requestPending: request.busy || paper.creating || request.decisionCard !== null,
-  });
-}
-
-function requestViewOf(s: Pick<ChatSnapshots, "conversations" | "flow" | "paper">): RequestView {
-  const { conversations: store, flow, paper } = s;
-  const conversationId = store.activeConversationId;
-  const detail = store.activeConversation ?? null;
-  const activity = conversationId !== null ? (store.activityByConversationId.get(conversationId) ?? null) : null;
-  return deriveRequestView({
-    flow,
-    activeConversationId: conversationId,
-    conversation: detail,
-    activity,
-    hasProject: (paper.workspace?.project ?? null) !== null,
-    setupDialogOpen: flow.paperSetupOpen,
-    taskPanelOf: (subject) => buildCurrentTaskPanelModel(detail, activity, paper, subject),
-  });
-}
-
 export function chatViewModel(s: ChatSnapshots): ChatViewModel {
   const { conversations: store, flow, paper, view } = s;
   const conversationId = store.activeConversationId;
   const detail = store.activeConversation ?? null;
   const activity = conversationId !== null ? (store.activityByConversationId.get(conversationId) ?? null) : null;
   const hasProject = (paper.workspace?.project ?? null) !== null;
-  const request = requestViewOf(s);
+  const request = deriveRequestView({
+    flow,
+    activeConversationId: conversationId,
+    conversation: detail,
+    activity,
+    hasProject,
+    setupDialogOpen: flow.paperSetupOpen,
+    taskPanelOf: (subject) => buildCurrentTaskPanelModel(detail, activity, paper, subject),
+  });
   const status = request.current?.status;
   const running = activity !== null;
 
@@ -173,7 +148,13 @@ export function chatViewModel(s: ChatSnapshots): ChatViewModel {
     unconfirmedSend,
   });
 
-  const refusal = attachmentRefusalOf(s);
+  const refusal = attachmentRefusal({
+    visible: view.visible,
+    installingUpdate: view.installingUpdate,
+    loading: store.loading,
+    taskRunning: running || paperWorkActive,
+    requestPending: request.busy || paper.creating || request.decisionCard !== null,
+  });
 
   const tour = tourGate({
     store,
