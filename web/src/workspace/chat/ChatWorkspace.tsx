@@ -86,18 +86,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const activeTask = activity?.runId ? (detail?.tasks.find((task) => task.run_id === activity.runId) ?? null) : null;
 
   const draft = useComposerDraft(stores.draft);
-  // A conversation whose read failed shows its error in its place and is never reopened at start.
-  const issue = snapshot.issue ?? null;
-  const readFailed =
-    !snapshot.loading &&
-    issue?.action === "select" &&
-    issue.conversationId === conversationId &&
-    conversationId !== null;
-  const loadFailure = readFailed && detail === null ? issue.message : null;
-  const forgetResume = draft.forgetResume;
-  useEffect(() => {
-    if (readFailed && conversationId !== null) forgetResume(conversationId);
-  }, [readFailed, conversationId, forgetResume]);
   const [panels, dispatchPanels] = useReducer(workspacePanelsReducer, initialWorkspacePanels);
   const [progress, dispatchProgress] = useReducer(progressOpenReducer, initialProgressOpenState);
   const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);
@@ -106,8 +94,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const flowState = useStoreSnapshot(flow);
   const uploadItems = useStoreSnapshot(stores.uploads);
   const draftSnapshot = useStoreSnapshot(stores.draft);
-  const paperProject = paperState.workspace?.project ?? null;
-  const hasProject = paperProject !== null;
+  const hasProject = (paperState.workspace?.project ?? null) !== null;
   const canvasRef = useRef<HTMLElement>(null);
   const composerRef = useRef<HTMLTextAreaElement>(null);
   const endRef = useRef<HTMLDivElement>(null);
@@ -217,6 +204,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     errors: uploadErrors,
   });
   const { request: requestView, operationIssue } = model;
+  // A conversation whose read failed shows its error in its place and is never reopened at start.
+  const forgetResume = draft.forgetResume;
+  const { readFailed } = model;
+  useEffect(() => {
+    if (readFailed && conversationId !== null) forgetResume(conversationId);
+  }, [readFailed, conversationId, forgetResume]);
   useUpdateBlocker(model.paperSubmitting ? UPDATE_BLOCKER_TEXTS.paperRequestSubmitting : null);
   const openShelf = useCallback(() => dispatchPanels({ type: "open-shelf" }), []);
   const closePreview = useCallback(() => dispatchPanels({ type: "close-preview" }), []);
@@ -253,7 +246,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       }),
     [requestView.progressKey, detail, files, panels.previewFileKey],
   );
-  const { loadingConversation, home } = model;
+  const { home, conversationArea: area } = model;
 
   // Coming back from the settings view: scroll position and focus as they were, once per return.
   const { onRestoreAccountTrigger, onConsumeRestoration } = props;
@@ -479,36 +472,31 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           saveFeedback={saveFeedback}
           onCloseSaveFeedback={clearSaveFeedback}
         />
-        {!home && (
+        {area.kind !== "home" && (
           <ConversationCanvas
             ref={canvasRef}
             onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}
           >
-            {detail === null ? (
-              loadFailure !== null && conversationId !== null ? (
-                <ConversationLoadFailure
-                  message={loadFailure}
-                  onRetry={() => void shownByStore(() => runtime.selectConversation(conversationId))}
-                />
-              ) : conversationId === null && !requestView.echo && !resuming ? (
-                <WelcomeState />
-              ) : resuming || (loadingConversation && snapshot.loading) ? (
-                <ConversationLoading />
-              ) : null
-            ) : detail.messages.length === 0 ? (
-              requestView.echo ? null : paperProject ? (
-                <PaperCreatedState topic={paperProject.topic} onOpenChapters={() => openPaperView("chapters")} />
-              ) : (
-                <NewConversationState />
-              )
-            ) : (
+            {area.kind === "load-failure" && (
+              <ConversationLoadFailure
+                message={area.message}
+                onRetry={() => void shownByStore(() => runtime.selectConversation(area.conversationId))}
+              />
+            )}
+            {area.kind === "welcome" && <WelcomeState />}
+            {area.kind === "loading" && <ConversationLoading />}
+            {area.kind === "paper-created" && (
+              <PaperCreatedState topic={area.topic} onOpenChapters={() => openPaperView("chapters")} />
+            )}
+            {area.kind === "new-conversation" && <NewConversationState />}
+            {area.kind === "messages" && listDetail && (
               <AreaBoundary
                 label="对话内容"
                 resetKey={conversationId}
                 onFault={() => conversationId !== null && forgetResume(conversationId)}
               >
                 <ChatMessageList
-                  detail={listDetail ?? detail}
+                  detail={listDetail}
                   activity={activity}
                   activeMessageId={activeMessageId}
                   progress={progress}

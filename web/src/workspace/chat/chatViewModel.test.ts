@@ -6,12 +6,12 @@ import { INITIAL_REQUEST_FLOW_STATE, type RequestFlowState } from "../../request
 import { conversationDetail, requestRecord } from "../../requests/testing/flowHarness";
 import type { ClarificationRequest } from "../../api/clients/requestClient";
 import { INITIAL_SNAPSHOT } from "../../runs/store/runtimeCore";
-import type { ConversationRuntimeSnapshot } from "../../runs/store/runtimeTypes";
+import type { ConversationRuntimeSnapshot, RuntimeIssue } from "../../runs/store/runtimeTypes";
 import { liveActivity } from "../../runs/testing/fakeConversationStore";
 import { message } from "../../runs/testing/fixtures";
 import { emptyDraft } from "../composer/composerDraft";
 import type { UploadItem } from "../uploads/uploadQueue";
-import { chatViewModel, type ChatSnapshots, type ChatViewFacts } from "./chatViewModel";
+import { chatViewModel, type ChatSnapshots, type ChatViewFacts, type ConversationArea } from "./chatViewModel";
 
 const ID = 10;
 const PRIOR = [message({ id: 1, role: "user", content: "上一个问题" }), message({ id: 2, role: "assistant" })];
@@ -252,5 +252,80 @@ describe("why new files are refused", () => {
     { name: "a question asked back", held: { status: "waiting" }, refusal: later },
   ] satisfies (Case & { refusal: string | null })[])("$name", (c) => {
     expect(chatViewModel(snapshots(c)).attachmentRefusal).toBe(c.refusal);
+  });
+});
+
+describe("what the conversation area shows", () => {
+  const none = { activeConversationId: null, activeConversation: null };
+  const unread = { activeConversation: null };
+  const empty = { activeConversation: conversationDetail(ID, { messages: [] }) };
+  const readIssue: RuntimeIssue = {
+    action: "select",
+    code: "request_failed",
+    message: "会话不存在",
+    status: 404,
+    conversationId: ID,
+  };
+  const project = { workspace: makeWorkspace({ project: makeProject({ topic: "肠道菌群综述" }) }) };
+  const echo = { pendingEcho: { conversationId: ID, content: "问题", selectedSkills: [], selectedTemplate: null } };
+  it.each([
+    { name: "a conversation with messages", area: { kind: "messages" } },
+    { name: "no conversation and nothing else", conversations: none, area: { kind: "home" } },
+    { name: "an empty conversation and nothing else", conversations: empty, area: { kind: "home" } },
+    {
+      name: "no conversation while a paper is still held",
+      conversations: none,
+      paper: project,
+      area: { kind: "welcome" },
+    },
+    {
+      name: "the conversation of the last draft reopened at start",
+      conversations: none,
+      view: { resuming: true },
+      area: { kind: "loading" },
+    },
+    { name: "a conversation being read", conversations: { ...unread, loading: true }, area: { kind: "loading" } },
+    { name: "a conversation not read and nothing loading", conversations: unread, area: { kind: "none" } },
+    {
+      name: "a conversation whose read failed",
+      conversations: { ...unread, issue: readIssue },
+      area: { kind: "load-failure", conversationId: ID, message: "会话不存在" },
+      readFailed: true,
+    },
+    {
+      name: "a read failure while the store reads again",
+      conversations: { ...unread, issue: readIssue, loading: true },
+      area: { kind: "loading" },
+    },
+    {
+      name: "a conversation held from before whose read failed",
+      conversations: { issue: readIssue },
+      area: { kind: "messages" },
+      readFailed: true,
+    },
+    {
+      name: "an empty conversation with its paper",
+      conversations: empty,
+      paper: project,
+      area: { kind: "paper-created", topic: "肠道菌群综述" },
+    },
+    {
+      name: "an empty conversation with a ready request of a task not yet shown",
+      conversations: empty,
+      held: { status: "ready", task_id: "task-9" },
+      area: { kind: "new-conversation" },
+    },
+    {
+      name: "an empty conversation with the question being sent",
+      conversations: empty,
+      flow: echo,
+      area: { kind: "none" },
+    },
+  ] satisfies (Case & { area: ConversationArea; readFailed?: boolean })[])("$name", (c) => {
+    const model = chatViewModel(snapshots(c));
+    expect({ area: model.conversationArea, readFailed: model.readFailed }).toEqual({
+      area: c.area,
+      readFailed: c.readFailed ?? false,
+    });
   });
 });

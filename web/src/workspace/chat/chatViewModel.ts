@@ -45,6 +45,20 @@ export interface ChatSnapshots {
   view: ChatViewFacts;
 }
 
+/**
+ * What the conversation area shows above the request's own rows. "home": no area at all (the home composer
+ * takes its place); "none": nothing of its own, the request's rows stand alone.
+ */
+export type ConversationArea =
+  | { kind: "home" }
+  | { kind: "load-failure"; conversationId: number; message: string }
+  | { kind: "welcome" }
+  | { kind: "loading" }
+  | { kind: "paper-created"; topic: string }
+  | { kind: "new-conversation" }
+  | { kind: "messages" }
+  | { kind: "none" };
+
 /** Who speaks in the slot over the composer; the first that applies wins. */
 export type StatusOwner = "paper-delivery" | "request" | "task-panel" | "live-run" | "paper-status" | null;
 
@@ -68,6 +82,9 @@ export interface ChatViewModel {
   home: boolean;
   /** A conversation is being opened (or reopened at start): not the home screen, whatever it holds. */
   loadingConversation: boolean;
+  /** The shown conversation could not be read: it is not reopened at the next start. */
+  readFailed: boolean;
+  conversationArea: ConversationArea;
   statusOwner: StatusOwner;
   /** The paper's status line may speak: no current request and no error text. */
   paperStatusLineFree: boolean;
@@ -125,6 +142,22 @@ export function chatViewModel(s: ChatSnapshots): ChatViewModel {
   const loadingConversation = view.resuming || (conversationId !== null && detail === null);
   const home =
     !loadingConversation && !hasProject && !hasMessages && request.echo === null && request.decisionCard === null;
+  const issue = store.issue ?? null;
+  const readFailed =
+    conversationId !== null && !store.loading && issue?.action === "select" && issue.conversationId === conversationId;
+  let conversationArea: ConversationArea;
+  if (home) conversationArea = { kind: "home" };
+  else if (detail === null) {
+    if (readFailed) conversationArea = { kind: "load-failure", conversationId, message: issue.message };
+    else if (conversationId === null && request.echo === null && !view.resuming) conversationArea = { kind: "welcome" };
+    else if (view.resuming || (loadingConversation && store.loading)) conversationArea = { kind: "loading" };
+    else conversationArea = { kind: "none" };
+  } else if (!hasMessages) {
+    const project = paper.workspace?.project ?? null;
+    if (request.echo !== null) conversationArea = { kind: "none" };
+    else if (project) conversationArea = { kind: "paper-created", topic: project.topic };
+    else conversationArea = { kind: "new-conversation" };
+  } else conversationArea = { kind: "messages" };
 
   const paperDelivery = paperDeliveryOf(paper, conversationId);
   const paperStatusLineFree = request.current === null && flow.errorText === null;
@@ -202,6 +235,8 @@ export function chatViewModel(s: ChatSnapshots): ChatViewModel {
     unconfirmedSend,
     home,
     loadingConversation,
+    readFailed,
+    conversationArea,
     statusOwner,
     paperStatusLineFree,
     paperDelivery,
