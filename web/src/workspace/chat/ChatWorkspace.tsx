@@ -403,7 +403,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       onContinue={() => void flow.continueRequest()}
       onCancel={() => void flow.cancelRequest()}
       onPaper={() => void flow.choosePaperTemplate()}
-      onPurchase={snapshot.issue?.code === "insufficient_balance" ? props.onOpenRecharge : null}
+      onPurchase={model.purchaseOffered ? props.onOpenRecharge : null}
     />
   ) : null;
 

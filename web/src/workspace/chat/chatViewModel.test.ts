@@ -329,3 +329,18 @@ describe("what the conversation area shows", () => {
     });
   });
 });
+
+describe("whether 购买积分 is offered", () => {
+  const issue = (action: RuntimeIssue["action"], code: RuntimeIssue["code"]): Case => ({
+    name: "",
+    conversations: { issue: { action, code, message: "积分不足，请购买积分", status: 402 } },
+  });
+  it.each([
+    ["no issue", {}, false],
+    ["a send refused for lack of points", issue("send", "insufficient_balance"), true],
+    ["a send refused otherwise", issue("send", "request_failed"), false],
+    ["an upload's issue, which the block does not show", issue("upload", "insufficient_balance"), false],
+  ] satisfies [string, Partial<Case>, boolean][])("%s", (_name, c, offered) => {
+    expect(chatViewModel(snapshots({ name: "", ...c })).purchaseOffered).toBe(offered);
+  });
+});

@@ -65,6 +65,8 @@ export type StatusOwner = "paper-delivery" | "request" | "task-panel" | "live-ru
 export interface ChatViewModel {
   request: RequestView;
   operationIssue: OperationIssueView | null;
+  /** "购买积分" stands beside the shown issue: in the operation-issue block and beside the decision card's error. */
+  purchaseOffered: boolean;
   /** A request operation of the shown conversation is being confirmed (not the run it started). */
   requestInFlight: boolean;
   /** A run of the shown conversation is followed. */
@@ -225,6 +227,7 @@ export function chatViewModel(s: ChatSnapshots): ChatViewModel {
   return {
     request,
     operationIssue,
+    purchaseOffered: operationIssue?.offerRecharge ?? false,
     requestInFlight,
     running,
     paperWorkActive,
