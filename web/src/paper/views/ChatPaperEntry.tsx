@@ -15,14 +15,16 @@ export interface ChatPaperEntryProps {
   draftSkills: readonly SelectedSkill[];
   /** A new school remakes the setup (its templates are the school's). */
   schoolKey: string;
+  /** A request operation of the conversation is being confirmed, as the chat decided. */
+  requestBusy: boolean;
 }
 
-export function ChatPaperEntry({ stores, onOpenView, draftSkills, schoolKey }: ChatPaperEntryProps) {
+export function ChatPaperEntry({ stores, onOpenView, draftSkills, schoolKey, requestBusy }: ChatPaperEntryProps) {
   const scene = useChatPaperScene(stores);
-  const { conversationId, detail, request, project, workspace, paper, busy, activity } = scene;
+  const { conversationId, detail, request, project, workspace, paper, activity } = scene;
   const setupOpen = useStoreSelection(stores.flow, (s) => s.paperSetupOpen);
   const panelOpen = useStoreSelection(stores.panel, (s) => s.open);
-  const activateEntry = usePaperEntryAction(stores, scene);
+  const activateEntry = usePaperEntryAction(stores, scene, requestBusy);
   const entry = paperEntryAction(paper);
 
   const prepared =
@@ -61,7 +63,7 @@ export function ChatPaperEntry({ stores, onOpenView, draftSkills, schoolKey }: C
         <button
           type="button"
           className="paper-entry-button"
-          disabled={entry.disabled || busy || activity !== null}
+          disabled={entry.disabled || requestBusy || activity !== null}
           aria-pressed={entry.kind === "setup" ? setupOpen : undefined}
           onClick={activateEntry}
         >

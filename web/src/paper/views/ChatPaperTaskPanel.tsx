@@ -15,6 +15,8 @@ export interface ChatPaperTaskPanelProps {
   onOpenFiles: () => void;
   fileCount: number;
   onStopRun: () => void;
+  /** A request operation of the conversation is being confirmed, as the chat decided. */
+  requestBusy: boolean;
 }
 
 export function ChatPaperTaskPanel({
@@ -24,10 +26,11 @@ export function ChatPaperTaskPanel({
   onOpenFiles,
   fileCount,
   onStopRun,
+  requestBusy,
 }: ChatPaperTaskPanelProps) {
   const scene = useChatPaperScene(stores);
   const { detail, activity, paper, workspace, project } = scene;
-  const activateEntry = usePaperEntryAction(stores, scene);
+  const activateEntry = usePaperEntryAction(stores, scene, requestBusy);
   const model = buildCurrentTaskPanelModel(detail, activity, paper, subject);
   if (!model) return null;
 
@@ -49,7 +52,7 @@ export function ChatPaperTaskPanel({
     onAction = onStopRun;
   } else if (model.kind === "paper" && summary?.actionLabel) {
     actionLabel = summary.actionLabel;
-    actionDisabled = Boolean(summary.actionDisabled) || scene.busy || paper.continuing;
+    actionDisabled = Boolean(summary.actionDisabled) || requestBusy || paper.continuing;
     onAction = activateEntry;
   }
 

@@ -319,8 +319,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     if (conversationId !== null) void shownByStore(() => runtime.stopConversation(conversationId));
   };
   const { onSourcePanelOpenChange } = props;
+  const requestBusy = requestView.busy;
   const openPaperView = useChatPaperFollow(paperStores, {
     visible,
+    requestBusy,
     previewShown: previewFile !== null,
     onPanelOpened: closePreview,
     onSourcePanelOpenChange,
@@ -334,6 +336,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
         sourcePanelWidth={sourcePanelWidth(workspaceWidth)}
         onSourcePanelOpenChange={onSourcePanelOpenChange}
         onOpenView={openPaperView}
+        requestBusy={requestBusy}
         onRevise={(sectionKeys, title) => {
           draft.dispatch({ type: "select-chapter", sectionKeys, title, action: "revise" });
           composerRef.current?.focus();
@@ -462,6 +465,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
               onOpenView={openPaperView}
               draftSkills={draft.state.selectedSkills}
               schoolKey={props.schoolId === null ? "none" : String(props.schoolId)}
+              requestBusy={requestBusy}
             />
           }
         />
@@ -592,11 +596,12 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 onOpenFiles={openShelf}
                 fileCount={files?.totalCount ?? 0}
                 onStopRun={stop}
+                requestBusy={requestBusy}
               />
             ),
             activity,
             activeTask,
-            statusLine: <ChatPaperStatusLine stores={paperStores} />,
+            statusLine: <ChatPaperStatusLine stores={paperStores} requestBusy={requestBusy} />,
             visible,
             onRecharge: props.onOpenRecharge,
             onStopRun: stop,
