@@ -101,7 +101,8 @@ export function chatViewModel(s: ChatSnapshots): ChatViewModel {
   const conversationId = store.activeConversationId;
   const detail = store.activeConversation ?? null;
   const activity = conversationId !== null ? (store.activityByConversationId.get(conversationId) ?? null) : null;
-  const hasProject = (paper.workspace?.project ?? null) !== null;
+  const project = paper.workspace?.project ?? null;
+  const hasProject = project !== null;
   const request = deriveRequestView({
     flow,
     activeConversationId: conversationId,
@@ -155,7 +156,6 @@ export function chatViewModel(s: ChatSnapshots): ChatViewModel {
     else if (view.resuming || (loadingConversation && store.loading)) conversationArea = { kind: "loading" };
     else conversationArea = { kind: "none" };
   } else if (!hasMessages) {
-    const project = paper.workspace?.project ?? null;
     if (request.echo !== null) conversationArea = { kind: "none" };
     else if (project) conversationArea = { kind: "paper-created", topic: project.topic };
     else conversationArea = { kind: "new-conversation" };
