@@ -81,6 +81,18 @@ export async function openConversation(browser: Browser, title: string) {
 }
 
 /**
+ * Chooses files in the composer's file picker, as "＋ 添加文件" lets a user do, once that button takes a click:
+ * while the conversation still loads the page refuses new files, and a choice made on the input behind the
+ * disabled button would come to nothing. Through the element, not its bare id: the composer is keyed by the
+ * active conversation and mounted anew when it changes, so an id found right after opening one can name an
+ * input that is gone; the element is found again when its node went stale.
+ */
+export async function chooseFiles(browser: Browser, paths: string[]) {
+  await browser.$(".tsw-composer-actions button.attach-button").waitForEnabled({ timeout: 20_000 });
+  await browser.$(".tsw-composer-actions input[type=file]").addValue(paths.join("\n"));
+}
+
+/**
  * Clicks an element of the conversation canvas. The canvas scrolls smoothly, so the driver's own scroll into
  * view can still be under way when it checks that the element is in view; bring it there at once first.
  */

@@ -3,7 +3,7 @@ import { join } from "node:path";
 import { beforeEach, describe, expect, it } from "vitest";
 
 import type { Browser } from "../harness/browser";
-import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
+import { chooseFiles, openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
 import { useApp } from "../harness/fixture";
 import { programMemory, sampleMemory, sparseFile } from "../harness/memory";
 import { serviceState } from "../harness/requests";
@@ -21,10 +21,6 @@ async function chipOf(browser: Browser, name: string) {
       ? { state: chip.getAttribute("data-upload-state") ?? "", text: chip.textContent ?? "" }
       : { state: "", text: "" };
   }, name);
-}
-
-async function chooseFiles(browser: Browser, paths: string[]) {
-  await browser.$(".tsw-composer-actions input[type=file]").addValue(paths.join("\n"));
 }
 
 const round = (bytes: number) => `${Math.round(bytes / MiB)} MiB`;

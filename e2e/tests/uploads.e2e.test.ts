@@ -3,7 +3,7 @@ import { join } from "node:path";
 import { beforeEach, describe, expect, it } from "vitest";
 
 import type { Browser } from "../harness/browser";
-import { openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
+import { chooseFiles, openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
 import { dropFiles } from "../harness/dragFiles";
 import { useApp } from "../harness/fixture";
 import { control, receipts } from "../harness/service";
@@ -25,14 +25,6 @@ async function chips(browser: Browser): Promise<[string, string][]> {
     ]),
   );
   return found.map(([name, state]) => [name ?? "", state ?? ""]);
-}
-
-/** Chooses files in the composer's file picker, as "＋ 添加文件" lets a user do. */
-async function chooseFiles(browser: Browser, paths: string[]) {
-  // Through the element, not its bare id: the composer is keyed by the active conversation and mounted anew
-  // when it changes, so an id found right after opening one can name an input that is gone (seen once: the
-  // choice was lost); the element is found again when its node went stale.
-  await browser.$(".tsw-composer-actions input[type=file]").addValue(paths.join("\n"));
 }
 
 describe("uploading attachments in the real program", () => {

@@ -11,6 +11,7 @@
 #endif
 
 #include <filesystem>
+#include <iterator>
 #include <random>
 
 #include "scripted_server.h"
@@ -112,6 +113,39 @@ TEST_F(PackageDownload, SaysWhereItCannotStoreThePackage) {
   auto package = download_package(server.url("/package"), rules, {}, (directory_ / "missing").string());
   ASSERT_FALSE(package);
   EXPECT_NE(package.error().find("the update package cannot be stored in"), std::string::npos) << package.error();
+}
+
+// A package handed from owner to owner keeps its bytes with the last one, leaves the others empty, and
+// closes its file once, when that owner goes.
+TEST_F(PackageDownload, AMovedPackageKeepsItsBytesAndClosesItsFileOnce) {
+#ifndef _WIN32
+  const auto open_files = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+  };
+  const auto before = open_files();
+#endif
+  {
+    auto created = PackageFile::create_in(directory_.string());
+    ASSERT_TRUE(created) << created.error();
+    PackageFile first = std::move(*created);
+    ASSERT_TRUE(first.append("abc", 3));
+    ASSERT_TRUE(first.seal());
+    PackageFile second = std::move(first);
+    EXPECT_EQ(first.size(), 0U);  // NOLINT(bugprone-use-after-move): what a moved-from package holds
+    EXPECT_TRUE(first.bytes().empty());
+    auto last = PackageFile::create_in(directory_.string());
+    ASSERT_TRUE(last) << last.error();
+    *last = std::move(second);  // the file it held closes here
+    const auto bytes = last->bytes();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abc");
+#ifndef _WIN32
+    EXPECT_EQ(open_files(), before + 1);
+#endif
+  }
+  EXPECT_TRUE(directory_empty());
+#ifndef _WIN32
+  EXPECT_EQ(open_files(), before);
+#endif
 }
 
 }  // namespace

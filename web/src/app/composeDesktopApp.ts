@@ -14,6 +14,7 @@ import type { SnapshotStore } from "../lib/storeBase";
 import { createUpdateController } from "../updates/createUpdateController";
 import type { UpdateController } from "../updates/updateController";
 import { validateDesktopEnvironment } from "../lib/desktopEnvironment";
+import { shownByStore } from "../lib/shownByStore";
 import { createPaperRuntime, type PaperRuntime } from "../paper/paperRuntime";
 
 /** Every long-lived object of the page, built once per boot in a fixed order. */
@@ -99,7 +100,7 @@ export async function composeDesktopApp(): Promise<DesktopComposition> {
     ...clients.paper,
     resumePaperDelivery: async (projectId, jobId) => {
       await clients.paper.resumePaperDelivery(projectId, jobId);
-      await accountRuntime.refreshUsageAfterChange().catch(() => undefined);
+      await shownByStore(() => accountRuntime.refreshUsageAfterChange());
     },
   });
   return {

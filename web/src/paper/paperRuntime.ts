@@ -1,6 +1,7 @@
 import { ApiError } from "../api/apiError";
 import type { PaperClient } from "../api/clients/paperClient";
 import { compareInstants } from "../lib/instants";
+import { shownByStore } from "../lib/shownByStore";
 import { StaleGuard, StoreBase } from "../lib/storeBase";
 import { isFinalClientError, isTransientLoadFailure } from "../runs/store/failureKinds";
 import { timerScheduler, type ScheduledWait, type Scheduler } from "../runs/transport/timerScheduler";
@@ -181,7 +182,7 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
     void timer.wait.completed.then(() => {
       if (timer.cleared || this.timer !== timer) return;
       this.timer = null;
-      this.read("refresh", true).catch(() => undefined);
+      void shownByStore(() => this.read("refresh", true));
     });
   }
 
@@ -208,7 +209,7 @@ export class PaperRuntime extends StoreBase<PaperSnapshot> {
   }
 
   private refreshInBackground(action: PaperIssueAction = "refresh"): void {
-    this.refresh(action).catch(() => undefined);
+    void shownByStore(() => this.refresh(action));
   }
 
   private async refreshOrNull(action: PaperIssueAction = "refresh"): Promise<PaperWorkspace | null> {

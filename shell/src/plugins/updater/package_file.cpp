@@ -4,26 +4,22 @@
 
 namespace tessary::updater {
 
+// A moved-from package holds nothing, its size included.
 PackageFile::PackageFile(PackageFile&& other) noexcept
-    : file_(std::exchange(other.file_, -1)),
-      size_(std::exchange(other.size_, 0)),
-      map_(std::exchange(other.map_, nullptr)) {}
+    : file_(std::move(other.file_)), size_(std::exchange(other.size_, 0)), view_(std::move(other.view_)) {}
 
 PackageFile& PackageFile::operator=(PackageFile&& other) noexcept {
   if (this != &other) {
-    release();
-    file_ = std::exchange(other.file_, -1);
+    view_ = std::move(other.view_);
+    file_ = std::move(other.file_);
     size_ = std::exchange(other.size_, 0);
-    map_ = std::exchange(other.map_, nullptr);
   }
   return *this;
 }
 
-PackageFile::~PackageFile() { release(); }
-
 std::span<const std::uint8_t> PackageFile::bytes() const {
-  if (!map_) return {};
-  return {static_cast<const std::uint8_t*>(map_), static_cast<std::size_t>(size_)};
+  if (!view_) return {};
+  return {static_cast<const std::uint8_t*>(view_.get()), static_cast<std::size_t>(size_)};
 }
 
 }  // namespace tessary::updater

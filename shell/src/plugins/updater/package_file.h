@@ -3,11 +3,19 @@
 // endless or oversized body costs disk up to the package bound, never the program's memory. The
 // file has no name (it goes when closed), and once complete it is mapped read-only for the
 // signature check and the installation.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "base/result.h"
+#ifdef _WIN32
+#include "platform/windows/handle.h"
+#else
+#include "base/owned_fd.h"
+#endif
 
 namespace tessary::updater {
 
@@ -20,7 +28,7 @@ class PackageFile {
   PackageFile& operator=(PackageFile&& other) noexcept;
   PackageFile(const PackageFile&) = delete;
   PackageFile& operator=(const PackageFile&) = delete;
-  ~PackageFile();
+  ~PackageFile() = default;
 
   Status append(const char* data, std::size_t size);
   // No more bytes: the file is mapped and `bytes` answers its contents.
@@ -30,13 +38,23 @@ class PackageFile {
   std::span<const std::uint8_t> bytes() const;
 
  private:
-  // A descriptor on Linux, a HANDLE on Windows; -1 is none on both.
-  explicit PackageFile(std::intptr_t file) : file_(file) {}
-  void release();
+#ifdef _WIN32
+  using File = platform::windows::Handle;
+#else
+  using File = OwnedFd;
+#endif
+  // Unmaps the complete file's view; a mapping's length goes with it, so it is a deleter of its own.
+  struct Unmap {
+    std::size_t size;  // the view's length, given with it
+    void operator()(const void* view) const noexcept;
+  };
+  using View = std::unique_ptr<const void, Unmap>;
 
-  std::intptr_t file_ = -1;
+  explicit PackageFile(File file) : file_(std::move(file)) {}
+
+  File file_;
   std::uint64_t size_ = 0;
-  void* map_ = nullptr;
+  View view_;  // after the file: unmapped before it closes
 };
 
 }  // namespace tessary::updater

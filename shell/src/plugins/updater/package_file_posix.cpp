@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "package_file.h"
 
@@ -18,29 +19,24 @@ std::string describe(int error) { return std::strerror(error); }
 
 Result<PackageFile> PackageFile::create_in(const std::string& directory) {
   const std::string folder = directory.empty() ? "." : directory;
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+  OwnedFd fd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (!fd && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     // A file system without unnamed files: a named one, unlinked at once.
     std::string name = folder + "/.update-XXXXXX";
-    fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd >= 0) ::unlink(name.c_str());
+    fd.reset(::mkostemp(name.data(), O_CLOEXEC));
+    if (fd) ::unlink(name.c_str());
   }
-  if (fd < 0) return fail("the update package cannot be stored in " + folder + ": " + describe(errno));
-  return PackageFile(fd);
+  if (!fd) return fail("the update package cannot be stored in " + folder + ": " + describe(errno));
+  return PackageFile(std::move(fd));
 }
 
-void PackageFile::release() {
-  if (map_) ::munmap(map_, size_);
-  if (file_ >= 0) ::close(static_cast<int>(file_));
-  map_ = nullptr;
-  file_ = -1;
-}
+void PackageFile::Unmap::operator()(const void* view) const noexcept { ::munmap(const_cast<void*>(view), size); }
 
 Status PackageFile::append(const char* data, std::size_t size) {
-  if (map_) return fail("the update package is already complete");
+  if (view_) return fail("the update package is already complete");
   std::size_t written = 0;
   while (written < size) {
-    const ssize_t n = ::write(static_cast<int>(file_), data + written, size - written);
+    const ssize_t n = ::write(file_.get(), data + written, size - written);
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail("the update package cannot be stored: " + describe(errno));
@@ -52,10 +48,10 @@ Status PackageFile::append(const char* data, std::size_t size) {
 }
 
 Status PackageFile::seal() {
-  if (map_ || size_ == 0) return {};
-  void* map = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, static_cast<int>(file_), 0);
-  if (map == MAP_FAILED) return fail("the update package cannot be read back: " + describe(errno));
-  map_ = map;
+  if (view_ || size_ == 0) return {};
+  void* view = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, file_.get(), 0);
+  if (view == MAP_FAILED) return fail("the update package cannot be read back: " + describe(errno));
+  view_ = View(view, Unmap{static_cast<std::size_t>(size_)});
   return {};
 }
 

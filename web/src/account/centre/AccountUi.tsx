@@ -1,5 +1,7 @@
 import type { ReactNode } from "react";
 
+import { shownByStore } from "../../lib/shownByStore";
+
 // Pieces every account section shares: the heading with its reload button and the message lines.
 
 export interface SectionHeadingProps {
@@ -23,7 +25,7 @@ export function SectionHeading({ kicker, title, lead, reload }: SectionHeadingPr
           type="button"
           className="account-ui-secondary"
           disabled={reload.loading}
-          onClick={() => ignoreRejection(reload.onReload())}
+          onClick={() => void shownByStore(() => reload.onReload())}
         >
           {reload.loading ? "刷新中…" : "刷新"}
         </button>
@@ -112,9 +114,4 @@ export function Metric({ label, value, note }: { label: string; value: ReactNode
       <small>{note}</small>
     </div>
   );
-}
-
-/** Screens ignore a store action's rejection: the store has already published it as the domain's issue. */
-export function ignoreRejection(result: unknown): void {
-  if (result instanceof Promise) result.catch(() => undefined);
 }

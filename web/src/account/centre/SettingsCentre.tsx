@@ -4,6 +4,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, typ
 
 import { WorkspacePane } from "../../ui/layout/DesktopShell";
 import type { Theme } from "../../lib/preferences/themePreference";
+import { shownByStore } from "../../lib/shownByStore";
 import { applicationVersionFailureText, readApplicationVersion } from "../../updates/readApplicationVersion";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker, useUpdater } from "../../updates/updateContext";
@@ -13,7 +14,7 @@ import type { AccountRuntime } from "../store/accountRuntime";
 import type { AccountSnapshot } from "../store/accountTypes";
 import { createDesktopWithdrawPlatform } from "../withdraw/desktopWithdrawPlatform";
 import { WithdrawSection } from "../withdraw/WithdrawSection";
-import { ignoreRejection, InlineError } from "./AccountUi";
+import { InlineError } from "./AccountUi";
 import { ApplicationSection } from "./ApplicationSection";
 import { ProfileSection } from "./ProfileSection";
 import {
@@ -113,7 +114,7 @@ export function SettingsCentre(props: SettingsCentreProps) {
       withdraw: runtime.refreshWithdraw,
       support: runtime.refreshFeedback,
     }[section as string];
-    ignoreRejection(reload?.());
+    void shownByStore(() => reload?.());
     // Nobody watches the payment code once the section is left: entering it again reloads and polls.
     return section === "recharge" ? runtime.pauseRechargePolling : undefined;
   }, [visible, section, runtime]);

@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 
-import { ignoreRejection, InlineError, SectionHeading } from "../centre/AccountUi";
+import { shownByStore } from "../../lib/shownByStore";
+import { InlineError, SectionHeading } from "../centre/AccountUi";
 import { failureText } from "../centre/settingsSections";
 import { formatShortTime } from "../../ui/timeFormats";
 import { formatPoints } from "../format/accountFormats";
@@ -169,7 +170,7 @@ export function RechargeSection(props: RechargeSectionProps) {
                 <button
                   type="button"
                   className="account-ui-link-button"
-                  onClick={() => ignoreRejection(onCloseCheckout())}
+                  onClick={() => void shownByStore(() => onCloseCheckout())}
                 >
                   关闭
                 </button>

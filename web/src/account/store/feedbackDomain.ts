@@ -1,4 +1,5 @@
 // The feedback domain: the user's messages to support and sending a new one.
+import { shownByStore } from "../../lib/shownByStore";
 import { expectList, expectRecord } from "./accountAnswers";
 import type { AccountCore, RefreshOptions, Running } from "./accountCore";
 import type { AccountIssueCode, FeedbackInput, ServiceRecord } from "./accountTypes";
@@ -80,7 +81,7 @@ export class FeedbackDomain {
       const created = expectRecord(await core.ports.feedback.createFeedback(payload));
       core.ensureCurrent("feedback", token);
       // The message is on the service now; a failed reload stays the list's issue.
-      await this.load({ afterChange: true }).catch(() => undefined);
+      await shownByStore(() => this.load({ afterChange: true }));
       core.ensureCurrent("feedback", token);
       return created;
     } catch (error) {

@@ -1,6 +1,7 @@
 // The recharge domain: the offer, the orders, a checkout under way and the polls that watch it.
 import { statusOf } from "../../api/apiError";
 import { isTransientFailure } from "../../api/retry";
+import { shownByStore } from "../../lib/shownByStore";
 import { StaleGuard } from "../../lib/storeBase";
 import { expectList, expectOrder, expectRecord, InvalidAnswer } from "./accountAnswers";
 import { startRunning, type AccountCore, type RefreshOptions, type Running } from "./accountCore";
@@ -87,7 +88,7 @@ export class RechargeDomain {
           if (checkout.status === "pending") {
             this.schedulePoll(token, checkout.order.order_no);
           } else if (checkout.status === "paid") {
-            await this.usage.load({ afterChange: true }).catch(() => undefined);
+            await shownByStore(() => this.usage.load({ afterChange: true }));
           } else if (checkout.status === "poll_failed" && resolveCheckoutStatus(checkout.order, core.now()) === null) {
             core.issue("recharge", "refresh_recharge", "invalid_response", unknownStatusText(checkout.order));
           }

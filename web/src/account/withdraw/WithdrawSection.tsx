@@ -2,14 +2,8 @@ import { useEffect, useId, useRef, useState } from "react";
 
 import { ModalDialog } from "../../ui/ModalDialog";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
-import {
-  EmptyState,
-  ignoreRejection,
-  Metric,
-  SectionHeading,
-  SectionMessages,
-  type SectionMessage,
-} from "../centre/AccountUi";
+import { shownByStore } from "../../lib/shownByStore";
+import { EmptyState, Metric, SectionHeading, SectionMessages, type SectionMessage } from "../centre/AccountUi";
 import { failureText, type UnsavedCheckSlot } from "../centre/settingsSections";
 import { useSpentFigures } from "../centre/useSpentFigures";
 import { useUnsavedCheck } from "../centre/useUnsavedCheck";
@@ -248,7 +242,7 @@ export function WithdrawSection(props: WithdrawSectionProps) {
             type="button"
             className="account-ui-primary-action"
             onClick={() => {
-              ignoreRejection(onRefresh());
+              void shownByStore(() => onRefresh());
               closeDialog();
             }}
           >

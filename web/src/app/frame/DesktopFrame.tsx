@@ -35,6 +35,7 @@ import { useStoreSelection } from "../../ui/useStoreSelection";
 import { sameSidebar, selectSidebar } from "../sidebar/sidebarSnapshot";
 import { clampWidth, sidebarWidthBounds } from "../../ui/layout/widthBounds";
 import { ChatWorkspaceSlot, SettingsCentreSlot } from "./workspaceSlots";
+import { shownByStore } from "../../lib/shownByStore";
 
 export interface DesktopFrameProps {
   session: AuthSession;
@@ -49,14 +50,6 @@ export interface DesktopFrameProps {
 
 /** The settings view's check before it shows the application section; false keeps its current section. */
 export type BeforeOpenUpdate = () => boolean;
-
-function ignoreFailure(action: () => Promise<unknown> | undefined) {
-  try {
-    void action()?.catch(() => {});
-  } catch {
-    // A store that refuses at once shows its own issue.
-  }
-}
 
 /** A conversation whose view failed is not reopened at the next start. */
 function forgetResumeOf(userId: SessionUser["id"], conversationId: number | null) {
@@ -116,8 +109,8 @@ export function DesktopFrame({
   }, []);
 
   useEffect(() => {
-    ignoreFailure(() => runtime.activate());
-    ignoreFailure(() => accountRuntime.activate());
+    void shownByStore(() => runtime.activate());
+    void shownByStore(() => accountRuntime.activate());
     return () => {
       runtime.deactivate();
       accountRuntime.deactivate();

@@ -8,6 +8,7 @@ import { hasActivity, type ConversationStorePort } from "../../runs/store/conver
 import { formatConversationDate } from "../../ui/timeFormats";
 import { transportFailureKind } from "../../lib/transportFailure";
 import { SERVICE_FAILURE_TEXT } from "../../lib/readableErrorText";
+import { shownByStore } from "../../lib/shownByStore";
 import { InlineDeleteConfirmation } from "./InlineDeleteConfirmation";
 import { InlineRenameForm } from "./InlineRenameForm";
 import type { SidebarSnapshot } from "./sidebarSnapshot";
@@ -56,9 +57,6 @@ function EmptyList({ snapshot, onRetry }: { snapshot: SidebarSnapshot; onRetry: 
 
 type InlineEditor = { kind: "rename" | "delete"; conversationId: number } | null;
 
-// Store failures are shown by the conversation store's own issue; the sidebar only keeps its form open.
-const ignore = () => {};
-
 /** The frame's sidebar contents over the conversation store: rows, create, rename and delete. */
 export function DesktopSidebar({
   runtime,
@@ -87,30 +85,20 @@ export function DesktopSidebar({
       return; // an installation is starting: the rename does not begin
     }
     renaming.current = true;
-    try {
-      await runtime.renameConversation(conversationId, title);
-      closeEditor(conversationId);
-    } catch {
-      ignore();
-    } finally {
-      renaming.current = false;
-      release?.();
-    }
+    if (await shownByStore(() => runtime.renameConversation(conversationId, title))) closeEditor(conversationId);
+    renaming.current = false;
+    release?.();
   }
 
   async function remove(conversationId: number) {
-    try {
-      await runtime.deleteConversation(conversationId);
-      closeEditor(conversationId);
-    } catch {
-      ignore();
-    }
+    if (await shownByStore(() => runtime.deleteConversation(conversationId))) closeEditor(conversationId);
   }
 
-  function create() {
+  async function create() {
     const created = runtime.createConversation({ source: "clinical", schoolName: null });
     onCreating(created);
-    void created.catch(ignore).finally(onReturnToChat);
+    await shownByStore(() => created);
+    onReturnToChat();
   }
 
   const entries: SidebarConversationEntry[] = snapshot.conversations.map((conversation) => {
@@ -140,7 +128,7 @@ export function DesktopSidebar({
       ),
       content,
       onSelect: () => {
-        void runtime.selectConversation(id).catch(ignore);
+        void shownByStore(() => runtime.selectConversation(id));
         onReturnToChat();
       },
       actions: (
@@ -171,11 +159,11 @@ export function DesktopSidebar({
       }
       collapseButtonRef={collapseButtonRef}
       onCollapse={onCollapse}
-      createActions={[{ id: "task", label: "新建对话", onSelect: create }]}
+      createActions={[{ id: "task", label: "新建对话", onSelect: () => void create() }]}
       conversations={entries}
       // A list not read yet, or that failed, has no number: it is not empty.
       count={snapshot.conversationsKnown || entries.length > 0 ? entries.length : null}
-      empty={<EmptyList snapshot={snapshot} onRetry={() => void runtime.refreshConversations().catch(ignore)} />}
+      empty={<EmptyList snapshot={snapshot} onRetry={() => void shownByStore(() => runtime.refreshConversations())} />}
       footer={footer}
     />
   );

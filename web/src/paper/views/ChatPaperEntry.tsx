@@ -1,5 +1,6 @@
 // The header's paper group: the chapters, a read that gave up, and the paper's main action with its setup.
 import type { SelectedSkill } from "../../api/contracts/skills";
+import { shownByStore } from "../../lib/shownByStore";
 import { useStoreSelection } from "../../ui/useStoreSelection";
 import { paperEntryAction } from "../paperViewModels";
 import { useChatPaperScene, type ChatPaperStores } from "./chatPaperStores";
@@ -14,14 +15,16 @@ export interface ChatPaperEntryProps {
   draftSkills: readonly SelectedSkill[];
   /** A new school remakes the setup (its templates are the school's). */
   schoolKey: string;
+  /** A request operation of the conversation is being confirmed, as the chat decided. */
+  requestBusy: boolean;
 }
 
-export function ChatPaperEntry({ stores, onOpenView, draftSkills, schoolKey }: ChatPaperEntryProps) {
+export function ChatPaperEntry({ stores, onOpenView, draftSkills, schoolKey, requestBusy }: ChatPaperEntryProps) {
   const scene = useChatPaperScene(stores);
-  const { conversationId, detail, request, project, workspace, paper, busy, activity } = scene;
+  const { conversationId, detail, request, project, workspace, paper, activity } = scene;
   const setupOpen = useStoreSelection(stores.flow, (s) => s.paperSetupOpen);
   const panelOpen = useStoreSelection(stores.panel, (s) => s.open);
-  const activateEntry = usePaperEntryAction(stores, scene);
+  const activateEntry = usePaperEntryAction(stores, scene, requestBusy);
   const entry = paperEntryAction(paper);
 
   const prepared =
@@ -51,7 +54,7 @@ export function ChatPaperEntry({ stores, onOpenView, draftSkills, schoolKey }: C
           type="button"
           className="paper-entry-button"
           title="论文状态读取失败，点击重新读取"
-          onClick={() => void stores.paper.refresh("refresh").catch(() => undefined)}
+          onClick={() => void shownByStore(() => stores.paper.refresh("refresh"))}
         >
           重试
         </button>
@@ -60,7 +63,7 @@ export function ChatPaperEntry({ stores, onOpenView, draftSkills, schoolKey }: C
         <button
           type="button"
           className="paper-entry-button"
-          disabled={entry.disabled || busy || activity !== null}
+          disabled={entry.disabled || requestBusy || activity !== null}
           aria-pressed={entry.kind === "setup" ? setupOpen : undefined}
           onClick={activateEntry}
         >

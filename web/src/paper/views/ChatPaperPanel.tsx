@@ -16,11 +16,13 @@ export interface ChatPaperPanelProps {
   onOpenView: OpenPaperView;
   /** A chapter revised through the composer. */
   onRevise: (sectionKeys: string[], title: string) => void;
+  /** A request operation of the conversation is being confirmed, as the chat decided. */
+  requestBusy: boolean;
 }
 
 export function ChatPaperPanel(props: ChatPaperPanelProps) {
   const { stores, onOpenView } = props;
-  const { project, workspace, activity, busy } = useChatPaperScene(stores);
+  const { project, workspace, activity } = useChatPaperScene(stores);
   if (!project) return null;
   const artifact = workspace?.latest_artifact ?? null;
   const { paper, panel, flow } = stores;
@@ -53,7 +55,7 @@ export function ChatPaperPanel(props: ChatPaperPanelProps) {
         });
       }}
       onPaper={(assembled) => onOpenView("content", assembled)}
-      researchRunning={activity !== null || busy}
+      researchRunning={activity !== null || props.requestBusy}
       onResumeHandoff={(requestId) => flow.resumeChapterHandoff(String(requestId))}
     />
   );

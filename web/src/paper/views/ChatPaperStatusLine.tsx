@@ -4,9 +4,10 @@ import { paperStatusSummary } from "../paperViewModels";
 import { useChatPaperScene, type ChatPaperStores } from "./chatPaperStores";
 import { usePaperEntryAction } from "./usePaperEntryAction";
 
-export function ChatPaperStatusLine({ stores }: { stores: ChatPaperStores }) {
+/** `requestBusy`: a request operation of the conversation is being confirmed, as the chat decided. */
+export function ChatPaperStatusLine({ stores, requestBusy }: { stores: ChatPaperStores; requestBusy: boolean }) {
   const scene = useChatPaperScene(stores);
-  const activateEntry = usePaperEntryAction(stores, scene);
+  const activateEntry = usePaperEntryAction(stores, scene, requestBusy);
   const summary = paperStatusSummary(scene.paper);
   if (!summary) return null;
   return (
@@ -15,7 +16,7 @@ export function ChatPaperStatusLine({ stores }: { stores: ChatPaperStores }) {
       text={summary.text}
       tone={summary.tone === "failed" ? "failed" : "default"}
       actionLabel={summary.actionLabel}
-      actionDisabled={Boolean(summary.actionDisabled) || scene.busy}
+      actionDisabled={Boolean(summary.actionDisabled) || requestBusy}
       onAction={activateEntry}
     />
   );

@@ -1,4 +1,5 @@
 // The task panel over the composer: the current request's task, the paper being written or the live run.
+import { shownByStore } from "../../lib/shownByStore";
 import { TaskPanel } from "../taskPanel/TaskPanel";
 import { buildCurrentTaskPanelModel, type TaskPanelSubject } from "../taskPanel/taskPanelModel";
 import { paperStatusSummary } from "../paperViewModels";
@@ -14,6 +15,8 @@ export interface ChatPaperTaskPanelProps {
   onOpenFiles: () => void;
   fileCount: number;
   onStopRun: () => void;
+  /** A request operation of the conversation is being confirmed, as the chat decided. */
+  requestBusy: boolean;
 }
 
 export function ChatPaperTaskPanel({
@@ -23,10 +26,11 @@ export function ChatPaperTaskPanel({
   onOpenFiles,
   fileCount,
   onStopRun,
+  requestBusy,
 }: ChatPaperTaskPanelProps) {
   const scene = useChatPaperScene(stores);
   const { detail, activity, paper, workspace, project } = scene;
-  const activateEntry = usePaperEntryAction(stores, scene);
+  const activateEntry = usePaperEntryAction(stores, scene, requestBusy);
   const model = buildCurrentTaskPanelModel(detail, activity, paper, subject);
   if (!model) return null;
 
@@ -40,7 +44,7 @@ export function ChatPaperTaskPanel({
   if (cancelJobId) {
     actionLabel = cancelling ? "正在停止…" : "停止";
     actionDisabled = cancelling;
-    onAction = () => void stores.paper.cancelGeneration(cancelJobId).catch(() => undefined);
+    onAction = () => void shownByStore(() => stores.paper.cancelGeneration(cancelJobId));
   } else if (activity && model.running) {
     // A panel whose task has ended offers no 停止, even while the run's stream is still settling.
     actionLabel = stoppingRun ? "正在停止…" : "停止";
@@ -48,7 +52,7 @@ export function ChatPaperTaskPanel({
     onAction = onStopRun;
   } else if (model.kind === "paper" && summary?.actionLabel) {
     actionLabel = summary.actionLabel;
-    actionDisabled = Boolean(summary.actionDisabled) || scene.busy || paper.continuing;
+    actionDisabled = Boolean(summary.actionDisabled) || requestBusy || paper.continuing;
     onAction = activateEntry;
   }
 

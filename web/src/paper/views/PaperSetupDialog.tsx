@@ -1,5 +1,6 @@
 import "../paper.css";
 import { useEffect, useId, useState, type KeyboardEvent } from "react";
+import { shownByStore } from "../../lib/shownByStore";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker, useUpdater } from "../../updates/updateContext";
 import type { PaperRuntime } from "../paperRuntime";
@@ -48,7 +49,7 @@ export function PaperSetupDialog({
   const conversationId = snapshot.conversationId;
   useEffect(() => {
     setMaterial("");
-    runtime.loadSetup().catch(() => undefined);
+    void shownByStore(() => runtime.loadSetup());
   }, [runtime, conversationId]);
 
   const issue = snapshot.issue && SHOWN_ACTIONS.has(snapshot.issue.action) ? snapshot.issue : null;
@@ -60,8 +61,8 @@ export function PaperSetupDialog({
 
   const retry = () => {
     if (!issue) return;
-    const attempt = issue.action === "setup" ? runtime.loadSetup() : runtime.refresh(issue.action);
-    attempt.catch(() => undefined);
+    const action = issue.action;
+    void shownByStore(() => (action === "setup" ? runtime.loadSetup() : runtime.refresh(action)));
   };
 
   const submit = async () => {
@@ -73,14 +74,10 @@ export function PaperSetupDialog({
       return;
     }
     setSubmitting(true);
-    try {
-      await onSubmit(topic.trim(), templateId, material);
-    } catch {
-      // The caller shows why; the dialog keeps the input.
-    } finally {
-      setSubmitting(false);
-      release?.();
-    }
+    // The flow shows why a submission failed; the dialog keeps the input.
+    await shownByStore(() => onSubmit(topic.trim(), templateId, material));
+    setSubmitting(false);
+    release?.();
   };
 
   const onKeyDown = (event: KeyboardEvent) => {

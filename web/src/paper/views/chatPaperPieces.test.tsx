@@ -84,8 +84,10 @@ function applyProps(props: WorkspaceProps) {
 /** The paper pieces as the chat lays them out. */
 function Workspace(props: WorkspaceProps) {
   const { stores } = sceneOf(props);
+  const requestBusy = props.busy ?? false;
   const openView = useChatPaperFollow(stores, {
     visible: props.visible ?? true,
+    requestBusy,
     previewShown: false,
     onPanelOpened: () => {},
     onSourcePanelOpenChange: () => {},
@@ -101,10 +103,16 @@ function Workspace(props: WorkspaceProps) {
   return (
     <>
       <header>
-        <ChatPaperEntry stores={stores} onOpenView={openView} draftSkills={[]} schoolKey="none" />
+        <ChatPaperEntry
+          stores={stores}
+          onOpenView={openView}
+          draftSkills={[]}
+          schoolKey="none"
+          requestBusy={requestBusy}
+        />
       </header>
       <div data-testid="status">
-        <ChatPaperStatusLine stores={stores} />
+        <ChatPaperStatusLine stores={stores} requestBusy={requestBusy} />
       </div>
       {subject && (
         <ChatPaperTaskPanel
@@ -114,6 +122,7 @@ function Workspace(props: WorkspaceProps) {
           onOpenFiles={() => {}}
           fileCount={0}
           onStopRun={() => {}}
+          requestBusy={requestBusy}
         />
       )}
       <aside>
@@ -126,6 +135,7 @@ function Workspace(props: WorkspaceProps) {
             onSourcePanelOpenChange={() => {}}
             onOpenView={openView}
             onRevise={props.onRevise ?? (() => {})}
+            requestBusy={requestBusy}
           />
         )}
       </aside>

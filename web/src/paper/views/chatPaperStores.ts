@@ -1,7 +1,8 @@
 // The stores the chat's paper pieces read, and the slice of them every piece shares: each piece subscribes
-// to what it reads itself, so the chat hands them no snapshots.
+// to what it reads itself, so the chat hands them no snapshots, only its decisions (whether a request
+// operation holds the paper's actions).
 import type { ClarificationRequest } from "../../api/clients/requestClient";
-import { heldRequestFor, requestBusyFor } from "../../requests/deriveRequestView";
+import { heldRequestFor } from "../../requests/deriveRequestView";
 import type { RequestFlow } from "../../requests/requestFlow";
 import type { ConversationDetail } from "../../runs/protocol/records";
 import { activityOf, type ConversationStorePort } from "../../runs/store/conversationStorePort";
@@ -39,8 +40,6 @@ export interface ChatPaperScene {
   conversationId: number | null;
   detail: ConversationDetail | null;
   activity: ConversationActivity | null;
-  /** A request operation of the shown conversation is being confirmed. */
-  busy: boolean;
   /** The request the shown conversation holds. */
   request: ClarificationRequest | null;
   paper: PaperSnapshot;
@@ -56,7 +55,6 @@ export function useChatPaperScene(stores: ChatPaperStores): ChatPaperScene {
   const activity = useStoreSelection(conversations, (s) =>
     conversationId === null ? null : activityOf(s, conversationId),
   );
-  const busy = useStoreSelection(flow, (s) => requestBusyFor(s, conversationId));
   const request = useStoreSelection(flow, (s) => heldRequestFor(s, conversationId));
   const paper = useStoreSelection(stores.paper, (s) => s);
   const workspace = paper.conversationId === conversationId ? paper.workspace : null;
@@ -64,7 +62,6 @@ export function useChatPaperScene(stores: ChatPaperStores): ChatPaperScene {
     conversationId,
     detail,
     activity,
-    busy,
     request,
     paper,
     workspace,

@@ -8,6 +8,8 @@ import { usePaperFollowUps } from "./usePaperFollowUps";
 export interface ChatPaperFollowInput {
   /** False while the settings view hides the chat. */
   visible: boolean;
+  /** A request operation of the conversation is being confirmed, as the chat decided. */
+  requestBusy: boolean;
   previewShown: boolean;
   /** The paper panel opened: the chat closes the file preview that stands in its place. */
   onPanelOpened: () => void;
@@ -50,7 +52,7 @@ export function useChatPaperFollow(stores: ChatPaperStores, input: ChatPaperFoll
     project,
     latestAutoDraftJob: scene.workspace?.latest_auto_draft_job,
     activityRunning: scene.activity !== null,
-    busy: scene.busy,
+    busy: input.requestBusy,
     visible: input.visible,
     onResearchArrived: () => panel.show("chapters"),
     reloadConversation: (id) => conversations.selectConversation(id),

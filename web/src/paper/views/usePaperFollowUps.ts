@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from "react";
+import { shownByStore } from "../../lib/shownByStore";
 import type { ConversationDetail } from "../../runs/protocol/records";
 import type { PaperJob, PaperProject } from "../paperTypes";
 import {
@@ -25,14 +26,6 @@ export interface PaperFollowUpsInput {
   reloadConversation: (conversationId: number) => Promise<unknown>;
 }
 
-function ignoreFailure(action: () => Promise<unknown>) {
-  try {
-    void action().catch(() => undefined);
-  } catch {
-    // The store shows its own issue.
-  }
-}
-
 /** Applies the paper follow-up rules to the shown conversation as it changes. */
 export function usePaperFollowUps(input: PaperFollowUpsInput): void {
   const { paperConversationId, conversationId, detail, project, visible } = input;
@@ -50,7 +43,8 @@ export function usePaperFollowUps(input: PaperFollowUpsInput): void {
     if (turned.length === 0) return;
     setSucceeded((previous) => new Set([...previous, ...turned]));
     const { paperStore } = latest.current;
-    if (paperStore && latest.current.paperConversationId === conversationId) ignoreFailure(() => paperStore.refresh());
+    if (paperStore && latest.current.paperConversationId === conversationId)
+      void shownByStore(() => paperStore.refresh());
   }, [detail, conversationId]);
 
   useEffect(() => {
@@ -72,6 +66,6 @@ export function usePaperFollowUps(input: PaperFollowUpsInput): void {
   useEffect(() => {
     if (reloadKey === null || reloadKey === lastReloadKey.current || conversationId === null) return;
     lastReloadKey.current = reloadKey;
-    ignoreFailure(() => latest.current.reloadConversation(conversationId));
+    void shownByStore(() => latest.current.reloadConversation(conversationId));
   }, [reloadKey, conversationId]);
 }

@@ -311,6 +311,28 @@ describe("stopConversation", () => {
     expect(h.snapshot().activityByConversationId.size).toBe(0);
   });
 
+  it("decides on the held copy when its read is older: a run the held copy has ended is not stopped", async () => {
+    h = createStoreHarness();
+    const handedOver = taskRecord({
+      status: "succeeded",
+      terminal_reason: "completed",
+      delivery_status: "released",
+    });
+    h.service.put(detail({ tasks: [handedOver], runs: [runRecord({ status: "completed" })] }));
+    await h.runtime.activate();
+    await h.runtime.selectConversation(10);
+    const held = h.snapshot().activeConversation;
+    // Read again, the result shows as held back and its run as still running.
+    h.service.put(detail({ tasks: [{ ...handedOver, delivery_status: "generating" }], runs: [runRecord()] }));
+    await expect(h.runtime.stopConversation(10)).rejects.toMatchObject({
+      issue: { action: "cancel", code: "run_not_found" },
+    });
+    expect(h.snapshot().activeConversation).toBe(held);
+    expect(h.ports.run.cancelRun).not.toHaveBeenCalled();
+    expect(h.ports.run.listRunEvents).not.toHaveBeenCalled();
+    expect(h.snapshot().activityByConversationId.size).toBe(0);
+  });
+
   it.each([
     ["inactive", async () => {}, "运行时尚未激活"],
     ["disposed", async () => h.runtime.dispose(), "运行时已释放"],

@@ -1,13 +1,12 @@
-import { useEffect, useCallback, useLayoutEffect, useMemo, useReducer, useRef, type ReactNode } from "react";
+import { useEffect, useLayoutEffect, useMemo, useReducer, useRef, type ReactNode } from "react";
 
 import type { ConversationDetail, RunRecord, TaskRecord } from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
-import type { ConversationFile, ConversationFiles, SuggestedAction } from "../../runs/view/types";
+import type { ConversationFile, ConversationFiles } from "../../runs/view/types";
 import { AssistantTurnRow, type AssistantTurnRowProps } from "../chrome/AssistantTurnRow";
 import type { GroupedRow } from "../chrome/groupRequestProcess";
 import type { ProgressOpenState } from "../chrome/progressOpenReducer";
-import type { PreviewLoader } from "../chrome/questionAttachments";
-import type { ReadRunHistory } from "../../ui/agent/useRunHistory";
+import type { ReplyRowActions } from "../chrome/replyRowActions";
 import { ResultDeliveryCard } from "./ResultDeliveryCard";
 import { ConversationLoading } from "./ConversationLoading";
 import { heldRowsOf, messageRowsOf, type MessageRows } from "./messageRows";
@@ -22,17 +21,10 @@ export interface ChatMessageListProps {
   activity: ConversationActivity | null;
   activeMessageId: number | null;
   progress: ProgressOpenState;
-  onToggleProgress: (messageId: number) => void;
-  readRunHistory: ReadRunHistory;
-  onSelectAction: (action: SuggestedAction) => void;
   files: ConversationFiles | null;
   highlightedMessageId: number | null;
-  loadPreview: PreviewLoader;
-  onPreview?: (file: ConversationFile) => void;
-  onDownload?: (file: ConversationFile) => void;
-  onOpenFiles: (messageId: number) => void;
-  /** Regenerates a failed or stopped reply; its refusal is shown in the row. */
-  onRegenerate?: (task: TaskRecord) => Promise<unknown>;
+  /** What every row can do. */
+  actions: ReplyRowActions;
   /** The task as the row should show it (a regeneration in progress decorates it). */
   decorateTask?: (task: TaskRecord) => TaskRecord;
   /** The clarification request's interpretation, for the row of its reply. */
@@ -103,7 +95,7 @@ const runKey = (run: RunRecord) => run.assistant_message_id;
 
 /** The rows of a conversation: one per message slot after the request-process grouping. */
 export function ChatMessageList(props: ChatMessageListProps) {
-  const { detail, activity, activeMessageId, progress, files } = props;
+  const { detail, activity, activeMessageId, progress, files, actions } = props;
   const drawn = useRef<DrawnRows>({ conversationId: null, rows: null, props: new Map(), runs: null, shared: null });
   // A long conversation opened anew shows it is opening first; its rows are built and drawn in a task
   // of their own after that frame, so neither task holds the page for long.
@@ -156,8 +148,6 @@ export function ChatMessageList(props: ChatMessageListProps) {
     }
     return cards;
   }, [decoratedTasks, onUnlockResult, onRecharge, visible]);
-  const onOpenFiles = props.onOpenFiles;
-  const openFiles = useCallback((messageId: number) => onOpenFiles(messageId), [onOpenFiles]);
 
   const before = drawn.current;
   // What every row's props are made from besides what is looked up by its own id. While none of it
@@ -166,17 +156,10 @@ export function ChatMessageList(props: ChatMessageListProps) {
   // streaming run moved on), yet every other row finds the same run record.
   const shared = {
     sourceFiles,
-    openFiles,
-    onRegenerate: props.onRegenerate,
+    actions,
     requestSummary: props.requestSummary,
     chapterSelection: props.chapterSelection,
     requestControls: props.requestControls,
-    onToggleProgress: props.onToggleProgress,
-    readRunHistory: props.readRunHistory,
-    onSelectAction: props.onSelectAction,
-    loadPreview: props.loadPreview,
-    onPreview: props.onPreview,
-    onDownload: props.onDownload,
   };
   const sameShared = before.shared !== null && sameProps(before.shared, shared);
   /** A drawn row's props, built only for the rows drawn. */
@@ -206,7 +189,6 @@ export function ChatMessageList(props: ChatMessageListProps) {
     const row: AssistantTurnRowProps = {
       message,
       task,
-      onRegenerate: props.onRegenerate,
       requestSummary: props.requestSummary?.messageId === message.id ? props.requestSummary.text : null,
       chapterSelection: props.chapterSelection?.messageId === message.id ? props.chapterSelection.node : undefined,
       requestControls: task && props.requestControls?.taskId === task.task_id ? props.requestControls.node : undefined,
@@ -214,16 +196,10 @@ export function ChatMessageList(props: ChatMessageListProps) {
       activity: rowActivity,
       processEntries,
       progressOpen,
-      onToggleProgress: props.onToggleProgress,
-      readRunHistory: props.readRunHistory,
-      onSelectAction: props.onSelectAction,
       fileCount,
       highlighted,
       sourceFiles,
-      loadPreview: props.loadPreview,
-      onPreview: props.onPreview,
-      onDownload: props.onDownload,
-      onOpenFiles: openFiles,
+      actions,
       deliveryCard,
     };
     return kept && kept.message === message && sameProps(kept, row) ? kept : row;

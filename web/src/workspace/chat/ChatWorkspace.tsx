@@ -25,6 +25,7 @@ import { inertProps } from "../../ui/inertProps";
 import { useStoreSnapshot } from "../../ui/useStoreSnapshot";
 import { ConversationCanvas, MessageRow } from "../../ui/frame/framePieces";
 import { initialProgressOpenState, progressOpenReducer } from "../chrome/progressOpenReducer";
+import type { ReplyRowActions } from "../chrome/replyRowActions";
 import { hasDraftContent } from "../composer/composerDraft";
 import { isSendKey } from "../composer/composerKeys";
 import { COMPOSER_SEND_HINT, composerPlaceholder } from "../composer/DraftHeaderParts";
@@ -42,6 +43,7 @@ import { sourcePanelWidth } from "../../ui/layout/widthBounds";
 import { useElementWidth } from "../../ui/layout/useElementWidth";
 import { useShelfFileSave } from "../files/useShelfFileSave";
 import { useWorkspaceAttachments } from "../files/useWorkspaceAttachments";
+import { useUploadErrors } from "../uploads/useUploadErrors";
 import { OnboardingTour } from "../onboarding/OnboardingTour";
 import { hintObservations } from "../onboarding/hintObservations";
 import { DropCatcher } from "../uploads/DropCatcher";
@@ -64,20 +66,13 @@ import { useConversationFiles } from "./conversationFilesView";
 import { WorkspaceNotices } from "./WorkspaceNotices";
 import { AreaBoundary } from "../../ui/AreaBoundary";
 import { ConversationLoadFailure } from "./ConversationLoadFailure";
-import { attachmentRefusalOf, chatViewModel } from "./chatViewModel";
+import { chatViewModel } from "./chatViewModel";
 import { focusIsFree } from "../../ui/focusIsFree";
+import { shownByStore } from "../../lib/shownByStore";
 import { useReplyLocator } from "./useReplyLocator";
 import { initialWorkspacePanels, workspacePanelsReducer } from "./workspacePanelsReducer";
 
 export type { ChatWorkspaceProps } from "./chatWorkspaceProps";
-
-function ignore(action: () => Promise<unknown>) {
-  try {
-    void action().catch(() => {});
-  } catch {
-    // The store has published the failure as its issue.
-  }
-}
 
 export function ChatWorkspace(props: ChatWorkspaceProps) {
   const { userId, runtime, paperRuntime, snapshot, visible, theme, restoration, stores } = props;
@@ -92,18 +87,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const activeTask = activity?.runId ? (detail?.tasks.find((task) => task.run_id === activity.runId) ?? null) : null;
 
   const draft = useComposerDraft(stores.draft);
-  // A conversation whose read failed shows its error in its place and is never reopened at start.
-  const issue = snapshot.issue ?? null;
-  const readFailed =
-    !snapshot.loading &&
-    issue?.action === "select" &&
-    issue.conversationId === conversationId &&
-    conversationId !== null;
-  const loadFailure = readFailed && detail === null ? issue.message : null;
-  const forgetResume = draft.forgetResume;
-  useEffect(() => {
-    if (readFailed && conversationId !== null) forgetResume(conversationId);
-  }, [readFailed, conversationId, forgetResume]);
   const [panels, dispatchPanels] = useReducer(workspacePanelsReducer, initialWorkspacePanels);
   const [progress, dispatchProgress] = useReducer(progressOpenReducer, initialProgressOpenState);
   const [resuming, setResuming] = useState(() => conversationId === null && draft.resumeConversationId !== null);
@@ -112,8 +95,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const flowState = useStoreSnapshot(flow);
   const uploadItems = useStoreSnapshot(stores.uploads);
   const draftSnapshot = useStoreSnapshot(stores.draft);
-  const paperProject = paperState.workspace?.project ?? null;
-  const hasProject = paperProject !== null;
+  const hasProject = (paperState.workspace?.project ?? null) !== null;
   const canvasRef = useRef<HTMLElement>(null);
   const composerRef = useRef<HTMLTextAreaElement>(null);
   const endRef = useRef<HTMLDivElement>(null);
@@ -133,8 +115,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     let current = true;
     // The frame activates the store in its own effect, which runs after this one: select once it has.
     Promise.resolve()
-      .then(() => runtime.selectConversation(resumeTarget))
-      .catch(() => {})
+      .then(() => shownByStore(() => runtime.selectConversation(resumeTarget)))
       .finally(() => {
         if (current) setResuming(false);
       });
@@ -163,7 +144,10 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
 
   // Files: preview in the context panel, saving where the user chooses, attachments by picker or drop.
   const { saveShelfFile, feedback: saveFeedback, clearFeedback: clearSaveFeedback } = useShelfFileSave(runtime);
-  const downloadFile = useCallback((file: ConversationFile) => saveShelfFile(file).catch(() => {}), [saveShelfFile]);
+  const downloadFile = useCallback(
+    (file: ConversationFile) => void shownByStore(() => saveShelfFile(file)),
+    [saveShelfFile],
+  );
   const openPreview = useCallback(
     (file: ConversationFile) => dispatchPanels({ type: "open-preview", fileKey: file.key }),
     [],
@@ -182,21 +166,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   const layoutRef = useRef<HTMLDivElement>(null);
   const workspaceWidth = useElementWidth(layoutRef);
   const installingUpdate = useUpdateSelection((update) => update.phase === "installing");
-  const storeSnapshots = {
-    conversations: snapshot,
-    flow: flowState,
-    paper: paperState,
-    uploads: uploadItems,
-    draft: draftSnapshot,
-  };
-  const refusal = attachmentRefusalOf({ ...storeSnapshots, view: { visible, installingUpdate } });
-  const attachments = useWorkspaceAttachments({
-    queue: stores.uploads,
-    conversationId,
-    draft: draft.state,
-    dispatch: draft.dispatch,
-    refusal,
-  });
+  const uploadErrors = useUploadErrors(conversationId);
   const paperStores = stores.paper;
   const paperPanelState = useStoreSnapshot(paperStores.panel);
   const paperLayout = chatPaperPanelLayout({
@@ -207,7 +177,11 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     sourcePanelOpen: props.sourcePanelOpen,
   });
   const model = chatViewModel({
-    ...storeSnapshots,
+    conversations: snapshot,
+    flow: flowState,
+    paper: paperState,
+    uploads: uploadItems,
+    draft: draftSnapshot,
     view: {
       visible,
       resuming,
@@ -219,10 +193,24 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       shelfOpen: panels.shelfOpen,
       sourcePanelOpen: props.sourcePanelOpen,
       layoutPreferenceIssue: (props.layoutPreferenceIssue ?? null) !== null,
-      uploadErrors: attachments.uploads.errors.length,
+      uploadErrors: uploadErrors.errors.length,
     },
   });
+  const attachments = useWorkspaceAttachments({
+    queue: stores.uploads,
+    conversationId,
+    draft: draft.state,
+    dispatch: draft.dispatch,
+    refusal: model.attachmentRefusal,
+    errors: uploadErrors,
+  });
   const { request: requestView, operationIssue } = model;
+  // A conversation whose read failed shows its error in its place and is never reopened at start.
+  const forgetResume = draft.forgetResume;
+  const { readFailed } = model;
+  useEffect(() => {
+    if (readFailed && conversationId !== null) forgetResume(conversationId);
+  }, [readFailed, conversationId, forgetResume]);
   useUpdateBlocker(model.paperSubmitting ? UPDATE_BLOCKER_TEXTS.paperRequestSubmitting : null);
   const openShelf = useCallback(() => dispatchPanels({ type: "open-shelf" }), []);
   const closePreview = useCallback(() => dispatchPanels({ type: "close-preview" }), []);
@@ -259,7 +247,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       }),
     [requestView.progressKey, detail, files, panels.previewFileKey],
   );
-  const { loadingConversation, home } = model;
+  const { home, conversationArea: area } = model;
 
   // Coming back from the settings view: scroll position and focus as they were, once per return.
   const { onRestoreAccountTrigger, onConsumeRestoration } = props;
@@ -289,16 +277,6 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     if (changed) endRef.current?.scrollIntoView?.({ block: "end" });
   }, [visible, endKey]);
 
-  const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
-  const toggleProgress = useCallback(
-    (messageId: number) => dispatchProgress({ type: "toggle-progress", messageId }),
-    [],
-  );
-  const loadPreview = useCallback(
-    (file: ConversationFile, signal: AbortSignal) =>
-      runtime.previewConversationFile(file.previewUrl ?? file.downloadUrl, signal, false),
-    [runtime],
-  );
   const selectAction = useCallback(
     (action: SuggestedAction) => {
       draftDispatch({ type: "set-content", content: action.prompt });
@@ -342,11 +320,13 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
   });
 
   const stop = () => {
-    if (conversationId !== null) ignore(() => runtime.stopConversation(conversationId));
+    if (conversationId !== null) void shownByStore(() => runtime.stopConversation(conversationId));
   };
   const { onSourcePanelOpenChange } = props;
+  const requestBusy = requestView.busy;
   const openPaperView = useChatPaperFollow(paperStores, {
     visible,
+    requestBusy,
     previewShown: previewFile !== null,
     onPanelOpened: closePreview,
     onSourcePanelOpenChange,
@@ -360,6 +340,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
         sourcePanelWidth={sourcePanelWidth(workspaceWidth)}
         onSourcePanelOpenChange={onSourcePanelOpenChange}
         onOpenView={openPaperView}
+        requestBusy={requestBusy}
         onRevise={(sectionKeys, title) => {
           draft.dispatch({ type: "select-chapter", sectionKeys, title, action: "revise" });
           composerRef.current?.focus();
@@ -373,10 +354,26 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
     preferredWidth: props.layout.contextPanelWidth,
   });
 
-  const regenerate = useCallback((task: TaskRecord) => flow.regenerateReply(task.assistant_message_id), [flow]);
   const unlockResult = useCallback(
     (task: TaskRecord) => runtime.unlockResearchResult(task.conversation_id, task.task_id),
     [runtime],
+  );
+  // A row reads its run's history again when this function changes: it changes with the store alone.
+  const readRunHistory = useCallback((runId: string) => runtime.readRunHistory(runId), [runtime]);
+  const { viewFiles } = locator;
+  const rowActions = useMemo<ReplyRowActions>(
+    () => ({
+      toggleProgress: (messageId) => dispatchProgress({ type: "toggle-progress", messageId }),
+      readRunHistory,
+      selectAction,
+      regenerate: (task) => flow.regenerateReply(task.assistant_message_id),
+      loadPreview: (file, signal) =>
+        runtime.previewConversationFile(file.previewUrl ?? file.downloadUrl, signal, false),
+      preview: openPreview,
+      download: downloadFile,
+      openFiles: viewFiles,
+    }),
+    [runtime, readRunHistory, flow, selectAction, openPreview, downloadFile, viewFiles],
   );
   const regeneratingTaskId = requestView.regeneratingTaskId;
   // A regenerated reply's row stands for the new question and reply until the service links them to it.
@@ -413,7 +410,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
       onContinue={() => void flow.continueRequest()}
       onCancel={() => void flow.cancelRequest()}
       onPaper={() => void flow.choosePaperTemplate()}
-      onPurchase={snapshot.issue?.code === "insufficient_balance" ? props.onOpenRecharge : null}
+      onPurchase={model.purchaseOffered ? props.onOpenRecharge : null}
     />
   ) : null;
 
@@ -449,7 +446,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
         <DropIndicator
           active={attachments.drop.isDragOver}
           text={attachments.drop.indicatorText}
-          blocked={refusal !== null}
+          blocked={model.attachmentRefusal !== null}
         />
         <ChatHeader
           conversation={
@@ -472,6 +469,7 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
               onOpenView={openPaperView}
               draftSkills={draft.state.selectedSkills}
               schoolKey={props.schoolId === null ? "none" : String(props.schoolId)}
+              requestBusy={requestBusy}
             />
           }
         />
@@ -482,49 +480,37 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
           saveFeedback={saveFeedback}
           onCloseSaveFeedback={clearSaveFeedback}
         />
-        {!home && (
+        {area.kind !== "home" && (
           <ConversationCanvas
             ref={canvasRef}
             onScroll={(event) => props.onScrollPositionChange(event.currentTarget.scrollTop)}
           >
-            {detail === null ? (
-              loadFailure !== null && conversationId !== null ? (
-                <ConversationLoadFailure
-                  message={loadFailure}
-                  onRetry={() => ignore(() => runtime.selectConversation(conversationId))}
-                />
-              ) : conversationId === null && !requestView.echo && !resuming ? (
-                <WelcomeState />
-              ) : resuming || (loadingConversation && snapshot.loading) ? (
-                <ConversationLoading />
-              ) : null
-            ) : detail.messages.length === 0 ? (
-              requestView.echo ? null : paperProject ? (
-                <PaperCreatedState topic={paperProject.topic} onOpenChapters={() => openPaperView("chapters")} />
-              ) : (
-                <NewConversationState />
-              )
-            ) : (
+            {area.kind === "load-failure" && (
+              <ConversationLoadFailure
+                message={area.message}
+                onRetry={() => void shownByStore(() => runtime.selectConversation(area.conversationId))}
+              />
+            )}
+            {area.kind === "welcome" && <WelcomeState />}
+            {area.kind === "loading" && <ConversationLoading />}
+            {area.kind === "paper-created" && (
+              <PaperCreatedState topic={area.topic} onOpenChapters={() => openPaperView("chapters")} />
+            )}
+            {area.kind === "new-conversation" && <NewConversationState />}
+            {area.kind === "messages" && listDetail && (
               <AreaBoundary
                 label="对话内容"
                 resetKey={conversationId}
                 onFault={() => conversationId !== null && forgetResume(conversationId)}
               >
                 <ChatMessageList
-                  detail={listDetail ?? detail}
+                  detail={listDetail}
                   activity={activity}
                   activeMessageId={activeMessageId}
                   progress={progress}
-                  onToggleProgress={toggleProgress}
-                  readRunHistory={readRunHistory}
-                  onSelectAction={selectAction}
                   files={files}
                   highlightedMessageId={locator.highlightedMessageId}
-                  loadPreview={loadPreview}
-                  onPreview={openPreview}
-                  onDownload={downloadFile}
-                  onOpenFiles={locator.viewFiles}
-                  onRegenerate={regenerate}
+                  actions={rowActions}
                   onUnlockResult={unlockResult}
                   onRecharge={props.onOpenRecharge}
                   visible={visible}
@@ -614,15 +600,16 @@ export function ChatWorkspace(props: ChatWorkspaceProps) {
                 onOpenFiles={openShelf}
                 fileCount={files?.totalCount ?? 0}
                 onStopRun={stop}
+                requestBusy={requestBusy}
               />
             ),
             activity,
             activeTask,
-            statusLine: <ChatPaperStatusLine stores={paperStores} />,
+            statusLine: <ChatPaperStatusLine stores={paperStores} requestBusy={requestBusy} />,
             visible,
             onRecharge: props.onOpenRecharge,
             onStopRun: stop,
-            onStopDelivery: (jobId) => void paperRuntime.cancelGeneration(jobId).catch(() => {}),
+            onStopDelivery: (jobId) => void shownByStore(() => paperRuntime.cancelGeneration(jobId)),
             onCheckDelivery: async () => {
               await paperRuntime.checkDelivery();
               if (conversationId !== null) await runtime.selectConversation(conversationId);

@@ -6,12 +6,12 @@ import { INITIAL_REQUEST_FLOW_STATE, type RequestFlowState } from "../../request
 import { conversationDetail, requestRecord } from "../../requests/testing/flowHarness";
 import type { ClarificationRequest } from "../../api/clients/requestClient";
 import { INITIAL_SNAPSHOT } from "../../runs/store/runtimeCore";
-import type { ConversationRuntimeSnapshot } from "../../runs/store/runtimeTypes";
+import type { ConversationRuntimeSnapshot, RuntimeIssue } from "../../runs/store/runtimeTypes";
 import { liveActivity } from "../../runs/testing/fakeConversationStore";
 import { message } from "../../runs/testing/fixtures";
 import { emptyDraft } from "../composer/composerDraft";
 import type { UploadItem } from "../uploads/uploadQueue";
-import { chatViewModel, type ChatSnapshots, type ChatViewFacts } from "./chatViewModel";
+import { chatViewModel, type ChatSnapshots, type ChatViewFacts, type ConversationArea } from "./chatViewModel";
 
 const ID = 10;
 const PRIOR = [message({ id: 1, role: "user", content: "上一个问题" }), message({ id: 2, role: "assistant" })];
@@ -29,6 +29,7 @@ interface Case {
   uploads?: UploadItem["state"][];
   content?: string;
   view?: Partial<ChatViewFacts>;
+  conversations?: Partial<ConversationRuntimeSnapshot>;
 }
 
 function snapshots(c: Case): ChatSnapshots {
@@ -39,6 +40,7 @@ function snapshots(c: Case): ChatSnapshots {
     activeConversationId: ID,
     activeConversation: conversationDetail(ID, { messages }),
     activityByConversationId: new Map(c.running ? [[ID, liveActivity("run-1")]] : []),
+    ...c.conversations,
   };
   const held = c.held === undefined || c.held === null ? null : requestRecord({ conversation_id: ID, ...c.held });
   const flow: RequestFlowState = {
@@ -213,5 +215,132 @@ describe("whether the introduction may start", () => {
       busy: c.busy,
       blocked: c.blocked,
     });
+  });
+});
+
+describe("why new files are refused", () => {
+  const later = "请先完成当前请求，再添加附件。";
+  const running = "当前任务仍在运行，请结束后再添加附件。";
+  it.each([
+    { name: "nothing under way", refusal: null },
+    {
+      name: "the settings shown",
+      view: { visible: false },
+      conversations: { loading: true },
+      refusal: "请在对话页面添加附件。",
+    },
+    {
+      name: "an update installing",
+      view: { installingUpdate: true },
+      conversations: { loading: true },
+      refusal: "正在安装更新，请稍后添加附件。",
+    },
+    {
+      name: "the conversation loading",
+      conversations: { loading: true },
+      running: true,
+      refusal: "对话正在加载，请稍后添加附件。",
+    },
+    { name: "a followed run", running: true, flow: sending, refusal: running },
+    {
+      name: "the paper's service work",
+      paper: { workspace: makeWorkspace({ latest_auto_draft_job: makeJob({ status: "running" }) }) },
+      refusal: running,
+    },
+    { name: "the question being confirmed", flow: sending, refusal: later },
+    { name: "the paper being created", paper: { creating: true }, refusal: later },
+    { name: "a question asked back", held: { status: "waiting" }, refusal: later },
+  ] satisfies (Case & { refusal: string | null })[])("$name", (c) => {
+    expect(chatViewModel(snapshots(c)).attachmentRefusal).toBe(c.refusal);
+  });
+});
+
+describe("what the conversation area shows", () => {
+  const none = { activeConversationId: null, activeConversation: null };
+  const unread = { activeConversation: null };
+  const empty = { activeConversation: conversationDetail(ID, { messages: [] }) };
+  const readIssue: RuntimeIssue = {
+    action: "select",
+    code: "request_failed",
+    message: "会话不存在",
+    status: 404,
+    conversationId: ID,
+  };
+  const project = { workspace: makeWorkspace({ project: makeProject({ topic: "肠道菌群综述" }) }) };
+  const echo = { pendingEcho: { conversationId: ID, content: "问题", selectedSkills: [], selectedTemplate: null } };
+  it.each([
+    { name: "a conversation with messages", area: { kind: "messages" } },
+    { name: "no conversation and nothing else", conversations: none, area: { kind: "home" } },
+    { name: "an empty conversation and nothing else", conversations: empty, area: { kind: "home" } },
+    {
+      name: "no conversation while a paper is still held",
+      conversations: none,
+      paper: project,
+      area: { kind: "welcome" },
+    },
+    {
+      name: "the conversation of the last draft reopened at start",
+      conversations: none,
+      view: { resuming: true },
+      area: { kind: "loading" },
+    },
+    { name: "a conversation being read", conversations: { ...unread, loading: true }, area: { kind: "loading" } },
+    { name: "a conversation not read and nothing loading", conversations: unread, area: { kind: "none" } },
+    {
+      name: "a conversation whose read failed",
+      conversations: { ...unread, issue: readIssue },
+      area: { kind: "load-failure", conversationId: ID, message: "会话不存在" },
+      readFailed: true,
+    },
+    {
+      name: "a read failure while the store reads again",
+      conversations: { ...unread, issue: readIssue, loading: true },
+      area: { kind: "loading" },
+    },
+    {
+      name: "a conversation held from before whose read failed",
+      conversations: { issue: readIssue },
+      area: { kind: "messages" },
+      readFailed: true,
+    },
+    {
+      name: "an empty conversation with its paper",
+      conversations: empty,
+      paper: project,
+      area: { kind: "paper-created", topic: "肠道菌群综述" },
+    },
+    {
+      name: "an empty conversation with a ready request of a task not yet shown",
+      conversations: empty,
+      held: { status: "ready", task_id: "task-9" },
+      area: { kind: "new-conversation" },
+    },
+    {
+      name: "an empty conversation with the question being sent",
+      conversations: empty,
+      flow: echo,
+      area: { kind: "none" },
+    },
+  ] satisfies (Case & { area: ConversationArea; readFailed?: boolean })[])("$name", (c) => {
+    const model = chatViewModel(snapshots(c));
+    expect({ area: model.conversationArea, readFailed: model.readFailed }).toEqual({
+      area: c.area,
+      readFailed: c.readFailed ?? false,
+    });
+  });
+});
+
+describe("whether 购买积分 is offered", () => {
+  const issue = (action: RuntimeIssue["action"], code: RuntimeIssue["code"]): Case => ({
+    name: "",
+    conversations: { issue: { action, code, message: "积分不足，请购买积分", status: 402 } },
+  });
+  it.each([
+    ["no issue", {}, false],
+    ["a send refused for lack of points", issue("send", "insufficient_balance"), true],
+    ["a send refused otherwise", issue("send", "request_failed"), false],
+    ["an upload's issue, which the block does not show", issue("upload", "insufficient_balance"), false],
+  ] satisfies [string, Partial<Case>, boolean][])("%s", (_name, c, offered) => {
+    expect(chatViewModel(snapshots({ name: "", ...c })).purchaseOffered).toBe(offered);
   });
 });

@@ -45,12 +45,28 @@ export interface ChatSnapshots {
   view: ChatViewFacts;
 }
 
+/**
+ * What the conversation area shows above the request's own rows. "home": no area at all (the home composer
+ * takes its place); "none": nothing of its own, the request's rows stand alone.
+ */
+export type ConversationArea =
+  | { kind: "home" }
+  | { kind: "load-failure"; conversationId: number; message: string }
+  | { kind: "welcome" }
+  | { kind: "loading" }
+  | { kind: "paper-created"; topic: string }
+  | { kind: "new-conversation" }
+  | { kind: "messages" }
+  | { kind: "none" };
+
 /** Who speaks in the slot over the composer; the first that applies wins. */
 export type StatusOwner = "paper-delivery" | "request" | "task-panel" | "live-run" | "paper-status" | null;
 
 export interface ChatViewModel {
   request: RequestView;
   operationIssue: OperationIssueView | null;
+  /** "购买积分" stands beside the shown issue: in the operation-issue block and beside the decision card's error. */
+  purchaseOffered: boolean;
   /** A request operation of the shown conversation is being confirmed (not the run it started). */
   requestInFlight: boolean;
   /** A run of the shown conversation is followed. */
@@ -68,6 +84,9 @@ export interface ChatViewModel {
   home: boolean;
   /** A conversation is being opened (or reopened at start): not the home screen, whatever it holds. */
   loadingConversation: boolean;
+  /** The shown conversation could not be read: it is not reopened at the next start. */
+  readFailed: boolean;
+  conversationArea: ConversationArea;
   statusOwner: StatusOwner;
   /** The paper's status line may speak: no current request and no error text. */
   paperStatusLineFree: boolean;
@@ -77,46 +96,22 @@ export interface ChatViewModel {
   tour: TourGate;
 }
 
-/** Why new files are refused now, or null; read before the attachments, which need it. */
-export function attachmentRefusalOf(
-  s: Omit<ChatSnapshots, "view"> & { view: Pick<ChatViewFacts, "visible" | "installingUpdate"> },
-): string | null {
-  const { conversations: store, paper } = s;
-  const conversationId = store.activeConversationId;
-  const activity = conversationId !== null ? (store.activityByConversationId.get(conversationId) ?? null) : null;
-  const request = requestViewOf(s);
-  return attachmentRefusal({
-    visible: s.view.visible,
-    installingUpdate: s.view.installingUpdate,
-    loading: store.loading,
-    taskRunning: activity !== null || isPaperWorkActive(paper.workspace),
-    requestPending: request.busy || paper.creating || request.decisionCard !== null,
-  });
-}
-
-function requestViewOf(s: Pick<ChatSnapshots, "conversations" | "flow" | "paper">): RequestView {
-  const { conversations: store, flow, paper } = s;
-  const conversationId = store.activeConversationId;
-  const detail = store.activeConversation ?? null;
-  const activity = conversationId !== null ? (store.activityByConversationId.get(conversationId) ?? null) : null;
-  return deriveRequestView({
-    flow,
-    activeConversationId: conversationId,
-    conversation: detail,
-    activity,
-    hasProject: (paper.workspace?.project ?? null) !== null,
-    setupDialogOpen: flow.paperSetupOpen,
-    taskPanelOf: (subject) => buildCurrentTaskPanelModel(detail, activity, paper, subject),
-  });
-}
-
 export function chatViewModel(s: ChatSnapshots): ChatViewModel {
   const { conversations: store, flow, paper, view } = s;
   const conversationId = store.activeConversationId;
   const detail = store.activeConversation ?? null;
   const activity = conversationId !== null ? (store.activityByConversationId.get(conversationId) ?? null) : null;
-  const hasProject = (paper.workspace?.project ?? null) !== null;
-  const request = requestViewOf(s);
+  const project = paper.workspace?.project ?? null;
+  const hasProject = project !== null;
+  const request = deriveRequestView({
+    flow,
+    activeConversationId: conversationId,
+    conversation: detail,
+    activity,
+    hasProject,
+    setupDialogOpen: flow.paperSetupOpen,
+    taskPanelOf: (subject) => buildCurrentTaskPanelModel(detail, activity, paper, subject),
+  });
   const status = request.current?.status;
   const running = activity !== null;
 
@@ -150,6 +145,21 @@ export function chatViewModel(s: ChatSnapshots): ChatViewModel {
   const loadingConversation = view.resuming || (conversationId !== null && detail === null);
   const home =
     !loadingConversation && !hasProject && !hasMessages && request.echo === null && request.decisionCard === null;
+  const issue = store.issue ?? null;
+  const readFailed =
+    conversationId !== null && !store.loading && issue?.action === "select" && issue.conversationId === conversationId;
+  let conversationArea: ConversationArea;
+  if (home) conversationArea = { kind: "home" };
+  else if (detail === null) {
+    if (readFailed) conversationArea = { kind: "load-failure", conversationId, message: issue.message };
+    else if (conversationId === null && request.echo === null && !view.resuming) conversationArea = { kind: "welcome" };
+    else if (view.resuming || (loadingConversation && store.loading)) conversationArea = { kind: "loading" };
+    else conversationArea = { kind: "none" };
+  } else if (!hasMessages) {
+    if (request.echo !== null) conversationArea = { kind: "none" };
+    else if (project) conversationArea = { kind: "paper-created", topic: project.topic };
+    else conversationArea = { kind: "new-conversation" };
+  } else conversationArea = { kind: "messages" };
 
   const paperDelivery = paperDeliveryOf(paper, conversationId);
   const paperStatusLineFree = request.current === null && flow.errorText === null;
@@ -173,7 +183,13 @@ export function chatViewModel(s: ChatSnapshots): ChatViewModel {
     unconfirmedSend,
   });
 
-  const refusal = attachmentRefusalOf(s);
+  const refusal = attachmentRefusal({
+    visible: view.visible,
+    installingUpdate: view.installingUpdate,
+    loading: store.loading,
+    taskRunning: running || paperWorkActive,
+    requestPending: request.busy || paper.creating || request.decisionCard !== null,
+  });
 
   const tour = tourGate({
     store,
@@ -211,6 +227,7 @@ export function chatViewModel(s: ChatSnapshots): ChatViewModel {
   return {
     request,
     operationIssue,
+    purchaseOffered: operationIssue?.offerRecharge ?? false,
     requestInFlight,
     running,
     paperWorkActive,
@@ -221,6 +238,8 @@ export function chatViewModel(s: ChatSnapshots): ChatViewModel {
     unconfirmedSend,
     home,
     loadingConversation,
+    readFailed,
+    conversationArea,
     statusOwner,
     paperStatusLineFree,
     paperDelivery,

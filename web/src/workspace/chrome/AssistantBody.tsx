@@ -12,12 +12,13 @@ import {
 } from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
 import { buildReplyViewModel } from "../../runs/view/replyViewModel";
-import type { ReplyViewModel, SuggestedAction } from "../../runs/view/types";
+import type { ReplyViewModel } from "../../runs/view/types";
 import { AgentMessageBody, type ReplyHistory } from "./AgentMessageBody";
+import type { ReplyRowActions } from "./replyRowActions";
 import { describeDuration } from "../../ui/formatters";
 import type { ProcessEntry } from "./groupRequestProcess";
 import { useNow } from "../../ui/useNow";
-import { useRunHistory, type ReadRunHistory } from "../../ui/agent/useRunHistory";
+import { useRunHistory } from "../../ui/agent/useRunHistory";
 
 export interface AssistantBodyProps {
   message: ConversationMessage;
@@ -27,10 +28,7 @@ export interface AssistantBodyProps {
   requestSummary?: string | null;
   processEntries: readonly ProcessEntry[];
   open: boolean;
-  onToggle: () => void;
-  readRunHistory: ReadRunHistory;
-  onSelectAction: (action: SuggestedAction) => void;
-  onRegenerate?: (task: TaskRecord) => Promise<unknown>;
+  actions: Pick<ReplyRowActions, "toggleProgress" | "readRunHistory" | "selectAction" | "regenerate">;
 }
 
 function startedBy(record: { started_at?: string | null } | null, now: number): boolean {
@@ -81,10 +79,7 @@ export function AssistantBody({
   requestSummary,
   processEntries,
   open,
-  onToggle,
-  readRunHistory,
-  onSelectAction,
-  onRegenerate,
+  actions,
 }: AssistantBodyProps) {
   const held = task?.delivery_status === "awaiting_balance" || task?.delivery_status === "awaiting_usage";
   const paused = task?.phase === "paper_balance_wait";
@@ -95,7 +90,7 @@ export function AssistantBody({
 
   const [retryCounter, setRetryCounter] = useState(0);
   const history = useRunHistory(
-    readRunHistory,
+    actions.readRunHistory,
     run?.run_id ?? null,
     run?.last_event_seq ?? null,
     open && !live,
@@ -146,25 +141,25 @@ export function AssistantBody({
     );
   }
 
-  const regenerate =
-    onRegenerate && task
-      ? () => {
-          if (busy.current) return;
-          busy.current = true;
-          setRegenerating(true);
-          setRegenerateError(null);
-          onRegenerate(task)
-            .catch((failure: unknown) =>
-              setRegenerateError(
-                failure instanceof Error && failure.message ? failure.message : "重新生成未能开始，请稍后重试。",
-              ),
-            )
-            .finally(() => {
-              busy.current = false;
-              setRegenerating(false);
-            });
-        }
-      : undefined;
+  const regenerate = task
+    ? () => {
+        if (busy.current) return;
+        busy.current = true;
+        setRegenerating(true);
+        setRegenerateError(null);
+        actions
+          .regenerate(task)
+          .catch((failure: unknown) =>
+            setRegenerateError(
+              failure instanceof Error && failure.message ? failure.message : "重新生成未能开始，请稍后重试。",
+            ),
+          )
+          .finally(() => {
+            busy.current = false;
+            setRegenerating(false);
+          });
+      }
+    : undefined;
 
   const status = model?.task?.status;
   return (
@@ -173,14 +168,14 @@ export function AssistantBody({
         activity={held || paused ? null : activity}
         label={label}
         open={open}
-        onToggle={onToggle}
+        onToggle={() => actions.toggleProgress(message.id)}
         introduction={introduction}
         details={processEntries}
         history={replyHistory}
         viewModel={model}
         error={error}
         actionsDisabled={live || regenerating}
-        onSelectAction={onSelectAction}
+        onSelectAction={actions.selectAction}
         regenerationOffered={status === "failed" || status === "cancelled"}
         onRegenerate={regenerate}
         regenerating={regenerating}

@@ -2,15 +2,15 @@ import { memo, type ReactNode } from "react";
 
 import type { ConversationMessage, RunRecord, TaskRecord } from "../../runs/protocol/records";
 import type { ConversationActivity } from "../../runs/store/runtimeTypes";
-import type { ConversationFile, SuggestedAction } from "../../runs/view/types";
+import type { ConversationFile } from "../../runs/view/types";
 import { AssistantBody } from "./AssistantBody";
 import { MessageRow } from "../../ui/frame/framePieces";
 import { ReplyFilesButton } from "./fileShelf";
 import type { ProcessEntry } from "./groupRequestProcess";
-import { QuestionAttachments, type PreviewLoader } from "./questionAttachments";
+import { QuestionAttachments } from "./questionAttachments";
+import type { ReplyRowActions } from "./replyRowActions";
 import { SelectedSkillTags } from "./SelectedSkillTags";
 import { SelectedTemplateTag } from "./SelectedTemplateTag";
-import type { ReadRunHistory } from "../../ui/agent/useRunHistory";
 
 export interface AssistantTurnRowProps {
   message: ConversationMessage;
@@ -20,17 +20,10 @@ export interface AssistantTurnRowProps {
   processEntries: readonly ProcessEntry[];
   requestSummary?: string | null;
   progressOpen: boolean;
-  onToggleProgress: (messageId: number) => void;
-  readRunHistory: ReadRunHistory;
-  onSelectAction: (action: SuggestedAction) => void;
-  onRegenerate?: (task: TaskRecord) => Promise<unknown>;
   fileCount: number;
   highlighted: boolean;
   sourceFiles: readonly ConversationFile[];
-  loadPreview: PreviewLoader;
-  onPreview?: (file: ConversationFile) => void;
-  onDownload?: (file: ConversationFile) => void;
-  onOpenFiles: (messageId: number) => void;
+  actions: ReplyRowActions;
   /** Slots filled by the request flow and the result delivery. */
   chapterSelection?: ReactNode;
   requestControls?: ReactNode;
@@ -39,7 +32,7 @@ export interface AssistantTurnRowProps {
 
 /** One row of the message list: a question with its attachments, or a reply. Re-renders only when its inputs change. */
 export const AssistantTurnRow = memo(function AssistantTurnRow(props: AssistantTurnRowProps) {
-  const { message } = props;
+  const { message, actions } = props;
   if (message.role === "user") {
     return (
       <MessageRow
@@ -51,9 +44,9 @@ export const AssistantTurnRow = memo(function AssistantTurnRow(props: AssistantT
           <QuestionAttachments
             attachments={message.attachments}
             files={props.sourceFiles}
-            loadPreview={props.loadPreview}
-            onPreview={props.onPreview}
-            onDownload={props.onDownload}
+            loadPreview={actions.loadPreview}
+            onPreview={actions.preview}
+            onDownload={actions.download}
           />
         }
       >
@@ -75,14 +68,11 @@ export const AssistantTurnRow = memo(function AssistantTurnRow(props: AssistantT
           requestSummary={props.requestSummary}
           processEntries={props.processEntries}
           open={props.progressOpen}
-          onToggle={() => props.onToggleProgress(message.id)}
-          readRunHistory={props.readRunHistory}
-          onSelectAction={props.onSelectAction}
-          onRegenerate={props.onRegenerate}
+          actions={actions}
         />
       )}
       {props.deliveryCard}
-      <ReplyFilesButton count={props.fileCount} onOpen={() => props.onOpenFiles(message.id)} />
+      <ReplyFilesButton count={props.fileCount} onOpen={() => actions.openFiles(message.id)} />
     </MessageRow>
   );
 });

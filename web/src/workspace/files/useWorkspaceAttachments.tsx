@@ -5,7 +5,8 @@ import type { ComposerDraft } from "../composer/composerDraft";
 import type { ComposerDraftAction } from "../composer/composerDraftReducer";
 import { buildAttachmentChips, type AttachmentChip } from "../uploads/buildAttachmentChips";
 import { fileDropHandlers } from "../uploads/useFileDropHandlers";
-import { useComposerUploads } from "../uploads/useComposerUploads";
+import type { UploadErrors } from "../uploads/useUploadErrors";
+import { useUploadQueue } from "../uploads/useUploadQueue";
 import type { UploadQueue } from "../uploads/uploadQueue";
 
 export interface WorkspaceAttachmentsOptions {
@@ -15,6 +16,8 @@ export interface WorkspaceAttachmentsOptions {
   dispatch(action: ComposerDraftAction): void;
   /** Why files are refused now, or null. */
   refusal: string | null;
+  /** The list of refused files. */
+  errors: UploadErrors;
 }
 
 /**
@@ -27,12 +30,14 @@ export function useWorkspaceAttachments({
   draft,
   dispatch,
   refusal,
+  errors: errorList,
 }: WorkspaceAttachmentsOptions) {
-  const uploads = useComposerUploads(queue, {
+  const queueBinding = useUploadQueue(queue, {
     conversationId,
     uploadedPaths: draft.attachments.map((attachment) => attachment.stored_path),
     disabled: refusal !== null,
   });
+  const uploads = { ...queueBinding, ...errorList };
   const drop = fileDropHandlers({
     disabledReason: refusal,
     resetKey: conversationId,

@@ -1,14 +1,24 @@
 import type { ConversationDetail } from "../../../runs/protocol/records";
 import { initialProgressOpenState } from "../../chrome/progressOpenReducer";
+import type { ReplyRowActions } from "../../chrome/replyRowActions";
 import type { ChatMessageListProps } from "../ChatMessageList";
 
 const noop = () => {};
 const nothing = () => Promise.reject(new Error("nothing to load here"));
 
-/**
- * A message list's props with every action a no-op and nothing to load, for tests and benches that set only
- * what they look at. The handlers are the same functions on every call, so rows keep their props.
- */
+/** Rows' actions that do nothing and load nothing; the same object on every call, so rows keep their props. */
+export const idleRowActions: ReplyRowActions = {
+  toggleProgress: noop,
+  readRunHistory: nothing,
+  selectAction: noop,
+  regenerate: nothing,
+  loadPreview: nothing,
+  preview: noop,
+  download: noop,
+  openFiles: noop,
+};
+
+/** A message list's props with idle actions and nothing to load, for tests and benches that set only what they look at. */
 export function messageListProps(
   detail: ConversationDetail,
   given: Partial<Omit<ChatMessageListProps, "detail">> = {},
@@ -18,13 +28,9 @@ export function messageListProps(
     activity: null,
     activeMessageId: null,
     progress: initialProgressOpenState,
-    onToggleProgress: noop,
-    readRunHistory: nothing,
-    onSelectAction: noop,
     files: null,
     highlightedMessageId: null,
-    loadPreview: nothing,
-    onOpenFiles: noop,
+    actions: idleRowActions,
     ...given,
   };
 }

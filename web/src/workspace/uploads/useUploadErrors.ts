@@ -1,18 +1,16 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import type { UploadQueue } from "./uploadQueue";
-import { useUploadQueue, type UploadQueueBindingOptions } from "./useUploadQueue";
-
 export interface UploadError {
   id: number;
   filename: string;
   message: string;
 }
 
-/** The queue with the composer's list of refused files (errors under "新附件" and the like). */
-export function useComposerUploads(queueStore: UploadQueue, options: UploadQueueBindingOptions) {
-  const conversationId = options.conversationId;
-  const queue = useUploadQueue(queueStore, options);
+/**
+ * The composer's list of refused files (errors under "新附件" and the like), emptied when the conversation
+ * changes. The chat holds it before it decides what files may come, since that decision reads it too.
+ */
+export function useUploadErrors(conversationId: number | null) {
   const [errors, setErrors] = useState<UploadError[]>([]);
   const nextId = useRef(1);
   useEffect(() => setErrors([]), [conversationId]);
@@ -28,7 +26,7 @@ export function useComposerUploads(queueStore: UploadQueue, options: UploadQueue
     (id: number) => setErrors((current) => current.filter((error) => error.id !== id)),
     [],
   );
-  return { ...queue, errors, reportError, removeError };
+  return { errors, reportError, removeError };
 }
 
-export type ComposerUploads = ReturnType<typeof useComposerUploads>;
+export type UploadErrors = ReturnType<typeof useUploadErrors>;
