@@ -110,6 +110,19 @@ function requestViewOf(s: Pick<ChatSnapshots, "conversations" | "flow" | "paper"
   });
 }
 
+/** The shown conversation could not be read and shows that failure in its place. */
+export function conversationLoadFailed(store: ConversationRuntimeSnapshot): boolean {
+  const issue = store.issue;
+  const conversationId = store.activeConversationId;
+  return (
+    !store.loading &&
+    conversationId !== null &&
+    issue?.action === "select" &&
+    issue.conversationId === conversationId &&
+    store.activeConversation === null
+  );
+}
+
 export function chatViewModel(s: ChatSnapshots): ChatViewModel {
   const { conversations: store, flow, paper, view } = s;
   const conversationId = store.activeConversationId;
@@ -165,6 +178,8 @@ export function chatViewModel(s: ChatSnapshots): ChatViewModel {
 
   const operationIssue = deriveOperationIssue({
     errorText: flow.errorText,
+    readFailure: flow.readFailure,
+    conversationLoadFailed: conversationLoadFailed(store),
     regenerating: request.regeneratingTaskId !== null,
     chapterChoicePending: request.chapterChoicePending,
     // A list that could not be read is the sidebar's to say, with its "重试".
