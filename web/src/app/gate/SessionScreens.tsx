@@ -44,7 +44,7 @@ export function SessionErrorScreen({ message, onRetry }: { message: string; onRe
                 <br />
               </>
             )}
-            {wordTransportFailure(message)}
+            <span className={advice !== null ? "status-detail" : undefined}>{wordTransportFailure(message)}</span>
           </p>
         </>
       )}
