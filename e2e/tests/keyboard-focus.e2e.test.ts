@@ -7,6 +7,7 @@ import { describe, expect, it } from "vitest";
 import type { Browser } from "../harness/browser";
 import { saveShot } from "../harness/chat";
 import { useAppOnResetService } from "../harness/fixture";
+import { layoutFaults } from "../harness/layoutCheck";
 import { pressKeys } from "../harness/pressKeys";
 import { paintedBoxes } from "../harness/screenPixels";
 import { control } from "../harness/service";
@@ -50,33 +51,45 @@ function section(browser: Browser, label: string) {
   return browser.$('nav[aria-label="设置分类"]').$(`button*=${label}`);
 }
 
+const THEMES = ["light", "dark"] as const;
+
+/** Starts signed out, stores the theme, and signs in to the frame. */
+async function startInTheme(browser: Browser, theme: (typeof THEMES)[number]) {
+  await startSignedOut(browser);
+  await browser.execute((value: string) => localStorage.setItem("tessary.desktop.theme", value), theme);
+  await signInWithSchool(browser);
+  expect(await browser.$(".tsw-shell").getAttribute("data-theme")).toBe(theme);
+}
+
 describe("the keyboard, with real key presses", () => {
   const app = useAppOnResetService();
 
-  it("goes back with Shift+Tab from each settings section after a click on it, and Escape leaves the settings", async () => {
-    const { browser } = app.current;
-    await startSignedOut(browser);
-    await signInWithSchool(browser);
-    await openSettings(browser);
-    const toggle = await browser.$(".settings-theme-toggle").getAttribute("aria-label");
-    for (const [i, label] of SECTIONS.entries()) {
-      await section(browser, label).click();
-      await browser.waitUntil(async () => (await focused(browser)) === `button:${label}`, {
-        timeoutMsg: `the click on ${label} did not focus it`,
-      });
-      const before = i === 0 ? `button:${toggle}` : `button:${SECTIONS[i - 1]}`;
-      await focusAfter(browser, ["shift+Tab"], before, `Shift+Tab after a click on ${label}`);
-      await focusAfter(browser, ["Tab"], `button:${label}`, `Tab back onto ${label}`);
-    }
-    await saveShot(browser, "keyboard-settings-sections");
+  it.each(THEMES)(
+    "goes back with Shift+Tab from each settings section after a click on it, and Escape leaves the settings (%s theme)",
+    async (theme) => {
+      const { browser } = app.current;
+      await startInTheme(browser, theme);
+      await openSettings(browser);
+      const toggle = await browser.$(".settings-theme-toggle").getAttribute("aria-label");
+      for (const [i, label] of SECTIONS.entries()) {
+        await section(browser, label).click();
+        await browser.waitUntil(async () => (await focused(browser)) === `button:${label}`, {
+          timeoutMsg: `the click on ${label} did not focus it`,
+        });
+        const before = i === 0 ? `button:${toggle}` : `button:${SECTIONS[i - 1]}`;
+        await focusAfter(browser, ["shift+Tab"], before, `Shift+Tab after a click on ${label}`);
+        await focusAfter(browser, ["Tab"], `button:${label}`, `Tab back onto ${label}`);
+      }
+      await saveShot(browser, `keyboard-settings-sections-${theme}`);
 
-    // Escape from a field of a section closes the settings, the focus back where they were opened from.
-    await section(browser, "支持").click();
-    await (await shown(browser, ".settings-content textarea")).click();
-    await focusAfter(browser, ["Escape"], "account-trigger", "Escape in the settings");
-    expect(await browser.$(".settings-workspace").isDisplayed()).toBe(false);
-    expect(await browser.$(COMPOSER).isDisplayed()).toBe(true);
-  });
+      // Escape from a field of a section closes the settings, the focus back where they were opened from.
+      await section(browser, "支持").click();
+      await (await shown(browser, ".settings-content textarea")).click();
+      await focusAfter(browser, ["Escape"], "account-trigger", "Escape in the settings");
+      expect(await browser.$(".settings-workspace").isDisplayed()).toBe(false);
+      expect(await browser.$(COMPOSER).isDisplayed()).toBe(true);
+    },
+  );
 
   it("keeps Shift+Tab inside a dialog of the settings; Escape closes the dialog, then the settings", async () => {
     const { browser } = app.current;
@@ -99,24 +112,29 @@ describe("the keyboard, with real key presses", () => {
     await focusAfter(browser, ["Escape"], "account-trigger", "Escape in the settings");
   });
 
-  it("closes the sidebar's delete confirmation with Escape, the focus back on the row's ×", async () => {
-    const { browser } = app.current;
-    await control("seed-conversation", { title: "留着的对话", exchanges: 1 });
-    await startSignedOut(browser);
-    await signInWithSchool(browser);
-    const row = browser.$('nav[aria-label="对话列表"]').$("li*=留着的对话");
-    await (await row.$("button.tsw-sidebar-select")).click();
-    await (await row.$("button[aria-label=删除对话]")).click();
-    await shown(browser, ".inline-confirm");
-    expect(await focused(browser)).toBe("button:取消");
-    await saveShot(browser, "keyboard-delete-confirmation");
-    await focusAfter(browser, ["Escape"], "button:删除对话", "Escape in the delete confirmation");
-    expect(await browser.$(".inline-confirm").isExisting()).toBe(false);
-    const titles = await browser.execute(() =>
-      Array.from(document.querySelectorAll(".tsw-sidebar-entry-title"), (title) => title.textContent),
-    );
-    expect(titles).toEqual(["留着的对话"]);
-  });
+  it.each(THEMES)(
+    "closes the sidebar's delete confirmation with Escape, the focus back on the row's × (%s theme)",
+    async (theme) => {
+      const { browser } = app.current;
+      await control("seed-conversation", { title: "留着的对话", exchanges: 1 });
+      await startInTheme(browser, theme);
+      const row = browser.$('nav[aria-label="对话列表"]').$("li*=留着的对话");
+      await (await row.$("button.tsw-sidebar-select")).click();
+      await (await row.$("button[aria-label=删除对话]")).click();
+      await shown(browser, ".inline-confirm");
+      expect(await focused(browser)).toBe("button:取消");
+      await saveShot(browser, `keyboard-delete-confirmation-${theme}`);
+      const unreadable = (await layoutFaults(browser)).filter((fault) => fault.where.includes("inline-confirm"));
+      expect(unreadable).toEqual([]);
+      await focusAfter(browser, ["Escape"], "button:删除对话", "Escape in the delete confirmation");
+      await saveShot(browser, `keyboard-delete-cancelled-${theme}`);
+      expect(await browser.$(".inline-confirm").isExisting()).toBe(false);
+      const titles = await browser.execute(() =>
+        Array.from(document.querySelectorAll(".tsw-sidebar-entry-title"), (title) => title.textContent),
+      );
+      expect(titles).toEqual(["留着的对话"]);
+    },
+  );
 });
 
 describe("the introduction, with real key presses", () => {
@@ -138,14 +156,12 @@ describe("the introduction, with real key presses", () => {
   });
 });
 
-describe.each(["light", "dark"] as const)("the composer's focus mark in the %s theme", (theme) => {
+describe.each(THEMES)("the composer's focus mark in the %s theme", (theme) => {
   const app = useAppOnResetService();
 
   it("rings the composer while it has the focus, as every control is ringed", async () => {
     const { browser } = app.current;
-    await startSignedOut(browser);
-    await browser.execute((value: string) => localStorage.setItem("tessary.desktop.theme", value), theme);
-    await signInWithSchool(browser);
+    await startInTheme(browser, theme);
     const box = await browser.execute((selector: string) => {
       const rect = document.querySelector(selector)!.closest(".tsw-composer")!.getBoundingClientRect();
       return { x: rect.left, y: rect.top, width: rect.width, height: rect.height };
