@@ -152,6 +152,7 @@ async function stream(conversationId: number, finished: number): Promise<number[
     activityByConversationId: new Map([[conversationId, activity]]),
     conversationDetails: new Map(),
     conversationsKnown: true,
+    listIssue: null,
     loading: false,
     issue: null,
   } as ConversationListSnapshot);

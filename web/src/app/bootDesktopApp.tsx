@@ -4,6 +4,7 @@ import { BootFailureCard, InitialisingCard } from "./BootScreens";
 import { composeDesktopApp, type DesktopComposition } from "./composeDesktopApp";
 import { DesktopRoot } from "./DesktopRoot";
 import { errorText } from "../lib/errorText";
+import { repairShiftTabAfterPress } from "../ui/shiftTabAfterPress";
 
 let root: Root | null = null;
 
@@ -12,6 +13,7 @@ function viewRoot(): Root {
     const element = document.getElementById("root");
     if (!element) throw new Error("Desktop root element is missing.");
     root = createRoot(element);
+    repairShiftTabAfterPress(window);
   }
   return root;
 }

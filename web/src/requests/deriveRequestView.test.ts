@@ -2,7 +2,12 @@ import { describe, expect, it } from "vitest";
 
 import type { ClarificationRequest } from "../api/clients/requestClient";
 import { message, runRecord, taskRecord } from "../runs/testing/fixtures";
-import { deriveOperationIssue, deriveRequestView, type RequestViewInput } from "./deriveRequestView";
+import {
+  deriveOperationIssue,
+  deriveRequestView,
+  REQUEST_READ_FAILED_TEXT,
+  type RequestViewInput,
+} from "./deriveRequestView";
 import { INITIAL_REQUEST_FLOW_STATE, type RequestFlowState } from "./requestFlowTypes";
 import { conversationDetail, requestRecord } from "./testing/flowHarness";
 
@@ -228,9 +233,16 @@ describe("what the flow shows", () => {
   });
 });
 
+const READ_FAILURE = {
+  errorText: "ApiError: Service Unavailable",
+  message: "服务暂时无法正常响应，请稍后重试（HTTP 503：Service Unavailable）",
+};
+
 describe("the operation-issue block", () => {
   const base = {
     errorText: null,
+    readFailure: null,
+    conversationLoadFailed: false,
     regenerating: false,
     chapterChoicePending: false,
     conversationIssue: null,
@@ -257,6 +269,32 @@ describe("the operation-issue block", () => {
     ["the paper store's issue last", { ...base, paperIssue: { message: "论文失败" } }, { message: "论文失败" }],
     ["nothing while a chapter choice is pending", { ...base, errorText: "x", chapterChoicePending: true }, null],
     ["not the error while a regeneration runs", { ...base, errorText: "x", regenerating: true }, null],
+    [
+      "a failed read of the request state without the label, in the user's words",
+      { ...base, errorText: "ApiError: Service Unavailable", readFailure: READ_FAILURE },
+      { showLabel: false, message: `${REQUEST_READ_FAILED_TEXT}${READ_FAILURE.message}` },
+    ],
+    [
+      "a later error text with its label, though a read failed before",
+      { ...base, errorText: "提交失败", readFailure: READ_FAILURE },
+      { showLabel: true, message: "提交失败" },
+    ],
+    [
+      "nothing of a conversation that says in its place that it could not be opened",
+      {
+        ...base,
+        errorText: "ApiError: Service Unavailable",
+        readFailure: READ_FAILURE,
+        conversationLoadFailed: true,
+        conversationIssue: { action: "select", code: "request_failed", message: "会话不存在" },
+      },
+      null,
+    ],
+    [
+      "the paper's issue beside a conversation that could not be opened",
+      { ...base, conversationLoadFailed: true, paperIssue: { message: "论文失败" } },
+      { showLabel: false, message: "论文失败" },
+    ],
   ])("%s", (_name, given, expected) => {
     const view = deriveOperationIssue(given);
     if (expected === null) expect(view).toBeNull();

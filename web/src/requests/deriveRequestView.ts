@@ -242,6 +242,10 @@ export function deriveRequestView(input: RequestViewInput): RequestView {
 
 export interface OperationIssueInput {
   errorText: string | null;
+  /** The request state's failed read, if it left the error text (`RequestFlowState.readFailure`). */
+  readFailure: { errorText: string; message: string } | null;
+  /** The shown conversation could not be opened and says so in its own place. */
+  conversationLoadFailed: boolean;
   regenerating: boolean;
   chapterChoicePending: boolean;
   conversationIssue: { action: string; code: string; message: string } | null;
@@ -258,17 +262,27 @@ export interface OperationIssueView {
 
 export const LAST_RESULT_LABEL = "上次提交结果： ";
 export const UNCONFIRMED_SEND_TEXT = "发送状态尚未确认，输入已保留；再次发送将沿原请求恢复，不会重复创建任务。";
+/** Before what a failed read of the request state says: it was a read, not a submission. */
+export const REQUEST_READ_FAILED_TEXT = "需求确认状态未能读取：";
 
-/** The composer's block for the last submission's result and the stores' issues; null when nothing shows. */
+/**
+ * The composer's block for the last submission's result and the stores' issues; null when nothing shows.
+ * A failed read of the request state is no submission's result: it goes without the label, in the user's
+ * words. A conversation that could not be opened says so in its place, and the block does not repeat it.
+ */
 export function deriveOperationIssue(input: OperationIssueInput): OperationIssueView | null {
   if (input.chapterChoicePending) return null;
+  const read = input.readFailure !== null && input.readFailure.errorText === input.errorText ? input.readFailure : null;
+  const errorText = read !== null && input.conversationLoadFailed ? null : input.errorText;
+  const issue = input.conversationIssue;
   const storeIssue =
-    input.conversationIssue && input.conversationIssue.action !== "upload" ? input.conversationIssue : null;
-  const ownError = input.errorText !== null && !input.regenerating ? input.errorText : null;
+    issue && issue.action !== "upload" && !(input.conversationLoadFailed && issue.action === "select") ? issue : null;
+  const ownError = errorText !== null && !input.regenerating ? errorText : null;
   if (ownError === null && !storeIssue && !input.paperIssue) return null;
+  const ownText = errorText === null ? null : read !== null ? `${REQUEST_READ_FAILED_TEXT}${read.message}` : errorText;
   return {
-    showLabel: input.errorText !== null,
-    message: input.errorText ?? storeIssue?.message ?? input.paperIssue?.message ?? "",
+    showLabel: errorText !== null && read === null,
+    message: ownText ?? storeIssue?.message ?? input.paperIssue?.message ?? "",
     unconfirmedLine: input.unconfirmedSend,
     offerRecharge: storeIssue?.code === "insufficient_balance",
   };

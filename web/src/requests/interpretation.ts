@@ -2,6 +2,7 @@
 // starts or ends, or the paper project changes), and the reads every 2,000 ms while a request is being
 // interpreted.
 import { isTransientFailure } from "../api/retry";
+import { readableErrorText } from "../lib/readableErrorText";
 import { StaleGuard } from "../lib/storeBase";
 import type { ScheduledWait } from "../runs/transport/timerScheduler";
 import { messageOf, type FlowCore } from "./flowCore";
@@ -118,7 +119,10 @@ export class Interpretation {
       if (!current()) return;
       const now = core.state.tracked;
       const stillAsked = !now || now.conversationId !== conversationId || now.requestId === askedId;
-      if (stillAsked && !core.state.unconfirmed.has(conversationId)) core.publish({ errorText: String(error) });
+      if (stillAsked && !core.state.unconfirmed.has(conversationId)) {
+        const errorText = String(error);
+        core.publish({ errorText, readFailure: { errorText, message: readableErrorText(error, messageOf(error)) } });
+      }
     }
   }
 

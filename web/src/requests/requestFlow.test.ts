@@ -318,6 +318,19 @@ describe("loading the request state", () => {
     await settle();
     expect(h.state().errorText).toBe("ApiError: 服务繁忙");
   });
+
+  it("keeps what a failed load says in the user's words beside its error text", async () => {
+    const h = flowHarness();
+    h.requests.latest.mockRejectedValue(new ApiError(503, "Service Unavailable", null));
+    h.conversations.open(10);
+    h.flow.start();
+    await settle();
+    expect(h.state().readFailure).toEqual({
+      errorText: "ApiError: Service Unavailable",
+      message: "服务暂时无法正常响应，请稍后重试（HTTP 503：Service Unavailable）",
+    });
+    expect(h.state().errorText).toBe("ApiError: Service Unavailable");
+  });
 });
 
 describe("polling an interpreting request", () => {

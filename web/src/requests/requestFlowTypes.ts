@@ -186,6 +186,11 @@ export interface RequestFlowState {
   awaitingService: ReadonlySet<number | null>;
   generation: number;
   errorText: string | null;
+  /**
+   * The failed read of the request state, with the error text it left and what the user reads for it: a
+   * read is no submission. It speaks only while the error text is still the one it left.
+   */
+  readFailure: { errorText: string; message: string } | null;
   pendingEcho: PendingEcho | null;
   regenerationTarget: string | null;
   executionWatch: ExecutionWatch | null;
@@ -208,6 +213,7 @@ export const INITIAL_REQUEST_FLOW_STATE: RequestFlowState = Object.freeze({
   awaitingService: new Set(),
   generation: 0,
   errorText: null,
+  readFailure: null,
   pendingEcho: null,
   regenerationTarget: null,
   executionWatch: null,

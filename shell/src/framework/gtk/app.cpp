@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app_internal.h"
+#include "back_tab_key.h"
 #include "base/gobject_ptr.h"
 #include "display_watch.h"
 #include "framework/gpu.h"
@@ -100,6 +101,7 @@ Status GtkApp::create_main_window() {
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
   install_navigation_guard();
+  report_back_tab_as_tab(web_view_);
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), config.title.c_str());

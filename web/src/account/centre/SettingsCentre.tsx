@@ -106,6 +106,22 @@ export function SettingsCentre(props: SettingsCentreProps) {
     if (visible) backButton.current?.focus();
   }, [visible]);
 
+  // Escape leaves the settings as "返回对话" does: from anywhere in them, or with the focus nowhere, unless
+  // something inside took the key first (a dialog closing).
+  useEffect(() => {
+    if (!visible) return undefined;
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.key !== "Escape" || event.defaultPrevented || event.isComposing) return;
+      const pane = backButton.current?.closest(".settings-workspace");
+      const target = event.target instanceof Node ? event.target : null;
+      if (target === null || !(target === document.body || pane?.contains(target))) return;
+      event.preventDefault();
+      onReturn();
+    };
+    window.addEventListener("keydown", onKeyDown);
+    return () => window.removeEventListener("keydown", onKeyDown);
+  }, [visible, onReturn]);
+
   useEffect(() => {
     if (!visible) return;
     const reload = {

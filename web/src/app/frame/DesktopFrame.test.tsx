@@ -263,6 +263,23 @@ describe("DesktopFrame sidebar", { timeout: 15_000 }, () => {
     expect(within(screen.getByRole("navigation", { name: "对话列表" })).getByRole("alert")).toHaveTextContent(shown);
   });
 
+  it("keeps saying why the list could not be read when opening a conversation replaces the issue", () => {
+    const store = new FakeConversationStore([], { listFailed: true });
+    store.set({
+      issue: { action: "refresh", code: "request_failed", message: "服务暂时无法正常响应（HTTP 503）", status: 503 },
+    });
+    renderFrame({ store });
+    const failed = () => within(screen.getByRole("navigation", { name: "对话列表" })).getByRole("alert");
+    expect(failed()).toHaveTextContent("对话列表未能加载：服务暂时无法正常响应，请稍后重试。");
+    for (const issue of [
+      null,
+      { action: "select" as const, code: "request_failed" as const, message: "会话不存在", status: 404 },
+    ]) {
+      act(() => store.set({ issue }));
+      expect(failed()).toHaveTextContent("对话列表未能加载：服务暂时无法正常响应，请稍后重试。");
+    }
+  });
+
   it("creates a clinical conversation without a school name and shows the chat", async () => {
     const { store } = renderFrame();
     await userEvent.click(screen.getByRole("button", { name: /账户|demo/ }));

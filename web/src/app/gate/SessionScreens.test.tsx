@@ -2,6 +2,7 @@ import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 
+import { KEYRING_MISSING_TEXT } from "../../lib/technicalFailure";
 import { fakePorts, REQUIRED, settle } from "../../updates/testing/fakeUpdates";
 import { UpdateController } from "../../updates/updateController";
 import { UpdateInstallGate } from "../../updates/UpdateInstallGate";
@@ -50,6 +51,14 @@ describe("SessionErrorScreen", () => {
     expect(document.body.textContent).not.toContain("127.0.0.1");
     await userEvent.click(screen.getByRole("button", { name: "重试" }));
     expect(onRetry).toHaveBeenCalledTimes(1);
+  });
+
+  it("says in Chinese that the desktop has no keyring service and what to do, the store's own text after it", async () => {
+    const message =
+      "读取系统凭据失败：read: Couldn't access platform storage: The name org.freedesktop.secrets was not provided by any .service files";
+    await renderError(message);
+    const alert = screen.getByRole("alert");
+    expect(alert.textContent).toBe(`${KEYRING_MISSING_TEXT}${message}`);
   });
 
   it.each([true, false])(

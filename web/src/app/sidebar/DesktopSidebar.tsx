@@ -37,7 +37,7 @@ export interface DesktopSidebarProps {
 function EmptyList({ snapshot, onRetry }: { snapshot: SidebarSnapshot; onRetry: () => void }) {
   if (snapshot.loading || !snapshot.active) return null;
   if (snapshot.conversationsKnown) return <p className="sidebar-empty">还没有对话</p>;
-  const issue = snapshot.issue?.action === "refresh" ? snapshot.issue : null;
+  const issue = snapshot.listIssue;
   // The service's own words for a failed answer stay out of the list's short note.
   const reason =
     issue === null || transportFailureKind(issue.message) !== null

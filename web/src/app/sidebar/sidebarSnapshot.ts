@@ -6,6 +6,7 @@ export type SidebarSnapshot = Pick<
   | "active"
   | "conversations"
   | "conversationsKnown"
+  | "listIssue"
   | "activeConversationId"
   | "loading"
   | "activityByConversationId"
@@ -17,6 +18,7 @@ export function selectSidebar(snapshot: ConversationRuntimeSnapshot): SidebarSna
     active: snapshot.active,
     conversations: snapshot.conversations,
     conversationsKnown: snapshot.conversationsKnown,
+    listIssue: snapshot.listIssue,
     activeConversationId: snapshot.activeConversationId,
     loading: snapshot.loading,
     activityByConversationId: snapshot.activityByConversationId,
@@ -37,6 +39,7 @@ export function sameSidebar(a: SidebarSnapshot, b: SidebarSnapshot): boolean {
     a.active === b.active &&
     a.conversations === b.conversations &&
     a.conversationsKnown === b.conversationsKnown &&
+    a.listIssue === b.listIssue &&
     a.activeConversationId === b.activeConversationId &&
     a.loading === b.loading &&
     a.issue === b.issue &&

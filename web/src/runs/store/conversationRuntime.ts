@@ -73,6 +73,7 @@ export class ConversationRuntime {
       active: false,
       conversations: [],
       conversationsKnown: false,
+      listIssue: null,
       activeConversationId: null,
       conversationDetails: new Map(),
       loading: false,
@@ -99,10 +100,14 @@ export class ConversationRuntime {
     core.beginLoad();
     try {
       const conversations = await readConversationList(core);
-      if (core.isCurrent(lifecycle)) core.publish({ conversations, conversationsKnown: true, issue: null });
+      if (core.isCurrent(lifecycle)) {
+        core.publish({ conversations, conversationsKnown: true, listIssue: null, issue: null });
+      }
     } catch (error) {
       if (!core.isCurrent(lifecycle)) throw error;
-      throw core.failure("refresh", "加载会话失败", error);
+      const failure = core.failure("refresh", "加载会话失败", error);
+      if (!core.snapshot.conversationsKnown) core.publish({ listIssue: failure.issue });
+      throw failure;
     } finally {
       if (core.isCurrent(lifecycle)) core.endLoad();
     }

@@ -24,6 +24,7 @@ describe("lifecycle", () => {
       active: false,
       conversations: [],
       conversationsKnown: false,
+      listIssue: null,
       activeConversationId: null,
       activeConversation: null,
       conversationDetails: new Map(),
@@ -157,6 +158,22 @@ describe("lifecycle", () => {
     });
     h.ports.conversation.listConversations.mockResolvedValueOnce({ items: [] });
     await expect(h.runtime.refreshConversations()).rejects.toMatchObject({ issue: { message: "加载会话失败" } });
+  });
+
+  it("keeps why the list is unknown while opening a conversation replaces the issue, until a read succeeds", async () => {
+    h = createStoreHarness();
+    h.service.put(detail());
+    const unavailable = new ApiError(503, "Service Unavailable");
+    h.service.failures.push("listConversations", unavailable);
+    await expect(h.runtime.activate()).rejects.toMatchObject({ issue: { action: "refresh" } });
+    const listIssue = h.snapshot().listIssue;
+    expect(listIssue).toMatchObject({ action: "refresh", status: 503 });
+    h.service.failures.push("getConversation", new ApiError(404, "会话不存在"));
+    await h.runtime.selectConversation(10).catch(() => {});
+    expect(h.snapshot().issue).toMatchObject({ action: "select", message: "会话不存在" });
+    expect(h.snapshot().listIssue).toBe(listIssue);
+    await h.runtime.refreshConversations();
+    expect(h.snapshot()).toMatchObject({ conversationsKnown: true, listIssue: null });
   });
 
   it("clears a set issue", async () => {

@@ -32,6 +32,11 @@ export function isFinalClientError(error: unknown): boolean {
   );
 }
 
+/** The page could not write the request (an id holding half a character): sending it again changes nothing. */
+export function isUnsendable(error: unknown): boolean {
+  return error instanceof URIError;
+}
+
 export function isAbortError(error: unknown): boolean {
   return typeof error === "object" && error !== null && (error as { name?: unknown }).name === "AbortError";
 }

@@ -129,6 +129,12 @@ describe("following a background run", () => {
     ],
     ["an HTTP 404", new ApiError(404, "任务不存在"), "任务不存在", 404],
     ["an HTTP 403", new ApiError(403, "无权访问"), "无权访问", 403],
+    [
+      "a run id no address can hold (half a character)",
+      new URIError("String contained an illegal UTF-16 sequence."),
+      "内容含有无法传送的字符，未能发出请求。",
+      null,
+    ],
   ])("stops at once on %s and shows it with the conversation", async (_name, answer, text, status) => {
     await following();
     eventAnswers(answer);

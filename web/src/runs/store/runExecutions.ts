@@ -458,7 +458,9 @@ export class RunExecutions {
   /** Reads the conversation list and publishes it when still current (no issue handling). */
   async reloadList(lifecycle: number): Promise<void> {
     const list = await readConversationList(this.core);
-    if (this.core.isCurrent(lifecycle)) this.core.publish({ conversations: list, conversationsKnown: true });
+    if (this.core.isCurrent(lifecycle)) {
+      this.core.publish({ conversations: list, conversationsKnown: true, listIssue: null });
+    }
   }
 
   // ---- background follow and stop ----------------------------------------------------------------

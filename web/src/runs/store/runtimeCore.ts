@@ -23,6 +23,7 @@ export const INITIAL_SNAPSHOT: ConversationRuntimeSnapshot = {
   active: false,
   conversations: [],
   conversationsKnown: false,
+  listIssue: null,
   activeConversationId: null,
   activeConversation: null,
   conversationDetails: new Map(),

@@ -81,6 +81,11 @@ export interface ConversationRuntimeSnapshot {
   conversations: ConversationSummary[];
   /** Whether `conversations` is what the service answered; false until a list read succeeds. */
   conversationsKnown: boolean;
+  /**
+   * Why the list is not known: the failure of its last read, kept apart from `issue`, which later actions
+   * (opening a conversation) replace. Null once a read succeeds.
+   */
+  listIssue: RuntimeIssue | null;
   activeConversationId: number | null;
   activeConversation: ConversationDetail | null;
   conversationDetails: ReadonlyMap<number, ConversationDetail>;

@@ -36,8 +36,10 @@ export class FakeConversationStore extends StoreBase<ConversationRuntimeSnapshot
     });
   }
 
+  /** As the store does, a list read's failure is also the list's own while the list is not known. */
   set(changes: Partial<ConversationRuntimeSnapshot>) {
-    this.publish(changes);
+    const listFailed = changes.issue?.action === "refresh" && !this.getSnapshot().conversationsKnown;
+    this.publish(listFailed ? { listIssue: changes.issue, ...changes } : changes);
   }
 
   activate = vi.fn(async () => {

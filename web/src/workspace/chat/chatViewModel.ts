@@ -175,6 +175,9 @@ export function chatViewModel(s: ChatSnapshots): ChatViewModel {
 
   const operationIssue = deriveOperationIssue({
     errorText: flow.errorText,
+    readFailure: flow.readFailure,
+    // The conversation shows its own failure card: the block repeats neither it nor the read's label.
+    conversationLoadFailed: readFailed && detail === null,
     regenerating: request.regeneratingTaskId !== null,
     chapterChoicePending: request.chapterChoicePending,
     // A list that could not be read is the sidebar's to say, with its "重试".

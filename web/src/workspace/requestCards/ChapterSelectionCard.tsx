@@ -4,6 +4,7 @@ import "./requests.css";
 import { useState, type FormEvent } from "react";
 
 import type { ChapterSelection } from "../../api/clients/requestClient";
+import { wordFailureText } from "../../lib/readableErrorText";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker } from "../../updates/updateContext";
 
@@ -98,7 +99,7 @@ export function ChapterSelectionCard({ selection, busy, error, onSubmit, onCance
         </fieldset>
         {error !== null && (
           <p className="chapter-selection-error" role="alert">
-            {error}
+            {wordFailureText(error)}
           </p>
         )}
         <footer className="chapter-selection-footer">

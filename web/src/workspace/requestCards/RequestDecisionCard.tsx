@@ -7,6 +7,7 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 
 import type { ClarificationRequest } from "../../api/clients/requestClient";
 import { focusIsFree } from "../../ui/focusIsFree";
+import { wordFailureText } from "../../lib/readableErrorText";
 import { UPDATE_BLOCKER_TEXTS } from "../../updates/updateBlockerTexts";
 import { useUpdateBlocker } from "../../updates/updateContext";
 import { requestOptions, textOr } from "../../requests/requestRecord";
@@ -101,7 +102,7 @@ export function RequestDecisionCard({
         {showError ? (
           <>
             <p className="request-error" role="alert">
-              {error}
+              {wordFailureText(error)}
             </p>
             <p className="request-note">研究结果已保留，可重试准备章节。</p>
             <button type="button" className="request-primary" onClick={onPaper}>
@@ -156,7 +157,7 @@ export function RequestDecisionCard({
       {error !== null && (
         <div className="request-error-row">
           <p className="request-error" role="alert">
-            {error}
+            {wordFailureText(error)}
           </p>
           {onPurchase && (
             <button type="button" className="request-purchase" onClick={onPurchase}>

@@ -1,6 +1,6 @@
 // What the request flow shows around the conversation: the echo rows, the composer's operation-issue
 // block and the status indicators.
-import { wordTransportFailure } from "../../lib/transportFailure";
+import { wordFailureText } from "../../lib/readableErrorText";
 import { AgentActivitySection } from "../../ui/agent/agentPieces";
 import { MessageRow } from "../../ui/frame/framePieces";
 import { SelectedSkillTags } from "../chrome/SelectedSkillTags";
@@ -54,7 +54,7 @@ export function OperationIssueBlock({
     <div className="paper-composer-error composer-operation-issue" role="alert">
       <p>
         {issue.showLabel && <small>{LAST_RESULT_LABEL}</small>}
-        {wordTransportFailure(issue.message)}
+        {wordFailureText(issue.message)}
       </p>
       {issue.unconfirmedLine && <p>{UNCONFIRMED_SEND_TEXT}</p>}
       <div className="issue-banner-actions">
