@@ -20,9 +20,9 @@ add_custom_command(
 # The bridge script the page gets, as on Linux.
 add_custom_command(
   OUTPUT ${webview2_generated}/bridge_script.inc
-  COMMAND ${TESSARY_NODE} ${PROJECT_SOURCE_DIR}/shell/tools/embed_text.mjs ${src}/framework/gtk/bridge_script.js
+  COMMAND ${TESSARY_NODE} ${PROJECT_SOURCE_DIR}/shell/tools/embed_text.mjs ${src}/framework/bridge_script.js
           ${webview2_generated}/bridge_script.inc
-  DEPENDS ${src}/framework/gtk/bridge_script.js ${PROJECT_SOURCE_DIR}/shell/tools/embed_text.mjs
+  DEPENDS ${src}/framework/bridge_script.js ${PROJECT_SOURCE_DIR}/shell/tools/embed_text.mjs
   VERBATIM)
 add_custom_target(webview2_generated DEPENDS ${webview2_generated}/webview2_sdk.h ${webview2_generated}/bridge_script.inc)
 
@@ -33,8 +33,12 @@ target_include_directories(webview2_sdk SYSTEM INTERFACE ${CMAKE_CURRENT_SOURCE_
   ${webview2_generated})
 
 add_library(tessary_win32_host STATIC
-  ${src}/framework/win32/app_origin.cpp
+  ${src}/framework/win32/asset_protocol.cpp
+  ${src}/framework/win32/bridge.cpp
+  ${src}/framework/win32/downloads.cpp
   ${src}/framework/win32/environment_options.cpp
+  ${src}/framework/win32/navigation_guard.cpp
+  ${src}/framework/win32/page_recovery.cpp
   ${src}/framework/win32/web_view_host.cpp)
 target_link_libraries(tessary_win32_host PUBLIC tessary_core tessary_platform webview2_sdk shlwapi ole32 uuid)
 

@@ -2,7 +2,7 @@
 // names it; outside the app origin's top frame the script defines nothing.
 import { describe, expect, it } from "vitest";
 
-import source from "../../../shell/src/framework/gtk/bridge_script.js?raw";
+import source from "../../../shell/src/framework/bridge_script.js?raw";
 
 interface Posted {
   i: number;

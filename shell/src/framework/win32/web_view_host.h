@@ -1,18 +1,17 @@
 #pragma once
 // Window "main"'s WebView2 view: the environment, the controller and every decision the view asks of
-// the program (the app scheme's answers, the bridge's messages, navigation, new windows, downloads,
-// process failures). The COM objects arrive through `CreateEnvironment`, so the same code runs against
-// the real runtime and against the tests' fakes. UI thread only.
+// the program. The COM objects arrive through `CreateEnvironment`, so the same code runs against the real
+// runtime and against the tests' fakes. UI thread only. Split by role, as on Linux: web_view_host.cpp
+// (environment, controller, page loads, shutdown), asset_protocol.cpp (the app scheme), bridge.cpp
+// (the page's messages), navigation_guard.cpp, downloads.cpp and page_recovery.cpp (process failures).
 #include <windows.h>
 #include <wrl/client.h>
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "framework/context.h"
 #include "framework/download_names.h"
 #include "framework/ipc.h"
+#include "framework/navigation_policy.h"
 #include "framework/page_recovery.h"
 #include "framework/plugin.h"
 #include "webview2_sdk.h"
@@ -75,26 +75,49 @@ class WebViewHost {
   void close();
 
  private:
-  struct PendingAsset;
-  struct PageDownload;
+  // An app-scheme answer waiting for its body: its arguments and deferral stay on the UI thread.
+  struct PendingAsset {
+    Microsoft::WRL::ComPtr<ICoreWebView2WebResourceRequestedEventArgs> args;
+    Microsoft::WRL::ComPtr<ICoreWebView2Deferral> deferral;
+  };
+  struct PageDownload {
+    std::string uri;
+    std::string path;
+    Microsoft::WRL::ComPtr<ICoreWebView2DownloadOperation> operation;
+    EventRegistration state_changed;
+  };
   class ReplySinkImpl;
+
+  // Registers `method` as the handler of `source`'s event (added by `add`, removed by `remove` on close).
+  template <class Source, class Declaring, class Handler, class Args>
+  void listen(const Microsoft::WRL::ComPtr<Source>& source,
+              HRESULT (STDMETHODCALLTYPE Declaring::*add)(Handler*, EventRegistrationToken*),
+              HRESULT (STDMETHODCALLTYPE Declaring::*remove)(EventRegistrationToken),
+              HRESULT (WebViewHost::*method)(Args*));
 
   void on_environment(HRESULT result, ICoreWebView2Environment* environment);
   void on_controller(HRESULT result, ICoreWebView2Controller* controller);
   void configure_view();
   void load_app_page();
+  // The page that held the handles and unread byte answers is gone: free them, and drop its replies.
   void release_page_state();
 
+  // asset_protocol.cpp
   HRESULT on_web_resource_requested(ICoreWebView2WebResourceRequestedEventArgs* args);
   void answer_resource(ICoreWebView2WebResourceRequestedEventArgs* args, AssetResponse response);
+  // bridge.cpp
   HRESULT on_web_message(ICoreWebView2WebMessageReceivedEventArgs* args);
   void post_reply(std::uint64_t page, const std::string& id, const Reply& reply);
+  // navigation_guard.cpp
   HRESULT on_navigation_starting(ICoreWebView2NavigationStartingEventArgs* args);
   HRESULT on_new_window(ICoreWebView2NewWindowRequestedEventArgs* args);
+  HRESULT on_window_close_requested(IUnknown* args);
   void decide(const std::string& uri, bool user, bool new_window);
+  // downloads.cpp
   HRESULT on_download_starting(ICoreWebView2DownloadStartingEventArgs* args);
   void on_download_state(ICoreWebView2DownloadOperation* operation);
   void report_download(ICoreWebView2DownloadOperation* operation, const DownloadOutcome& outcome);
+  // page_recovery.cpp
   HRESULT on_process_failed(ICoreWebView2ProcessFailedEventArgs* args);
   void recreate_view();
 
