@@ -47,10 +47,11 @@ add_custom_command(
   OUTPUT ${webview2_generated}/webview2_stubs.h
   COMMAND ${TESSARY_NODE} ${webview2_tools}/gen_com_fakes.mjs ${webview2_include}/WebView2.h
           ${webview2_generated}/webview2_stubs.h
-          ICoreWebView2_4 ICoreWebView2Controller ICoreWebView2Environment ICoreWebView2Settings
+          ICoreWebView2_4 ICoreWebView2Controller ICoreWebView2Environment5 ICoreWebView2Settings
           ICoreWebView2WebMessageReceivedEventArgs ICoreWebView2WebResourceRequestedEventArgs
           ICoreWebView2WebResourceRequest ICoreWebView2WebResourceResponse ICoreWebView2Deferral
-          ICoreWebView2NavigationStartingEventArgs ICoreWebView2NewWindowRequestedEventArgs
+          ICoreWebView2NavigationStartingEventArgs ICoreWebView2NavigationCompletedEventArgs
+          ICoreWebView2NewWindowRequestedEventArgs
           ICoreWebView2DownloadStartingEventArgs ICoreWebView2DownloadOperation ICoreWebView2ProcessFailedEventArgs
   DEPENDS ${webview2_tools}/gen_com_fakes.mjs ${webview2_include}/WebView2.h
   VERBATIM)

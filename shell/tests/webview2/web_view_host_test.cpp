@@ -88,12 +88,26 @@ struct Harness {
     host = std::make_unique<WebViewHost>(std::move(services), kToken, "/* bridge @BRIDGE_TOKEN@ */");
   }
 
-  void start() {
+  ~Harness() {
+    host.reset();
+    settle();  // what the fakes still had queued runs here, not in the next test
+  }
+
+  // Starts the host as the window does; the environment is created later, from the UI thread's queue.
+  void begin() {
     host->start(nullptr, [this](ICoreWebView2EnvironmentOptions* options,
                                 ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done) {
       received_options = options;
-      return done->Invoke(environment_result, SUCCEEDED(environment_result) ? environment.Get() : nullptr);
+      Runtime::post_main([this, done = ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(done)] {
+        done->Invoke(environment_result, SUCCEEDED(environment_result) ? environment.Get() : nullptr);
+      });
+      return S_OK;
     });
+  }
+  // Starts the host and runs the UI thread until the app page's navigation started (or the start failed).
+  void start() {
+    begin();
+    ASSERT_TRUE(testing::pump_until([this] { return !start_failures.empty() || view().navigations_started > 0; }));
   }
   fakes::FakeWebView& view() { return *environment->view.Get(); }
 
@@ -187,6 +201,60 @@ TEST(WebViewHostStart, MissingRuntimeOrViewIsAStartFailure) {
     ASSERT_EQ(h.start_failures.size(), 1u);
     EXPECT_NE(h.start_failures[0].find("WebView2"), std::string::npos);
   }
+}
+
+TEST(WebViewHostStart, BoundsGivenBeforeTheControllerExistsAreItsFirst) {
+  Harness h;
+  h.begin();
+  h.host->set_bounds(RECT{0, 0, 1264, 761});  // the window's first WM_SIZE comes before the view
+  ASSERT_TRUE(testing::pump_until([&] { return h.host->has_view(); }));
+  const RECT bounds = h.environment->controller->bounds;
+  EXPECT_EQ(bounds.right, 1264);
+  EXPECT_EQ(bounds.bottom, 761);
+}
+
+TEST(WebViewHostStart, AViewThatArrivesAfterTheCloseIsClosedUnused) {
+  for (const bool controller_pending : {false, true}) {
+    SCOPED_TRACE(controller_pending ? "controller pending" : "environment pending");
+    Harness h;
+    h.environment->hold_controller = true;
+    h.begin();
+    if (controller_pending) {
+      ASSERT_TRUE(testing::pump_until([&] { return static_cast<bool>(h.environment->held_controller); }));
+    }
+    h.host->close();  // the window closed meanwhile
+    h.settle();
+    h.environment->complete_controller();
+    h.settle();
+    EXPECT_FALSE(h.host->has_view());
+    EXPECT_TRUE(h.view().navigations.empty());
+    EXPECT_FALSE(h.view().message_received);
+    EXPECT_TRUE(h.start_failures.empty());
+    EXPECT_EQ(h.environment->controller->closed, controller_pending ? 1 : 0);
+  }
+}
+
+// A handle of the page's that counts how often it is closed.
+struct CountedResource final : Resource {
+  explicit CountedResource(int& closes) : closes(closes) {}
+  void close() override { ++closes; }
+  int& closes;
+};
+
+TEST(WebViewHostPage, TheOldPagesHandlesGoOnceWhenTheHostsOwnLoadStarts) {
+  Harness h;
+  h.start();
+  h.settle();
+  int closes = 0;
+  h.app->resources().add(std::make_shared<CountedResource>(closes));
+  h.host->reload_page();
+  EXPECT_EQ(closes, 0);  // the old document runs until the navigation starts
+  h.settle();
+  EXPECT_EQ(h.view().navigations_started, 2);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(h.app->resources().size(), 0u);
+  h.message(kAppPage, LR"({"i":4,"n":"tok-123","c":"echo","a":"{}"})");  // the new document is answered
+  EXPECT_EQ(h.view().posted, std::vector<std::string>{R"({"i":4,"ok":true,"json":"\"echo\""})"});
 }
 
 TEST(WebViewHostBridge, AcceptsOnlyTheAppOriginsTopDocumentWithTheToken) {

@@ -126,9 +126,9 @@ void WebViewHost::configure_view() {
   }
 }
 
+// The old document's handles and answers go when the new one's navigation starts (on_navigation_starting).
 void WebViewHost::load_app_page() {
   if (!view_) return;
-  release_page_state();
   const auto page = std::string(kAppOrigin) + "/" + services_.context->main_window.page;
   view_->Navigate(to_wide(page).c_str());
 }
