@@ -555,6 +555,33 @@ TEST(WebViewHostProcessFailure, RendererReloadsThenTheMessageAfterThreeInAMinute
   EXPECT_EQ(h.view().navigations.size(), 5u);
 }
 
+TEST(WebViewHostProcessFailure, AnUnresponsivePageKeepsItsStateAndIsNoDeath) {
+  Harness h;
+  h.start();
+  h.settle();
+  int closes = 0;
+  h.app->resources().add(std::make_shared<CountedResource>(closes));
+  const auto fail = [&](COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+    auto args = make<fakes::FakeProcessFailedArgs>(kind);
+    h.view().process_failed->Invoke(&h.view(), args.Get());
+    h.settle();
+  };
+  // One long hang: the runtime says so every few seconds until the page responds.
+  for (int i = 0; i < 4; ++i) {
+    fail(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE);
+    h.clock += std::chrono::seconds(5);
+  }
+  EXPECT_EQ(h.view().navigations.size(), 1u);
+  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(h.failure_messages, 0);
+  h.message(kAppPage, LR"({"i":9,"n":"tok-123","c":"echo","a":"{}"})");  // it responds again, still the same page
+  EXPECT_EQ(h.view().posted.size(), 1u);
+  fail(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);  // the first death
+  EXPECT_EQ(h.view().navigations.size(), 2u);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(h.failure_messages, 0);
+}
+
 TEST(WebViewHostProcessFailure, ABrowserFailureRecreatesTheView) {
   Harness h;
   h.start();
