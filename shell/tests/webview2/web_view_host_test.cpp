@@ -433,6 +433,38 @@ TEST(WebViewHostNavigation, TheViewNeverLeavesTheAppOrigin) {
   }
 }
 
+TEST(WebViewHostNavigation, SubframesFollowTheSameRules) {
+  struct Case {
+    const wchar_t* uri;
+    bool user;
+    bool cancelled;
+    bool opened;
+  };
+  const Case cases[] = {
+      {L"tessary://localhost/assets/frame.html", false, false, false},
+      {L"about:blank", false, false, false},  // where a subframe starts
+      {L"https://evil.example/", false, true, false},
+      {L"https://tessary.example/paper", true, true, true},
+      {L"tessary://localhost.evil.example/", false, true, false},
+      {L"file:///C:/Windows/win.ini", false, true, false},
+      {L"javascript:alert(1)", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(tessary::platform::windows::to_utf8(c.uri));
+    Harness h;
+    h.start();
+    h.settle();
+    int closes = 0;
+    h.app->resources().add(std::make_shared<CountedResource>(closes));
+    auto args = make<fakes::FakeNavigationArgs>(c.uri, c.user);
+    ASSERT_TRUE(h.view().frame_navigation_starting);
+    h.view().frame_navigation_starting->Invoke(&h.view(), args.Get());
+    EXPECT_EQ(args->cancel != FALSE, c.cancelled);
+    EXPECT_EQ(h.opened.size(), c.opened ? 1u : 0u);
+    EXPECT_EQ(closes, 0);  // the top document stays
+  }
+}
+
 TEST(WebViewHostNavigation, NewWindowsNeverOpen) {
   struct Case {
     const wchar_t* uri;
@@ -600,8 +632,9 @@ TEST(WebViewHostShutdown, ClosesTheControllerAndRemovesEveryHandler) {
   h.view().resource_requested->Invoke(&h.view(), pending.Get());
   h.host->close();
   EXPECT_EQ(h.environment->controller->closed, 1);
-  EXPECT_EQ(h.view().removed, 7);
+  EXPECT_EQ(h.view().removed, 8);
   EXPECT_FALSE(h.view().message_received);
+  EXPECT_FALSE(h.view().frame_navigation_starting);
   EXPECT_EQ(pending->deferral->completed, 1);  // never left waiting
   h.settle();
   EXPECT_EQ(pending->deferral->completed, 1);

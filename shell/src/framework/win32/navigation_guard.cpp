@@ -12,33 +12,38 @@ using platform::windows::to_utf8;
 
 // The runtime does not say whether a link was followed: a navigation the user started (a click, a key)
 // counts as one. A download link to the page's own object URL arrives as DownloadStarting, not here.
-void WebViewHost::decide(const std::string& uri, bool user, bool new_window) {
+NavigationDecision WebViewHost::decide(const std::string& uri, NavigationFrame frame, bool user, bool new_window) {
   NavigationRequest request;
   request.address = uri;
-  request.frame = NavigationFrame::Top;
+  request.frame = frame;
   request.user_gesture = user;
   request.link_click = user;
   request.new_window = new_window;
-  if (decide_navigation(request, kAppOrigin) == NavigationDecision::OpenInBrowser && services_.open_link) {
-    services_.open_link(uri);
-  }
+  const auto decision = decide_navigation(request, kAppOrigin);
+  if (decision == NavigationDecision::OpenInBrowser && services_.open_link) services_.open_link(uri);
+  return decision;
 }
 
-HRESULT WebViewHost::on_navigation_starting(ICoreWebView2NavigationStartingEventArgs* args) {
+// Subframes get the top frame's rules: the content security policy is not the only thing holding them.
+HRESULT WebViewHost::guard_navigation(ICoreWebView2NavigationStartingEventArgs* args, NavigationFrame frame) {
   if (!args) return S_OK;
   const auto uri = to_utf8(take_string([&](LPWSTR* out) { return args->get_Uri(out); }));
   BOOL user = FALSE;
   args->get_IsUserInitiated(&user);
-  NavigationRequest request;
-  request.address = uri;
-  request.frame = NavigationFrame::Top;
-  if (decide_navigation(request, kAppOrigin) == NavigationDecision::Allow) {
+  if (decide(uri, frame, user != FALSE, false) != NavigationDecision::Allow) {
+    args->put_Cancel(TRUE);
+  } else if (frame == NavigationFrame::Top) {
     release_page_state();  // a new document: the old one's handles and answers go
-    return S_OK;
   }
-  args->put_Cancel(TRUE);
-  decide(uri, user != FALSE, false);
   return S_OK;
+}
+
+HRESULT WebViewHost::on_navigation_starting(ICoreWebView2NavigationStartingEventArgs* args) {
+  return guard_navigation(args, NavigationFrame::Top);
+}
+
+HRESULT WebViewHost::on_frame_navigation_starting(ICoreWebView2NavigationStartingEventArgs* args) {
+  return guard_navigation(args, NavigationFrame::Sub);
 }
 
 HRESULT WebViewHost::on_new_window(ICoreWebView2NewWindowRequestedEventArgs* args) {
@@ -47,7 +52,7 @@ HRESULT WebViewHost::on_new_window(ICoreWebView2NewWindowRequestedEventArgs* arg
   const auto uri = to_utf8(take_string([&](LPWSTR* out) { return args->get_Uri(out); }));
   BOOL user = FALSE;
   args->get_IsUserInitiated(&user);
-  decide(uri, user != FALSE, true);
+  decide(uri, NavigationFrame::Top, user != FALSE, true);
   return S_OK;
 }
 

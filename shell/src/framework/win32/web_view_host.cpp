@@ -113,6 +113,8 @@ void WebViewHost::configure_view() {
          &WebViewHost::on_web_message);
   listen(view_, &ICoreWebView2::add_NavigationStarting, &ICoreWebView2::remove_NavigationStarting,
          &WebViewHost::on_navigation_starting);
+  listen(view_, &ICoreWebView2::add_FrameNavigationStarting, &ICoreWebView2::remove_FrameNavigationStarting,
+         &WebViewHost::on_frame_navigation_starting);
   listen(view_, &ICoreWebView2::add_NewWindowRequested, &ICoreWebView2::remove_NewWindowRequested,
          &WebViewHost::on_new_window);
   listen(view_, &ICoreWebView2::add_ProcessFailed, &ICoreWebView2::remove_ProcessFailed,

@@ -110,9 +110,12 @@ class WebViewHost {
   void post_reply(std::uint64_t page, const std::string& id, const Reply& reply);
   // navigation_guard.cpp
   HRESULT on_navigation_starting(ICoreWebView2NavigationStartingEventArgs* args);
+  HRESULT on_frame_navigation_starting(ICoreWebView2NavigationStartingEventArgs* args);
+  HRESULT guard_navigation(ICoreWebView2NavigationStartingEventArgs* args, NavigationFrame frame);
   HRESULT on_new_window(ICoreWebView2NewWindowRequestedEventArgs* args);
   HRESULT on_window_close_requested(IUnknown* args);
-  void decide(const std::string& uri, bool user, bool new_window);
+  // Decides by the navigation policy and hands a web address the user chose to the link handler.
+  NavigationDecision decide(const std::string& uri, NavigationFrame frame, bool user, bool new_window);
   // downloads.cpp
   HRESULT on_download_starting(ICoreWebView2DownloadStartingEventArgs* args);
   void on_download_state(ICoreWebView2DownloadOperation* operation);
