@@ -281,7 +281,11 @@ TEST(WebViewHostBridge, AcceptsOnlyTheAppOriginsTopDocumentWithTheToken) {
       {"not an object", kAppPage, L"[7]", false, ""},
       {"no id", kAppPage, LR"({"n":"tok-123","c":"ping","a":"{}"})", false, ""},
       {"oversized", kAppPage, LR"({"i":7,"n":"tok-123","c":"ping","a":")" + std::wstring(5000, L'x') + LR"("})", false,
-       ""},
+       R"({"i":7,"ok":false,"json":"\"invalid args: the message is larger than 4096 characters\""})"},
+      {"oversized, the id not first", kAppPage,
+       LR"({"n":"tok-123","i":7,"c":"ping","a":")" + std::wstring(5000, L'x') + LR"("})", false, ""},
+      {"oversized from another page", L"https://evil.example/",
+       LR"({"i":7,"n":"tok-123","c":"ping","a":")" + std::wstring(5000, L'x') + LR"("})", false, ""},
       {"bad arguments", kAppPage, LR"({"i":7,"n":"tok-123","c":"ping","a":"{nope"})", false, "error"},
   };
   for (const auto& c : cases) {

@@ -11,6 +11,20 @@ namespace tessary::framework::win32 {
 using platform::windows::to_utf8;
 using platform::windows::to_wide;
 
+namespace {
+
+// The id of a message that begins {"i":<digits>, as every message of the bridge script does; empty otherwise.
+std::string leading_id(std::wstring_view json) {
+  constexpr std::wstring_view kStart = LR"({"i":)";
+  if (!json.starts_with(kStart)) return {};
+  const auto digits = json.substr(kStart.size(), 20);
+  const auto end = digits.find_first_not_of(L"0123456789");
+  if (end == 0 || end == std::wstring_view::npos || digits[end] != L',') return {};
+  return to_utf8(digits.substr(0, end));
+}
+
+}  // namespace
+
 // Answers one page message with a web message naming its id; dropped when the page is gone.
 class WebViewHost::ReplySinkImpl final : public ReplySink {
  public:
@@ -32,7 +46,14 @@ HRESULT WebViewHost::on_web_message(ICoreWebView2WebMessageReceivedEventArgs* ar
   const auto source = to_utf8(take_string([&](LPWSTR* out) { return args->get_Source(out); }));
   if (!is_app_page_address(source, kAppOrigin)) return S_OK;
   const auto wide = take_string([&](LPWSTR* out) { return args->get_WebMessageAsJson(out); });
-  if (wide.size() > services_.max_message_chars) return S_OK;
+  if (wide.size() > services_.max_message_chars) {
+    if (auto id = leading_id(wide); !id.empty()) {
+      Responder(std::make_shared<ReplySinkImpl>(self_, page_, std::move(id)))
+          .reject_text("invalid args: the message is larger than " + std::to_string(services_.max_message_chars) +
+                       " characters");
+    }
+    return S_OK;
+  }
   auto fields = parse_bridge_fields(to_utf8(wide));
   // Without an id there is nothing to answer: the bridge script always sends one.
   if (!fields || fields->id.empty()) return S_OK;

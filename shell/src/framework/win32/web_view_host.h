@@ -30,6 +30,11 @@
 
 namespace tessary::framework::win32 {
 
+// The longest web message the host reads: the bridge script keeps a message's argument text or base64
+// body below 64 Mi characters on WebView2 (past what the runtime takes, a message is lost unanswered), and
+// the rest of a message is small. A longer one is answered with an error, unread.
+inline constexpr std::size_t kMaxWebMessageChars = (std::size_t{64} << 20) + (std::size_t{64} << 10);
+
 // Starts creating the environment with `options`; `done` is called once with the outcome.
 using CreateEnvironment = std::function<HRESULT(ICoreWebView2EnvironmentOptions* options,
                                                 ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done)>;
@@ -48,8 +53,7 @@ struct HostServices {
   // The view cannot be had at all (no runtime): the program tells the user and ends.
   std::function<void(std::string reason)> start_failed;
   std::vector<std::string> text_argument_commands;
-  // Larger page messages are dropped unread: the bridge script never sends one.
-  std::size_t max_message_chars = kMaxBridgeMessage;
+  std::size_t max_message_chars = kMaxWebMessageChars;
 };
 
 class WebViewHost {
