@@ -39,8 +39,9 @@ add_library(tessary_win32_host STATIC
   ${src}/framework/win32/environment_options.cpp
   ${src}/framework/win32/navigation_guard.cpp
   ${src}/framework/win32/page_recovery.cpp
+  ${src}/framework/win32/startup_failure.cpp
   ${src}/framework/win32/web_view_host.cpp)
-target_link_libraries(tessary_win32_host PUBLIC tessary_core tessary_platform webview2_sdk shlwapi ole32 uuid)
+target_link_libraries(tessary_win32_host PUBLIC tessary_core tessary_platform webview2_sdk shlwapi ole32 uuid user32)
 
 # Tests: the host against fake COM objects.
 add_custom_command(
@@ -66,7 +67,6 @@ add_dependencies(webview2_host_tests webview2_stubs)
 add_library(tessary_win32_app STATIC
   ${src}/framework/win32/app.cpp
   ${src}/framework/win32/main_window.cpp
-  ${src}/framework/win32/startup_failure.cpp
   ${src}/framework/win32/webview2_loader.cpp)
 target_include_directories(tessary_win32_app PRIVATE ${webview2_generated})
 target_link_libraries(tessary_win32_app PUBLIC tessary_win32_host comctl32 user32)
@@ -151,10 +151,19 @@ else()
   message(STATUS "Windows installer skipped: no wixl (apt-get install wixl)")
 endif()
 
-# Window "main" for real under Wine's display: its minimum size.
-tessary_windows_test(win32_window_tests
-  SOURCES ${tests}/webview2/main_window_test.cpp
+# Window "main" for real under Wine's display (with the program's icon), the app around it over fake WebView2
+# objects, the loader's folder (a copy of the SDK's loader planted elsewhere on the search path), and the
+# program itself failing to start without a runtime.
+tessary_windows_test(win32_app_tests
+  SOURCES ${tests}/webview2/main_window_test.cpp ${tests}/webview2/win32_app_test.cpp
+          ${tests}/webview2/startup_failure_test.cpp ${tests}/webview2/fake_webview.cpp
+          ${CMAKE_CURRENT_BINARY_DIR}/tessary.rc
   LIBS tessary_win32_app)
+target_compile_definitions(win32_app_tests PRIVATE
+  TESSARY_TEST_WEBVIEW2_LOADER="Z:${TESSARY_WEBVIEW2_SDK}/build/native/x64/WebView2Loader.dll")
+add_executable(startup_failure_probe WIN32 ${tests}/webview2/startup_failure_probe.cpp)
+target_link_libraries(startup_failure_probe PRIVATE tessary_win32_host)
+add_dependencies(win32_app_tests webview2_stubs tessary-desktop startup_failure_probe)
 
 # The installer installed, started, upgraded and removed under Wine.
 if(TESSARY_WIXL)

@@ -56,6 +56,7 @@ HRESULT FakeWebView::AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB
 
 HRESULT FakeController::Close() {
   ++closed;
+  window_shown_at_close = IsWindowVisible(environment_->parent) != FALSE;
   log_->push_back("controller closed");
   environment_->controller_closed();
   return S_OK;
@@ -67,7 +68,8 @@ FakeEnvironment::FakeEnvironment(EventLog log) : log_(std::move(log)) {
 }
 
 HRESULT FakeEnvironment::CreateCoreWebView2Controller(
-    HWND, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+    HWND window, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+  parent = window;
   held_controller = handler;
   if (!hold_controller) {
     framework::Runtime::post_main([self = ComPtr<FakeEnvironment>(this)] { self->complete_controller(); });
@@ -86,6 +88,8 @@ void FakeEnvironment::controller_closed() {
   if (browser_lingers) return;
   framework::Runtime::post_main([self = ComPtr<FakeEnvironment>(this)] {
     if (!self->browser_exited) return;
+    // Whether the window the view lived in was still there when its browser process ended.
+    if (self->parent) self->log_->push_back(IsWindow(self->parent) ? "window present" : "window gone");
     self->log_->push_back("browser exited");
     self->browser_exited->Invoke(self.Get(), nullptr);
   });

@@ -103,6 +103,8 @@ class FakeController final : public ICoreWebView2ControllerStub {
   RECT bounds{};
   BOOL visible = FALSE;
   int focused = 0, moved = 0, closed = 0;
+  // Whether its parent window was still shown when it was closed (DestroyWindow first hides a window).
+  bool window_shown_at_close = false;
 
  private:
   EventLog log_;
@@ -143,6 +145,7 @@ class FakeEnvironment final : public ICoreWebView2Environment5Stub {
 
   ComPtr<FakeWebView> view;
   ComPtr<FakeController> controller;
+  HWND parent = nullptr;  // the window the controller was asked for
   HRESULT controller_result = S_OK;
   bool hold_controller = false;
   ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> held_controller;

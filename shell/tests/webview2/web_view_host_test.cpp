@@ -83,7 +83,7 @@ struct Harness {
       return std::find(existing.begin(), existing.end(), path) != existing.end();
     };
     services.show_repeated_failure = [this] { ++failure_messages; };
-    services.start_failed = [this](std::string reason) { start_failures.push_back(std::move(reason)); };
+    services.start_failed = [this](StartFailure failure) { start_failures.push_back(std::move(failure)); };
     services.max_message_chars = 4096;
     host = std::make_unique<WebViewHost>(std::move(services), kToken, "/* bridge @BRIDGE_TOKEN@ */");
   }
@@ -132,7 +132,8 @@ struct Harness {
   HRESULT environment_result = S_OK;
   ComPtr<ICoreWebView2EnvironmentOptions> received_options;
   std::unique_ptr<WebViewHost> host;
-  std::vector<std::string> routed, opened, start_failures, existing;
+  std::vector<std::string> routed, opened, existing;
+  std::vector<StartFailure> start_failures;
   std::chrono::steady_clock::time_point clock{};
   int failure_messages = 0;
 };
@@ -188,18 +189,30 @@ TEST(WebViewHostStart, MissingRuntimeOrViewIsAStartFailure) {
   struct Case {
     const char* name;
     HRESULT environment, controller;
+    std::uint32_t code;
+    const char* says;  // what the user is told, in the program's language
   };
-  const Case cases[] = {{"runtime missing", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), S_OK},
-                        {"view refused", S_OK, E_ACCESSDENIED}};
+  const Case cases[] = {
+      {"runtime missing", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), S_OK, 0x80070002u,
+       "需要 Microsoft Edge WebView2 Runtime 才能显示窗口，但这台电脑上没有安装。请从 Microsoft 官网下载并安装 "
+       "WebView2 Runtime"},
+      {"runtime uninstalled", HRESULT_FROM_WIN32(ERROR_PRODUCT_UNINSTALLED), S_OK, 0x8007064Eu, "这台电脑上没有安装"},
+      {"runtime would not start", E_FAIL, S_OK, 0x80004005u, "Microsoft Edge WebView2 Runtime 无法启动"},
+      {"view refused", S_OK, E_ACCESSDENIED, 0x80070005u, "无法创建 Tessary Desktop 的窗口内容"},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Harness h;
+    h.context.product_name = "Tessary Desktop";
     h.environment_result = c.environment;
     h.environment->controller_result = c.controller;
     h.start();
     EXPECT_FALSE(h.host->has_view());
     ASSERT_EQ(h.start_failures.size(), 1u);
-    EXPECT_NE(h.start_failures[0].find("WebView2"), std::string::npos);
+    const auto& failure = h.start_failures[0];
+    EXPECT_NE(failure.message.find(c.says), std::string::npos) << failure.message;
+    EXPECT_EQ(failure.code, c.code);
+    EXPECT_NE(failure.detail.find("WebView2"), std::string::npos);  // the start-up log's line
   }
 }
 

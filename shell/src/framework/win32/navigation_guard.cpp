@@ -3,6 +3,7 @@
 // window ever opens.
 #include "framework/app.h"
 #include "framework/navigation_policy.h"
+#include "framework/runtime.h"
 #include "platform/windows/wide_text.h"
 #include "web_view_host.h"
 
@@ -56,9 +57,13 @@ HRESULT WebViewHost::on_new_window(ICoreWebView2NewWindowRequestedEventArgs* arg
   return S_OK;
 }
 
-// window.close() from the page ends the program as closing the window does.
+// window.close() from the page ends the program, once this callback has returned to the runtime: the
+// shutdown closes this very view and destroys its window.
 HRESULT WebViewHost::on_window_close_requested(IUnknown* /*args*/) {
-  if (services_.app) services_.app->exit_after_shutdown(0);
+  Runtime::post_main([self = self_] {
+    WebViewHost* host = *self;
+    if (host && host->services_.app) host->services_.app->exit_after_shutdown(0);
+  });
   return S_OK;
 }
 

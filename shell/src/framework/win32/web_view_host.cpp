@@ -3,7 +3,9 @@
 #include "com_callback.h"
 #include "environment_options.h"
 #include "framework/app.h"
+#include "framework/runtime.h"
 #include "platform/windows/wide_text.h"
+#include "startup_failure.h"
 
 namespace tessary::framework::win32 {
 
@@ -43,11 +45,7 @@ void WebViewHost::start(HWND parent, CreateEnvironment create) {
 void WebViewHost::on_environment(HRESULT result, ICoreWebView2Environment* environment) {
   if (closed_) return;
   if (FAILED(result) || !environment) {
-    if (services_.start_failed) {
-      services_.start_failed("the WebView2 Runtime could not be started (" +
-                             platform::windows::windows_error_text(static_cast<unsigned long>(result)) +
-                             "); install it from Microsoft and start the program again");
-    }
+    if (services_.start_failed) services_.start_failed(runtime_failure(services_.context->product_name, result));
     return;
   }
   environment_ = environment;
@@ -68,8 +66,7 @@ void WebViewHost::on_controller(HRESULT result, ICoreWebView2Controller* control
   ComPtr<ICoreWebView2> view;
   if (FAILED(result) || !controller || FAILED(controller->get_CoreWebView2(&view)) || !view) {
     if (services_.start_failed) {
-      services_.start_failed("the WebView2 view could not be created (" +
-                             platform::windows::windows_error_text(static_cast<unsigned long>(result)) + ")");
+      services_.start_failed(view_failure(services_.context->product_name, FAILED(result) ? result : E_NOINTERFACE));
     }
     return;
   }
@@ -164,20 +161,38 @@ void WebViewHost::execute_script(const std::string& script) {
   if (view_) view_->ExecuteScript(to_wide(script).c_str(), nullptr);
 }
 
-DWORD WebViewHost::browser_process_id() const {
-  UINT32 id = 0;
-  if (view_) view_->get_BrowserProcessId(&id);
-  return id;
-}
-
-void WebViewHost::close() {
-  if (closed_) return;
+void WebViewHost::close(std::function<void()> browser_gone) {
+  const auto at_once = [this](std::function<void()> gone) {
+    Runtime::post_main([self = self_, gone = std::move(gone)] {
+      if (*self) gone();
+    });
+  };
+  if (closed_) {
+    if (browser_gone) at_once(std::move(browser_gone));
+    return;
+  }
   closed_ = true;
   // Deferred answers still waiting are completed (empty) before their view goes.
   for (auto& [id, pending] : pending_assets_) pending->deferral->Complete();
   pending_assets_.clear();
   downloads_.clear();
   registrations_.clear();
+  if (browser_gone) {
+    // Raised on the UI thread once every process of the browser has ended, whoever else shared it.
+    ComPtr<ICoreWebView2Environment5> environment;
+    if (environment_ && SUCCEEDED(environment_.As(&environment))) {
+      browser_exit_ = register_event(environment, &ICoreWebView2Environment5::add_BrowserProcessExited,
+                                     &ICoreWebView2Environment5::remove_BrowserProcessExited,
+                                     callback<ICoreWebView2BrowserProcessExitedEventHandler>(
+                                         [self = self_, gone = std::move(browser_gone)](
+                                             ICoreWebView2Environment*, ICoreWebView2BrowserProcessExitedEventArgs*) {
+                                           if (*self) gone();
+                                           return S_OK;
+                                         }));
+    } else {
+      at_once(std::move(browser_gone));  // no browser process to wait for
+    }
+  }
   if (controller_) controller_->Close();
   view_.Reset();
   controller_.Reset();

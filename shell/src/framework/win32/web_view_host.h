@@ -26,6 +26,7 @@
 #include "framework/navigation_policy.h"
 #include "framework/page_recovery.h"
 #include "framework/plugin.h"
+#include "framework/startup_failure.h"
 #include "webview2_sdk.h"
 
 namespace tessary::framework::win32 {
@@ -51,7 +52,7 @@ struct HostServices {
   // The page's process keeps failing: show the message (its answer calls reload_page() or ends the program).
   std::function<void()> show_repeated_failure;
   // The view cannot be had at all (no runtime): the program tells the user and ends.
-  std::function<void(std::string reason)> start_failed;
+  std::function<void(StartFailure failure)> start_failed;
   std::vector<std::string> text_argument_commands;
   std::size_t max_message_chars = kMaxWebMessageChars;
 };
@@ -73,10 +74,10 @@ class WebViewHost {
   // Loads the app page again (after the repeated-failure message, when the user asks for it).
   void reload_page();
   void execute_script(const std::string& script);
-  // The browser process, for a bounded wait before an installer replaces the program; 0 when none.
-  DWORD browser_process_id() const;
-  // Closes the controller (the runtime writes the page's storage out) and removes every handler.
-  void close();
+  // Closes the controller (the runtime writes the page's storage out) and removes every handler. With
+  // `browser_gone`, that is called on the UI thread once the browser process has ended and released the
+  // user data folder (at once when there is none); whoever waits for it bounds the wait.
+  void close(std::function<void()> browser_gone = nullptr);
 
  private:
   // An app-scheme answer waiting for its body: its arguments and deferral stay on the UI thread.
@@ -140,6 +141,7 @@ class WebViewHost {
   Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller_;
   Microsoft::WRL::ComPtr<ICoreWebView2> view_;
   std::vector<EventRegistration> registrations_;
+  EventRegistration browser_exit_;  // outlives the close that asked for it
 
   // The page a reply belongs to: replies and byte answers of a page that went away are dropped.
   std::uint64_t page_ = 1;
