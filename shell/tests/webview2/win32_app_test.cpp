@@ -3,6 +3,7 @@
 // view it cannot have.
 #include "framework/win32/win32_app.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -199,6 +200,40 @@ TEST(Win32App, APageThatKeepsDyingAsksTheUserAndFollowsTheAnswer) {
                 (std::vector<std::string>{"controller closed", "window present", "browser exited"}));
     }
     EXPECT_EQ(h.asked, 1);
+  }
+}
+
+// The question as the program asks it: a task dialog whose two buttons are the two answers.
+TEST(Win32App, TheRepeatedFailureQuestionIsATaskDialogWithTwoAnswers) {
+  ApplicationContext context;
+  context.product_name = "Tessary Desktop";
+  const auto system = default_system(context);
+  for (const bool reload : {true, false}) {
+    SCOPED_TRACE(reload ? "重新加载" : "退出");
+    std::wstring heading;
+    std::thread user([&] {
+      HWND dialog = nullptr;
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      // Shown once its buttons and texts are all there.
+      while (!((dialog = FindWindowW(L"#32770", L"Tessary Desktop")) && IsWindowVisible(dialog)) &&
+             std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(milliseconds(20));
+      }
+      if (!dialog) return;
+      EnumChildWindows(
+          dialog,
+          [](HWND child, LPARAM data) -> BOOL {
+            wchar_t text[64] = {};
+            GetWindowTextW(child, text, 64);
+            if (std::wstring(text) == L"页面多次意外停止运行") *reinterpret_cast<std::wstring*>(data) = text;
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&heading));
+      PostMessageW(dialog, TDM_CLICK_BUTTON, reload ? IDRETRY : IDCLOSE, 0);
+    });
+    EXPECT_EQ(system.ask_reload(nullptr), reload);
+    user.join();
+    EXPECT_EQ(heading, L"页面多次意外停止运行");
   }
 }
 
