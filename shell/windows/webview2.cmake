@@ -20,9 +20,9 @@ add_custom_command(
 # The bridge script the page gets, as on Linux.
 add_custom_command(
   OUTPUT ${webview2_generated}/bridge_script.inc
-  COMMAND ${TESSARY_NODE} ${PROJECT_SOURCE_DIR}/shell/tools/embed_text.mjs ${src}/framework/gtk/bridge_script.js
+  COMMAND ${TESSARY_NODE} ${PROJECT_SOURCE_DIR}/shell/tools/embed_text.mjs ${src}/framework/bridge_script.js
           ${webview2_generated}/bridge_script.inc
-  DEPENDS ${src}/framework/gtk/bridge_script.js ${PROJECT_SOURCE_DIR}/shell/tools/embed_text.mjs
+  DEPENDS ${src}/framework/bridge_script.js ${PROJECT_SOURCE_DIR}/shell/tools/embed_text.mjs
   VERBATIM)
 add_custom_target(webview2_generated DEPENDS ${webview2_generated}/webview2_sdk.h ${webview2_generated}/bridge_script.inc)
 
@@ -33,20 +33,26 @@ target_include_directories(webview2_sdk SYSTEM INTERFACE ${CMAKE_CURRENT_SOURCE_
   ${webview2_generated})
 
 add_library(tessary_win32_host STATIC
-  ${src}/framework/win32/app_origin.cpp
+  ${src}/framework/win32/asset_protocol.cpp
+  ${src}/framework/win32/bridge.cpp
+  ${src}/framework/win32/downloads.cpp
   ${src}/framework/win32/environment_options.cpp
+  ${src}/framework/win32/navigation_guard.cpp
+  ${src}/framework/win32/page_recovery.cpp
+  ${src}/framework/win32/startup_failure.cpp
   ${src}/framework/win32/web_view_host.cpp)
-target_link_libraries(tessary_win32_host PUBLIC tessary_framework tessary_platform webview2_sdk shlwapi ole32 uuid)
+target_link_libraries(tessary_win32_host PUBLIC tessary_framework tessary_platform webview2_sdk shlwapi ole32 uuid user32)
 
 # Tests: the host against fake COM objects.
 add_custom_command(
   OUTPUT ${webview2_generated}/webview2_stubs.h
   COMMAND ${TESSARY_NODE} ${webview2_tools}/gen_com_fakes.mjs ${webview2_include}/WebView2.h
           ${webview2_generated}/webview2_stubs.h
-          ICoreWebView2_4 ICoreWebView2Controller ICoreWebView2Environment ICoreWebView2Settings
+          ICoreWebView2_4 ICoreWebView2Controller ICoreWebView2Environment5 ICoreWebView2Settings
           ICoreWebView2WebMessageReceivedEventArgs ICoreWebView2WebResourceRequestedEventArgs
           ICoreWebView2WebResourceRequest ICoreWebView2WebResourceResponse ICoreWebView2Deferral
-          ICoreWebView2NavigationStartingEventArgs ICoreWebView2NewWindowRequestedEventArgs
+          ICoreWebView2NavigationStartingEventArgs ICoreWebView2NavigationCompletedEventArgs
+          ICoreWebView2NewWindowRequestedEventArgs
           ICoreWebView2DownloadStartingEventArgs ICoreWebView2DownloadOperation ICoreWebView2ProcessFailedEventArgs
   DEPENDS ${webview2_tools}/gen_com_fakes.mjs ${webview2_include}/WebView2.h
   VERBATIM)
@@ -61,7 +67,6 @@ add_dependencies(webview2_host_tests webview2_stubs)
 add_library(tessary_win32_app STATIC
   ${src}/framework/win32/app.cpp
   ${src}/framework/win32/main_window.cpp
-  ${src}/framework/win32/startup_failure.cpp
   ${src}/framework/win32/webview2_loader.cpp)
 target_include_directories(tessary_win32_app PRIVATE ${webview2_generated})
 target_link_libraries(tessary_win32_app PUBLIC tessary_win32_host comctl32 user32)
@@ -108,10 +113,19 @@ else()
   message(STATUS "Windows installer skipped: no wixl (apt-get install wixl)")
 endif()
 
-# Window "main" for real under Wine's display: its minimum size.
-tessary_add_gtest(win32_window_tests
-  SOURCES ${tests}/webview2/main_window_test.cpp
+# Window "main" for real under Wine's display (with the program's icon), the app around it over fake WebView2
+# objects, the loader's folder (a copy of the SDK's loader planted elsewhere on the search path), and the
+# program itself failing to start without a runtime.
+tessary_add_gtest(win32_app_tests
+  SOURCES ${tests}/webview2/main_window_test.cpp ${tests}/webview2/win32_app_test.cpp
+          ${tests}/webview2/startup_failure_test.cpp ${tests}/webview2/fake_webview.cpp
+          ${CMAKE_CURRENT_BINARY_DIR}/tessary.rc
   LIBS tessary_win32_app)
+target_compile_definitions(win32_app_tests PRIVATE
+  TESSARY_TEST_WEBVIEW2_LOADER="Z:${TESSARY_WEBVIEW2_SDK}/build/native/x64/WebView2Loader.dll")
+add_executable(startup_failure_probe WIN32 ${tests}/webview2/startup_failure_probe.cpp)
+target_link_libraries(startup_failure_probe PRIVATE tessary_win32_host)
+add_dependencies(win32_app_tests webview2_stubs tessary-desktop startup_failure_probe)
 
 # The installer installed, started, upgraded and removed under Wine.
 if(TESSARY_WIXL)

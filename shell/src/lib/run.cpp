@@ -4,15 +4,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <optional>
 
+#include "app_config.h"
 #include "build_generated_context.h"
 #include "dispatch_command.h"
 #include "extend_no_proxy.h"
 #include "framework/app.h"
+#include "framework/startup_failure.h"
 #include "platform/unfinished_writes.h"
 #include "plugins/app/app_plugin.h"
 #include "plugins/dialog/dialog_plugin.h"
@@ -26,14 +26,13 @@
 namespace tessary {
 namespace {
 
-constexpr int kStartupFailure = 101;
 constexpr std::chrono::seconds kUnfinishedWriteGrace{10};
 constexpr std::size_t kContextThreadStack = std::size_t{8} * 1024 * 1024;
 
+// Every start-up failure reaches the user the same way: on Windows, which gives a GUI program no
+// standard error, in a message box and the start-up log.
 [[noreturn]] void fatal(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
-  std::fflush(stderr);
-  std::_Exit(kStartupFailure);
+  framework::end_start(config::kProductName, config::kIdentifier, framework::StartFailure{.detail = message});
 }
 
 // Builds the context on a thread of its own with an 8 MiB stack and waits for it at once.

@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include "framework/runtime.h"
 #include "platform/windows/wide_text.h"
 
 namespace tessary::fakes {
@@ -20,7 +21,20 @@ std::string utf8(LPCWSTR text) { return platform::windows::to_utf8(text ? text :
 HRESULT FakeWebView::Navigate(LPCWSTR uri) {
   navigations.push_back(utf8(uri));
   log_->push_back("navigate");
+  framework::Runtime::post_main(
+      [self = ComPtr<FakeWebView>(this), uri = std::wstring(uri ? uri : L"")] { self->start_navigation(uri, false); });
   return S_OK;
+}
+
+ComPtr<FakeNavigationArgs> FakeWebView::start_navigation(const std::wstring& uri, bool user) {
+  auto args = make<FakeNavigationArgs>(uri, user);
+  ++navigations_started;
+  if (navigation_starting) navigation_starting->Invoke(this, args.Get());
+  if (navigation_completed) {
+    auto completed = make<FakeNavigationCompletedArgs>(args->cancel == FALSE);
+    navigation_completed->Invoke(this, completed.Get());
+  }
+  return args;
 }
 HRESULT FakeWebView::PostWebMessageAsJson(LPCWSTR json) {
   posted.push_back(utf8(json));
@@ -42,19 +56,43 @@ HRESULT FakeWebView::AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB
 
 HRESULT FakeController::Close() {
   ++closed;
+  window_shown_at_close = IsWindowVisible(environment_->parent) != FALSE;
   log_->push_back("controller closed");
+  environment_->controller_closed();
   return S_OK;
 }
 
 FakeEnvironment::FakeEnvironment(EventLog log) : log_(std::move(log)) {
   view = make<FakeWebView>(log_);
-  controller = make<FakeController>(log_, view);
+  controller = make<FakeController>(log_, view, this);
 }
 
 HRESULT FakeEnvironment::CreateCoreWebView2Controller(
-    HWND, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+    HWND window, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+  parent = window;
+  held_controller = handler;
+  if (!hold_controller) {
+    framework::Runtime::post_main([self = ComPtr<FakeEnvironment>(this)] { self->complete_controller(); });
+  }
+  return S_OK;
+}
+
+void FakeEnvironment::complete_controller() {
+  const auto handler = std::exchange(held_controller, nullptr);
+  if (!handler) return;
   log_->push_back("controller created");
-  return handler->Invoke(controller_result, SUCCEEDED(controller_result) ? controller.Get() : nullptr);
+  handler->Invoke(controller_result, SUCCEEDED(controller_result) ? controller.Get() : nullptr);
+}
+
+void FakeEnvironment::controller_closed() {
+  if (browser_lingers) return;
+  framework::Runtime::post_main([self = ComPtr<FakeEnvironment>(this)] {
+    if (!self->browser_exited) return;
+    // Whether the window the view lived in was still there when its browser process ended.
+    if (self->parent) self->log_->push_back(IsWindow(self->parent) ? "window present" : "window gone");
+    self->log_->push_back("browser exited");
+    self->browser_exited->Invoke(self.Get(), nullptr);
+  });
 }
 
 HRESULT FakeEnvironment::CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason, LPCWSTR headers,

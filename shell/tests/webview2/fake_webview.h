@@ -1,7 +1,8 @@
 #pragma once
 // Fake WebView2 objects for the host's tests: each implements the interface the host uses (the rest
 // answers E_NOTIMPL, from the generated stubs), records what the host did to it, and lets a test raise
-// the events the runtime would.
+// the events the runtime would. Like the runtime they are asynchronous: creations complete, and a
+// navigation's events are raised, from the UI thread's queue after the call has returned.
 #include <wrl/client.h>
 
 #include <map>
@@ -14,6 +15,8 @@
 namespace tessary::fakes {
 
 using Microsoft::WRL::ComPtr;
+
+class FakeNavigationArgs;
 
 // What the host did, in order, across every fake of one test (for the shutdown order).
 using EventLog = std::shared_ptr<std::vector<std::string>>;
@@ -40,6 +43,9 @@ class FakeWebView final : public ICoreWebView2_4Stub {
       LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler*) override;
   HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT) override;
   HRESULT STDMETHODCALLTYPE get_BrowserProcessId(UINT32* value) override { return *value = 4242, S_OK; }
+  // Raises NavigationStarting for `uri` as the runtime does for Navigate (and for the page's own
+  // navigations), then NavigationCompleted unless a handler cancelled it; answers the arguments.
+  ComPtr<FakeNavigationArgs> start_navigation(const std::wstring& uri, bool user);
 
 #define TESSARY_FAKE_EVENT(Name, Handler, field)                                                   \
   HRESULT STDMETHODCALLTYPE add_##Name(Handler* handler, EventRegistrationToken* token) override { \
@@ -55,6 +61,8 @@ class FakeWebView final : public ICoreWebView2_4Stub {
   TESSARY_FAKE_EVENT(WebResourceRequested, ICoreWebView2WebResourceRequestedEventHandler, resource_requested)
   TESSARY_FAKE_EVENT(WebMessageReceived, ICoreWebView2WebMessageReceivedEventHandler, message_received)
   TESSARY_FAKE_EVENT(NavigationStarting, ICoreWebView2NavigationStartingEventHandler, navigation_starting)
+  TESSARY_FAKE_EVENT(FrameNavigationStarting, ICoreWebView2NavigationStartingEventHandler, frame_navigation_starting)
+  TESSARY_FAKE_EVENT(NavigationCompleted, ICoreWebView2NavigationCompletedEventHandler, navigation_completed)
   TESSARY_FAKE_EVENT(NewWindowRequested, ICoreWebView2NewWindowRequestedEventHandler, new_window_requested)
   TESSARY_FAKE_EVENT(ProcessFailed, ICoreWebView2ProcessFailedEventHandler, process_failed)
   TESSARY_FAKE_EVENT(WindowCloseRequested, ICoreWebView2WindowCloseRequestedEventHandler, close_requested)
@@ -66,20 +74,26 @@ class FakeWebView final : public ICoreWebView2_4Stub {
   ComPtr<ICoreWebView2WebResourceRequestedEventHandler> resource_requested;
   ComPtr<ICoreWebView2WebMessageReceivedEventHandler> message_received;
   ComPtr<ICoreWebView2NavigationStartingEventHandler> navigation_starting;
+  ComPtr<ICoreWebView2NavigationStartingEventHandler> frame_navigation_starting;
+  ComPtr<ICoreWebView2NavigationCompletedEventHandler> navigation_completed;
   ComPtr<ICoreWebView2NewWindowRequestedEventHandler> new_window_requested;
   ComPtr<ICoreWebView2ProcessFailedEventHandler> process_failed;
   ComPtr<ICoreWebView2WindowCloseRequestedEventHandler> close_requested;
   ComPtr<ICoreWebView2DownloadStartingEventHandler> download_starting;
   int removed = 0;
+  int navigations_started = 0;  // NavigationStarting raised (for Navigate and for the page's own)
 
  private:
   EventLog log_;
   std::int64_t tokens_ = 0;
 };
 
+class FakeEnvironment;
+
 class FakeController final : public ICoreWebView2ControllerStub {
  public:
-  FakeController(EventLog log, ComPtr<FakeWebView> view) : log_(std::move(log)), view_(std::move(view)) {}
+  FakeController(EventLog log, ComPtr<FakeWebView> view, FakeEnvironment* environment)
+      : log_(std::move(log)), view_(std::move(view)), environment_(environment) {}
   HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** value) override { return view_.CopyTo(value); }
   HRESULT STDMETHODCALLTYPE put_Bounds(RECT value) override { return bounds = value, S_OK; }
   HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL value) override { return visible = value, S_OK; }
@@ -89,10 +103,13 @@ class FakeController final : public ICoreWebView2ControllerStub {
   RECT bounds{};
   BOOL visible = FALSE;
   int focused = 0, moved = 0, closed = 0;
+  // Whether its parent window was still shown when it was closed (DestroyWindow first hides a window).
+  bool window_shown_at_close = false;
 
  private:
   EventLog log_;
   ComPtr<FakeWebView> view_;
+  FakeEnvironment* environment_;  // owns this controller
 };
 
 class FakeResponse final : public ICoreWebView2WebResourceResponseStub {
@@ -101,16 +118,39 @@ class FakeResponse final : public ICoreWebView2WebResourceResponseStub {
   std::string reason, headers, body;
 };
 
-class FakeEnvironment final : public ICoreWebView2EnvironmentStub {
+class FakeEnvironment final : public ICoreWebView2Environment5Stub {
  public:
   explicit FakeEnvironment(EventLog log);
+  // Completes later, from the UI thread's queue.
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override;
   HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason, LPCWSTR headers,
                                                       ICoreWebView2WebResourceResponse** response) override;
+  HRESULT STDMETHODCALLTYPE add_BrowserProcessExited(ICoreWebView2BrowserProcessExitedEventHandler* handler,
+                                                     EventRegistrationToken* token) override {
+    browser_exited = handler;
+    token->value = 1;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE remove_BrowserProcessExited(EventRegistrationToken) override {
+    browser_exited.Reset();
+    return S_OK;
+  }
+  // The controller closed: the browser process ends later, unless `browser_lingers` (another program
+  // shares it, or it hangs), and then raises BrowserProcessExited.
+  void controller_closed();
+
+  // With `hold_controller`, a creation waits for complete_controller() instead of the queue.
+  void complete_controller();
+
   ComPtr<FakeWebView> view;
   ComPtr<FakeController> controller;
+  HWND parent = nullptr;  // the window the controller was asked for
   HRESULT controller_result = S_OK;
+  bool hold_controller = false;
+  ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> held_controller;
+  bool browser_lingers = false;
+  ComPtr<ICoreWebView2BrowserProcessExitedEventHandler> browser_exited;
 
  private:
   EventLog log_;
@@ -164,6 +204,7 @@ class FakeMessageArgs final : public ICoreWebView2WebMessageReceivedEventArgsStu
 class FakeNavigationArgs final : public ICoreWebView2NavigationStartingEventArgsStub {
  public:
   FakeNavigationArgs(std::wstring uri, bool user) : uri_(std::move(uri)), user_(user) {}
+  HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* value) override { return *value = FALSE, S_OK; }
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override;
   HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override { return *value = user_, S_OK; }
   HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override { return cancel = value, S_OK; }
@@ -172,6 +213,15 @@ class FakeNavigationArgs final : public ICoreWebView2NavigationStartingEventArgs
  private:
   std::wstring uri_;
   bool user_;
+};
+
+class FakeNavigationCompletedArgs final : public ICoreWebView2NavigationCompletedEventArgsStub {
+ public:
+  explicit FakeNavigationCompletedArgs(bool success) : success_(success) {}
+  HRESULT STDMETHODCALLTYPE get_IsSuccess(BOOL* value) override { return *value = success_, S_OK; }
+
+ private:
+  bool success_;
 };
 
 class FakeNewWindowArgs final : public ICoreWebView2NewWindowRequestedEventArgsStub {

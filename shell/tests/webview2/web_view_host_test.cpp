@@ -83,17 +83,31 @@ struct Harness {
       return std::find(existing.begin(), existing.end(), path) != existing.end();
     };
     services.show_repeated_failure = [this] { ++failure_messages; };
-    services.start_failed = [this](std::string reason) { start_failures.push_back(std::move(reason)); };
+    services.start_failed = [this](StartFailure failure) { start_failures.push_back(std::move(failure)); };
     services.max_message_chars = 4096;
     host = std::make_unique<WebViewHost>(std::move(services), kToken, "/* bridge @BRIDGE_TOKEN@ */");
   }
 
-  void start() {
+  ~Harness() {
+    host.reset();
+    settle();  // what the fakes still had queued runs here, not in the next test
+  }
+
+  // Starts the host as the window does; the environment is created later, from the UI thread's queue.
+  void begin() {
     host->start(nullptr, [this](ICoreWebView2EnvironmentOptions* options,
                                 ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done) {
       received_options = options;
-      return done->Invoke(environment_result, SUCCEEDED(environment_result) ? environment.Get() : nullptr);
+      Runtime::post_main([this, done = ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(done)] {
+        done->Invoke(environment_result, SUCCEEDED(environment_result) ? environment.Get() : nullptr);
+      });
+      return S_OK;
     });
+  }
+  // Starts the host and runs the UI thread until the app page's navigation started (or the start failed).
+  void start() {
+    begin();
+    ASSERT_TRUE(testing::pump_until([this] { return !start_failures.empty() || view().navigations_started > 0; }));
   }
   fakes::FakeWebView& view() { return *environment->view.Get(); }
 
@@ -118,7 +132,8 @@ struct Harness {
   HRESULT environment_result = S_OK;
   ComPtr<ICoreWebView2EnvironmentOptions> received_options;
   std::unique_ptr<WebViewHost> host;
-  std::vector<std::string> routed, opened, start_failures, existing;
+  std::vector<std::string> routed, opened, existing;
+  std::vector<StartFailure> start_failures;
   std::chrono::steady_clock::time_point clock{};
   int failure_messages = 0;
 };
@@ -174,19 +189,85 @@ TEST(WebViewHostStart, MissingRuntimeOrViewIsAStartFailure) {
   struct Case {
     const char* name;
     HRESULT environment, controller;
+    std::uint32_t code;
+    const char* says;  // what the user is told, in the program's language
   };
-  const Case cases[] = {{"runtime missing", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), S_OK},
-                        {"view refused", S_OK, E_ACCESSDENIED}};
+  const Case cases[] = {
+      {"runtime missing", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), S_OK, 0x80070002u,
+       "需要 Microsoft Edge WebView2 Runtime 才能显示窗口，但这台电脑上没有安装。请从 Microsoft 官网下载并安装 "
+       "WebView2 Runtime"},
+      {"runtime uninstalled", HRESULT_FROM_WIN32(ERROR_PRODUCT_UNINSTALLED), S_OK, 0x8007064Eu, "这台电脑上没有安装"},
+      {"runtime would not start", E_FAIL, S_OK, 0x80004005u, "Microsoft Edge WebView2 Runtime 无法启动"},
+      {"view refused", S_OK, E_ACCESSDENIED, 0x80070005u, "无法创建 Tessary Desktop 的窗口内容"},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Harness h;
+    h.context.product_name = "Tessary Desktop";
     h.environment_result = c.environment;
     h.environment->controller_result = c.controller;
     h.start();
     EXPECT_FALSE(h.host->has_view());
     ASSERT_EQ(h.start_failures.size(), 1u);
-    EXPECT_NE(h.start_failures[0].find("WebView2"), std::string::npos);
+    const auto& failure = h.start_failures[0];
+    EXPECT_NE(failure.message.find(c.says), std::string::npos) << failure.message;
+    EXPECT_EQ(failure.code, c.code);
+    EXPECT_NE(failure.detail.find("WebView2"), std::string::npos);  // the start-up log's line
   }
+}
+
+TEST(WebViewHostStart, BoundsGivenBeforeTheControllerExistsAreItsFirst) {
+  Harness h;
+  h.begin();
+  h.host->set_bounds(RECT{0, 0, 1264, 761});  // the window's first WM_SIZE comes before the view
+  ASSERT_TRUE(testing::pump_until([&] { return h.host->has_view(); }));
+  const RECT bounds = h.environment->controller->bounds;
+  EXPECT_EQ(bounds.right, 1264);
+  EXPECT_EQ(bounds.bottom, 761);
+}
+
+TEST(WebViewHostStart, AViewThatArrivesAfterTheCloseIsClosedUnused) {
+  for (const bool controller_pending : {false, true}) {
+    SCOPED_TRACE(controller_pending ? "controller pending" : "environment pending");
+    Harness h;
+    h.environment->hold_controller = true;
+    h.begin();
+    if (controller_pending) {
+      ASSERT_TRUE(testing::pump_until([&] { return static_cast<bool>(h.environment->held_controller); }));
+    }
+    h.host->close();  // the window closed meanwhile
+    h.settle();
+    h.environment->complete_controller();
+    h.settle();
+    EXPECT_FALSE(h.host->has_view());
+    EXPECT_TRUE(h.view().navigations.empty());
+    EXPECT_FALSE(h.view().message_received);
+    EXPECT_TRUE(h.start_failures.empty());
+    EXPECT_EQ(h.environment->controller->closed, controller_pending ? 1 : 0);
+  }
+}
+
+// A handle of the page's that counts how often it is closed.
+struct CountedResource final : Resource {
+  explicit CountedResource(int& closes) : closes(closes) {}
+  void close() override { ++closes; }
+  int& closes;
+};
+
+TEST(WebViewHostPage, TheOldPagesHandlesGoOnceWhenTheHostsOwnLoadStarts) {
+  Harness h;
+  h.start();
+  h.settle();
+  int closes = 0;
+  h.app->resources().add(std::make_shared<CountedResource>(closes));
+  h.host->reload_page();
+  EXPECT_EQ(closes, 0);  // the old document runs until the navigation starts
+  h.settle();
+  EXPECT_EQ(h.view().navigations_started, 2);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(h.app->resources().size(), 0u);
+  h.message(kAppPage, LR"({"i":4,"n":"tok-123","c":"echo","a":"{}"})");  // the new document is answered
+  EXPECT_EQ(h.view().posted, std::vector<std::string>{R"({"i":4,"ok":true,"json":"\"echo\""})"});
 }
 
 TEST(WebViewHostBridge, AcceptsOnlyTheAppOriginsTopDocumentWithTheToken) {
@@ -213,7 +294,11 @@ TEST(WebViewHostBridge, AcceptsOnlyTheAppOriginsTopDocumentWithTheToken) {
       {"not an object", kAppPage, L"[7]", false, ""},
       {"no id", kAppPage, LR"({"n":"tok-123","c":"ping","a":"{}"})", false, ""},
       {"oversized", kAppPage, LR"({"i":7,"n":"tok-123","c":"ping","a":")" + std::wstring(5000, L'x') + LR"("})", false,
-       ""},
+       R"({"i":7,"ok":false,"json":"\"invalid args: the message is larger than 4096 characters\""})"},
+      {"oversized, the id not first", kAppPage,
+       LR"({"n":"tok-123","i":7,"c":"ping","a":")" + std::wstring(5000, L'x') + LR"("})", false, ""},
+      {"oversized from another page", L"https://evil.example/",
+       LR"({"i":7,"n":"tok-123","c":"ping","a":")" + std::wstring(5000, L'x') + LR"("})", false, ""},
       {"bad arguments", kAppPage, LR"({"i":7,"n":"tok-123","c":"ping","a":"{nope"})", false, "error"},
   };
   for (const auto& c : cases) {
@@ -365,6 +450,38 @@ TEST(WebViewHostNavigation, TheViewNeverLeavesTheAppOrigin) {
   }
 }
 
+TEST(WebViewHostNavigation, SubframesFollowTheSameRules) {
+  struct Case {
+    const wchar_t* uri;
+    bool user;
+    bool cancelled;
+    bool opened;
+  };
+  const Case cases[] = {
+      {L"tessary://localhost/assets/frame.html", false, false, false},
+      {L"about:blank", false, false, false},  // where a subframe starts
+      {L"https://evil.example/", false, true, false},
+      {L"https://tessary.example/paper", true, true, true},
+      {L"tessary://localhost.evil.example/", false, true, false},
+      {L"file:///C:/Windows/win.ini", false, true, false},
+      {L"javascript:alert(1)", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(tessary::platform::windows::to_utf8(c.uri));
+    Harness h;
+    h.start();
+    h.settle();
+    int closes = 0;
+    h.app->resources().add(std::make_shared<CountedResource>(closes));
+    auto args = make<fakes::FakeNavigationArgs>(c.uri, c.user);
+    ASSERT_TRUE(h.view().frame_navigation_starting);
+    h.view().frame_navigation_starting->Invoke(&h.view(), args.Get());
+    EXPECT_EQ(args->cancel != FALSE, c.cancelled);
+    EXPECT_EQ(h.opened.size(), c.opened ? 1u : 0u);
+    EXPECT_EQ(closes, 0);  // the top document stays
+  }
+}
+
 TEST(WebViewHostNavigation, NewWindowsNeverOpen) {
   struct Case {
     const wchar_t* uri;
@@ -487,6 +604,33 @@ TEST(WebViewHostProcessFailure, RendererReloadsThenTheMessageAfterThreeInAMinute
   EXPECT_EQ(h.view().navigations.size(), 5u);
 }
 
+TEST(WebViewHostProcessFailure, AnUnresponsivePageKeepsItsStateAndIsNoDeath) {
+  Harness h;
+  h.start();
+  h.settle();
+  int closes = 0;
+  h.app->resources().add(std::make_shared<CountedResource>(closes));
+  const auto fail = [&](COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+    auto args = make<fakes::FakeProcessFailedArgs>(kind);
+    h.view().process_failed->Invoke(&h.view(), args.Get());
+    h.settle();
+  };
+  // One long hang: the runtime says so every few seconds until the page responds.
+  for (int i = 0; i < 4; ++i) {
+    fail(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE);
+    h.clock += std::chrono::seconds(5);
+  }
+  EXPECT_EQ(h.view().navigations.size(), 1u);
+  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(h.failure_messages, 0);
+  h.message(kAppPage, LR"({"i":9,"n":"tok-123","c":"echo","a":"{}"})");  // it responds again, still the same page
+  EXPECT_EQ(h.view().posted.size(), 1u);
+  fail(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);  // the first death
+  EXPECT_EQ(h.view().navigations.size(), 2u);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(h.failure_messages, 0);
+}
+
 TEST(WebViewHostProcessFailure, ABrowserFailureRecreatesTheView) {
   Harness h;
   h.start();
@@ -505,8 +649,9 @@ TEST(WebViewHostShutdown, ClosesTheControllerAndRemovesEveryHandler) {
   h.view().resource_requested->Invoke(&h.view(), pending.Get());
   h.host->close();
   EXPECT_EQ(h.environment->controller->closed, 1);
-  EXPECT_EQ(h.view().removed, 7);
+  EXPECT_EQ(h.view().removed, 8);
   EXPECT_FALSE(h.view().message_received);
+  EXPECT_FALSE(h.view().frame_navigation_starting);
   EXPECT_EQ(pending->deferral->completed, 1);  // never left waiting
   h.settle();
   EXPECT_EQ(pending->deferral->completed, 1);

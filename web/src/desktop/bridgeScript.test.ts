@@ -2,7 +2,7 @@
 // extension is there, a fake send function: how an upload piece reaches the shell.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import source from "../../../shell/src/framework/gtk/bridge_script.js?raw";
+import source from "../../../shell/src/framework/bridge_script.js?raw";
 const MISSING = "the shared upload piece did not arrive";
 
 interface Message {

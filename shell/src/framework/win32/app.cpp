@@ -1,5 +1,4 @@
-// The Windows host of App: window "main" (main_window.cpp) with its WebView2 view (web_view_host.cpp),
-// the command router, and the thread's message loop.
+// The Windows host of App (win32_app.h).
 #include "framework/app.h"
 
 #include <windows.h>
@@ -17,58 +16,77 @@
 #include "platform/known_folders.h"
 #include "platform/windows/handle.h"
 #include "platform/windows/wide_text.h"
-#include "startup_failure.h"
 #include "web_view_host.h"
 #include "webview2_loader.h"
+#include "win32_app.h"
 
-namespace tessary::framework {
+namespace tessary::framework::win32 {
 namespace {
 
 using platform::windows::to_wide;
-using win32::MainWindow;
-using win32::WebViewHost;
 
 const char kBridgeScript[] =
 #include "bridge_script.inc"
     ;
 
-// Before an installer replaces the program, the browser process gets this long to write the page's
-// storage out and end; the installer waits for files in use anyway, so this is only a courtesy bound.
-constexpr DWORD kBrowserExitWaitMs = 5000;
-
 // The UI thread's COM apartment, for the life of the app (WebView2 is apartment-threaded code).
 struct ComApartment {
-  ComApartment() : ok(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ComApartment() : result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
   ~ComApartment() {
-    if (ok) CoUninitialize();
+    if (SUCCEEDED(result)) CoUninitialize();
   }
-  bool ok;
+  HRESULT result;
 };
 
-class Win32App final : public App, public AppHandle, public win32::MainWindowEvents {
+// Runs the thread's messages until `done` or `bound` has passed, for a wait that must end before its
+// caller returns; the UI thread keeps answering the browser process (it tears down windows of ours).
+void run_messages_until(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!done()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left.count()), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) return PostQuitMessage(static_cast<int>(message.wParam));
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
+
+class Win32App final : public App, public AppHandle, public MainWindowEvents {
  public:
-  explicit Win32App(AppParts parts)
+  Win32App(AppParts parts, Win32AppSystem system)
       : context_(std::move(parts.context)),
         options_(std::move(parts.options)),
         link_handler_(std::move(parts.link_handler)),
-        router_(std::move(parts.plugins), std::move(parts.handler)) {}
+        router_(std::move(parts.plugins), std::move(parts.handler)),
+        system_(std::move(system)) {}
 
   ~Win32App() override {
+    finished_ = true;  // the window goes with the app, not the end of a loop: no WM_QUIT is left behind
     host_.reset();
     window_.reset();
   }
 
   Status start() {
-    if (!apartment_.ok) return fail("cannot start COM on the UI thread");
+    if (FAILED(apartment_.result)) {
+      return fail("cannot start COM on the UI thread: " +
+                  platform::windows::system_message(static_cast<unsigned long>(apartment_.result)));
+    }
     auto window = MainWindow::create(context_.main_window, *this);
     if (!window) return fail(std::move(window).error());
     window_ = std::move(window).value();
 
-    auto loader = win32::load_webview2_loader();
-    if (!loader) win32::end_start(context_.product_name, context_.identifier, loader.error());
-    loader_ = std::move(loader).value();
+    auto environment = system_.environment(to_wide(local_data_dir() + "\\EBWebView"));
+    if (!environment) {
+      system_.start_failed(environment.error());
+      return fail(environment.error().detail);
+    }
 
-    win32::HostServices services;
+    HostServices services;
     services.context = &context_;
     services.app = this;
     services.route = [this](InvokeRequest request, Responder responder) {
@@ -84,17 +102,14 @@ class Win32App final : public App, public AppHandle, public win32::MainWindowEve
     services.path_exists = [](const std::string& path) {
       return GetFileAttributesW(to_wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
     };
-    services.show_repeated_failure = [this] { Runtime::post_main([this] { show_repeated_failure(); }); };
-    services.start_failed = [this](const std::string& reason) {
-      win32::end_start(context_.product_name, context_.identifier, reason);
-    };
+    services.show_repeated_failure = [this] { Runtime::post_main([this] { ask_reload(); }); };
+    services.start_failed = [this](const StartFailure& failure) { system_.start_failed(failure); };
     services.text_argument_commands = options_.text_argument_commands;
     host_ = std::make_unique<WebViewHost>(std::move(services), random_token(), kBridgeScript);
 
     // The environment starts before the window shows, so the browser process starts while it paints.
-    const auto user_data = to_wide(local_data_dir() + "\\EBWebView");
     host_->set_bounds(window_->client_rect());
-    host_->start(window_->handle(), loader_->create_environment(user_data));
+    host_->start(window_->handle(), std::move(environment).value());
     window_->show();
     return {};
   }
@@ -119,19 +134,18 @@ class Win32App final : public App, public AppHandle, public win32::MainWindowEve
                             std::to_string(index) + "," + json + ")");
     };
   }
-  // Asked for by the program (after an installer was started, or the page's window.close()): the browser
-  // process is waited for, so the installer finds the page's storage written and its files free.
-  void exit_after_shutdown(int status) override { shut_down(status, true); }
-  void shut_down(int status, bool wait_for_browser) {
+  // Asked for by the program (after an installer was started, the page's window.close(), the user's
+  // choice to quit): the window goes at once, the loop ends once the browser process has ended or the
+  // bound has passed, so an installer finds the page's storage written and the files free.
+  void exit_after_shutdown(int status) override {
     if (quitting_) return;  // a second close while shutting down changes nothing
     quitting_ = true;
     exit_status_ = status;
-    close_view(wait_for_browser);
-    if (window_ && window_->handle()) {
-      window_->destroy();  // WM_DESTROY ends the loop
-    } else {
-      PostQuitMessage(exit_status_);
-    }
+    if (!window_ || !host_) return finish_shutdown();
+    window_->hide();
+    host_->close([this] { finish_shutdown(); });
+    resources_.close_all();
+    window_->start_deadline(system_.browser_exit_wait);
   }
   std::string local_data_dir() const override { return platform::local_data_folder() + "\\" + context_.identifier; }
 
@@ -145,49 +159,46 @@ class Win32App final : public App, public AppHandle, public win32::MainWindowEve
   void on_focused() override {
     if (host_) host_->move_focus();
   }
-  void on_close_requested() override { shut_down(0, false); }
+  // The close button: the controller closes (the runtime writes the page's storage) before the window goes.
+  void on_close_requested() override {
+    if (quitting_) return;
+    quitting_ = true;
+    finish_shutdown();
+  }
+  void on_deadline() override { finish_shutdown(); }
+  // Logging off: nothing runs after this returns, so the bounded wait for the browser happens here.
   void on_session_ending() override {
     quitting_ = true;
-    close_view(true);
+    auto gone = std::make_shared<bool>(false);
+    if (host_) host_->close([gone] { *gone = true; });
+    resources_.close_all();
+    run_messages_until([gone] { return *gone; }, system_.browser_exit_wait);
   }
   void on_destroyed() override {
-    close_view(false);
-    PostQuitMessage(exit_status_);
+    close_view();
+    if (!finished_) PostQuitMessage(exit_status_);
   }
 
  private:
-  // The controller closes (the runtime writes the page's storage) before the loop ends; when asked, the
-  // browser process is then given a bounded time to exit.
-  void close_view(bool wait_for_browser) {
-    if (!host_) return;
-    const DWORD browser = host_->browser_process_id();
-    host_->close();
+  void close_view() {
+    if (host_) host_->close();
     resources_.close_all();
-    if (browser == 0 || !wait_for_browser) return;
-    platform::windows::Handle process(OpenProcess(SYNCHRONIZE, FALSE, browser));
-    if (process) WaitForSingleObject(process.get(), kBrowserExitWaitMs);
   }
 
-  void show_repeated_failure() {
-    const auto title = to_wide(context_.product_name);
-    const auto heading = to_wide(kPageDiedTitle);
-    const auto detail = to_wide(kPageDiedDetail);
-    const auto reload = to_wide(kPageDiedReload);
-    const auto quit = to_wide(kPageDiedQuit);
-    const TASKDIALOG_BUTTON buttons[] = {{IDRETRY, reload.c_str()}, {IDCLOSE, quit.c_str()}};
-    TASKDIALOGCONFIG config{};
-    config.cbSize = sizeof config;
-    config.hwndParent = main_window();
-    config.pszWindowTitle = title.c_str();
-    config.pszMainIcon = TD_ERROR_ICON;
-    config.pszMainInstruction = heading.c_str();
-    config.pszContent = detail.c_str();
-    config.cButtons = 2;
-    config.pButtons = buttons;
-    config.nDefaultButton = IDRETRY;
-    int chosen = IDRETRY;
-    if (FAILED(TaskDialogIndirect(&config, &chosen, nullptr, nullptr))) chosen = IDRETRY;
-    if (chosen == IDCLOSE) return exit_after_shutdown(1);
+  void finish_shutdown() {
+    if (finished_) return;
+    close_view();
+    if (window_ && window_->handle()) {
+      window_->destroy();  // WM_DESTROY ends the loop
+    } else {
+      PostQuitMessage(exit_status_);
+    }
+    finished_ = true;
+  }
+
+  void ask_reload() {
+    if (quitting_) return;
+    if (!system_.ask_reload(main_window())) return exit_after_shutdown(1);
     if (host_) host_->reload_page();
   }
 
@@ -196,21 +207,71 @@ class Win32App final : public App, public AppHandle, public win32::MainWindowEve
   AppOptions options_;
   std::function<void(std::string)> link_handler_;
   CommandRouter router_;
+  Win32AppSystem system_;
   ResourceTable resources_;
   std::unique_ptr<MainWindow> window_;
-  std::optional<win32::WebView2Loader> loader_;
   std::unique_ptr<WebViewHost> host_;
   int exit_status_ = 0;
   bool quitting_ = false;
+  bool finished_ = false;
 };
+
+// The repeated-failure message as a task dialog with its two answers.
+bool ask_reload_in_task_dialog(const std::string& product_name, HWND parent) {
+  const auto title = to_wide(product_name);
+  const auto heading = to_wide(kPageDiedTitle);
+  const auto detail = to_wide(kPageDiedDetail);
+  const auto reload = to_wide(kPageDiedReload);
+  const auto quit = to_wide(kPageDiedQuit);
+  const TASKDIALOG_BUTTON buttons[] = {{IDRETRY, reload.c_str()}, {IDCLOSE, quit.c_str()}};
+  TASKDIALOGCONFIG config{};
+  config.cbSize = sizeof config;
+  config.hwndParent = parent;
+  config.pszWindowTitle = title.c_str();
+  config.pszMainIcon = TD_ERROR_ICON;
+  config.pszMainInstruction = heading.c_str();
+  config.pszContent = detail.c_str();
+  config.cButtons = 2;
+  config.pButtons = buttons;
+  config.nDefaultButton = IDRETRY;
+  int chosen = IDRETRY;
+  if (FAILED(TaskDialogIndirect(&config, &chosen, nullptr, nullptr))) chosen = IDRETRY;
+  return chosen != IDCLOSE;
+}
 
 }  // namespace
 
-Result<std::unique_ptr<App>> create_platform_app(AppParts parts) {
+Win32AppSystem default_system(const ApplicationContext& context) {
+  Win32AppSystem system;
+  system.environment = [product = context.product_name](
+                           const std::wstring& user_data_folder) -> Result<CreateEnvironment, StartFailure> {
+    auto loader = load_webview2_loader(product, program_folder());
+    if (!loader) return fail(std::move(loader).error());
+    return std::move(loader).value().create_environment(user_data_folder);
+  };
+  system.ask_reload = [product = context.product_name](HWND parent) {
+    return ask_reload_in_task_dialog(product, parent);
+  };
+  system.start_failed = [product = context.product_name, identifier = context.identifier](const StartFailure& failure) {
+    end_start(product, identifier, failure);
+  };
+  return system;
+}
+
+Result<std::unique_ptr<App>> create_win32_app(AppParts parts, Win32AppSystem system) {
   if (!parts.context.assets) return fail("the application context has no asset table");
-  auto app = std::make_unique<Win32App>(std::move(parts));
+  auto app = std::make_unique<Win32App>(std::move(parts), std::move(system));
   if (auto started = app->start(); !started) return fail(std::move(started).error());
   return std::unique_ptr<App>(std::move(app));
+}
+
+}  // namespace tessary::framework::win32
+
+namespace tessary::framework {
+
+Result<std::unique_ptr<App>> create_platform_app(AppParts parts) {
+  auto system = win32::default_system(parts.context);
+  return win32::create_win32_app(std::move(parts), std::move(system));
 }
 
 }  // namespace tessary::framework

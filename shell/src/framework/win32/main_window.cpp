@@ -9,11 +9,13 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TessaryMainWindow";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kExtendedStyle = 0;
+constexpr UINT_PTR kDeadlineTimer = 1;
 
-// The program's icon is resource 1 (the resource script), at the sizes the system asks for.
-HICON program_icon(int metric_x, int metric_y) {
-  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                       GetSystemMetrics(metric_x), GetSystemMetrics(metric_y), LR_DEFAULTCOLOR));
+// The program's icon is resource 1 (the resource script), drawn at the size `metric` has at `dpi`.
+Icon program_icon(int metric_x, int metric_y, UINT dpi) {
+  return Icon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                            GetSystemMetricsForDpi(metric_x, dpi),
+                                            GetSystemMetricsForDpi(metric_y, dpi), LR_DEFAULTCOLOR)));
 }
 
 }  // namespace
@@ -26,8 +28,6 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(const WindowConfig& confi
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   window_class.lpszClassName = kWindowClass;
-  window_class.hIcon = program_icon(SM_CXICON, SM_CYICON);
-  window_class.hIconSm = program_icon(SM_CXSMICON, SM_CYSMICON);
   if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
     return fail("cannot register window \"main\": " + platform::windows::system_message(GetLastError()));
   }
@@ -39,10 +39,29 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(const WindowConfig& confi
   if (!window->window_) {
     return fail("cannot create window \"main\": " + platform::windows::system_message(GetLastError()));
   }
+  window->set_icons(GetDpiForWindow(window->window_));
   return window;
 }
 
 MainWindow::~MainWindow() { destroy(); }
+
+void MainWindow::set_icons(UINT dpi) {
+  // The window keeps using the old icons until told of the new ones: those are freed only after.
+  auto small_icon = program_icon(SM_CXSMICON, SM_CYSMICON, dpi);
+  auto big_icon = program_icon(SM_CXICON, SM_CYICON, dpi);
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon.get()));
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon.get()));
+  small_icon_ = std::move(small_icon);
+  big_icon_ = std::move(big_icon);
+}
+
+void MainWindow::hide() {
+  if (window_) ShowWindow(window_, SW_HIDE);
+}
+
+void MainWindow::start_deadline(std::chrono::milliseconds wait) {
+  if (window_) SetTimer(window_, kDeadlineTimer, static_cast<UINT>(wait.count()), nullptr);
+}
 
 void MainWindow::destroy() {
   if (!window_) return;
@@ -105,11 +124,17 @@ LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_DPICHANGED: {
       // The system's suggestion keeps the window's logical size on the new monitor.
+      set_icons(LOWORD(wparam));
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    case WM_TIMER:
+      if (wparam != kDeadlineTimer) break;
+      KillTimer(window_, kDeadlineTimer);
+      events_.on_deadline();
+      return 0;
     case WM_SIZE:
       if (wparam != SIZE_MINIMIZED) events_.on_client_resized(client_rect());
       return 0;
@@ -125,8 +150,9 @@ LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
       events_.on_destroyed();
       return 0;
     }
-    default: return DefWindowProcW(window_, message, wparam, lparam);
+    default: break;
   }
+  return DefWindowProcW(window_, message, wparam, lparam);
 }
 
 }  // namespace tessary::framework::win32

@@ -25,7 +25,22 @@
   const windowFetch = window.fetch.bind(window);
   const arrayBufferOf = uncurry(Response.prototype.arrayBuffer);
   const responseOk = uncurry(Object.getOwnPropertyDescriptor(Response.prototype, "ok").get);
-  const toBase64 = uncurry(Uint8Array.prototype.toBase64);
+  // Uint8Array.prototype.toBase64 is recent, and a runtime held back by policy may lack it: then btoa
+  // over binary text, a piece at a time (a call takes only so many arguments).
+  const toBase64 = typeof Uint8Array.prototype.toBase64 === "function"
+    ? uncurry(Uint8Array.prototype.toBase64)
+    : (() => {
+      const binaryText = String.fromCharCode;
+      const encode = btoa;
+      const apply = Reflect.apply;
+      const subarray = uncurry(Uint8Array.prototype.subarray);
+      const length = uncurry(Object.getOwnPropertyDescriptor(Object.getPrototypeOf(Uint8Array.prototype), "length").get);
+      return (bytes) => {
+        let text = "";
+        for (let at = 0; at < length(bytes); at += 0x8000) text += apply(binaryText, null, subarray(bytes, at, at + 0x8000));
+        return encode(text);
+      };
+    })();
   const blobSlice = uncurry(Blob.prototype.slice);
   const blobArrayBuffer = uncurry(Blob.prototype.arrayBuffer);
   const blobSize = uncurry(Object.getOwnPropertyDescriptor(Blob.prototype, "size").get);
@@ -46,10 +61,10 @@
   const logError = console.error;
   const token = "@BRIDGE_TOKEN@";
 
-  // WebView2 messages have no reply of their own: each carries an id, and the shell's answer names it.
+  // WebView2 messages have no reply of their own: each carries an id (see envelope), and the shell's
+  // answer names it.
   const webviewPost = () => {
     const pending = new MapType();
-    let nextId = 1;
     const postMessage = webview.postMessage.bind(webview);
     webview.addEventListener("message", (event) => {
       const id = own(event.data, "i");
@@ -60,7 +75,6 @@
     });
     return (message) =>
       new Promise((resolve) => {
-        message.i = nextId++;
         mapSet(pending, message.i, resolve);
         postMessage(message);
       });
@@ -74,10 +88,25 @@
   const maxDocumentArguments = 256 * 1024 * 1024;
   const maxRawBody = 64 * 1024 * 1024;
   const bodyPiece = 512 * 1024;
+  // WebView2 carries a message through its browser process as text, and one past what the runtime takes
+  // is lost without an answer: its argument text or base64 body stays below this many characters (the
+  // shell's own bound for a WebView2 message is a little above, for the rest of the message).
+  const maxWebViewText = 64 * 1024 * 1024;
+  const maxText = (limit) => (webview === undefined ? limit : min(limit, maxWebViewText));
+  const maxBody = webview === undefined ? maxRawBody : min(maxRawBody, (maxWebViewText / 4) * 3);
 
   // Objects without a prototype: no inherited setter or getter runs while they are built or read
   // (nor an iterator: they are filled member by member).
   const bare = () => createObject(null);
+  // A message to the shell. On WebView2 its id comes first, so the shell can answer even a message it
+  // will not read whole.
+  let nextId = 1;
+  const envelope = () => {
+    const message = bare();
+    if (webview !== undefined) message.i = nextId++;
+    message.n = token;
+    return message;
+  };
   const own = (object, key) => (object !== null && typeof object === "object" && hasOwn(object, key) ? object[key] : undefined);
 
   // Script messages carry no binary data: bytes go to the shell as base64 text, and come back out
@@ -96,21 +125,20 @@
   };
 
   const invoke = async (cmd, payload, options) => {
-    const message = bare();
-    message.n = token;
+    const message = envelope();
     message.c = toText(cmd);
     if (message.c.length > maxCommand) throw `command refused: the command name is longer than ${maxCommand} characters`;
     if (payload instanceof ArrayBufferType || isView(payload)) {
       const bytes = payload instanceof ArrayBufferType
         ? new Bytes(payload)
         : new Bytes(payload.buffer, payload.byteOffset, payload.byteLength);
-      if (bytes.length > maxRawBody) throw `invalid byte body: the body is larger than ${maxRawBody} bytes`;
+      if (bytes.length > maxBody) throw `invalid byte body: the body is larger than ${maxBody} bytes`;
       message.b = toBase64(bytes);
       message.h = stringify((options && options.headers) || {});
       if (message.h.length > maxArguments) throw `invalid byte body: the headers are larger than ${maxArguments} bytes`;
     } else {
       message.a = stringify(payload === undefined ? {} : payload);
-      const limit = message.c === "open_paper_word_document" ? maxDocumentArguments : maxArguments;
+      const limit = maxText(message.c === "open_paper_word_document" ? maxDocumentArguments : maxArguments);
       if (typeof message.a === "string" && message.a.length > limit) {
         throw `invalid args: the command's arguments are larger than ${limit} characters`;
       }
@@ -129,8 +157,7 @@
   // neither side ever holds more than a few pieces, whatever the size of the file.
   const pieceMissing = "the shared upload piece did not arrive";
   const bodyStep = async (step, id, extra, shared) => {
-    const message = bare();
-    message.n = token;
+    const message = envelope();
     message.s = step;
     message.u = id;
     if (extra !== undefined) message.b = extra;
@@ -139,8 +166,7 @@
     if (own(reply, "ok") !== true) throw parse(own(reply, "json"));
   };
   const openBody = async (blob) => {
-    const message = bare();
-    message.n = token;
+    const message = envelope();
     message.s = "open";
     message.l = blobSize(blob);
     const reply = await post(message);
