@@ -693,6 +693,36 @@ describe("sendMessage refusals and failures", () => {
     expect(h.snapshot().conversationDetails.size).toBe(0);
   });
 
+  it("ends a post its caller gives up before the run is known quietly: the post stops, the placeholders and the activity go", async () => {
+    await ready(detail({ messages: [] }));
+    h.script({ gate: new Promise(() => {}) });
+    const caller = new AbortController();
+    const sending = send({ signal: caller.signal });
+    await h.settle();
+    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({ statusText: "正在发送请求" });
+    caller.abort(new Error("gave up"));
+    await expect(sending).rejects.toThrow("gave up");
+    expect(h.snapshot().activityByConversationId.has(10)).toBe(false);
+    expect(h.snapshot().activeConversation!.messages).toEqual([]);
+    expect(h.snapshot().issue).toBeNull();
+    // The conversation takes the next message.
+    h.script({ events: inline() });
+    h.service.put(finishedConversation());
+    await send();
+    expect(h.ports.stream.sendConversationMessage).toHaveBeenCalledTimes(2);
+  });
+
+  it("lets a run go on once it is known, whatever its caller gives up", async () => {
+    await ready();
+    h.script({ events: inline() });
+    h.service.put(finishedConversation());
+    const caller = new AbortController();
+    const sending = send({ signal: caller.signal, onAccepted: () => caller.abort(new Error("gave up")) });
+    await expect(sending).resolves.toBe(10);
+    expect(h.snapshot().issue).toBeNull();
+    expect(h.snapshot().activeConversation!.messages.map((m) => m.content)).toEqual(["问题", "Hello 世界"]);
+  });
+
   it("fails a stream whose events break the run protocol without retrying", async () => {
     await ready();
     const bad = [runEvent("run.started", 1), runEvent("content.delta", 2, { assistant_message_id: 999 })];
