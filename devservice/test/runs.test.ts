@@ -298,6 +298,33 @@ describe("scripted stream faults", () => {
     await reader.cancel();
   });
 
+  it("a trickling stream carries the rest of the run one byte at a time, whole in the end", async () => {
+    await h.control("run-script", { kind: "assistant", trickleAfterEvents: 2, trickleMs: 1, eventDelayMs: 0 });
+    const c = await newConversation();
+    const res = await send(c, "hi");
+    const reader = res.body!.getReader();
+    const sizes: number[] = [];
+    const chunks: Uint8Array[] = [];
+    for (let chunk = await reader.read(); !chunk.done; chunk = await reader.read()) {
+      chunks.push(chunk.value);
+      sizes.push(chunk.value.length);
+    }
+    const events = eventsOf(Buffer.concat(chunks).toString("utf8"));
+    assertEventSequence(events);
+    assert.equal(events.at(-1)!.type, "run.completed");
+    // After the first frames, nothing but single bytes.
+    assert.ok(sizes.slice(-50).every((size) => size === 1));
+    assert.deepEqual(await replayAll(events[0]!.run_id as string), events);
+  });
+
+  it("gives the next run the id a test names, whatever it is", async () => {
+    await h.control("run-script", { mode: "background", runId: ".." });
+    const c = await newConversation();
+    const accepted = (await (await send(c, "hi")).json()) as Json;
+    assert.equal(accepted.run.run_id, "..");
+    assert.equal((await detail(c)).runs[0].run_id, "..");
+  });
+
   it("invalid UTF-8 bytes appear in the body after the chosen event", async () => {
     await h.control("run-script", { invalidUtf8: true });
     const c = await newConversation();

@@ -12,6 +12,9 @@ export function defaultRunScript(): RunScript {
     badSequenceAtEvent: null,
     stallAfterEvents: null,
     silentAfterEvents: null,
+    trickleAfterEvents: null,
+    trickleMs: null,
+    runId: null,
     deltaCount: null,
     answer: null,
     terminalReason: null,
@@ -54,6 +57,14 @@ export function parseRunScript(body: Record<string, unknown>): RunScript {
   script.breakAfterEvents = count(body, "breakAfterEvents", 1);
   script.stallAfterEvents = count(body, "stallAfterEvents", 0);
   script.silentAfterEvents = count(body, "silentAfterEvents", 1);
+  script.trickleAfterEvents = count(body, "trickleAfterEvents", 1);
+  script.trickleMs = count(body, "trickleMs", 1);
+  if ((script.trickleAfterEvents === null) !== (script.trickleMs === null))
+    throw new HttpError(422, "trickleAfterEvents and trickleMs go together");
+  // Any text, "." and ".." too: the page must cope with ids it cannot put into a path.
+  const runId = body.runId ?? null;
+  if (runId !== null && (typeof runId !== "string" || runId === "")) throw new HttpError(422, "runId must be a text");
+  script.runId = runId;
   script.deltaCount = count(body, "deltas", 1);
   if (script.deltaCount !== null && script.deltaCount > 200_000)
     throw new HttpError(422, "deltas must be at most 200000");

@@ -4,6 +4,7 @@ import { expectFollows } from "../test/abortSignals";
 import { detail, runEvent, runRecord } from "../runs/testing/fixtures";
 import { ApiError } from "./apiError";
 import type { FetchLike } from "./apiClient";
+import { RefusedPathError } from "./clients/operations";
 import { RequestAcceptanceError, type ClarificationRequest } from "./clients/requestClient";
 import { createServiceClients, type ServiceClients } from "./serviceClients";
 
@@ -480,10 +481,12 @@ describe("service endpoint catalogue", () => {
     expect(sent.headers.get("Authorization")).toBe(isPublic ? null : "Bearer tok");
   });
 
+  // Refused as what it is, never as a TypeError: that is a failed transfer, which callers retry.
   it.each([".", ".."])("refuses the order number %j before sending anything", async (orderNo) => {
     const h = harness();
-    await expect(h.clients.payment.getRechargeOrder(orderNo)).rejects.toBeInstanceOf(TypeError);
-    await expect(h.clients.payment.startWeChatPay(orderNo)).rejects.toBeInstanceOf(TypeError);
+    await expect(h.clients.payment.getRechargeOrder(orderNo)).rejects.toBeInstanceOf(RefusedPathError);
+    await expect(h.clients.payment.startWeChatPay(orderNo)).rejects.toBeInstanceOf(RefusedPathError);
+    await expect(h.clients.payment.getRechargeOrder(orderNo)).rejects.not.toBeInstanceOf(TypeError);
     expect(h.calls).toHaveLength(0);
   });
 
@@ -509,6 +512,7 @@ describe("service endpoint catalogue", () => {
   )("%s refuses the id %j before sending anything", async (_name, _dots, call) => {
     const h = harness();
     await expect(call(h.clients)).rejects.toThrow("is not an identifier");
+    await expect(call(h.clients)).rejects.toBeInstanceOf(RefusedPathError);
     expect(h.calls).toHaveLength(0);
   });
 

@@ -1,12 +1,21 @@
 import type { ApiClient } from "../apiClient";
 
 /**
+ * An id or a path from the service that the page will not put into a request. Never a TypeError: that is
+ * how a failed transfer shows, which callers retry; this one no retry can change.
+ */
+export class RefusedPathError extends Error {
+  override readonly name = "RefusedPathError";
+}
+
+/**
  * Puts an id into a path as one percent-encoded segment. A dot segment would be resolved away by the URL
  * (".." climbs to the parent path), so it is refused before anything is sent.
  */
 export function segment(id: string | number): string {
   const text = String(id);
-  if (text === "." || text === "..") throw new TypeError(`path segment ${JSON.stringify(text)} is not an identifier`);
+  if (text === "." || text === "..")
+    throw new RefusedPathError(`path segment ${JSON.stringify(text)} is not an identifier`);
   return encodeURIComponent(text);
 }
 

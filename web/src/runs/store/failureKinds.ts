@@ -1,4 +1,5 @@
 import { ApiError } from "../../api/apiError";
+import { RefusedPathError } from "../../api/clients/operations";
 import { isTransientFailure } from "../../api/retry";
 import { AgentProtocolError, RunContractError, TaskContractError } from "../protocol/errors";
 import { RunTransportProtocolError } from "../transport/errors";
@@ -19,6 +20,11 @@ export function isProtocolViolation(error: unknown): boolean {
 /** A record the page refused on reading: a broken shape, or an answer that was not JSON at all. */
 export function isRefusedRecord(error: unknown): boolean {
   return isProtocolViolation(error) || error instanceof TaskContractError || error instanceof SyntaxError;
+}
+
+/** An id of the service's that the page will not put into a request: no retry changes it. */
+export function isRefusedId(error: unknown): boolean {
+  return error instanceof RefusedPathError;
 }
 
 /** A 4xx answer that retrying cannot change (time-outs and rate limits can). */

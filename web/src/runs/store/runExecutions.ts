@@ -128,7 +128,9 @@ export class RunExecutions {
         : input.target.conversationId;
     if (!core.isCurrent(lifecycle)) throw staleError();
     let detail = core.detail(conversationId);
-    if (!detail) {
+    // A held run that nobody follows (its follow gave up) may have ended since: ask before refusing.
+    const unfollowed = !this.executions.has(conversationId) && findActiveRun(detail) !== null;
+    if (!detail || unfollowed) {
       try {
         detail = await core.ports.conversation.getConversation(conversationId);
       } catch (error) {

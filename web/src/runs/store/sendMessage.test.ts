@@ -551,6 +551,23 @@ describe("sendMessage refusals and failures", () => {
     expect(h.ports.stream.sendConversationMessage).not.toHaveBeenCalled();
   });
 
+  it("asks the service about a held run whose follow gave up before refusing a send for it", async () => {
+    h = createStoreHarness();
+    h.service.put(detail({ runs: [runRecord({ status: "running" })] }));
+    h.ports.run.listRunEvents.mockRejectedValue(new AgentProtocolError("INVALID_RUN_SEQUENCE", "bad", "seq", 9));
+    await h.runtime.activate();
+    await h.runtime.selectConversation(10);
+    await h.settle(10);
+    expect(h.snapshot().activityByConversationId.has(10)).toBe(false);
+    expect(h.snapshot().activeConversation!.runs[0]!.status).toBe("running");
+
+    await expect(send()).rejects.toMatchObject({ issue: { code: "run_active" } });
+    h.service.put(detail({ runs: [runRecord({ status: "completed" })] }));
+    h.script({ events: inline() });
+    await expect(send()).resolves.toBe(10);
+    expect(h.ports.stream.sendConversationMessage).toHaveBeenCalledTimes(1);
+  });
+
   it("on HTTP 402 shows the balance issue, refreshes the account and removes the placeholders", async () => {
     await ready(detail());
     h.service.failures.push("sendConversationMessage", new ApiError(402, "余额不足"));
