@@ -5,9 +5,10 @@ import { describe, expect, it } from "vitest";
 import { launchApp } from "../harness/app";
 import type { Browser } from "../harness/browser";
 import { openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
+import { fixture, seedFiles, startPreview } from "../harness/conversationFiles";
 import { useAppOnResetService } from "../harness/fixture";
 import { ask, serviceState, textShown } from "../harness/requests";
-import { control } from "../harness/service";
+import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
 const HTML_PAGE = "<!DOCTYPE html><html><body><h1>502 Bad Gateway</h1></body></html>";
@@ -147,6 +148,27 @@ describe("hostile records from the service", () => {
     },
     120_000,
   );
+
+  it("never asks for another path than the file address the service gave, dot segments and all", async () => {
+    const { browser } = app.current;
+    const id = await conversationWithReply("文件地址可疑的对话");
+    await seedFiles(id, [fixture("可疑地址.txt", "text/plain", Buffer.from("内容\n"))]);
+    const record = await conversationRecord(id);
+    const messages = record.messages as Record<string, unknown>[];
+    const reply = messages[messages.length - 1]!;
+    const [file] = reply.artifacts as Record<string, unknown>[];
+    reply.artifacts = [{ ...file, preview_url: "/../../../x", download_url: "/%2e%2e/x" }];
+    await answerAlways(`/api/conversations/${id}`, record);
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await openConversation(browser, "文件地址可疑的对话");
+    await startPreview(browser, "可疑地址.txt");
+    await textShown(browser, "服务给出的文件地址无效", 30_000);
+    await saveShot(browser, "hostile-file-address");
+    const paths = (await receipts()).map((receipt) => receipt.path);
+    expect(paths.filter((path) => !path.startsWith("/api/"))).toEqual([]);
+    await expectWindowNotBlank(browser);
+  });
 
   it("never reopens at start a conversation whose last read failed", async () => {
     let browser = app.current.browser;

@@ -599,6 +599,33 @@ describe("file reads", () => {
     expect(blob.type).toBe("image/png");
   });
 
+  // The URL would resolve a dot segment away, plain or percent-encoded, and ask for another path with the
+  // token; a path that is not absolute would change the address's host.
+  it.each([
+    "/../../../x",
+    "/%2e%2e/x",
+    "/api/files/%2E%2e/%2e/../x",
+    "/api/files/.%2E/x",
+    "/api/files/..\\x",
+    "/api/files/.\t./x",
+    "/api/files/./3",
+    "@evil.example/x",
+    "api/files/3",
+  ])("refuses the service's file path %j before sending anything", async (path) => {
+    const h = harness(() => new Response("x"));
+    await expect(h.clients.artifact.getFileBlob(path)).rejects.toBeInstanceOf(RefusedPathError);
+    await expect(h.clients.artifact.getFileBlob(path, undefined, { active: true })).rejects.toBeInstanceOf(
+      RefusedPathError,
+    );
+    expect(h.calls).toHaveLength(0);
+  });
+
+  it("takes dots that are no segment of their own, and dots in the query", async () => {
+    const h = harness(() => new Response("x"));
+    await h.clients.artifact.getFileBlob("/api/files/a..b/.x/%2e%2ey?next=../..");
+    expect(h.calls[0]!.url).toBe(`${BASE}/api/files/a..b/.x/%2e%2ey?next=../..`);
+  });
+
   it("reads without caching, with the caller's signal, and without a Content-Type", async () => {
     const h = harness(() => new Response("x"));
     const caller = new AbortController();

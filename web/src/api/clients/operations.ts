@@ -19,6 +19,27 @@ export function segment(id: string | number): string {
   return encodeURIComponent(text);
 }
 
+/** "." or "..", written plain or percent-encoded, as the URL standard reads a path segment. */
+function isDotSegment(text: string): boolean {
+  const plain = text.toLowerCase().replaceAll("%2e", ".");
+  return plain === "." || plain === "..";
+}
+
+/**
+ * A path the service gave (a file's address), kept on the API origin and on the very path given: it must
+ * be absolute, and no segment of it a dot segment, which the URL would resolve away ("/../x" and
+ * "/%2e%2e/x" both ask for "/x", with the token). Read as the URL reads it: tabs and line breaks dropped,
+ * a backslash a separator.
+ */
+export function servicePath(path: string): string {
+  const read = path.replace(/[\t\n\r]/g, "");
+  const end = read.search(/[?#]/);
+  const pathPart = end < 0 ? read : read.slice(0, end);
+  if (!pathPart.startsWith("/") || pathPart.split(/[/\\]/).some(isDotSegment))
+    throw new RefusedPathError("服务给出的文件地址无效");
+  return path;
+}
+
 export function jsonInit(method: string, body: unknown): RequestInit {
   return { method, body: JSON.stringify(body) };
 }
