@@ -38,6 +38,19 @@ function optionalText(body: Record<string, unknown>, key: string): string | null
   return value;
 }
 
+/** One event count, or rising counts: the run waits after each in turn until it is resumed. */
+function stallPoints(value: unknown): number[] | null {
+  if (value === undefined || value === null || value === false) return null;
+  const points = Array.isArray(value) ? value : [value];
+  const rising = points.every(
+    (point, i) =>
+      typeof point === "number" && Number.isInteger(point) && point >= 0 && (i === 0 || point > points[i - 1]),
+  );
+  if (points.length === 0 || !rising)
+    throw new HttpError(422, "stallAfterEvents must be an integer >= 0 or rising integers");
+  return points as number[];
+}
+
 /** Reads a run script from the control API; `true` for a flag picks a sensible event. */
 export function parseRunScript(body: Record<string, unknown>): RunScript {
   const script = defaultRunScript();
@@ -55,7 +68,7 @@ export function parseRunScript(body: Record<string, unknown>): RunScript {
   script.outcome = outcome;
   script.eventDelayMs = count(body, "eventDelayMs", 0);
   script.breakAfterEvents = count(body, "breakAfterEvents", 1);
-  script.stallAfterEvents = count(body, "stallAfterEvents", 0);
+  script.stallAfterEvents = stallPoints(body.stallAfterEvents);
   script.silentAfterEvents = count(body, "silentAfterEvents", 1);
   script.trickleAfterEvents = count(body, "trickleAfterEvents", 1);
   script.trickleMs = count(body, "trickleMs", 1);
