@@ -125,8 +125,8 @@ export class BackgroundFollow {
         return;
       } catch (error) {
         if (!going() || isAbortError(error)) return;
-        const final = isProtocolViolation(error) || isFinalClientError(error) || isRefusedId(error);
-        if (final || retries >= MAX_FOLLOW_RETRIES) {
+        const hopeless = isProtocolViolation(error) || isFinalClientError(error) || isRefusedId(error);
+        if (hopeless || retries >= MAX_FOLLOW_RETRIES) {
           this.followFailed(execution, error);
           return;
         }
