@@ -215,6 +215,33 @@ describe("a stalled run", () => {
   });
 });
 
+describe("a run stalled at several points", () => {
+  it("waits at each in turn, a resume taking it to the next, then to its end", async () => {
+    await h.control("run-script", { stallAfterEvents: [2, 4], eventDelayMs: 0 });
+    const c = await newConversation();
+    const streamText = (await send(c, "请分析")).text();
+    const seqAt = async () => (await detail(c)).runs[0]?.last_event_seq;
+    await waitFor(async () => (await seqAt()) === 2);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    assert.equal(await seqAt(), 2);
+    assert.equal((await h.control("resume-runs")).resumed, 1);
+    await waitFor(async () => (await seqAt()) === 4);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    assert.equal(await seqAt(), 4);
+    await h.control("resume-runs");
+    const events = eventsOf(await streamText);
+    assertEventSequence(events);
+    assert.equal(events.at(-1)!.type, "run.completed");
+  });
+
+  it("refuses stall points that do not rise", async () => {
+    for (const stallAfterEvents of [[3, 3], [4, 2], [], [1.5], "2"]) {
+      const res = await h.json("POST", "/__control/run-script", { body: { stallAfterEvents } });
+      assert.equal(res.status, 422, JSON.stringify(stallAfterEvents));
+    }
+  });
+});
+
 describe("refusals", () => {
   it("answers 402 when the wallet is empty, and takes nothing", async () => {
     await h.control("wallet", { balance: 0 });
@@ -296,6 +323,33 @@ describe("scripted stream faults", () => {
     );
     assertEventSequence(await replayAll(runId));
     await reader.cancel();
+  });
+
+  it("a trickling stream carries the rest of the run one byte at a time, whole in the end", async () => {
+    await h.control("run-script", { kind: "assistant", trickleAfterEvents: 2, trickleMs: 1, eventDelayMs: 0 });
+    const c = await newConversation();
+    const res = await send(c, "hi");
+    const reader = res.body!.getReader();
+    const sizes: number[] = [];
+    const chunks: Uint8Array[] = [];
+    for (let chunk = await reader.read(); !chunk.done; chunk = await reader.read()) {
+      chunks.push(chunk.value);
+      sizes.push(chunk.value.length);
+    }
+    const events = eventsOf(Buffer.concat(chunks).toString("utf8"));
+    assertEventSequence(events);
+    assert.equal(events.at(-1)!.type, "run.completed");
+    // After the first frames, nothing but single bytes.
+    assert.ok(sizes.slice(-50).every((size) => size === 1));
+    assert.deepEqual(await replayAll(events[0]!.run_id as string), events);
+  });
+
+  it("gives the next run the id a test names, whatever it is", async () => {
+    await h.control("run-script", { mode: "background", runId: ".." });
+    const c = await newConversation();
+    const accepted = (await (await send(c, "hi")).json()) as Json;
+    assert.equal(accepted.run.run_id, "..");
+    assert.equal((await detail(c)).runs[0].run_id, "..");
   });
 
   it("invalid UTF-8 bytes appear in the body after the chosen event", async () => {

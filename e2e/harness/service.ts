@@ -1,11 +1,26 @@
 import { serviceOrigin } from "./paths";
 
+/**
+ * True for a call that went out on a kept-alive connection the stand-in closed as idle at that moment: it
+ * never reached the stand-in. The test process misses its own idle timer when it was busy for seconds
+ * (decoding a screenshot, on a loaded machine), so it picks a connection the stand-in is just closing.
+ */
+function lostOnIdleConnection(error: unknown): boolean {
+  const cause = (error as { cause?: { code?: unknown; message?: unknown } } | null)?.cause;
+  return cause?.code === "UND_ERR_SOCKET" && cause.message === "other side closed";
+}
+
 /** A POST to the stand-in's test-only control API (see devservice/README.md). */
 export async function control(path: string, body: unknown = {}): Promise<void> {
-  const response = await fetch(`${serviceOrigin}/__control/${path}`, {
-    method: "POST",
-    headers: { "content-type": "application/json" },
-    body: JSON.stringify(body),
+  const post = () =>
+    fetch(`${serviceOrigin}/__control/${path}`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify(body),
+    });
+  const response = await post().catch((error: unknown) => {
+    if (lostOnIdleConnection(error)) return post();
+    throw error;
   });
   if (!response.ok) throw new Error(`control ${path}: ${response.status}`);
 }

@@ -59,11 +59,12 @@ describe("the chat from the keyboard, in the real program", () => {
   describe("while an agent works", () => {
     const app = useAppOnResetService();
 
+    // Each run waits at the stand-in after a few events until the test has looked, however slow the machine.
     it.each([
-      { kind: "a streaming reply", script: { kind: "assistant", eventDelayMs: 400 } },
+      { kind: "a streaming reply", script: { kind: "assistant", eventDelayMs: 400, stallAfterEvents: 3 } },
       {
         kind: "a research run followed in the background",
-        script: { kind: "research", mode: "background", eventDelayMs: 400 },
+        script: { kind: "research", mode: "background", eventDelayMs: 400, stallAfterEvents: 3 },
       },
     ])(
       "takes the next question during $kind, the focus staying in the composer",
@@ -84,6 +85,7 @@ describe("the chat from the keyboard, in the real program", () => {
         // Sending stays held while the run goes on.
         expect(await browser.$("button[aria-label=发送]").isEnabled()).toBe(false);
         await saveShot(browser, `keyboard-typing-during-${script.kind}`);
+        await control("resume-runs");
         await browser.waitUntil(async () => (await newestRunStatus()) === "completed", { timeout: 90_000 });
         await browser.$("button[aria-label=发送]").waitForEnabled({ timeout: 20_000 });
         expect(await composerValue(browser)).toBe("接着问");

@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import type { Browser } from "../harness/browser";
 import { saveShot } from "../harness/chat";
 import { useAppOnResetService } from "../harness/fixture";
-import { ask } from "../harness/requests";
+import { api, ask, serviceState } from "../harness/requests";
 import { paintedBoxes, paintedElements } from "../harness/screenPixels";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
@@ -145,7 +145,10 @@ describe("a reply streaming into the window", () => {
     await signInWithSchool(browser);
     const deltas = 8000;
     const generated = Array.from({ length: deltas }, (_, i) => `第${i + 1}段 delta ${i + 1}；`).join("");
-    await control("run-script", { kind: "assistant", eventDelayMs: 1, deltas });
+    // The run waits at the stand-in while the test looks: once short of the size shown as Markdown (about
+    // 16,000 characters), once past it (about 100,000), then goes on to its end.
+    const holds = [1000, 6000];
+    await control("run-script", { kind: "assistant", eventDelayMs: 1, deltas, stallAfterEvents: holds });
     await ask(browser, "一段很长的段落");
 
     /** The last reply's text and where its last line starts. */
@@ -166,19 +169,36 @@ describe("a reply streaming into the window", () => {
         const width = Math.min(box.width, 80);
         return { text: reply.textContent!, box: { x: box.left, y: box.top, width, height: box.height } };
       });
+    const token = (await api("/api/auth/login", null, { username: "demo", password: "demo-pass" }))
+      .access_token as string;
+    const lastRun = async () =>
+      (await serviceState()).runs.at(-1) as unknown as { conversation_id: number; last_event_seq: number } | undefined;
+    /** What the stand-in has written of the reply so far. */
+    const written = async () => {
+      const record = await api(`/api/conversations/${(await lastRun())!.conversation_id}`, token);
+      const messages = record.messages as { role: string; content: string }[];
+      return messages.filter((message) => message.role === "assistant").at(-1)?.content ?? "";
+    };
+
     // While it streams: what shows is the start of the reply, and its last line is on screen and painted.
     const seen: number[] = [];
-    const deadline = Date.now() + 120_000;
-    while (Date.now() < deadline) {
-      const line = await lastLine();
-      if (line && line.text.length > 0 && line.box.width > 0) {
-        if (line.text === generated) break;
-        expect(generated.startsWith(line.text), line.text.slice(-40)).toBe(true);
-        const [painted] = await paintedBoxes(browser, "stream-long-paragraph", [line.box]);
-        expect(painted!.ink).toBeGreaterThan(5);
-        seen.push(line.text.length);
-      }
-      await browser.pause(300);
+    for (const events of holds) {
+      await browser.waitUntil(async () => (await lastRun())?.last_event_seq === events, {
+        timeout: 120_000,
+        timeoutMsg: `the run never reached event ${events}`,
+      });
+      const text = await written();
+      await browser.waitUntil(async () => (await lastLine())?.text === text, {
+        timeout: 60_000,
+        timeoutMsg: `the window never showed the ${text.length} characters written by event ${events}`,
+      });
+      const line = (await lastLine())!;
+      expect(line.box.width).toBeGreaterThan(0);
+      expect(generated.startsWith(line.text), line.text.slice(-40)).toBe(true);
+      const [painted] = await paintedBoxes(browser, "stream-long-paragraph", [line.box]);
+      expect(painted!.ink).toBeGreaterThan(5);
+      seen.push(line.text.length);
+      await control("resume-runs");
     }
     // Seen both as Markdown and as the plain text shown past the size bound.
     expect(seen.some((length) => length < 64 * 1024)).toBe(true);

@@ -4,10 +4,11 @@ import { describe, expect, it } from "vitest";
 
 import { launchApp } from "../harness/app";
 import type { Browser } from "../harness/browser";
-import { openConversation, runEnded, sendAsDemo, typeIntoComposer } from "../harness/chat";
+import { openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
+import { fixture, seedFiles, startPreview } from "../harness/conversationFiles";
 import { useAppOnResetService } from "../harness/fixture";
-import { textShown } from "../harness/requests";
-import { control } from "../harness/service";
+import { ask, serviceState, textShown } from "../harness/requests";
+import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
 const HTML_PAGE = "<!DOCTYPE html><html><body><h1>502 Bad Gateway</h1></body></html>";
@@ -114,6 +115,59 @@ describe("hostile records from the service", () => {
     await openConversation(browser, "完好的对话");
     await shown(browser, '.tsw-message-row[data-side="assistant"]');
     expect(await browser.$('section[aria-label="对话加载失败"]').isExisting()).toBe(false);
+  });
+
+  it.each([".", ".."])(
+    "ends the follow of a run whose id is %j in Chinese, and the conversation takes the next question",
+    async (runId) => {
+      const { browser } = app.current;
+      await startSignedOut(browser);
+      await signInWithSchool(browser);
+      // The run itself goes on in the service; only its id cannot go into a path.
+      await control("run-script", { mode: "background", kind: "assistant", runId, eventDelayMs: 50 });
+      await ask(browser, "编号不能用的任务");
+      await textShown(browser, "后台运行状态同步失败", 30_000);
+      const footer = browser.$("footer.tsw-composer-wrap");
+      await browser.waitUntil(async () => !(await footer.$("button=停止").isExisting()), {
+        timeout: 10_000,
+        timeoutMsg: "停止 stayed after the follow had ended",
+      });
+      expect(await browser.$("body").getText()).not.toContain("正在发送请求");
+      await expectWindowNotBlank(browser);
+      await saveShot(browser, `hostile-run-id-${runId.length}`);
+
+      await browser.waitUntil(async () => (await serviceState()).runs[0]?.status === "completed", {
+        timeout: 30_000,
+      });
+      await control("run-script", { kind: "assistant", eventDelayMs: 0 });
+      await ask(browser, "下一个问题");
+      await browser.waitUntil(async () => (await serviceState()).runs.length === 2, {
+        timeout: 30_000,
+        timeoutMsg: "the conversation never took the next question",
+      });
+    },
+    120_000,
+  );
+
+  it("never asks for another path than the file address the service gave, dot segments and all", async () => {
+    const { browser } = app.current;
+    const id = await conversationWithReply("文件地址可疑的对话");
+    await seedFiles(id, [fixture("可疑地址.txt", "text/plain", Buffer.from("内容\n"))]);
+    const record = await conversationRecord(id);
+    const messages = record.messages as Record<string, unknown>[];
+    const reply = messages[messages.length - 1]!;
+    const [file] = reply.artifacts as Record<string, unknown>[];
+    reply.artifacts = [{ ...file, preview_url: "/../../../x", download_url: "/%2e%2e/x" }];
+    await answerAlways(`/api/conversations/${id}`, record);
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await openConversation(browser, "文件地址可疑的对话");
+    await startPreview(browser, "可疑地址.txt");
+    await textShown(browser, "服务给出的文件地址无效", 30_000);
+    await saveShot(browser, "hostile-file-address");
+    const paths = (await receipts()).map((receipt) => receipt.path);
+    expect(paths.filter((path) => !path.startsWith("/api/"))).toEqual([]);
+    await expectWindowNotBlank(browser);
   });
 
   it("never reopens at start a conversation whose last read failed", async () => {

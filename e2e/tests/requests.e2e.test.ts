@@ -1,10 +1,12 @@
 import { describe, expect, it } from "vitest";
 
-import { saveShot } from "../harness/chat";
+import { composerValue, saveShot } from "../harness/chat";
 import { useAppOnResetService } from "../harness/fixture";
 import { api, ask, serviceState, textShown } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
+
+const MESSAGES = "re:^/api/conversations/\\d+/messages$";
 
 describe("clarification requests in the real program", () => {
   const app = useAppOnResetService();
@@ -80,6 +82,42 @@ describe("clarification requests in the real program", () => {
       timeoutMsg: "the unconfirmed send's result stayed after the resend went through",
     });
   });
+
+  it("gives a question whose message post is never answered back to the composer, and sends it again under its request", async () => {
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await control("run-script", { kind: "assistant", eventDelayMs: 0 });
+    await control("faults", { method: "POST", path: MESSAGES, hold: true });
+    await ask(browser, "没有答复的消息");
+    await browser.waitUntil(async () => (await serviceState()).held === 1, { timeout: 20_000 });
+    await textShown(browser, "正在发送请求");
+
+    // Past the program's bound the outcome is unknown: the question is back, and the conversation free.
+    await textShown(browser, "提交结果尚未确认", 120_000);
+    await textShown(browser, "发送状态尚未确认，输入已保留；再次发送将沿原请求恢复，不会重复创建任务。");
+    expect(await composerValue(browser)).toBe("没有答复的消息");
+    const send = await shown(browser, "button[aria-label=发送]");
+    await send.waitForEnabled({ timeout: 10_000, timeoutMsg: "发送 stayed disabled after the unanswered post" });
+    expect(await browser.$("footer.tsw-composer-wrap").$("button=停止").isExisting()).toBe(false);
+    expect(await browser.$("body").getText()).not.toContain("正在发送请求");
+    await saveShot(browser, "request-post-unanswered");
+
+    await send.click();
+    await browser.waitUntil(
+      async () => (await serviceState()).runs.length === 1 && (await serviceState()).runs[0]!.status === "completed",
+      { timeout: 30_000, timeoutMsg: "the question sent again never ran" },
+    );
+    expect((await serviceState()).requests).toHaveLength(1);
+    await browser.waitUntil(async () => (await composerValue(browser)) === "", {
+      timeout: 20_000,
+      timeoutMsg: "the question stayed in the composer after it was sent again",
+    });
+    await browser.waitUntil(async () => !(await browser.$(".composer-operation-issue").isExisting()), {
+      timeout: 20_000,
+      timeoutMsg: "the unknown outcome stayed after the question went through",
+    });
+  }, 240_000);
 
   it("leaves a ready request found on opening for 继续执行, and 取消此请求 ends it and frees the composer", async () => {
     const { browser } = app.current;

@@ -280,6 +280,42 @@ describe("transport failures", () => {
     expect((await replayCalls(run.run_id)).length).toBeGreaterThan(1);
   }, 180_000);
 
+  it("gives up a stream that trickles a byte at a time without forming an event, and shows the run as the service has it", async () => {
+    const { browser } = app.current;
+    await restartSignedIn(browser);
+    await frameShown(browser);
+    // Three events, then a byte every 10 s: each byte comes well within the bound, yet no frame is ever
+    // whole again. The run goes on to its end in the service.
+    await control("run-script", { kind: "assistant", trickleAfterEvents: 3, trickleMs: 10_000 });
+    await typeIntoComposer(browser, "涓流的问题");
+    await send(browser);
+    const sentAt = Date.now();
+    await stopShown(browser);
+    await waitFor("the run to end at the service", async () => (await lastRun())?.status === "completed");
+
+    // Until the bound the stream is waited on: the run is shown as running, and nothing is said.
+    await sleepUntil(sentAt + STREAM_SILENCE_MS - 8_000);
+    expect(await stopOffered(browser)).toBe(true);
+    const waiting = await windowText(browser);
+    expect(waiting).not.toContain("这里是本地服务的模拟回复");
+    expect(waiting).not.toContain(STREAM_SILENCE_TEXT);
+    await saveShot(browser, "transport-trickle-waiting");
+
+    // Past it the run is read from the service, which has finished it: the reply shows whole, the
+    // conversation is free, and nothing technical is said.
+    await textShown(browser, "这里是本地服务的模拟回复", STREAM_SILENCE_MS + 30_000 - (Date.now() - sentAt));
+    expect(Date.now() - sentAt).toBeGreaterThanOrEqual(STREAM_SILENCE_MS);
+    await browser.waitUntil(async () => !(await stopOffered(browser)), {
+      timeout: 20_000,
+      timeoutMsg: "the trickling stream was waited on after its bound",
+    });
+    const ended = await windowText(browser);
+    expect(ended.split("这里是本地服务的模拟回复").length - 1).toBe(1);
+    expect(ended).not.toContain(STREAM_SILENCE_TEXT);
+    await expectNoEngineText(browser);
+    await saveShot(browser, "transport-trickle-read");
+  }, 180_000);
+
   it("shows a conversation list that could not be read as such, with 重试, never as empty", async () => {
     const { browser } = app.current;
     await control("faults", { method: "GET", path: "/api/conversations", status: 503, count: 1000 });

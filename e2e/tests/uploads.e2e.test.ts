@@ -6,6 +6,7 @@ import type { Browser } from "../harness/browser";
 import { chooseFiles, openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
 import { dropFiles } from "../harness/dragFiles";
 import { useApp } from "../harness/fixture";
+import { serviceOrigin } from "../harness/paths";
 import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
@@ -30,6 +31,68 @@ async function chips(browser: Browser): Promise<[string, string][]> {
 describe("uploading attachments in the real program", () => {
   const app = useApp();
   beforeEach(() => control("reset"));
+
+  it("lets the user upload again, without a reload, once upload bodies a page script took and never fed have waited their bound", async () => {
+    const folder = join(app.current.dataHome, "to-upload");
+    mkdirSync(folder, { recursive: true });
+    const path = join(folder, "材料.txt");
+    writeFileSync(path, "一份材料\n");
+    await sendAsDemo({ content: "上传测试" }).then(({ runId }) => runEnded(runId));
+    const { browser } = app.current;
+    await startSignedOut(browser);
+    await signInWithSchool(browser);
+    await openConversation(browser, "上传测试");
+
+    // A page script takes every place for an upload body, each with a request that asks for the bytes the
+    // script never gives.
+    const taken = await browser.executeAsync((url: string, done: (value: unknown) => void) => {
+      const ipc = (
+        window as unknown as {
+          __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown>; openBody(b: Blob): Promise<number> };
+        }
+      ).__TESSARY_IPC__;
+      (async () => {
+        for (let count = 0; ; count += 1) {
+          let body: number;
+          try {
+            body = await ipc.openBody(new Blob([new Uint8Array(64)]));
+          } catch {
+            return count;
+          }
+          const clientConfig = { method: "POST", url, headers: [], data: null, bodyStream: body };
+          const rid = await ipc.invoke("plugin:http|fetch", { clientConfig });
+          ipc.invoke("plugin:http|fetch_send", { rid }).catch(() => {});
+        }
+      })().then(done, (error: unknown) => done(String(error)));
+    }, `${serviceOrigin}/api/upload`);
+    expect(taken).toBe(16);
+    await browser.waitUntil(async () => (await receipts()).filter((r) => r.path === "/api/upload").length === 16, {
+      timeout: 20_000,
+      timeoutMsg: "the script's requests never reached the service",
+    });
+
+    // While they hold every place the user's upload is refused ...
+    await chooseFiles(browser, [path]);
+    await browser.waitUntil(async () => (await chips(browser))[0]?.[1] === "failed", {
+      timeout: 20_000,
+      timeoutMsg: "the upload went through while every place was taken",
+    });
+    await saveShot(browser, "uploads-places-taken");
+    // ... and once they have waited on the page for the bound, a try takes a place back from them.
+    await browser
+      .waitUntil(
+        async () => {
+          const [chip] = await chips(browser);
+          if (chip?.[1] === "failed") await browser.$('button[aria-label="重试 材料.txt"]').click();
+          return chip?.[1] === "uploaded";
+        },
+        { timeout: 120_000, interval: 5_000 },
+      )
+      .catch(async () => {
+        throw new Error(`the upload never went through: ${JSON.stringify(await chipTexts(browser))}`);
+      });
+    await saveShot(browser, "uploads-places-given-back");
+  }, 240_000);
 
   it("uploads two at a time, shows each failure, retries it and then lets the message go", async () => {
     const folder = join(app.current.dataHome, "to-upload");

@@ -118,7 +118,7 @@ export async function postMessage(
     now,
   });
   const assistantMessage = newAssistantMessage({ id: state.nextId("message"), conversationId: conversation.id, now });
-  const runId = opaqueId("run");
+  const runId = script.runId ?? opaqueId("run");
   const taskId = opaqueId("task");
   const transport = script.mode;
   const task = newTask({

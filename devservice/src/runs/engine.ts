@@ -89,8 +89,8 @@ export class RunExecution implements RunHandle {
 
   private emitNext(): void {
     if (this.disposed) return;
-    const stall = this.script.stallAfterEvents;
-    if (stall !== null && this.events.length >= stall && !this.cancelPending && !this.stallLifted) return;
+    const stall = this.script.stallAfterEvents?.[this.stallsLifted];
+    if (stall !== undefined && this.events.length >= stall && !this.cancelPending) return;
     let planned = this.plan[this.nextIndex];
     if (!planned) return;
     if (planned.type === "content.delta" && this.shouldHoldResult()) {
@@ -107,15 +107,19 @@ export class RunExecution implements RunHandle {
 
   private cancelPending = false;
 
-  /** A run held by its script's stall goes on to its end (a test has seen what it shows meanwhile). */
+  /**
+   * A run held by its script's stall goes on to its next stall, or to its end (a test has seen what it
+   * shows meanwhile).
+   */
   resume(): void {
-    if (this.stallLifted || this.script.stallAfterEvents === null || !this.isActive()) return;
-    this.stallLifted = true;
+    const stalls = this.script.stallAfterEvents;
+    if (stalls === null || this.stallsLifted >= stalls.length || !this.isActive()) return;
+    this.stallsLifted++;
     const next = this.plan[this.nextIndex];
     if (next) this.schedule(this.eventDelayMs * next.pace);
   }
 
-  private stallLifted = false;
+  private stallsLifted = 0;
 
   private shouldHoldResult(): boolean {
     return (

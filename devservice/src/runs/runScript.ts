@@ -12,6 +12,9 @@ export function defaultRunScript(): RunScript {
     badSequenceAtEvent: null,
     stallAfterEvents: null,
     silentAfterEvents: null,
+    trickleAfterEvents: null,
+    trickleMs: null,
+    runId: null,
     deltaCount: null,
     answer: null,
     terminalReason: null,
@@ -35,6 +38,19 @@ function optionalText(body: Record<string, unknown>, key: string): string | null
   return value;
 }
 
+/** One event count, or rising counts: the run waits after each in turn until it is resumed. */
+function stallPoints(value: unknown): number[] | null {
+  if (value === undefined || value === null || value === false) return null;
+  const points = Array.isArray(value) ? value : [value];
+  const rising = points.every(
+    (point, i) =>
+      typeof point === "number" && Number.isInteger(point) && point >= 0 && (i === 0 || point > points[i - 1]),
+  );
+  if (points.length === 0 || !rising)
+    throw new HttpError(422, "stallAfterEvents must be an integer >= 0 or rising integers");
+  return points as number[];
+}
+
 /** Reads a run script from the control API; `true` for a flag picks a sensible event. */
 export function parseRunScript(body: Record<string, unknown>): RunScript {
   const script = defaultRunScript();
@@ -52,8 +68,16 @@ export function parseRunScript(body: Record<string, unknown>): RunScript {
   script.outcome = outcome;
   script.eventDelayMs = count(body, "eventDelayMs", 0);
   script.breakAfterEvents = count(body, "breakAfterEvents", 1);
-  script.stallAfterEvents = count(body, "stallAfterEvents", 0);
+  script.stallAfterEvents = stallPoints(body.stallAfterEvents);
   script.silentAfterEvents = count(body, "silentAfterEvents", 1);
+  script.trickleAfterEvents = count(body, "trickleAfterEvents", 1);
+  script.trickleMs = count(body, "trickleMs", 1);
+  if ((script.trickleAfterEvents === null) !== (script.trickleMs === null))
+    throw new HttpError(422, "trickleAfterEvents and trickleMs go together");
+  // Any text, "." and ".." too: the page must cope with ids it cannot put into a path.
+  const runId = body.runId ?? null;
+  if (runId !== null && (typeof runId !== "string" || runId === "")) throw new HttpError(422, "runId must be a text");
+  script.runId = runId;
   script.deltaCount = count(body, "deltas", 1);
   if (script.deltaCount !== null && script.deltaCount > 200_000)
     throw new HttpError(422, "deltas must be at most 200000");

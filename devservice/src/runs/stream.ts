@@ -19,6 +19,7 @@ export function relayRunAsStream(res: ServerResponse, execution: RunExecution): 
   res.write(": tessary run stream\n\n");
   let written = 0;
   let unsubscribe: () => void = () => {};
+  const trickle = trickler(res, script.trickleMs);
 
   const write = (event: Json) => {
     if (res.destroyed || res.writableEnded) return;
@@ -28,6 +29,12 @@ export function relayRunAsStream(res: ServerResponse, execution: RunExecution): 
       return;
     }
     const frame = sseFrame(wireEvent(event, script));
+    // A connection that barely moves: the rest comes a byte at a time.
+    if (script.trickleAfterEvents !== null && written >= script.trickleAfterEvents) {
+      written++;
+      trickle.add(frame, TERMINAL_EVENTS.has(event.type as string));
+      return;
+    }
     // Two writes, usually splitting a multi-byte character, as a network would.
     const mid = Math.floor(frame.length / 2);
     res.write(frame.subarray(0, mid));
@@ -51,5 +58,36 @@ export function relayRunAsStream(res: ServerResponse, execution: RunExecution): 
   });
   // Events emitted before the reader subscribed (none for a fresh run) are sent first.
   for (const event of execution.events) write(event);
-  res.on("close", () => unsubscribe());
+  res.on("close", () => {
+    unsubscribe();
+    trickle.stop();
+  });
+}
+
+/** Writes what it is given one byte every `ms`, and ends the answer after the last frame once written. */
+function trickler(res: ServerResponse, ms: number | null) {
+  const pending: number[] = [];
+  let ending = false;
+  let timer: NodeJS.Timeout | null = null;
+  const stop = () => {
+    if (timer) clearInterval(timer);
+    timer = null;
+  };
+  const tick = () => {
+    if (res.destroyed || res.writableEnded) return stop();
+    const byte = pending.shift();
+    if (byte !== undefined) res.write(Buffer.of(byte));
+    if (pending.length === 0 && ending) {
+      stop();
+      res.end();
+    }
+  };
+  return {
+    add(frame: Buffer, last: boolean) {
+      for (const byte of frame) pending.push(byte);
+      ending ||= last;
+      timer ??= setInterval(tick, ms ?? 1000);
+    },
+    stop,
+  };
 }

@@ -56,9 +56,15 @@ export interface RunScript {
   breakAfterEvents: number | null;
   invalidUtf8AfterEvents: number | null;
   badSequenceAtEvent: number | null;
-  stallAfterEvents: number | null;
+  /** The run waits after each of these event counts, in turn, until resumed (`/__control/resume-runs`). */
+  stallAfterEvents: number[] | null;
   /** Stream only: the body carries nothing after this many events yet stays open; the run goes on. */
   silentAfterEvents: number | null;
+  /** Stream only: after this many events the rest of the body comes one byte every `trickleMs`; the run goes on. */
+  trickleAfterEvents: number | null;
+  trickleMs: number | null;
+  /** The run's id exactly as given, in place of a generated one. */
+  runId: string | null;
   deltaCount: number | null;
   /** The reply's Markdown in place of the simulated answer. */
   answer: string | null;

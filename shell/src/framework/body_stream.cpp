@@ -6,31 +6,42 @@
 namespace tessary::framework {
 
 std::atomic<int> BodyStream::open_count_{0};
-std::vector<std::weak_ptr<BodyStream>> BodyStream::unsent_;
+std::vector<std::weak_ptr<BodyStream>> BodyStream::open_;
 
-void BodyStream::release_unsent(Clock::time_point now) {
-  std::erase_if(unsent_, [now](const std::weak_ptr<BodyStream>& weak) {
+void BodyStream::release_idle(Clock::time_point now) {
+  const bool full = open_count_.load() >= kMaxOpen;
+  std::erase_if(open_, [now, full](const std::weak_ptr<BodyStream>& weak) {
     const auto stream = weak.lock();
-    if (!stream || stream->claimed_.load()) return true;
+    if (!stream) return true;
+    const bool unsent = !stream->claimed_.load();
+    std::string reason;
     {
       std::lock_guard lock(stream->mutex_);
       if (stream->stopped_) return true;
+      if (unsent) {
+        if (now - stream->opened_ < kUnsentBound) return false;
+        reason = "the upload body was opened but never sent";
+      } else {
+        if (!full || !stream->waiting_ || now - stream->waiting_since_ < kUnfedBound) return false;
+        reason = "the upload body was taken but never fed";
+      }
     }
-    if (now - stream->opened_ < kUnsentBound) return false;
-    // Taking the claim first keeps a request from starting on a stream that is being stopped.
-    if (stream->claim()) stream->fail("the upload body was opened but never sent");
+    // Taking the claim first keeps a request from starting on a stream that is being stopped; one that
+    // took it meanwhile is being sent.
+    if (unsent && !stream->claim()) return false;
+    stream->fail(std::move(reason));
     return true;
   });
 }
 
 std::shared_ptr<BodyStream> BodyStream::open(std::uint64_t length, Clock::time_point now) {
-  release_unsent(now);
+  release_idle(now);
   if (open_count_.fetch_add(1) >= kMaxOpen) {
     open_count_.fetch_sub(1);
     return nullptr;
   }
   auto stream = std::shared_ptr<BodyStream>(new BodyStream(length, now));
-  unsent_.push_back(stream);
+  open_.push_back(stream);
   return stream;
 }
 
@@ -136,7 +147,7 @@ void BodyStream::set_on_data(std::function<void()> on_data) {
   on_data_ = std::move(on_data);
 }
 
-BodyStream::ReadResult BodyStream::read(char* out, std::size_t max) {
+BodyStream::ReadResult BodyStream::read(char* out, std::size_t max, Clock::time_point now) {
   std::optional<Responder> taken;
   ReadResult result{State::Wait, 0};
   {
@@ -166,6 +177,7 @@ BodyStream::ReadResult BodyStream::read(char* out, std::size_t max) {
     } else if (consumed_ == length_) {
       result.state = State::End;
     } else {
+      if (!waiting_) waiting_since_ = now;
       waiting_ = true;
     }
   }

@@ -28,6 +28,10 @@ class BodyStream final : public Resource {
   // A stream no request has taken this long after it was opened is never going to be sent: it gives
   // its place back when another is opened, so bodies a page left behind do not block every upload.
   static constexpr std::chrono::seconds kUnsentBound{30};
+  // A stream a request took, whose reader has waited this long for a piece the page never gave, gives its
+  // place back when all places are taken and another is opened: requests left unfed do not block every
+  // upload either. One that is fed, or whose request has not asked yet, keeps its place.
+  static constexpr std::chrono::seconds kUnfedBound{30};
   using Clock = std::chrono::steady_clock;
 
   // Null when too many streams are open. Main thread only.
@@ -54,7 +58,7 @@ class BodyStream final : public Resource {
     std::size_t size = 0;
   };
   // Copies up to `max` bytes. Wait: nothing yet; `on_data` is called once data or an end arrives.
-  ReadResult read(char* out, std::size_t max);
+  ReadResult read(char* out, std::size_t max, Clock::time_point now = Clock::now());
   void set_on_data(std::function<void()> on_data);
   // The reader is done (finished or gave up): held and later pieces are refused.
   void abandon();
@@ -63,12 +67,13 @@ class BodyStream final : public Resource {
  private:
   BodyStream(std::uint64_t length, Clock::time_point opened) : length_(length), opened_(opened) {}
   void stop_locked(std::string reason, std::optional<Responder>& refused);
-  // Stops the streams opened before `now - kUnsentBound` that no request took.
-  static void release_unsent(Clock::time_point now);
+  // Stops the streams opened before `now - kUnsentBound` that no request took and, when every place is
+  // taken, those whose reader has waited on the page since before `now - kUnfedBound`.
+  static void release_idle(Clock::time_point now);
 
   static std::atomic<int> open_count_;
-  // Opened streams not yet known to be taken or stopped; main thread only.
-  static std::vector<std::weak_ptr<BodyStream>> unsent_;
+  // Opened streams not yet known to be stopped; main thread only.
+  static std::vector<std::weak_ptr<BodyStream>> open_;
   const std::uint64_t length_;
   const Clock::time_point opened_;
   std::atomic<bool> claimed_{false};
@@ -82,6 +87,7 @@ class BodyStream final : public Resource {
   std::uint64_t consumed_ = 0;
   std::optional<std::pair<Bytes, Responder>> held_;
   bool waiting_ = false;
+  Clock::time_point waiting_since_;     // when the reader began to wait on the page
   std::optional<std::string> stopped_;  // why no more pieces are taken
   bool failed_ = false;                 // the body cannot be completed
   std::function<void()> on_data_;

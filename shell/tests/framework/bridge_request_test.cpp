@@ -232,5 +232,43 @@ TEST(BodyStreamPlaces, ABodyNeverSentGivesBackItsPlaceAfterTheBound) {
   EXPECT_FALSE(BodyStream::open(1, start + BodyStream::kUnsentBound));
 }
 
+TEST(BodyStreamPlaces, ABodyTakenButNeverFedGivesBackItsPlaceOnceAllAreTaken) {
+  const auto start = BodyStream::Clock::now();
+  const auto after = [&](std::chrono::seconds s) { return start + s; };
+  std::vector<std::shared_ptr<BodyStream>> taken;
+  char out[1];
+  for (int i = 0; i < BodyStream::kMaxOpen; ++i) {
+    taken.push_back(BodyStream::open(1, start));
+    ASSERT_TRUE(taken.back()->claim());
+  }
+  // All but the last request ask for bytes; the last has not started reading: it waits on its request.
+  for (int i = 0; i + 1 < BodyStream::kMaxOpen; ++i)
+    EXPECT_EQ(taken[i]->read(out, 1, start).state, BodyStream::State::Wait);
+  // The page feeds the first, late but within the bound.
+  taken.front()->put(Bytes{7}, Responder(std::make_shared<FunctionSink>([](Reply) {})));
+  EXPECT_FALSE(BodyStream::open(1, after(BodyStream::kUnfedBound - std::chrono::seconds(1))));
+
+  auto fresh = BodyStream::open(1, after(BodyStream::kUnfedBound));
+  ASSERT_TRUE(fresh);
+  for (int i = 1; i + 1 < BodyStream::kMaxOpen; ++i) {
+    EXPECT_EQ(taken[i]->read(out, 1).state, BodyStream::State::Failed);
+    EXPECT_EQ(taken[i]->failure(), "the upload body was taken but never fed");
+  }
+  EXPECT_EQ(taken.front()->read(out, 1).state, BodyStream::State::Data);
+  EXPECT_EQ(taken.front()->failure(), "");
+  EXPECT_EQ(taken.back()->failure(), "");
+}
+
+TEST(BodyStreamPlaces, ATakenBodyWaitingOnThePageKeepsItsPlaceWhilePlacesAreFree) {
+  const auto start = BodyStream::Clock::now();
+  auto taken = BodyStream::open(1, start);
+  ASSERT_TRUE(taken->claim());
+  char out[1];
+  EXPECT_EQ(taken->read(out, 1, start).state, BodyStream::State::Wait);
+  auto other = BodyStream::open(1, start + BodyStream::kUnfedBound * 10);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(taken->failure(), "");
+}
+
 }  // namespace
 }  // namespace tessary::framework

@@ -4,6 +4,7 @@ import { expectFollows } from "../test/abortSignals";
 import { detail, runEvent, runRecord } from "../runs/testing/fixtures";
 import { ApiError } from "./apiError";
 import type { FetchLike } from "./apiClient";
+import { RefusedPathError } from "./clients/operations";
 import { RequestAcceptanceError, type ClarificationRequest } from "./clients/requestClient";
 import { createServiceClients, type ServiceClients } from "./serviceClients";
 
@@ -480,10 +481,12 @@ describe("service endpoint catalogue", () => {
     expect(sent.headers.get("Authorization")).toBe(isPublic ? null : "Bearer tok");
   });
 
+  // Refused as what it is, never as a TypeError: that is a failed transfer, which callers retry.
   it.each([".", ".."])("refuses the order number %j before sending anything", async (orderNo) => {
     const h = harness();
-    await expect(h.clients.payment.getRechargeOrder(orderNo)).rejects.toBeInstanceOf(TypeError);
-    await expect(h.clients.payment.startWeChatPay(orderNo)).rejects.toBeInstanceOf(TypeError);
+    await expect(h.clients.payment.getRechargeOrder(orderNo)).rejects.toBeInstanceOf(RefusedPathError);
+    await expect(h.clients.payment.startWeChatPay(orderNo)).rejects.toBeInstanceOf(RefusedPathError);
+    await expect(h.clients.payment.getRechargeOrder(orderNo)).rejects.not.toBeInstanceOf(TypeError);
     expect(h.calls).toHaveLength(0);
   });
 
@@ -509,6 +512,7 @@ describe("service endpoint catalogue", () => {
   )("%s refuses the id %j before sending anything", async (_name, _dots, call) => {
     const h = harness();
     await expect(call(h.clients)).rejects.toThrow("is not an identifier");
+    await expect(call(h.clients)).rejects.toBeInstanceOf(RefusedPathError);
     expect(h.calls).toHaveLength(0);
   });
 
@@ -593,6 +597,33 @@ describe("file reads", () => {
     const blob = await h.clients.artifact.getFileBlob(path, undefined, { active });
     expect(h.calls[0]!.url).toBe(BASE + expected);
     expect(blob.type).toBe("image/png");
+  });
+
+  // The URL would resolve a dot segment away, plain or percent-encoded, and ask for another path with the
+  // token; a path that is not absolute would change the address's host.
+  it.each([
+    "/../../../x",
+    "/%2e%2e/x",
+    "/api/files/%2E%2e/%2e/../x",
+    "/api/files/.%2E/x",
+    "/api/files/..\\x",
+    "/api/files/.\t./x",
+    "/api/files/./3",
+    "@evil.example/x",
+    "api/files/3",
+  ])("refuses the service's file path %j before sending anything", async (path) => {
+    const h = harness(() => new Response("x"));
+    await expect(h.clients.artifact.getFileBlob(path)).rejects.toBeInstanceOf(RefusedPathError);
+    await expect(h.clients.artifact.getFileBlob(path, undefined, { active: true })).rejects.toBeInstanceOf(
+      RefusedPathError,
+    );
+    expect(h.calls).toHaveLength(0);
+  });
+
+  it("takes dots that are no segment of their own, and dots in the query", async () => {
+    const h = harness(() => new Response("x"));
+    await h.clients.artifact.getFileBlob("/api/files/a..b/.x/%2e%2ey?next=../..");
+    expect(h.calls[0]!.url).toBe(`${BASE}/api/files/a..b/.x/%2e%2ey?next=../..`);
   });
 
   it("reads without caching, with the caller's signal, and without a Content-Type", async () => {

@@ -1007,22 +1007,45 @@ describe("a post the service never answers", () => {
     );
   });
 
-  it("ends a message post whose run is never accepted the same way, keeping the request ready", async () => {
+  it("ends a message post whose run is never accepted as an unknown outcome: the post is given up, the question goes back to the composer, and the next send resumes the request", async () => {
     const h = opened();
     await settle();
-    h.conversations.sendMessage.mockReturnValueOnce(new Promise(() => {}));
+    let post: AbortSignal | undefined;
+    h.conversations.sendMessage.mockImplementationOnce((input) => {
+      post = input.signal;
+      return new Promise(() => {});
+    });
     h.drafts.type("问题");
     const done = h.flow.submitDraftRequest();
     await settle();
     expect(h.conversations.sendMessage).toHaveBeenCalledTimes(1);
     expect(h.localOperations.size).toBe(1);
+    expect(h.drafts.draft.content).toBe("");
+    expect(post?.aborted).toBe(false);
     h.scheduler.releaseNext();
     await done;
+    expect(post?.aborted).toBe(true);
     expect(h.state().errorText).toBe("提交结果尚未确认，输入已保留。请同步原请求状态。原始错误：服务长时间没有答复");
-    expect(h.state().held).toMatchObject({ request_id: "key-1", status: "ready" });
+    expect(h.drafts.draft.content).toBe("问题");
+    expect(h.state().unconfirmed.get(10)).toMatchObject({
+      requestId: "key-1",
+      restoredRevision: h.drafts.draft.revision,
+    });
+    // No ready request left waiting for 继续执行: the composer sends again.
+    expect(h.state().held).toBeNull();
+    expect(h.state().executionWatch).toBeNull();
     expect(h.localOperations.size).toBe(0);
     expect(h.state().awaitingService.size).toBe(0);
     expect(h.state().busyConversationId).toBeUndefined();
+
+    await h.flow.submitDraftRequest();
+    expect(h.requests.prepare).toHaveBeenCalledTimes(2);
+    expect(h.requests.prepare).toHaveBeenLastCalledWith(10, expect.objectContaining({ content: "问题" }), "key-1");
+    expect(h.conversations.sendMessage).toHaveBeenCalledTimes(2);
+    expect(h.conversations.sendMessage).toHaveBeenLastCalledWith(expect.objectContaining({ requestId: "key-1" }));
+    expect(h.state().unconfirmed.size).toBe(0);
+    expect(h.state().errorText).toBeNull();
+    expect(h.drafts.draft.content).toBe("");
   });
 
   it("bounds only the wait for acceptance: an accepted run streams as long as it takes", async () => {

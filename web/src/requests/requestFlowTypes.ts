@@ -34,6 +34,8 @@ export interface FlowSendMessageInput {
   selectedSkills: SelectedSkill[];
   selectedTemplate: SelectedTemplate | null;
   onAccepted: () => void;
+  /** Gives up a post whose run is not accepted yet. */
+  signal: AbortSignal;
 }
 
 export interface FlowConversationPort extends SnapshotStore<FlowConversationSnapshot> {

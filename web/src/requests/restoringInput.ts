@@ -92,6 +92,21 @@ export class RestoringInput {
     this.restore(request.conversation_id, rebuilt.question);
   }
 
+  /**
+   * A question whose message post has an unknown outcome goes back into the composer, if the composer is
+   * still untouched. Answers the draft's revision once it holds the question, else null.
+   */
+  giveBack(requestId: string, conversationId: number): number | null {
+    const question = this.sentQuestions.get(requestId);
+    if (!question) return null;
+    this.sentQuestions.delete(requestId);
+    const drafts = this.core.ports.drafts;
+    const before = drafts.current().revision;
+    this.restore(conversationId, question);
+    const after = drafts.current();
+    return after.revision !== before && after.conversationId === conversationId ? after.revision : null;
+  }
+
   private restore(conversationId: number, question: FlowDraft): void {
     this.core.ports.drafts.dispatch({ type: "restore-question", conversationId, draft: question });
   }

@@ -92,10 +92,16 @@ export class Sending {
 
   /**
    * Waits for the first of `outcomes` to settle, or for the bound. Past the bound the post's outcome is
-   * unknown: a late answer of `work` is superseded (an unconfirmed send resumes with the same key, so the
-   * service never takes the question twice) and leaves only a trace.
+   * unknown: `work` is given up when it can be (`giveUp`), else its late answer is superseded (an
+   * unconfirmed send resumes with the same key, so the service never takes the question twice) and leaves
+   * only a trace.
    */
-  private async withinBound<T>(work: Promise<unknown>, outcomes: Promise<T>[], late: string): Promise<T> {
+  private async withinBound<T>(
+    work: Promise<unknown>,
+    outcomes: Promise<T>[],
+    late: string,
+    giveUp?: () => void,
+  ): Promise<T> {
     const core = this.core;
     const wait = core.ports.scheduler.wait(HELD_POST_BOUND_MS);
     let outcome: { value: T } | null;
@@ -108,10 +114,15 @@ export class Sending {
       wait.cancel();
     }
     if (outcome !== null) return outcome.value;
-    work.then(
-      () => core.ports.report(late, null),
-      (failure: unknown) => core.ports.report(late, failure),
-    );
+    if (giveUp) {
+      work.catch(() => {});
+      giveUp();
+    } else {
+      work.then(
+        () => core.ports.report(late, null),
+        (failure: unknown) => core.ports.report(late, failure),
+      );
+    }
     throw new RequestAcceptanceError("unknown", new Error(NO_ANSWER_TEXT));
   }
 
@@ -347,6 +358,7 @@ export class Sending {
       op.accepted();
       acceptance();
     };
+    const post = new AbortController();
     try {
       const sending = core.ports.conversations.sendMessage({
         target: { type: "existing", conversationId },
@@ -356,12 +368,18 @@ export class Sending {
         selectedSkills: Array.isArray(request.selected_skills) ? request.selected_skills : [],
         selectedTemplate: request.selected_template ?? null,
         onAccepted: accepted,
+        signal: post.signal,
       });
       // Until the run is accepted the post is bounded; the run itself takes what time it takes.
-      await this.withinBound(sending, [sending, acceptedRun], "message post answered after its bound");
+      await this.withinBound(sending, [sending, acceptedRun], "message post answered after its bound", () =>
+        post.abort(),
+      );
       await sending;
     } catch (error) {
-      if (error instanceof RequestAcceptanceError) throw error;
+      if (error instanceof RequestAcceptanceError) {
+        this.keepUnknownSend(request, error);
+        throw error;
+      }
       await this.adoptAfterFailedSend(conversationId, request, error);
       return;
     }
@@ -377,6 +395,30 @@ export class Sending {
     core.adoptRequest(fresh);
     if (core.state.executionWatch?.requestId === request.request_id) core.publish({ executionWatch: null });
     if (core.activeId() === conversationId) void core.refreshPaper();
+  }
+
+  /**
+   * A message post given up unanswered may or may not have reached the service: the request is kept as an
+   * unconfirmed send, so the next send prepares it again under the same key (the service answers the request
+   * as it stands and never takes the question twice), and its question goes back into the composer.
+   */
+  private keepUnknownSend(request: ClarificationRequest, error: RequestAcceptanceError): void {
+    const core = this.core;
+    const conversationId = request.conversation_id;
+    const restoredRevision = this.questions.giveBack(request.request_id, conversationId);
+    const watch = core.state.executionWatch;
+    core.publish({
+      unconfirmed: this.withUnconfirmed(conversationId, {
+        requestId: request.request_id,
+        input: request.input,
+        error,
+        restoredRevision,
+      }),
+      tracked: { conversationId, requestId: request.request_id },
+      // Not a ready request waiting for 继续执行: the composer offers the send again.
+      ...(core.state.held?.request_id === request.request_id && { held: null }),
+      ...(watch?.requestId === request.request_id && { executionWatch: null }),
+    });
   }
 
   /**

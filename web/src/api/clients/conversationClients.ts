@@ -1,7 +1,7 @@
 import type { ConversationDecoder } from "../../runs/protocol/conversationDecoder";
 import type { ConversationDetail } from "../../runs/protocol/records";
 import type { ApiClient, BodyLimit } from "../apiClient";
-import { jsonInit, segment, sendIgnoringAnswer } from "./operations";
+import { jsonInit, segment, sendIgnoringAnswer, servicePath } from "./operations";
 
 /** What the upload endpoint answers for a stored file. */
 export interface UploadRecord {
@@ -78,8 +78,8 @@ export function createArtifactClient(api: ApiClient): ArtifactClient {
       form.append("file", file);
       return api.request<UploadRecord>("/api/upload", { method: "POST", body: form, onUploadProgress: onProgress });
     },
-    getFileBlob: (path, init, options) => {
-      const trimmed = path.trim();
+    getFileBlob: async (path, init, options) => {
+      const trimmed = servicePath(path.trim());
       const target = options?.active === undefined ? trimmed : withPreviewQuery(trimmed, options.active);
       return api.requestBlob(target, { ...init, method: "GET", cache: "no-store" }, options?.limit);
     },

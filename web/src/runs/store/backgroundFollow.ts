@@ -2,7 +2,7 @@
 // follow: the conversation is read again and the replay retried a few times before the follow gives up.
 import { resetFollowedAssistant } from "../protocol/conversationMerge";
 import { isActiveRunStatus, type ConversationDetail, type RunEvent, type RunRecord } from "../protocol/records";
-import { isAbortError, isFinalClientError, isProtocolViolation, isUnsendable } from "./failureKinds";
+import { isAbortError, isFinalClientError, isProtocolViolation, isRefusedId } from "./failureKinds";
 import { emptyActivity, type MessageIds, type RunExecution } from "./runExecution";
 import type { RuntimeCore } from "./runtimeCore";
 
@@ -125,8 +125,8 @@ export class BackgroundFollow {
         return;
       } catch (error) {
         if (!going() || isAbortError(error)) return;
-        const final = isProtocolViolation(error) || isFinalClientError(error) || isUnsendable(error);
-        if (final || retries >= MAX_FOLLOW_RETRIES) {
+        const hopeless = isProtocolViolation(error) || isFinalClientError(error) || isRefusedId(error);
+        if (hopeless || retries >= MAX_FOLLOW_RETRIES) {
           this.followFailed(execution, error);
           return;
         }

@@ -1,4 +1,5 @@
 import { ApiError } from "../../api/apiError";
+import { RefusedPathError } from "../../api/clients/operations";
 import { isTransientFailure } from "../../api/retry";
 import { AgentProtocolError, RunContractError, TaskContractError } from "../protocol/errors";
 import { RunTransportProtocolError } from "../transport/errors";
@@ -21,6 +22,14 @@ export function isRefusedRecord(error: unknown): boolean {
   return isProtocolViolation(error) || error instanceof TaskContractError || error instanceof SyntaxError;
 }
 
+/**
+ * An id of the service's that the page will not or cannot put into a request (a dot segment, or half a
+ * character): no retry changes it.
+ */
+export function isRefusedId(error: unknown): boolean {
+  return error instanceof RefusedPathError || error instanceof URIError;
+}
+
 /** A 4xx answer that retrying cannot change (time-outs and rate limits can). */
 export function isFinalClientError(error: unknown): boolean {
   return (
@@ -30,11 +39,6 @@ export function isFinalClientError(error: unknown): boolean {
     error.status !== 408 &&
     error.status !== 429
   );
-}
-
-/** The page could not write the request (an id holding half a character): sending it again changes nothing. */
-export function isUnsendable(error: unknown): boolean {
-  return error instanceof URIError;
 }
 
 export function isAbortError(error: unknown): boolean {

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 
 import { ApiError } from "../../api/apiError";
+import { RefusedPathError } from "../../api/clients/operations";
 import type { RunEvent } from "../protocol/records";
 import { detail, message, runEvent, runRecord, taskRecord } from "../testing/fixtures";
 import { createStoreHarness, type StoreHarness } from "../testing/storeHarness";
@@ -108,6 +109,23 @@ describe("following a background run", () => {
     expect(h.ports.conversation.getConversation).toHaveBeenCalledTimes(4); // the opening and three re-reads
   });
 
+  it("ends at once, saying so in Chinese, when the run's id is one the page refuses to ask about", async () => {
+    await following();
+    eventAnswers(new RefusedPathError('path segment ".." is not an identifier'));
+    await h.settle(10);
+    expect(h.snapshot().activityByConversationId.has(10)).toBe(false);
+    expect(h.snapshot().issue).toEqual({
+      action: "follow",
+      code: "runtime_failed",
+      message: "后台运行状态同步失败：服务给出的编号无效，未能发出请求。",
+      status: null,
+      conversationId: 10,
+    });
+    // Neither a recovery wait nor a re-read: nothing the service says can change the id.
+    expect(h.storeScheduler.requested).toEqual([]);
+    expect(h.ports.conversation.getConversation).toHaveBeenCalledTimes(1);
+  });
+
   it("starts counting again after a new event", async () => {
     await following();
     eventAnswers("断开", [started], "断开", [], "断开", "断开");
@@ -132,7 +150,7 @@ describe("following a background run", () => {
     [
       "a run id no address can hold (half a character)",
       new URIError("String contained an illegal UTF-16 sequence."),
-      "内容含有无法传送的字符，未能发出请求。",
+      "后台运行状态同步失败：内容含有无法传送的字符，未能发出请求。",
       null,
     ],
   ])("stops at once on %s and shows it with the conversation", async (_name, answer, text, status) => {

@@ -128,7 +128,9 @@ export class RunExecutions {
         : input.target.conversationId;
     if (!core.isCurrent(lifecycle)) throw staleError();
     let detail = core.detail(conversationId);
-    if (!detail) {
+    // A held run that nobody follows (its follow gave up) may have ended since: ask before refusing.
+    const unfollowed = !this.executions.has(conversationId) && findActiveRun(detail) !== null;
+    if (!detail || unfollowed) {
       try {
         detail = await core.ports.conversation.getConversation(conversationId);
       } catch (error) {
@@ -166,6 +168,13 @@ export class RunExecutions {
 
     const execution = this.create(conversationId, lifecycle, ids, "sending");
     core.setActivity(conversationId, emptyActivity("sending", "正在发送请求"));
+    const callerSignal = input.signal;
+    const givenUp = () => callerSignal?.aborted === true && execution.runId === null;
+    const giveUp = () => {
+      if (givenUp()) execution.controller.abort(callerSignal!.reason);
+    };
+    callerSignal?.addEventListener("abort", giveUp, { once: true });
+    giveUp();
 
     let acceptedCalled = false;
     const accept = () => {
@@ -211,7 +220,10 @@ export class RunExecutions {
         execution.assistantMessageId = accepted.assistant_message.id;
       }
     } catch (error) {
+      if (givenUp()) return this.sendGivenUp(execution, error);
       return this.sendFailed(execution, error);
+    } finally {
+      callerSignal?.removeEventListener("abort", giveUp);
     }
 
     if (!this.isLive(execution)) {
@@ -257,19 +269,7 @@ export class RunExecutions {
       return conversationId;
     }
 
-    if (!reread) {
-      const held = core.detail(conversationId);
-      if (held) {
-        const dropped = new Set([execution.userMessageId, execution.assistantMessageId]);
-        // What the stream told of the run goes with its messages: nothing confirms it any more.
-        core.setDetail(conversationId, {
-          ...held,
-          messages: held.messages.filter((message) => !dropped.has(message.id)),
-          tasks: held.tasks.filter((task) => task.run_id !== execution.runId || execution.runId === null),
-          runs: held.runs.filter((run) => run.run_id !== execution.runId),
-        });
-      }
-    }
+    if (!reread) this.dropSentMessages(execution);
     this.remove(execution, error);
     if (error instanceof ApiError && error.status === 402) {
       try {
@@ -280,6 +280,29 @@ export class RunExecutions {
       if (!core.isCurrent(lifecycle)) throw error;
     }
     throw core.failure("send", "发送消息失败", error);
+  }
+
+  /** The caller gave up before the run was known: the send ends quietly, as if never made. */
+  private sendGivenUp(execution: RunExecution, error: unknown): never {
+    if (this.isLive(execution)) {
+      this.dropSentMessages(execution);
+      this.remove(execution, error);
+    }
+    throw error;
+  }
+
+  private dropSentMessages(execution: RunExecution): void {
+    const core = this.core;
+    const held = core.detail(execution.conversationId);
+    if (!held) return;
+    const dropped = new Set([execution.userMessageId, execution.assistantMessageId]);
+    // What the stream told of the run goes with its messages: nothing confirms it any more.
+    core.setDetail(execution.conversationId, {
+      ...held,
+      messages: held.messages.filter((message) => !dropped.has(message.id)),
+      tasks: held.tasks.filter((task) => task.run_id !== execution.runId || execution.runId === null),
+      runs: held.runs.filter((run) => run.run_id !== execution.runId),
+    });
   }
 
   // ---- events ------------------------------------------------------------------------------------

@@ -8,7 +8,7 @@ import { TaskContractError } from "../protocol/errors";
 import type { ConversationDetail } from "../protocol/records";
 import type { Scheduler } from "../transport/timerScheduler";
 import { mayReplaceDetail } from "./detailGuard";
-import { isProtocolViolation } from "./failureKinds";
+import { isProtocolViolation, isRefusedId } from "./failureKinds";
 import { RuntimeActionError } from "./runtimeActionError";
 import type {
   ConversationActivity,
@@ -42,7 +42,9 @@ function messageOf(error: unknown, fallback: string, reading: boolean): string {
     const path = (error as { path?: unknown }).path;
     return `${fallback}：${REFUSED_RECORD_TEXT}${typeof path === "string" && path !== "" ? `（${path}）` : ""}`;
   }
-  if (error instanceof SyntaxError) return `${fallback}：${readableErrorText(error, error.message)}`;
+  // What failed leads; why (an id or path the page refused) follows as the detail.
+  if (error instanceof SyntaxError || isRefusedId(error))
+    return `${fallback}：${readableErrorText(error, (error as Error).message)}`;
   if (error instanceof Error && error.message.trim() !== "") return readableErrorText(error, error.message);
   if (typeof error === "string" && error.trim() !== "") return readableErrorText(error, error);
   return fallback;

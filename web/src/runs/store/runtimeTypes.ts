@@ -155,6 +155,11 @@ export interface SendMessageInput {
   requestId?: string;
   /** Called once when the service has taken the message. */
   onAccepted?: () => void;
+  /**
+   * The caller gives up the send: while the run is not known yet, the post is stopped and its
+   * placeholders go, without an issue (the caller says what happened). A known run goes on.
+   */
+  signal?: AbortSignal;
 }
 
 export type { AcceptedRun, BodyLimit, RunStateRegistry, UploadProgress, UploadRecord };

@@ -551,6 +551,23 @@ describe("sendMessage refusals and failures", () => {
     expect(h.ports.stream.sendConversationMessage).not.toHaveBeenCalled();
   });
 
+  it("asks the service about a held run whose follow gave up before refusing a send for it", async () => {
+    h = createStoreHarness();
+    h.service.put(detail({ runs: [runRecord({ status: "running" })] }));
+    h.ports.run.listRunEvents.mockRejectedValue(new AgentProtocolError("INVALID_RUN_SEQUENCE", "bad", "seq", 9));
+    await h.runtime.activate();
+    await h.runtime.selectConversation(10);
+    await h.settle(10);
+    expect(h.snapshot().activityByConversationId.has(10)).toBe(false);
+    expect(h.snapshot().activeConversation!.runs[0]!.status).toBe("running");
+
+    await expect(send()).rejects.toMatchObject({ issue: { code: "run_active" } });
+    h.service.put(detail({ runs: [runRecord({ status: "completed" })] }));
+    h.script({ events: inline() });
+    await expect(send()).resolves.toBe(10);
+    expect(h.ports.stream.sendConversationMessage).toHaveBeenCalledTimes(1);
+  });
+
   it("on HTTP 402 shows the balance issue, refreshes the account and removes the placeholders", async () => {
     await ready(detail());
     h.service.failures.push("sendConversationMessage", new ApiError(402, "余额不足"));
@@ -691,6 +708,36 @@ describe("sendMessage refusals and failures", () => {
     expect((error as Error).name).toBe("AbortError");
     expect(h.snapshot()).toMatchObject({ active: false, issue: null, conversations: [] });
     expect(h.snapshot().conversationDetails.size).toBe(0);
+  });
+
+  it("ends a post its caller gives up before the run is known quietly: the post stops, the placeholders and the activity go", async () => {
+    await ready(detail({ messages: [] }));
+    h.script({ gate: new Promise(() => {}) });
+    const caller = new AbortController();
+    const sending = send({ signal: caller.signal });
+    await h.settle();
+    expect(h.snapshot().activityByConversationId.get(10)).toMatchObject({ statusText: "正在发送请求" });
+    caller.abort(new Error("gave up"));
+    await expect(sending).rejects.toThrow("gave up");
+    expect(h.snapshot().activityByConversationId.has(10)).toBe(false);
+    expect(h.snapshot().activeConversation!.messages).toEqual([]);
+    expect(h.snapshot().issue).toBeNull();
+    // The conversation takes the next message.
+    h.script({ events: inline() });
+    h.service.put(finishedConversation());
+    await send();
+    expect(h.ports.stream.sendConversationMessage).toHaveBeenCalledTimes(2);
+  });
+
+  it("lets a run go on once it is known, whatever its caller gives up", async () => {
+    await ready();
+    h.script({ events: inline() });
+    h.service.put(finishedConversation());
+    const caller = new AbortController();
+    const sending = send({ signal: caller.signal, onAccepted: () => caller.abort(new Error("gave up")) });
+    await expect(sending).resolves.toBe(10);
+    expect(h.snapshot().issue).toBeNull();
+    expect(h.snapshot().activeConversation!.messages.map((m) => m.content)).toEqual(["问题", "Hello 世界"]);
   });
 
   it("fails a stream whose events break the run protocol without retrying", async () => {

@@ -25,6 +25,8 @@ export class InlineRunStreamParser {
   lastEventSeq = 0;
   terminal = false;
   finished = false;
+  /** Frames cut so far, comments included: what tells a live stream from bytes that never add up. */
+  frames = 0;
   // Where the next separator search starts, so a long frame arriving in many chunks is scanned once.
   private scanFrom = 0;
 
@@ -71,6 +73,7 @@ export class InlineRunStreamParser {
   }
 
   private consumeFrame(text: string, events: RunEvent[]): void {
+    this.frames += 1;
     const frame = parseSseFrame(text);
     if (frame === null) return;
     const event = parseRunEventData(frame.eventName, frame.data);

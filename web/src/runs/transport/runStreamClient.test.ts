@@ -6,7 +6,7 @@ import type { RunEvent } from "../protocol/records";
 import { FakeScheduler, settle } from "../testing/fakeScheduler";
 import { message, rawTask, runRecord } from "../testing/fixtures";
 import { inlineRunEvents, splitAt, streamBytes } from "../testing/sse";
-import { createRunStreamClient, STREAM_SILENCE_MS } from "./runStreamClient";
+import { createRunStreamClient, STREAM_EVENTLESS_MS, STREAM_SILENCE_MS } from "./runStreamClient";
 
 const body = { content: "你好", attachments: [], skill_codes: ["lit"] };
 
@@ -58,10 +58,17 @@ function stallingResponse(chunks: Uint8Array[]): { response: Response; cancelled
   return { response: new Response(stream, { headers }), cancelled: () => cancelled };
 }
 
+/** A clock that moves only when a test moves it. */
+class FakeClock {
+  at = 0;
+  readonly now = () => this.at;
+}
+
 function client(
   respond: (url: string, init: RequestInit) => Response,
   token: string | null = "tok",
   scheduler?: FakeScheduler,
+  clock = new FakeClock(),
 ) {
   const onUnauthorized = vi.fn();
   const calls: { url: string; init: RequestInit }[] = [];
@@ -74,7 +81,9 @@ function client(
     tokenStore: { getToken: () => token },
     onUnauthorized,
   };
-  const silence = scheduler ? { ms: STREAM_SILENCE_MS, scheduler } : undefined;
+  const silence = scheduler
+    ? { ms: STREAM_SILENCE_MS, eventlessMs: STREAM_EVENTLESS_MS, scheduler, now: clock.now }
+    : undefined;
   return { stream: createRunStreamClient(options, silence), calls, onUnauthorized };
 }
 
@@ -277,6 +286,71 @@ describe("createRunStreamClient", () => {
         message: "回复长时间没有新内容，连接可能已中断，请稍后重试。",
       });
       expect(error).not.toMatchObject({ name: "RunTransportProtocolError" });
+      expect(cancelled()).toBe(true);
+    });
+
+    /** A stream that hands out its chunks one per read, the clock moved on by `gap` before each after the first. */
+    function pacedResponse(chunks: Uint8Array[], clock: FakeClock, gap: number) {
+      let index = 0;
+      let cancelled = false;
+      const stream = new ReadableStream<Uint8Array>(
+        {
+          pull(controller) {
+            const chunk = chunks[index++];
+            if (!chunk) return controller.close();
+            if (index > 1) clock.at += gap;
+            controller.enqueue(chunk);
+          },
+          cancel() {
+            cancelled = true;
+          },
+        },
+        { highWaterMark: 0 },
+      );
+      const headers = { "Content-Type": "text/event-stream" };
+      return { response: new Response(stream, { headers }), cancelled: () => cancelled, delivered: () => index };
+    }
+
+    it("counts only whole frames as life: bytes trickling in without ever making one fail it at the bound", async () => {
+      const scheduler = new FakeScheduler();
+      const clock = new FakeClock();
+      const rest = streamBytes(events.slice(2));
+      // A byte every 40 s, each well within the bound, none of them ever completing a frame in time.
+      const trickle = Array.from(rest, (byte) => Uint8Array.of(byte));
+      const { response, cancelled, delivered } = pacedResponse(
+        [streamBytes(events.slice(0, 2)), ...trickle],
+        clock,
+        40_000,
+      );
+      const { stream } = client(() => response, "tok", scheduler, clock);
+      const seen: number[] = [];
+      const error = await stream
+        .sendConversationMessage(10, body, (batch) => void seen.push(...batch.map((event) => event.seq)))
+        .catch((failure: unknown) => failure);
+      expect(error).toMatchObject({ name: "RunStreamSilenceError" });
+      expect(seen).toEqual([1, 2]);
+      // The first trickled byte came 40 s after the last frame, the second 80 s: past the bound.
+      expect(delivered()).toBe(3);
+      expect(scheduler.requested).toEqual([STREAM_SILENCE_MS, STREAM_SILENCE_MS, 5_000]);
+      expect(cancelled()).toBe(true);
+    });
+
+    it("takes keep-alive comments as life until no event came for the event bound, then gives the stream up", async () => {
+      const scheduler = new FakeScheduler();
+      const clock = new FakeClock();
+      const keepAlives = Array.from({ length: 40 }, () => comment);
+      const { response, cancelled, delivered } = pacedResponse(
+        [streamBytes(events.slice(0, 2)), ...keepAlives],
+        clock,
+        15_000,
+      );
+      const { stream } = client(() => response, "tok", scheduler, clock);
+      const error = await stream.sendConversationMessage(10, body, () => {}).catch((failure: unknown) => failure);
+      expect(error).toMatchObject({ name: "RunStreamSilenceError" });
+      // Every comment came within the frame bound; the stream ended with the first past the event bound.
+      expect(clock.at).toBeGreaterThanOrEqual(STREAM_EVENTLESS_MS);
+      expect(clock.at).toBeLessThan(STREAM_EVENTLESS_MS + 15_000);
+      expect(delivered()).toBe(1 + STREAM_EVENTLESS_MS / 15_000);
       expect(cancelled()).toBe(true);
     });
 

@@ -39,24 +39,38 @@ export interface RunStreamClient {
 const ERROR_PREFIX = "运行请求失败";
 
 /**
- * How long an inline stream may carry nothing at all (not even a comment) before it counts as broken.
- * A proxy can keep a dead connection open; the run is then followed by replay instead of waited on.
+ * How long an inline stream may go without a whole frame (an event or a comment) before it counts as
+ * broken. Bytes that never add up to a frame are no sign of life: a connection can trickle for ever. A
+ * proxy can keep a dead connection open too; the run is then followed by replay instead of waited on.
  */
 export const STREAM_SILENCE_MS = 45_000;
 
+/**
+ * How long comments alone (keep-alives) keep a stream alive: past it without an event, the run is read by
+ * replay instead, which asks the service how the run stands.
+ */
+export const STREAM_EVENTLESS_MS = 300_000;
+
 export interface StreamSilence {
+  /** The bound on whole frames. */
   ms: number;
+  /** The bound on events. */
+  eventlessMs: number;
   scheduler: Scheduler;
+  /** A monotonic clock in milliseconds. */
+  now: () => number;
 }
 
 const SILENT = Symbol("silent");
 
-/** The next chunk, or SILENT when nothing came within the bound. */
+/** The next chunk, or SILENT when nothing came within `ms`. */
 async function readWithin(
   reader: ReadableStreamDefaultReader<Uint8Array>,
-  silence: StreamSilence,
+  scheduler: Scheduler,
+  ms: number,
 ): Promise<ReadableStreamReadResult<Uint8Array> | typeof SILENT> {
-  const wait = silence.scheduler.wait(silence.ms);
+  if (ms <= 0) return SILENT;
+  const wait = scheduler.wait(ms);
   try {
     return await Promise.race([reader.read(), wait.completed.then((): typeof SILENT => SILENT)]);
   } finally {
@@ -73,14 +87,22 @@ async function consumeStream(
   const reader = response.body.getReader();
   const parser = new InlineRunStreamParser();
   let done = false;
+  let lastFrame = silence.now();
+  let lastEvent = lastFrame;
   try {
     for (;;) {
-      const chunk = await readWithin(reader, silence);
+      const deadline = Math.min(lastFrame + silence.ms, lastEvent + silence.eventlessMs);
+      const chunk = await readWithin(reader, silence.scheduler, deadline - silence.now());
       if (chunk === SILENT) throw new RunStreamSilenceError();
       if (chunk.done) break;
+      const frames = parser.frames;
       // Every frame of the chunk is checked before the first of them is handed on.
       const events = parser.push(chunk.value);
-      if (events.length > 0) await onEvents(events);
+      if (parser.frames !== frames) lastFrame = silence.now();
+      if (events.length > 0) {
+        lastEvent = lastFrame;
+        await onEvents(events);
+      }
     }
     done = true;
     const { events, runId } = parser.finish();
@@ -92,10 +114,17 @@ async function consumeStream(
   }
 }
 
+const DEFAULT_SILENCE: StreamSilence = {
+  ms: STREAM_SILENCE_MS,
+  eventlessMs: STREAM_EVENTLESS_MS,
+  scheduler: timerScheduler,
+  now: () => performance.now(),
+};
+
 /** Posts chat messages; the answer is either an inline event stream or an accepted background run. */
 export function createRunStreamClient(
   options: ApiClientOptions,
-  silence: StreamSilence = { ms: STREAM_SILENCE_MS, scheduler: timerScheduler },
+  silence: StreamSilence = DEFAULT_SILENCE,
 ): RunStreamClient {
   const consume = (response: Response, onEvents: RunEventsHandler) => consumeStream(response, onEvents, silence);
   return {
