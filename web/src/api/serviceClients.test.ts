@@ -657,7 +657,7 @@ describe("request group", () => {
   });
 
   it("normalises the template of every returned record, leaving an absent one absent", async () => {
-    vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.spyOn(console, "debug").mockImplementation(() => {});
     const h = harness(json(requestRecord({ selected_template: { status: "recorded" } as never })));
     expect((await h.clients.request.get(10, "req-1")).selected_template).toEqual({ status: "unavailable" });
     const { selected_template: _dropped, ...withoutTemplate } = requestRecord();

@@ -18,6 +18,7 @@ describe("technical failures", () => {
     ['path segment ".." is not an identifier', "identifier"],
     ["String contained an illegal UTF-16 sequence.", "encoding"],
     ["too many upload bodies are open", "upload-bodies"],
+    ["the upload body was taken but never fed", "upload-unfed"],
     ["the update manifest has no package for linux-x86_64", "update-package"],
     ["the update server answered HTTP 500", "update-server"],
     ["the update manifest is not JSON", "update-manifest"],
@@ -26,7 +27,7 @@ describe("technical failures", () => {
     ["the update package download was cut short after 100 of 200 bytes", "update-download"],
     ["the installer could not be started: Permission denied", "update-install"],
   ] as const)("%s is said in Chinese (%s), whatever screen's words come before it", (text, kind) => {
-    vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.spyOn(console, "debug").mockImplementation(() => {});
     expect(technicalFailureKind(text)).toBe(kind);
     expect(wordTechnicalFailure(`检查更新失败：${text}`)).toBe(`检查更新失败：${TECHNICAL_FAILURE_TEXTS[kind]}`);
     // Every road to a shown failure text passes here, whether an error or a text carried it.
@@ -37,18 +38,18 @@ describe("technical failures", () => {
     }
   });
 
-  it("leaves other texts alone, the service's own words among them, and logs the technical text once", () => {
-    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+  it("leaves other texts alone, the service's own words among them, and traces the technical text once", () => {
+    const trace = vi.spyOn(console, "debug").mockImplementation(() => {});
     for (const text of ["积分不足，请购买积分", "Request cancelled", "path segment", ""]) {
       expect(technicalFailureKind(text)).toBeNull();
       expect(wordTechnicalFailure(text)).toBe(text);
     }
     const refusal = Object.assign(new Error("the identifier is not valid"), { status: 422 });
     expect(readableErrorText(refusal, refusal.message)).toBe("the identifier is not valid");
-    expect(warn).not.toHaveBeenCalled();
+    expect(trace).not.toHaveBeenCalled();
     wordTechnicalFailure("too many upload bodies are open");
     wordTechnicalFailure("too many upload bodies are open");
-    expect(warn).toHaveBeenCalledOnce();
+    expect(trace).toHaveBeenCalledOnce();
   });
 
   it.each([

@@ -9,6 +9,7 @@ export type TechnicalFailureKind =
   | "identifier"
   | "encoding"
   | "upload-bodies"
+  | "upload-unfed"
   | "update-server"
   | "update-manifest"
   | "update-package"
@@ -21,6 +22,7 @@ export const TECHNICAL_FAILURE_TEXTS: Readonly<Record<TechnicalFailureKind, stri
   identifier: "服务给出的编号无效，未能发出请求。",
   encoding: "内容含有无法传送的字符，未能发出请求。",
   "upload-bodies": "同时进行的上传太多，请等其他文件传完后重试。",
+  "upload-unfed": "上传等待数据过久，已取消，请重试。",
   "update-server": "更新服务暂时无法正常响应，请稍后再试。",
   "update-manifest": "更新信息无法识别，请稍后再试。",
   "update-package": "新版本暂时没有适用于本系统的安装包，请稍后再试。",
@@ -35,6 +37,7 @@ const KINDS: ReadonlyArray<[TechnicalFailureKind, RegExp]> = [
   ["identifier", /path segment .* is not an identifier/],
   ["encoding", /(?:String contained an )?illegal UTF-16 sequence/i],
   ["upload-bodies", /too many upload bodies are open/],
+  ["upload-unfed", /the upload body was taken but never fed/],
   ["update-package", /the update manifest has no package for/],
   ["update-server", /the update server answered HTTP/],
   ["update-manifest", /the update manifest(?: is larger than| is not JSON| is not a JSON object| has no version|'s )/],
@@ -67,7 +70,7 @@ export function wordTechnicalFailure(text: string): string {
   if (found === null) return text;
   if (text !== lastLogged) {
     lastLogged = text;
-    console.warn(`failure (${found.kind}): ${text.slice(found.at)}`);
+    console.debug(`failure (${found.kind}): ${text.slice(found.at)}`);
   }
   return text.slice(0, found.at) + TECHNICAL_FAILURE_TEXTS[found.kind];
 }

@@ -35,7 +35,7 @@ describe("transport failures", () => {
     ["error sending request", "network"],
     ["the update package could not be downloaded: Failure when receiving data from the peer", "network"],
   ] as const)("%s is %s", (text, kind) => {
-    vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.spyOn(console, "debug").mockImplementation(() => {});
     expect(transportFailureKind(text)).toBe(kind);
     const worded = wordTransportFailure(`检查更新失败：${text}`);
     expect(worded).toBe(`检查更新失败：${TRANSPORT_FAILURE_TEXTS[kind]}`);
@@ -43,21 +43,21 @@ describe("transport failures", () => {
   });
 
   it("leaves other texts alone and logs the technical cause once", () => {
-    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+    const trace = vi.spyOn(console, "debug").mockImplementation(() => {});
     for (const text of ["积分不足，请购买积分", "Request cancelled", "加载会话失败", ""]) {
       expect(transportFailureKind(text)).toBeNull();
       expect(wordTransportFailure(text)).toBe(text);
     }
-    expect(warn).not.toHaveBeenCalled();
+    expect(trace).not.toHaveBeenCalled();
     const failure = `error sending request for url (${url}): Couldn't connect to server`;
     wordTransportFailure(failure);
     wordTransportFailure(failure);
-    expect(warn).toHaveBeenCalledTimes(1);
-    expect(String(warn.mock.calls[0]![0])).toContain(url);
+    expect(trace).toHaveBeenCalledTimes(1);
+    expect(String(trace.mock.calls[0]![0])).toContain(url);
   });
 
   it("is what a failure's readable text says, whatever carried it", () => {
-    vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.spyOn(console, "debug").mockImplementation(() => {});
     const text = `error sending request for url (${url}): Couldn't connect to server`;
     expect(readableErrorText(text, text)).toBe(TRANSPORT_FAILURE_TEXTS.unreachable);
     expect(readableErrorText(new Error(text), text)).toBe(TRANSPORT_FAILURE_TEXTS.unreachable);

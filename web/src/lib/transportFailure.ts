@@ -74,7 +74,7 @@ export function wordTransportFailure(text: string): string {
   const kind = transportFailureKind(text) ?? "network";
   if (text !== lastLogged) {
     lastLogged = text;
-    console.warn(`network failure (${kind}): ${text.slice(start)}`);
+    console.debug(`network failure (${kind}): ${text.slice(start)}`);
   }
   return text.slice(0, start) + TRANSPORT_FAILURE_TEXTS[kind];
 }

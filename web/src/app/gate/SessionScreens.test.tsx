@@ -44,7 +44,7 @@ describe("SessionErrorScreen", () => {
     ],
     ["any other failure", "读取系统凭据失败：read: locked", "Desktop 初始化失败", "读取系统凭据失败：read: locked"],
   ])("names %s", async (_name, message, heading, shown) => {
-    vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.spyOn(console, "debug").mockImplementation(() => {});
     const { onRetry } = await renderError(message);
     expect(screen.getByRole("heading", { level: 1 })).toHaveTextContent(heading);
     expect(screen.getByRole("alert")).toHaveTextContent(shown);

@@ -122,7 +122,7 @@ export function createChatStores(inputs: ChatStoreInputs): ChatStores {
     scheduler: timerScheduler,
     uploads,
     newRequestKey: () => crypto.randomUUID(),
-    report: (what, error) => console.warn(`[Tessary requests] ${what}`, error),
+    report: (what, error) => console.debug(`[Tessary requests] ${what}`, error),
   });
   const paper: ChatPaperStores = {
     paper: inputs.paperRuntime,

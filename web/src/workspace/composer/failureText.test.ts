@@ -18,7 +18,7 @@ describe("failureText", () => {
     ["the service's own words", new Error("目录维护中"), "目录维护中"],
     ["nothing said", new Error(" "), "指导与工具暂时无法读取。"],
   ])("says %s in the user's words", (_case, error, shown) => {
-    vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.spyOn(console, "debug").mockImplementation(() => {});
     expect(failureText(error, "指导与工具暂时无法读取。")).toBe(shown);
   });
 });
