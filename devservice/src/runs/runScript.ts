@@ -12,6 +12,7 @@ export function defaultRunScript(): RunScript {
     badSequenceAtEvent: null,
     stallAfterEvents: null,
     silentAfterEvents: null,
+    keepAliveMs: null,
     deltaCount: null,
     answer: null,
     terminalReason: null,
@@ -54,6 +55,7 @@ export function parseRunScript(body: Record<string, unknown>): RunScript {
   script.breakAfterEvents = count(body, "breakAfterEvents", 1);
   script.stallAfterEvents = count(body, "stallAfterEvents", 0);
   script.silentAfterEvents = count(body, "silentAfterEvents", 1);
+  script.keepAliveMs = count(body, "keepAliveMs", 10);
   script.deltaCount = count(body, "deltas", 1);
   if (script.deltaCount !== null && script.deltaCount > 200_000)
     throw new HttpError(422, "deltas must be at most 200000");

@@ -59,6 +59,8 @@ export interface RunScript {
   stallAfterEvents: number | null;
   /** Stream only: the body carries nothing after this many events yet stays open; the run goes on. */
   silentAfterEvents: number | null;
+  /** Stream only: a `: keep-alive` comment this often while the stream is open, as proxies and servers send. */
+  keepAliveMs: number | null;
   deltaCount: number | null;
   /** The reply's Markdown in place of the simulated answer. */
   answer: string | null;

@@ -145,6 +145,7 @@ void GtkApp::load_app_page() {
 }
 
 void GtkApp::release_page_state() {
+  ++page_generation_;
   resources_.close_all();
   byte_replies_.clear();
 }
@@ -271,6 +272,7 @@ int GtkApp::run() {
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
   // Released last, and the loop never turns again: a source that is not due yet (a JavaScriptCore timer
   // among them) cannot fire into what they held.
+  reply_context_.reset();
   user_content_.reset();
   web_context_.reset();
   page_extension_.reset();

@@ -17,14 +17,20 @@ const char kBridgeScript[] =
 #include "bridge_script.inc"
     ;
 
-// Answers one page message through its WebKit reply, on the main thread.
+using ScriptReplyPtr = Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
+
+// Answers one page message through its WebKit reply, on the main thread. It holds nothing of the script
+// context the message came in: WebKit lends that context for the message and ends it when it has been idle
+// a while, and a reply that waits (a stream's next piece) must not keep it alive and end it itself later,
+// at a moment of its own. The answer is built in the program's own reply context, and a page that has gone
+// since it asked gets none.
 class ScriptReplySink final : public ReplySink, public std::enable_shared_from_this<ScriptReplySink> {
  public:
-  ScriptReplySink(GtkApp* app, WebKitScriptMessageReply* reply, JSCContext* context)
-      : app_(app), reply_(webkit_script_message_reply_ref(reply)), context_(ref_object(context)) {}
-  ~ScriptReplySink() override { webkit_script_message_reply_unref(reply_); }
+  ScriptReplySink(GtkApp* app, WebKitScriptMessageReply* reply)
+      : app_(app), reply_(webkit_script_message_reply_ref(reply)), page_(app->page_generation()) {}
 
   void deliver(Reply reply) override {
+    if (page_ != app_->page_generation()) return;
     if (reply.kind == Reply::Kind::Bytes) {
       // Script messages carry no binary data: the bridge script takes the bytes by a token.
       return app_->hand_over_bytes(std::move(reply.bytes), [self = shared_from_this(), ok = reply.ok](
@@ -37,11 +43,12 @@ class ScriptReplySink final : public ReplySink, public std::enable_shared_from_t
 
  private:
   void answer(bool ok, const char* key, const std::string& text) {
-    JSCContext* ctx = context_.get();
+    if (page_ != app_->page_generation()) return;
+    JSCContext* ctx = app_->reply_context();
     GObjectPtr<JSCValue> result(jsc_value_new_object(ctx, nullptr, nullptr));
     set(result.get(), "ok", GObjectPtr<JSCValue>(jsc_value_new_boolean(ctx, ok)));
     set(result.get(), key, GObjectPtr<JSCValue>(jsc_value_new_string(ctx, text.c_str())));
-    webkit_script_message_reply_return_value(reply_, result.get());
+    webkit_script_message_reply_return_value(reply_.get(), result.get());
   }
 
   static void set(JSCValue* object, const char* name, const GObjectPtr<JSCValue>& value) {
@@ -49,8 +56,8 @@ class ScriptReplySink final : public ReplySink, public std::enable_shared_from_t
   }
 
   GtkApp* app_;
-  WebKitScriptMessageReply* reply_;
-  GObjectPtr<JSCContext> context_;
+  ScriptReplyPtr reply_;
+  std::uint64_t page_;  // the page that asked
 };
 
 std::string string_property(JSCValue* object, const char* name) {
@@ -106,12 +113,19 @@ void GtkApp::install_bridge() {
                    G_CALLBACK(&GtkApp::on_script_message), this);
 }
 
+JSCContext* GtkApp::reply_context() {
+  // Made on the first answer: a script engine started before WebKit has set itself up leaves the page's
+  // messages unanswered.
+  if (!reply_context_) reply_context_.reset(jsc_context_new());
+  return reply_context_.get();
+}
+
 bool GtkApp::is_app_page_uri(const char* uri) const { return uri && is_app_page_address(uri, kAppOrigin); }
 
 gboolean GtkApp::on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                    gpointer self) {
   auto* app = static_cast<GtkApp*>(self);
-  Responder responder(std::make_shared<ScriptReplySink>(app, reply, jsc_value_get_context(message)));
+  Responder responder(std::make_shared<ScriptReplySink>(app, reply));
 
   // Only the bridge script knows the token, and it is injected only into the app origin's top frame;
   // the page shown must still be the app's own.
