@@ -218,6 +218,7 @@ void GtkApp::on_display_lost() {
   std::fprintf(stderr, "the display went away; shutting down\n");
   window_ = nullptr;  // its widgets can no longer be destroyed on the display
   web_view_ = nullptr;
+  ++page_generation_;
   if (quitting_) return;
   quitting_ = true;
   exit_status_ = 0;
@@ -249,6 +250,7 @@ void GtkApp::on_automation_started(WebKitWebContext*, WebKitAutomationSession* s
 void GtkApp::on_window_destroyed() {
   window_ = nullptr;
   web_view_ = nullptr;
+  ++page_generation_;  // answers still on their way find no page: none is built while the program ends
   quitting_ = true;
   gtk_main_quit();
 }
