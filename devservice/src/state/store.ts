@@ -39,6 +39,8 @@ export interface Receipt {
   method: string;
   path: string;
   port: number;
+  /** The names of the cookies the request carried (never their values). */
+  cookies: string[];
   /** Calls to the same path being served when this one arrived, itself included. */
   concurrent: number;
   /** The client closed the connection before the whole answer was written. */
