@@ -9,7 +9,7 @@ import { childrenOf, failureReport } from "./failureReport";
 import { installFakeBrowser, systemDataWithoutApplications, type FakeBrowser, type RecorderKind } from "./fakeBrowser";
 import { artifactsDir, requireProgram } from "./paths";
 import type { Browser } from "./browser";
-import { freePort, startChild, stopChild, waitFor } from "./processes";
+import { freePort, isRunning, startChild, stopChild, waitFor } from "./processes";
 import { saveWindowShot } from "./screenshot";
 
 export interface LaunchOptions {
@@ -162,9 +162,14 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
       writeFileSync(join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.log`), report);
     },
     async close() {
+      // The driver kills the program as soon as its window is closed, and the page's helper processes write out
+      // what the program left them (its storage among it) after that: a program started again on the same data
+      // must not race them, so close() returns once all of them are gone.
+      const processes = [programPid, ...childrenOf(programPid)].filter(Boolean);
       await browser.deleteSession().catch(() => {});
       await stopChild(driver.child);
       await portal?.stop();
+      await waitFor("the program and its helper processes to end", () => !processes.some(isRunning), 30_000);
       removeWorkDir();
     },
   };
