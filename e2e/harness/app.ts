@@ -165,7 +165,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
       // The driver kills the program as soon as its window is closed, and the page's helper processes write out
       // what the program left them (its storage among it) after that: a program started again on the same data
       // must not race them, so close() returns once all of them are gone.
-      const processes = [programPid, ...childrenOf(programPid)].filter(Boolean);
+      const processes = programPid ? [programPid, ...childrenOf(programPid)] : [];
       await browser.deleteSession().catch(() => {});
       await stopChild(driver.child);
       await portal?.stop();

@@ -42,8 +42,11 @@ async function startCalls(browser: Browser, count: number) {
   );
 }
 
+/** The statuses of the calls answered so far; none while the driver cannot reach the page (a program that died). */
 async function answered(browser: Browser): Promise<number[]> {
-  return browser.execute(() => (window as unknown as { __answered?: number[] }).__answered ?? []);
+  return browser
+    .execute(() => (window as unknown as { __answered?: number[] }).__answered ?? [])
+    .catch(() => [] as number[]);
 }
 
 async function holdCalls(browser: Browser, count: number) {
