@@ -67,10 +67,12 @@ describe("calls the page waits on", () => {
     app = await launchApp({ program: program.wrapper });
     pid = program.pid();
   });
-  afterEach(async () => {
+  afterEach(async (context) => {
     await app?.close();
     app = undefined;
-    if (dir) rmSync(dir, { recursive: true, force: true });
+    // A failed test keeps the program's folder: its core and error output.
+    if (context.task.result?.state === "fail") console.warn(`kept ${dir}: ${program.status()} ${program.cores()}`);
+    else if (dir) rmSync(dir, { recursive: true, force: true });
     dir = undefined;
     clearAccessToken();
   });
@@ -83,7 +85,7 @@ describe("calls the page waits on", () => {
     });
   }
 
-  it("are answered after the page sat idle, after a reload, and many at once", async () => {
+  it("are answered after the page sat idle, after a reload, many at once, and as the program ends", async () => {
     const { browser } = app!;
     await startSignedOut(browser);
 
@@ -121,6 +123,15 @@ describe("calls the page waits on", () => {
     );
     stillRunning();
     expect(new Set(await answered(browser))).toEqual(new Set([200]));
+
+    // Answers that arrive as the program ends, after the page sat idle: it ends with status 0 and no core.
+    await holdCalls(browser, 3);
+    await new Promise((resolve) => setTimeout(resolve, pastIdleRelease));
+    await control("release-held");
+    process.kill(pid, "SIGTERM");
+    await waitFor("the program to end on SIGTERM", () => !isRunning(pid), 40_000);
+    await waitFor("the wrapper to note the program's status", () => program.status() !== undefined, 5_000);
+    expect({ status: program.status(), cores: program.cores() }).toEqual({ status: "0", cores: [] });
   }, 240_000);
 
   it("keeps a run's stream that carries only keep-alives after its start, and shows the reply when it comes", async () => {

@@ -274,7 +274,6 @@ int GtkApp::run() {
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
   // Released last, and the loop never turns again: a source that is not due yet (a JavaScriptCore timer
   // among them) cannot fire into what they held.
-  reply_context_.reset();
   user_content_.reset();
   web_context_.reset();
   page_extension_.reset();

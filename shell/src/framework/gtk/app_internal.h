@@ -60,8 +60,6 @@ class GtkApp final : public App, public AppHandle {
   // The page now shown: a new document or web process makes a new one. An answer to a page that has gone
   // is dropped.
   std::uint64_t page_generation() const { return page_generation_; }
-  // Where answers to the page are built; the program's own, kept until the end of run().
-  JSCContext* reply_context();
 
   // Routes one command from the page (see CommandRouter). Exactly one reply reaches `responder`.
   void route(InvokeRequest request, Responder responder);
@@ -115,7 +113,6 @@ class GtkApp final : public App, public AppHandle {
 
   GObjectPtr<WebKitWebContext> web_context_;
   GObjectPtr<WebKitUserContentManager> user_content_;
-  GObjectPtr<JSCContext> reply_context_;
   std::uint64_t page_generation_ = 0;
   GtkWidget* window_ = nullptr;        // owned by GTK once shown
   WebKitWebView* web_view_ = nullptr;  // owned by the window

@@ -2,6 +2,7 @@
 #include <jsc/jsc.h>
 
 #include "app_internal.h"
+#include "base/json.h"
 #include "framework/body_stream.h"
 #include "framework/bridge_request.h"
 #include "framework/gtk/page_extension_protocol.h"
@@ -19,11 +20,11 @@ const char kBridgeScript[] =
 
 using ScriptReplyPtr = Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
 
-// Answers one page message through its WebKit reply, on the main thread. It holds nothing of the script
-// context the message came in: WebKit lends that context for the message and ends it when it has been idle
-// a while, and a reply that waits (a stream's next piece) must not keep it alive and end it itself later,
-// at a moment of its own. The answer is built in the program's own reply context, and a page that has gone
-// since it asked gets none.
+// Answers one page message through its WebKit reply, on the main thread. The answer goes back as text, the
+// reply's message, which the bridge script reads: a script value has to live in the script context WebKit
+// lends the message, and WebKit ends that context once the page has sent nothing for a while, so one that
+// was kept for a reply that waits (a stream's next piece) would be answered from, and ended by, a context
+// WebKit has left. A page that has gone since it asked gets no answer.
 class ScriptReplySink final : public ReplySink, public std::enable_shared_from_this<ScriptReplySink> {
  public:
   ScriptReplySink(GtkApp* app, WebKitScriptMessageReply* reply)
@@ -44,15 +45,11 @@ class ScriptReplySink final : public ReplySink, public std::enable_shared_from_t
  private:
   void answer(bool ok, const char* key, const std::string& text) {
     if (page_ != app_->page_generation()) return;
-    JSCContext* ctx = app_->reply_context();
-    GObjectPtr<JSCValue> result(jsc_value_new_object(ctx, nullptr, nullptr));
-    set(result.get(), "ok", GObjectPtr<JSCValue>(jsc_value_new_boolean(ctx, ok)));
-    set(result.get(), key, GObjectPtr<JSCValue>(jsc_value_new_string(ctx, text.c_str())));
-    webkit_script_message_reply_return_value(reply_.get(), result.get());
-  }
-
-  static void set(JSCValue* object, const char* name, const GObjectPtr<JSCValue>& value) {
-    jsc_value_object_set_property(object, name, value.get());
+    Json envelope = Json::object();
+    envelope["ok"] = ok;
+    envelope[key] = text;
+    const auto message = envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
+    webkit_script_message_reply_return_error_message(reply_.get(), message.c_str());
   }
 
   GtkApp* app_;
@@ -111,13 +108,6 @@ void GtkApp::install_bridge() {
   webkit_user_content_manager_register_script_message_handler_with_reply(user_content_.get(), kHandlerName, nullptr);
   g_signal_connect(user_content_.get(), "script-message-with-reply-received::tessary",
                    G_CALLBACK(&GtkApp::on_script_message), this);
-}
-
-JSCContext* GtkApp::reply_context() {
-  // Made on the first answer: a script engine started before WebKit has set itself up leaves the page's
-  // messages unanswered.
-  if (!reply_context_) reply_context_.reset(jsc_context_new());
-  return reply_context_.get();
 }
 
 bool GtkApp::is_app_page_uri(const char* uri) const { return uri && is_app_page_address(uri, kAppOrigin); }
