@@ -13,8 +13,8 @@ import { ask, serviceState } from "../harness/requests";
 import { control } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
 
-// WebKit lends each page message a script engine of its own and ends it once the page has sent nothing for
-// ten seconds. Calls the stand-in holds past that (a stream's next piece behind keep-alives, a slow service)
+// WebKit lends the page's messages a script context and ends it once the page has sent nothing for ten
+// seconds. Calls the stand-in holds past that (a stream's next piece behind keep-alives, a slow service)
 // are answered afterwards: the program lives through it, whatever the page did meanwhile.
 const pastIdleRelease = 12_000;
 const policy = "/api/desktop/update-policy";
