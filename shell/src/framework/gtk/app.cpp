@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <csignal>
 
 #include <cstdio>
@@ -14,9 +15,15 @@
 #include "display_watch.h"
 #include "framework/gpu.h"
 #include "framework/random_token.h"
+#include "helper_processes.h"
 #include "platform/known_folders.h"
 
 namespace tessary::framework {
+namespace {
+
+constexpr std::chrono::seconds kHelperProcessesGrace{5};
+
+}  // namespace
 
 Result<std::unique_ptr<App>> create_platform_app(AppParts parts) {
   if (!has_gpu_render_node("/dev/dri")) {
@@ -276,6 +283,9 @@ int GtkApp::run() {
   // among them) cannot fire into what they held.
   user_content_.reset();
   web_context_.reset();
+  // Released, the web context lets its helper processes go: the network process writes out the page's last
+  // storage writes and ends. Left running, they would die with the program, and those writes with them.
+  wait_for_helper_processes(kHelperProcessesGrace);
   page_extension_.reset();
   return exit_status_;
 }
