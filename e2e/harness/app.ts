@@ -42,8 +42,8 @@ export interface RunningApp {
   portal: FakePortal;
   close(): Promise<void>;
   /**
-   * Ends the program as its user does, by closing its window, lets it end by itself and then closes the
-   * session: what it writes as it ends is written. The driver's own close kills the program as soon as the
+   * Ends the program as the desktop does at a logout (SIGTERM), lets it end by itself and then closes the
+   * session: what it writes as it ends is written. The driver's own close kills the program as soon as its
    * window is gone, which can cut off the page's last storage writes.
    */
   quit(): Promise<void>;
@@ -180,8 +180,8 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
     },
     async quit() {
       const processes = programPid ? [programPid, ...childrenOf(programPid)] : [];
-      await browser.execute(() => window.close()).catch(() => undefined);
-      await waitFor("the program to end after its window closed", () => !processes.some(isRunning), 30_000);
+      if (programPid) process.kill(programPid, "SIGTERM");
+      await waitFor("the program to end on SIGTERM", () => !processes.some(isRunning), 30_000);
       await close();
     },
     close,
