@@ -150,7 +150,12 @@ export class DevService {
       return match.route.handler(ctx, null);
     }
 
-    const call = ctx.state.recordReceipt({ method: ctx.method, path: ctx.path, port: ctx.req.socket.remotePort ?? 0 });
+    const call = ctx.state.recordReceipt({
+      method: ctx.method,
+      path: ctx.path,
+      port: ctx.req.socket.remotePort ?? 0,
+      cookies: cookieNames(ctx.req.headers.cookie),
+    });
     ctx.res.once("close", () => {
       if (!ctx.res.writableFinished) call.abandon();
     });
@@ -234,4 +239,13 @@ export class DevService {
     process.stderr.write(`devservice: unhandled error: ${error instanceof Error ? error.stack : String(error)}\n`);
     return json({ detail: "Internal Server Error" }, 500);
   }
+}
+
+/** The names in a Cookie header, in order. */
+function cookieNames(header: string | undefined): string[] {
+  if (!header) return [];
+  return header
+    .split(";")
+    .map((pair) => pair.split("=")[0]!.trim())
+    .filter((name) => name !== "");
 }

@@ -96,6 +96,17 @@ describe("faults", () => {
     );
   });
 
+  it("receipts name the cookies a call carried, never their values", async () => {
+    await h.call("GET", "/api/skills", { token, headers: { cookie: "session=secret-value; theme=dark" } });
+    await h.call("GET", "/api/skills", { token });
+    const { receipts } = (await h.json("GET", "/__control/receipts")).body as { receipts: { cookies: string[] }[] };
+    assert.deepEqual(
+      receipts.slice(-2).map((r) => r.cookies),
+      [["session", "theme"], []],
+    );
+    assert.ok(!JSON.stringify(receipts).includes("secret-value"));
+  });
+
   it("receipts tell a call whose client left before the answer", async () => {
     await h.control("faults", { path: "/api/wallet", delayMs: 5000 });
     const controller = new AbortController();

@@ -352,6 +352,25 @@ describe("scripted stream faults", () => {
     assert.equal((await detail(c)).runs[0].run_id, "..");
   });
 
+  it("a stream held after its first event carries keep-alive comments at the chosen interval", async () => {
+    await h.control("run-script", { stallAfterEvents: 1, keepAliveMs: 20, eventDelayMs: 0 });
+    const c = await newConversation();
+    const res = await send(c, "hi");
+    const reader = res.body!.getReader();
+    const decoder = new TextDecoder();
+    let text = "";
+    while ((text.match(/^: keep-alive$/gm) ?? []).length < 3) {
+      const chunk = await reader.read();
+      assert.equal(chunk.done, false, "the stream stays open");
+      text += decoder.decode(chunk.value, { stream: true });
+    }
+    assert.deepEqual(
+      eventsOf(text).map((e) => e.type),
+      ["run.started"],
+    );
+    await reader.cancel();
+  });
+
   it("invalid UTF-8 bytes appear in the body after the chosen event", async () => {
     await h.control("run-script", { invalidUtf8: true });
     const c = await newConversation();

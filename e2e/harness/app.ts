@@ -9,7 +9,7 @@ import { childrenOf, failureReport } from "./failureReport";
 import { installFakeBrowser, systemDataWithoutApplications, type FakeBrowser, type RecorderKind } from "./fakeBrowser";
 import { artifactsDir, requireProgram } from "./paths";
 import type { Browser } from "./browser";
-import { freePort, startChild, stopChild, waitFor } from "./processes";
+import { freePort, isRunning, startChild, stopChild, waitFor } from "./processes";
 import { saveWindowShot } from "./screenshot";
 
 export interface LaunchOptions {
@@ -41,6 +41,12 @@ export interface RunningApp {
   /** The save dialog's portal; only for a launch with `portal: true`. */
   portal: FakePortal;
   close(): Promise<void>;
+  /**
+   * Ends the program as the desktop does at a logout (SIGTERM), lets it end by itself and then closes the
+   * session: what it writes as it ends is written. The driver's own close kills the program as soon as its
+   * window is gone, which can cut off the page's last storage writes.
+   */
+  quit(): Promise<void>;
   /** Saves the window's picture in e2e/artifacts/; fails when the driver gives none. */
   screenshot(name: string): Promise<void>;
   /** Writes what became of the program (crash, hang, driver output) next to the failure's screenshot. */
@@ -135,6 +141,17 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
   await waitFor("the page", async () => (await browser.execute(() => document.readyState)) === "complete");
   if (!options.tour) await skipOnboardingTour(browser);
 
+  const close = async () => {
+    // The driver kills the program as soon as its window is closed, and its helper processes end after it:
+    // close() returns once all of them are gone, so a program started again on the same data never meets them.
+    const processes = programPid ? [programPid, ...childrenOf(programPid)] : [];
+    await browser.deleteSession().catch(() => {});
+    await stopChild(driver.child);
+    await portal?.stop();
+    await waitFor("the program and its helper processes to end", () => !processes.some(isRunning), 30_000);
+    removeWorkDir();
+  };
+
   return {
     browser,
     dataHome,
@@ -161,12 +178,13 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
       mkdirSync(artifactsDir, { recursive: true });
       writeFileSync(join(artifactsDir, `${name.replace(/[^\w.-]+/g, "_")}.log`), report);
     },
-    async close() {
-      await browser.deleteSession().catch(() => {});
-      await stopChild(driver.child);
-      await portal?.stop();
-      removeWorkDir();
+    async quit() {
+      const processes = programPid ? [programPid, ...childrenOf(programPid)] : [];
+      if (programPid) process.kill(programPid, "SIGTERM");
+      await waitFor("the program to end on SIGTERM", () => !processes.some(isRunning), 30_000);
+      await close();
     },
+    close,
   };
 }
 

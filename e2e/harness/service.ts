@@ -35,6 +35,8 @@ export interface Receipt {
   path: string;
   /** The client's end of the connection the request came on. */
   port: number;
+  /** The names of the cookies the call carried. */
+  cookies: string[];
   /** Calls to the same path the stand-in was serving when this one arrived, itself included. */
   concurrent: number;
   /** The client closed the connection before the whole answer was written. */

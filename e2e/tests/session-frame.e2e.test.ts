@@ -48,7 +48,7 @@ describe("sign-in, school selection and the desktop frame", () => {
     await app.current.browser.execute(() => localStorage.setItem("tessary.desktop.theme", "dark"));
 
     const { dataHome } = app.current;
-    await app.current.close();
+    await app.current.quit();
     app.current = await launchApp({ dataHome });
     const { browser } = app.current;
     const restored = await shown(browser, 'div[role="separator"]');

@@ -1,5 +1,6 @@
 import { spawnSync, type ChildProcess } from "node:child_process";
-import { chmodSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { randomBytes } from "node:crypto";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
@@ -8,13 +9,18 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { launchApp, startProgram, type RunningApp } from "../harness/app";
 import { composerValue, openConversation, runEnded, saveShot, sendAsDemo, typeIntoComposer } from "../harness/chat";
 import { clearAccessToken, storeDemoSignIn } from "../harness/credential";
+import { fixture, openFileShelf, seedFiles } from "../harness/conversationFiles";
+import { clickFromPage } from "../harness/fakePortal";
 import { useAppOnResetService } from "../harness/fixture";
-import { requireProgram } from "../harness/paths";
+import { skipUnlessMountable } from "../harness/mounts";
+import { exchange } from "../harness/pageHttp";
+import { watchedProgram, type WatchedProgram } from "../harness/programStatus";
 import { saveWindowShot } from "../harness/screenshot";
 import { isRunning, programOf, startVirtualDisplay, stopChild, waitFor } from "../harness/processes";
-import { ask } from "../harness/requests";
+import { ask, serviceState } from "../harness/requests";
 import { control, receipts } from "../harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../harness/signIn";
+import { startSlowFolder, type SlowFolder } from "../harness/slowFolder";
 
 describe("the program ends cleanly", () => {
   const app = useAppOnResetService();
@@ -81,7 +87,7 @@ describe("the program ends cleanly while the page is stuck in a loop", () => {
     async (how) => {
       // The driver starts this script in place of the program, so the test learns the program's status.
       dir = mkdtempSync(join(tmpdir(), "tessary-stuck-"));
-      const wrapped = wrappedProgram(dir);
+      const wrapped = watchedProgram(dir);
       app = await launchApp({ program: wrapped.wrapper });
       const program = wrapped.pid();
       const helpers = childrenOf(program);
@@ -122,82 +128,131 @@ describe("the program ends cleanly while the page is stuck in a loop", () => {
   );
 });
 
-/**
- * A program started through a script that lets it dump core in a folder of its own and notes its status.
- * The driver kills the process it started, this script, as soon as its last window is closed, which under load
- * can be before the program has ended: so the program runs under a shell of its own that outlives the script,
- * and the script waits for the status.
- */
-function wrappedProgram(dir: string) {
-  const statusFile = join(dir, "status");
-  const keeperFile = join(dir, "keeper");
-  const wrapper = join(dir, "program.sh");
-  const keeper = `echo $$ > keeper; "$0" "$@"; echo $? > status.part && mv status.part status`;
-  writeFileSync(
-    wrapper,
-    [
-      "#!/bin/sh",
-      "ulimit -c unlimited",
-      `cd "${dir}"`,
-      `setsid -f sh -c '${keeper}' "${requireProgram()}" "$@"`,
-      "while [ ! -e status ]; do sleep 0.1; done",
-      "",
-    ].join("\n"),
-  );
-  chmodSync(wrapper, 0o755);
-  return {
-    wrapper,
-    /** The program's process; known once the driver has its session. */
-    pid: () => programOf(Number(readFileSync(keeperFile, "utf8").trim())),
-    status: () => (existsSync(statusFile) ? readFileSync(statusFile, "utf8").trim() : undefined),
-    cores: () => readdirSync(dir).filter((name) => name.startsWith("core")),
-  };
-}
-
-// What the page and the driver leave pending in the program (a screenshot's work, a long reply's timers) must
-// not outlive what it calls into: the program ends with status 0 and no core, every time.
-describe("the program ends cleanly after a screenshot or a long reply", () => {
+// What the page, the driver and the program's own work leave pending (a screenshot's work, a stream, an upload,
+// a save, an open dialog) must not outlive what it calls into: on every way out the program ends with status 0
+// and no core, every time.
+describe("the program ends cleanly whatever it is doing", () => {
   let app: RunningApp | undefined;
   let dir: string | undefined;
+  let slow: SlowFolder | undefined;
   beforeEach(() => control("reset"));
   afterEach(async () => {
     await app?.close();
     app = undefined;
+    await slow?.stop();
+    slow = undefined;
     if (dir) rmSync(dir, { recursive: true, force: true });
     dir = undefined;
     clearAccessToken();
   });
 
-  async function endAndCheck(running: RunningApp, program: ReturnType<typeof wrappedProgram>, how: string) {
+  async function endAndCheck(running: RunningApp, program: WatchedProgram, how: WayOut) {
     const pid = program.pid();
-    if (how === "SIGTERM") process.kill(pid, "SIGTERM");
-    else void running.browser.closeWindow().catch(() => undefined);
-    await waitFor(`the program to end on ${how}`, () => !isRunning(pid), 30_000);
+    if (how === "close") void running.browser.closeWindow().catch(() => undefined);
+    else process.kill(pid, how);
+    await waitFor(`the program to end on ${how}`, () => !isRunning(pid), 40_000);
     await waitFor("the wrapper to note the program's status", () => program.status() !== undefined, 5_000);
-    expect({ status: program.status(), cores: program.cores() }).toEqual({ status: "0", cores: [] });
+    expect({ how, status: program.status(), cores: program.cores() }).toEqual({ how, status: "0", cores: [] });
   }
 
-  const rounds = 3;
-  it.each(["SIGTERM", "the driver closing its window"] as const)(
-    "signed in and idle, after a screenshot, on %s",
-    async (how) => {
-      for (let round = 1; round <= rounds; round += 1) {
-        await control("reset");
-        dir = mkdtempSync(join(tmpdir(), "tessary-ending-"));
-        const program = wrappedProgram(dir);
-        app = await launchApp({ program: program.wrapper });
-        await startSignedOut(app.browser);
-        await signInWithSchool(app.browser);
-        const shot = join(dir, "window.png");
-        await saveWindowShot(app.browser, shot);
+  type WayOut = "close" | "SIGTERM" | "SIGINT" | "SIGHUP";
+  const waysOut: WayOut[] = ["close", "SIGTERM", "SIGINT", "SIGHUP"];
+  const rounds = 2;
+
+  // Each brings a signed-in program to the moment it is told to end; `seed` readies the stand-in before the page
+  // signs in and reads its conversations.
+  const moments: {
+    name: string;
+    fuse?: boolean;
+    seed?(): Promise<void>;
+    bring(running: RunningApp): Promise<void>;
+  }[] = [
+    {
+      name: "idle after a screenshot",
+      async bring({ browser }) {
+        const shot = join(dir!, "window.png");
+        await saveWindowShot(browser, shot);
         expect(readFileSync(shot).subarray(1, 4).toString()).toBe("PNG");
-        await endAndCheck(app, program, how);
-        await app.close();
-        app = undefined;
-        rmSync(dir, { recursive: true, force: true });
+      },
+    },
+    {
+      name: "streaming a reply",
+      async bring({ browser }) {
+        await control("run-script", { kind: "assistant", eventDelayMs: 5, deltas: 100_000 });
+        await ask(browser, "一段不停的流式回复");
+        await shown(browser, "button=停止", 30_000);
+      },
+    },
+    {
+      name: "uploading a file",
+      async bring({ browser }) {
+        const file = join(dir!, "upload.bin");
+        writeFileSync(file, randomBytes(4 * 1024 * 1024));
+        await control("faults", { method: "POST", path: "/api/upload", hold: true });
+        await browser.$(".tsw-composer-actions input[type=file]").addValue(file);
+        await waitFor("the upload to reach the stand-in", async () => (await serviceState()).held === 1, 30_000);
+      },
+    },
+    {
+      name: "with the save dialog open",
+      seed: () => conversationWith(fixture("report.bin", "application/octet-stream", randomBytes(64 * 1024))),
+      async bring({ browser, portal }) {
+        await openShelf(browser);
+        await clickFromPage(browser, await shown(browser, 'button[aria-label="下载 report.bin"]'));
+        await portal.waitForSaveRequests(1);
+      },
+    },
+    {
+      name: "saving a large file",
+      fuse: true,
+      seed: () => conversationWith(fixture("report.bin", "application/octet-stream", randomBytes(4 * 1024 * 1024))),
+      async bring({ browser, portal }) {
+        slow = await startSlowFolder(1024 * 1024);
+        await openShelf(browser);
+        portal.answerSave({ path: join(slow.mount, "report.bin") });
+        await clickFromPage(browser, await shown(browser, 'button[aria-label="下载 report.bin"]'));
+        await waitFor("the save to start writing", () => readdirSync(slow!.backing).length > 0, 60_000);
+      },
+    },
+  ];
+
+  async function conversationWith(file: ReturnType<typeof fixture>) {
+    const { conversationId, runId } = await sendAsDemo({ content: "退出时的文件" });
+    await runEnded(runId);
+    await seedFiles(conversationId, [file]);
+  }
+
+  async function openShelf(browser: RunningApp["browser"]) {
+    await openConversation(browser, "退出时的文件");
+    await openFileShelf(browser);
+  }
+
+  it.for(moments)(
+    "$name, on closing the window, SIGTERM, SIGINT and SIGHUP",
+    { timeout: rounds * waysOut.length * 150_000 },
+    async (moment, context) => {
+      if (moment.fuse) skipUnlessMountable(context, "fuse");
+      for (let round = 1; round <= rounds; round += 1) {
+        for (const how of waysOut) {
+          await control("reset");
+          await moment.seed?.();
+          dir = mkdtempSync(join(tmpdir(), "tessary-ending-"));
+          const program = watchedProgram(dir);
+          app = await launchApp({ program: program.wrapper, portal: true });
+          await startSignedOut(app.browser);
+          await signInWithSchool(app.browser);
+          await moment.bring(app);
+          await endAndCheck(app, program, how);
+          await app.close();
+          app = undefined;
+          await slow?.stop();
+          slow = undefined;
+          rmSync(dir, { recursive: true, force: true });
+          dir = undefined;
+          clearAccessToken();
+        }
       }
     },
-    rounds * 150_000,
   );
 
   it(
@@ -206,7 +261,7 @@ describe("the program ends cleanly after a screenshot or a long reply", () => {
       for (let round = 1; round <= 2; round += 1) {
         await control("reset");
         dir = mkdtempSync(join(tmpdir(), "tessary-ending-"));
-        const program = wrappedProgram(dir);
+        const program = watchedProgram(dir);
         app = await launchApp({ program: program.wrapper });
         const { browser } = app;
         await startSignedOut(browser);
@@ -224,6 +279,42 @@ describe("the program ends cleanly after a screenshot or a long reply", () => {
     },
     2 * 240_000,
   );
+
+  // The cookie store is written at every exit: a cookie the service set just before the end is sent at the next
+  // start.
+  it("keeps a cookie set just before the end", async () => {
+    dir = mkdtempSync(join(tmpdir(), "tessary-ending-"));
+    const program = watchedProgram(dir);
+    app = await launchApp({ program: program.wrapper });
+    await control("faults", {
+      path: "/api/desktop/update-policy",
+      status: 200,
+      body: { required: false, minimum_version: null, reason: "" },
+      headers: { "Set-Cookie": "last_word=kept; Path=/; Max-Age=3600" },
+    });
+    const exchanged = await exchange(app.browser, {
+      method: "GET",
+      url: "http://127.0.0.1:18000/api/desktop/update-policy",
+      headers: [],
+    });
+    expect(exchanged.status).toBe(200);
+    await endAndCheck(app, program, "SIGTERM");
+    expect(program.output()).not.toContain("cookie store not saved");
+
+    const { dataHome } = app;
+    await app.close();
+    app = await launchApp({ dataHome });
+    const again = await exchange(app.browser, {
+      method: "GET",
+      url: "http://127.0.0.1:18000/api/desktop/update-policy",
+      headers: [],
+    });
+    expect(again.status).toBe(200);
+    expect((await receipts()).filter((r) => r.path === "/api/desktop/update-policy").map((r) => r.cookies)).toEqual([
+      [],
+      ["last_word"],
+    ]);
+  }, 120_000);
 });
 
 // The X server ends with the session: GDK's own handler would end the program at once with status 1,

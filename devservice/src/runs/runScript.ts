@@ -15,6 +15,7 @@ export function defaultRunScript(): RunScript {
     trickleAfterEvents: null,
     trickleMs: null,
     runId: null,
+    keepAliveMs: null,
     deltaCount: null,
     answer: null,
     terminalReason: null,
@@ -78,6 +79,7 @@ export function parseRunScript(body: Record<string, unknown>): RunScript {
   const runId = body.runId ?? null;
   if (runId !== null && (typeof runId !== "string" || runId === "")) throw new HttpError(422, "runId must be a text");
   script.runId = runId;
+  script.keepAliveMs = count(body, "keepAliveMs", 10);
   script.deltaCount = count(body, "deltas", 1);
   if (script.deltaCount !== null && script.deltaCount > 200_000)
     throw new HttpError(422, "deltas must be at most 200000");

@@ -58,7 +58,14 @@ export function relayRunAsStream(res: ServerResponse, execution: RunExecution): 
   });
   // Events emitted before the reader subscribed (none for a fresh run) are sent first.
   for (const event of execution.events) write(event);
+  const keepAlive =
+    script.keepAliveMs === null
+      ? undefined
+      : setInterval(() => {
+          if (!res.destroyed && !res.writableEnded) res.write(": keep-alive\n\n");
+        }, script.keepAliveMs);
   res.on("close", () => {
+    clearInterval(keepAlive);
     unsubscribe();
     trickle.stop();
   });

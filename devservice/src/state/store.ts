@@ -39,6 +39,8 @@ export interface Receipt {
   method: string;
   path: string;
   port: number;
+  /** The names of the cookies the request carried (never their values). */
+  cookies: string[];
   /** Calls to the same path being served when this one arrived, itself included. */
   concurrent: number;
   /** The client closed the connection before the whole answer was written. */
@@ -65,6 +67,8 @@ export interface RunScript {
   trickleMs: number | null;
   /** The run's id exactly as given, in place of a generated one. */
   runId: string | null;
+  /** Stream only: a `: keep-alive` comment this often while the stream is open, as proxies and servers send. */
+  keepAliveMs: number | null;
   deltaCount: number | null;
   /** The reply's Markdown in place of the simulated answer. */
   answer: string | null;

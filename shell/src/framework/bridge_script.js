@@ -79,7 +79,25 @@
         postMessage(message);
       });
   };
-  const post = handler ? handler.postMessage.bind(handler) : webviewPost();
+  // WebKitGTK's shell answers as text, the message of the reply's rejection (a script value it built would
+  // belong to a script context WebKit may have ended by the time the answer is ready). Any other rejection
+  // stays one.
+  const handlerPost = (postMessage) => async (message) => {
+    try {
+      return await postMessage(message);
+    } catch (error) {
+      const text = own(error, "message");
+      let reply;
+      try {
+        reply = typeof text === "string" ? parse(text) : undefined;
+      } catch {
+        reply = undefined;
+      }
+      if (own(reply, "ok") === undefined) throw error;
+      return reply;
+    }
+  };
+  const post = handler ? handlerPost(handler.postMessage.bind(handler)) : webviewPost();
 
   // Sizes refused before anything is sent: a message is copied several times on its way, so an
   // oversized one costs far more than itself. Only the Word document travels as long argument text.

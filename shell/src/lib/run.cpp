@@ -95,8 +95,11 @@ int run() {
   auto app = builder.build(std::move(context), options);
   if (!app) fatal("failed to run Tessary Desktop: " + app.error());
   const int status = app.value()->run();
-  // A save the user started may still be writing on a worker thread (a signal ended the program): it gets
-  // a moment to finish, and what it cannot finish leaves no temporary file in the user's folder.
+  // The program's own last writes first: its plugins end with it, and the HTTP engine writes every cookie.
+  app.value().reset();
+  // Then a save the user started may still be writing on a worker thread (a signal ended the program): it
+  // gets a moment to finish, what it cannot finish leaves no temporary file in the user's folder, and
+  // nothing starts writing after this.
   platform::settle_unfinished_writes(kUnfinishedWriteGrace);
   return status;
 }

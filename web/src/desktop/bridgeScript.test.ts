@@ -133,3 +133,35 @@ describe("upload pieces from the bridge script", () => {
     ]);
   });
 });
+
+/** Loads the script over a message handler of the test's own and answers the page's `invoke`. */
+function invokeOver(postMessage: (message: unknown) => Promise<unknown>) {
+  const page: Record<string, unknown> = { fetch: () => Promise.reject(new Error("no fetch here")) };
+  page.webkit = { messageHandlers: { tessary: { postMessage } } };
+  new Function("window", source.replace("@BRIDGE_TOKEN@", "test-token"))(page);
+  return (page.__TESSARY_IPC__ as { invoke(cmd: string, payload?: unknown): Promise<unknown> }).invoke;
+}
+
+describe("answers from the shell", () => {
+  // The shell answers as the text of the reply's rejection, every character as it was.
+  it.each([
+    { answer: { ok: true, json: '{"文字":"正文 😀","n":1}' }, outcome: "resolves", value: { 文字: "正文 😀", n: 1 } },
+    { answer: { ok: false, json: '"command refused"' }, outcome: "rejects", value: "command refused" },
+    {
+      answer: { ok: false, json: '{"kind":"http","message":"x"}' },
+      outcome: "rejects",
+      value: { kind: "http", message: "x" },
+    },
+  ])("$outcome with what the answer text holds", async ({ answer, outcome, value }) => {
+    const invoke = invokeOver(() => Promise.reject(new Error(JSON.stringify(answer))));
+    if (outcome === "resolves") await expect(invoke("app_version")).resolves.toEqual(value);
+    else await expect(invoke("app_version")).rejects.toEqual(value);
+  });
+
+  it("keeps a rejection that carries no answer", async () => {
+    const failure = new Error("the page is going away");
+    await expect(invokeOver(() => Promise.reject(failure))("app_version")).rejects.toBe(failure);
+    const notAnAnswer = new Error('{"kind":"other"}');
+    await expect(invokeOver(() => Promise.reject(notAnAnswer))("app_version")).rejects.toBe(notAnAnswer);
+  });
+});

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <csignal>
 
 #include <cstdio>
@@ -15,9 +16,15 @@
 #include "display_watch.h"
 #include "framework/gpu.h"
 #include "framework/random_token.h"
+#include "helper_processes.h"
 #include "platform/known_folders.h"
 
 namespace tessary::framework {
+namespace {
+
+constexpr std::chrono::seconds kHelperProcessesGrace{5};
+
+}  // namespace
 
 Result<std::unique_ptr<App>> create_platform_app(AppParts parts) {
   if (!has_gpu_render_node("/dev/dri")) {
@@ -147,6 +154,7 @@ void GtkApp::load_app_page() {
 }
 
 void GtkApp::release_page_state() {
+  ++page_generation_;
   resources_.close_all();
   byte_replies_.clear();
 }
@@ -219,6 +227,7 @@ void GtkApp::on_display_lost() {
   std::fprintf(stderr, "the display went away; shutting down\n");
   window_ = nullptr;  // its widgets can no longer be destroyed on the display
   web_view_ = nullptr;
+  ++page_generation_;
   if (quitting_) return;
   quitting_ = true;
   exit_status_ = 0;
@@ -250,6 +259,7 @@ void GtkApp::on_automation_started(WebKitWebContext*, WebKitAutomationSession* s
 void GtkApp::on_window_destroyed() {
   window_ = nullptr;
   web_view_ = nullptr;
+  ++page_generation_;  // answers still on their way find no page: none is built while the program ends
   quitting_ = true;
   gtk_main_quit();
 }
@@ -275,6 +285,9 @@ int GtkApp::run() {
   // among them) cannot fire into what they held.
   user_content_.reset();
   web_context_.reset();
+  // Released, the web context lets its helper processes go: the network process writes out the page's last
+  // storage writes and ends. Left running, they would die with the program, and those writes with them.
+  wait_for_helper_processes(kHelperProcessesGrace);
   page_extension_.reset();
   return exit_status_;
 }

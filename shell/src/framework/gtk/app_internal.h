@@ -3,6 +3,7 @@
 // bridge.cpp (commands), asset_protocol.cpp (the app scheme), navigation_guard.cpp and downloads.cpp.
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -56,6 +57,10 @@ class GtkApp final : public App, public AppHandle {
   void hand_over_bytes(Bytes bytes, ByteAnswerFn done);
   void answer_binary_reply(WebKitURISchemeRequest* request, std::string_view token);
 
+  // The page now shown: a new document or web process makes a new one. An answer to a page that has gone
+  // is dropped.
+  std::uint64_t page_generation() const { return page_generation_; }
+
   // Routes one command from the page (see CommandRouter). Exactly one reply reaches `responder`.
   void route(InvokeRequest request, Responder responder);
 
@@ -108,6 +113,7 @@ class GtkApp final : public App, public AppHandle {
 
   GObjectPtr<WebKitWebContext> web_context_;
   GObjectPtr<WebKitUserContentManager> user_content_;
+  std::uint64_t page_generation_ = 0;
   GtkWidget* window_ = nullptr;        // owned by GTK once shown
   WebKitWebView* web_view_ = nullptr;  // owned by the window
   int exit_status_ = 0;

@@ -2,6 +2,7 @@
 #include <jsc/jsc.h>
 
 #include "app_internal.h"
+#include "base/json.h"
 #include "framework/body_stream.h"
 #include "framework/bridge_request.h"
 #include "framework/gtk/page_extension_protocol.h"
@@ -17,14 +18,20 @@ const char kBridgeScript[] =
 #include "bridge_script.inc"
     ;
 
-// Answers one page message through its WebKit reply, on the main thread.
+using ScriptReplyPtr = Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
+
+// Answers one page message through its WebKit reply, on the main thread. The answer goes back as text, the
+// reply's message, which the bridge script reads: a script value has to live in the script context WebKit
+// lends the message, and WebKit ends that context once the page has sent nothing for a while, so one that
+// was kept for a reply that waits (a stream's next piece) would be answered from, and ended by, a context
+// WebKit has left. A page that has gone since it asked gets no answer.
 class ScriptReplySink final : public ReplySink, public std::enable_shared_from_this<ScriptReplySink> {
  public:
-  ScriptReplySink(GtkApp* app, WebKitScriptMessageReply* reply, JSCContext* context)
-      : app_(app), reply_(webkit_script_message_reply_ref(reply)), context_(ref_object(context)) {}
-  ~ScriptReplySink() override { webkit_script_message_reply_unref(reply_); }
+  ScriptReplySink(GtkApp* app, WebKitScriptMessageReply* reply)
+      : app_(app), reply_(webkit_script_message_reply_ref(reply)), page_(app->page_generation()) {}
 
   void deliver(Reply reply) override {
+    if (page_ != app_->page_generation()) return;
     if (reply.kind == Reply::Kind::Bytes) {
       // Script messages carry no binary data: the bridge script takes the bytes by a token.
       return app_->hand_over_bytes(std::move(reply.bytes), [self = shared_from_this(), ok = reply.ok](
@@ -37,20 +44,17 @@ class ScriptReplySink final : public ReplySink, public std::enable_shared_from_t
 
  private:
   void answer(bool ok, const char* key, const std::string& text) {
-    JSCContext* ctx = context_.get();
-    GObjectPtr<JSCValue> result(jsc_value_new_object(ctx, nullptr, nullptr));
-    set(result.get(), "ok", GObjectPtr<JSCValue>(jsc_value_new_boolean(ctx, ok)));
-    set(result.get(), key, GObjectPtr<JSCValue>(jsc_value_new_string(ctx, text.c_str())));
-    webkit_script_message_reply_return_value(reply_, result.get());
-  }
-
-  static void set(JSCValue* object, const char* name, const GObjectPtr<JSCValue>& value) {
-    jsc_value_object_set_property(object, name, value.get());
+    if (page_ != app_->page_generation()) return;
+    Json envelope = Json::object();
+    envelope["ok"] = ok;
+    envelope[key] = text;
+    const auto message = envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
+    webkit_script_message_reply_return_error_message(reply_.get(), message.c_str());
   }
 
   GtkApp* app_;
-  WebKitScriptMessageReply* reply_;
-  GObjectPtr<JSCContext> context_;
+  ScriptReplyPtr reply_;
+  std::uint64_t page_;  // the page that asked
 };
 
 std::string string_property(JSCValue* object, const char* name) {
@@ -111,7 +115,7 @@ bool GtkApp::is_app_page_uri(const char* uri) const { return uri && is_app_page_
 gboolean GtkApp::on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                    gpointer self) {
   auto* app = static_cast<GtkApp*>(self);
-  Responder responder(std::make_shared<ScriptReplySink>(app, reply, jsc_value_get_context(message)));
+  Responder responder(std::make_shared<ScriptReplySink>(app, reply));
 
   // Only the bridge script knows the token, and it is injected only into the app origin's top frame;
   // the page shown must still be the app's own.
