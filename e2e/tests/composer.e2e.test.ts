@@ -77,6 +77,8 @@ describe("the composer and its drafts", () => {
     await shown(restarted, 'nav[aria-label="对话列表"]');
     // The second conversation's draft was the last one written.
     await waitForComposerText(restarted, "第二个对话的草稿");
+    // The draft is shown from storage; the list comes with the service's answer.
+    await restarted.waitUntil(async () => (await conversationButtons(restarted)).length === 2, { timeout: 10_000 });
     expect(await (await conversationButtons(restarted))[0]!.getAttribute("aria-current")).toBe("true");
   });
 

@@ -45,7 +45,14 @@ describe("the program boots its page from the asset table", () => {
       ).webkit.messageHandlers.tessary;
       handler
         .postMessage({ n: "guessed", c: "desktop_environment", a: "{}" })
-        .then(done, (e: unknown) => done(String(e)));
+        // The shell answers as the text of a rejection; read it back as the answer.
+        .then(done, (e: unknown) => {
+          try {
+            done(JSON.parse((e as Error).message));
+          } catch {
+            done(String(e));
+          }
+        });
     });
     expect(reply).toMatchObject({ ok: false });
   });
