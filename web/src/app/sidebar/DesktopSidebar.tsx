@@ -56,6 +56,7 @@ type InlineEditor = { kind: "rename" | "delete"; conversationId: number } | null
 
 // Store failures are shown by the conversation store's own issue; the sidebar only keeps its form open.
 const ignore = () => {};
+const NO_IDS: readonly number[] = [];
 
 /** The frame's sidebar contents over the conversation store: rows, create, rename and delete. */
 export function DesktopSidebar({
@@ -108,7 +109,10 @@ export function DesktopSidebar({
     void runtime.createConversation({ source: "clinical", schoolName: null }).catch(ignore).finally(onReturnToChat);
   }
 
-  const entries: SidebarConversationEntry[] = snapshot.conversations.map((conversation) => {
+  const list = snapshot.conversations;
+  // Built only for the entries the list draws: a long list draws a screenful.
+  const entryAt = (index: number): SidebarConversationEntry => {
+    const conversation = list[index]!;
     const title = conversation.title ?? "";
     const id = conversation.id;
     let content: ReactNode;
@@ -153,7 +157,7 @@ export function DesktopSidebar({
         </>
       ),
     };
-  });
+  };
 
   return (
     <ConversationSidebar
@@ -167,9 +171,10 @@ export function DesktopSidebar({
       collapseButtonRef={collapseButtonRef}
       onCollapse={onCollapse}
       createActions={[{ id: "task", label: "新建对话", onSelect: create }]}
-      conversations={entries}
+      // An open inline form stays drawn wherever the list is scrolled: its typing is kept.
+      conversations={{ items: list, entryAt, keptIds: editor ? [editor.conversationId] : NO_IDS }}
       // A list not read yet, or that failed, has no number: it is not empty.
-      count={snapshot.conversationsKnown || entries.length > 0 ? entries.length : null}
+      count={snapshot.conversationsKnown || list.length > 0 ? list.length : null}
       empty={<EmptyList snapshot={snapshot} onRetry={() => void runtime.refreshConversations().catch(ignore)} />}
       footer={footer}
     />
