@@ -367,6 +367,29 @@ describe("a seeded long conversation", () => {
   }
 });
 
+describe("a seeded conversation list", () => {
+  it("holds the asked number of conversations, the last made first", async () => {
+    const seeded = await h.json("POST", "/__control/seed-conversations", { body: { title: "会话", count: 1200 } });
+    assert.equal(seeded.status, 200);
+    const list = await h.json("GET", "/api/conversations", { token });
+    const titles = (list.body as { title: string }[]).map((c) => c.title).filter((t) => t.startsWith("会话 "));
+    assert.equal(titles.length, 1200);
+    assert.deepEqual(titles.slice(0, 2), ["会话 1200", "会话 1199"]);
+    assert.equal(titles.at(-1), "会话 1");
+  });
+
+  for (const [name, body, status] of [
+    ["no title", { count: 2 }, 422],
+    ["no conversations", { title: "t", count: 0 }, 422],
+    ["too many", { title: "t", count: 200_001 }, 422],
+    ["an unknown user", { username: "nobody", title: "t", count: 1 }, 404],
+  ] as const) {
+    it(`refuses ${name}`, async () => {
+      assert.equal((await h.call("POST", "/__control/seed-conversations", { body })).status, status);
+    });
+  }
+});
+
 describe("offline", () => {
   it("refuses connections for the time asked, then answers again; a live stream is cut", async () => {
     const conversation = await h.json("POST", "/api/conversations", { token, body: {} });

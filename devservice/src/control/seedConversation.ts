@@ -9,6 +9,8 @@ import type { Json } from "../state/types.js";
 
 /** Past this a seeded conversation is a fault of the caller, not a measurement. */
 const MAX_EXCHANGES = 50_000;
+/** Past this a seeded list is a fault of the caller too. */
+const MAX_CONVERSATIONS = 200_000;
 /** A reply built here may be far larger than a control body may be; past this it is a fault too. */
 const MAX_REPLY_CHARS = 50_000_000;
 
@@ -54,6 +56,32 @@ export function seedConversation(state: ServiceState, body: Record<string, unkno
     );
   }
   return { ok: true, conversationId: conversation.id, messages: conversation.messages.length };
+}
+
+/**
+ * `count` empty conversations at once, titled "<title> 1" to "<title> <count>", for measuring a long
+ * conversation list; made in order, so the list shows the last one first.
+ */
+export function seedConversations(state: ServiceState, body: Record<string, unknown>): Json {
+  const username = typeof body.username === "string" ? body.username : "demo";
+  const account = state.findAccountByUsername(username);
+  if (!account) throw new HttpError(404, `no user ${username}`);
+  const { title, count } = body;
+  if (typeof title !== "string" || title.trim() === "") throw new HttpError(422, "title must be a non-empty string");
+  if (typeof count !== "number" || !Number.isInteger(count) || count < 1 || count > MAX_CONVERSATIONS) {
+    throw new HttpError(422, `count must be a whole number from 1 to ${MAX_CONVERSATIONS}`);
+  }
+  const ids: number[] = [];
+  for (let n = 1; n <= count; n++) {
+    ids.push(
+      createConversation(state, account, {
+        title: `${title} ${n}`,
+        source: "academic",
+        schoolName: account.user.school_name,
+      }).id,
+    );
+  }
+  return { ok: true, first: ids[0]!, last: ids.at(-1)! };
 }
 
 /**
