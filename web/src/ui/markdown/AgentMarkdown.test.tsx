@@ -329,21 +329,29 @@ describe("AgentMarkdown while a reply streams", () => {
 
   /**
    * Streams `deltas` into one row, checks `drawn` after each, and answers in how many steps a text node
-   * of the last paragraph other than its last went away (a parse again, or a piece drawn anew).
+   * of the last paragraph other than its last went away (a parse again, or a piece drawn anew); once a
+   * paragraph is followed by the next one of the same text, its nodes must stay where they are.
    */
   function streamLong(deltas: string[], drawn: (prefix: string, container: HTMLElement) => void): number {
     const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
     try {
       let prefix = "";
+      let paragraph: Element | null = null;
       let before: ChildNode[] = [];
       let redrawn = 0;
       for (const delta of deltas) {
         prefix += delta;
         act(() => rerender(<AgentMarkdown content={prefix} />));
         drawn(prefix, container);
-        const nodes = [...(container.querySelector("p:last-child")?.childNodes ?? [])];
+        const last = container.querySelector("p:last-child");
+        const nodes = [...(last?.childNodes ?? [])];
         const earlier = before.slice(0, -1);
-        if (!earlier.every((node, i) => nodes[i] === node)) redrawn += 1;
+        const kept =
+          last === paragraph
+            ? earlier.every((node, i) => nodes[i] === node)
+            : earlier.every((node, i) => node.isConnected && node.parentNode?.childNodes[i] === node);
+        if (!kept) redrawn += 1;
+        paragraph = last;
         before = nodes;
       }
       return redrawn;
