@@ -532,8 +532,6 @@ interface PieceRunProps {
   pieces: readonly MarkdownPiece[];
   /** Index of the run's first piece in the reply. */
   from: number;
-  /** Not drawn yet: a block of about the height it will take stands in. */
-  standIn: boolean;
 }
 
 /** The class of a block standing in for runs of a reply not drawn yet. */
@@ -553,21 +551,21 @@ function readsOn(piece: MarkdownPiece | undefined): piece is FlatPiece {
 
 // A piece is keyed by where it starts, so a block keeps its elements as it passes from open to finished;
 // a delta re-renders the last run, and there only the blocks that changed.
+/** Runs not drawn yet, one after the other: a block of about the height they will take stands in. */
+const StandIn = memo(
+  function StandIn({ runs }: { runs: readonly (readonly MarkdownPiece[])[] }) {
+    // Where its text stands in the reply, for whoever checks that nothing drawn went back behind one.
+    const [first, last] = [runs[0]![0]!, runs.at(-1)!.at(-1)!];
+    const height = runs.reduce((sum, run) => sum + guessedHeight(run), 0);
+    return (
+      <div className={STAND_IN_CLASS} aria-hidden="true" data-from={first.from} data-to={last.to} style={{ height }} />
+    );
+  },
+  (a, b) => sameItems(a.runs, b.runs),
+);
+
 const PieceRun = memo(
-  function PieceRun({ pieces, from, standIn }: PieceRunProps) {
-    if (standIn) {
-      // Where its text stands in the reply, for whoever checks that nothing drawn went back behind one.
-      const [first, last] = [pieces[0]!, pieces.at(-1)!];
-      return (
-        <div
-          className={STAND_IN_CLASS}
-          aria-hidden="true"
-          data-from={first.from}
-          data-to={last.to}
-          style={{ height: guessedHeight(pieces) }}
-        />
-      );
-    }
+  function PieceRun({ pieces, from }: PieceRunProps) {
     const out: ReactNode[] = [];
     for (let i = 0; i < pieces.length;) {
       const piece = pieces[i]!;
@@ -608,7 +606,7 @@ const PieceRun = memo(
     }
     return out;
   },
-  (a, b) => a.from === b.from && a.standIn === b.standIn && sameItems(a.pieces, b.pieces),
+  (a, b) => a.from === b.from && sameItems(a.pieces, b.pieces),
 );
 
 /** Runs are drawn in shelves of this many, so a delta passes over a few shelves, not every run. */
@@ -623,9 +621,20 @@ interface RunShelfProps {
 
 const RunShelf = memo(
   function RunShelf({ runs, from, standing }: RunShelfProps) {
-    return runs.map((pieces, i) => (
-      <PieceRun key={i} pieces={pieces} from={(from + i) * PIECE_RUN} standIn={standing[i] === "1"} />
-    ));
+    const out: ReactNode[] = [];
+    for (let i = 0; i < runs.length;) {
+      if (standing[i] !== "1") {
+        out.push(<PieceRun key={i} pieces={runs[i]!} from={(from + i) * PIECE_RUN} />);
+        i += 1;
+        continue;
+      }
+      // The runs standing in one after the other stand in as one.
+      let end = i + 1;
+      while (standing[end] === "1") end += 1;
+      out.push(<StandIn key={`s${i}`} runs={runs.slice(i, end)} />);
+      i = end;
+    }
+    return out;
   },
   (a, b) => a.from === b.from && a.standing === b.standing && sameItems(a.runs, b.runs),
 );

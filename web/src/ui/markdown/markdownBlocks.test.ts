@@ -404,16 +404,16 @@ describe("flatPieceEnd", () => {
       ["One 0.5 two. ", "Three four ", "five"],
     ],
     [
-      "before a letter under a long run of marks, and within the run every few dozen",
+      "before a letter under a long run of marks, and within the run every 64 characters",
       `ab${"\u0301".repeat(1000)}cd`,
       512,
-      ["a", `b${"\u0301".repeat(32)}`, ...Array<string>(30).fill("\u0301".repeat(32)), `${"\u0301".repeat(8)}cd`],
+      ["a", `b${"\u0301".repeat(63)}`, ...Array<string>(14).fill("\u0301".repeat(64)), "\u0301".repeat(41), "cd"],
     ],
     [
       "within a long run of modifiers, no pair broken",
       `x\u0301${"🏽".repeat(400)}`,
       512,
-      [`x\u0301${"🏽".repeat(15)}`, ...Array<string>(24).fill("🏽".repeat(16)), "🏽"],
+      [`x\u0301${"🏽".repeat(31)}`, ...Array<string>(11).fill("🏽".repeat(32)), "🏽".repeat(17)],
     ],
   ])("%s", (_name, text, size, expected) => {
     const pieces = cutInPieces(text, size);

@@ -120,6 +120,8 @@ export const MARKDOWN_BOUNDS = {
 export const FLAT_PIECE_CHARS = 512;
 /** Characters looked at around a cut for the cluster it would fall in (an emoji sequence, a letter and its marks). */
 const CLUSTER_REACH = 32;
+/** A cluster longer than CLUSTER_REACH is drawn in pieces of this many characters (WebKit shapes these fast). */
+const CLUSTER_PIECE = 64;
 const GRAPHEMES = new Intl.Segmenter(undefined, { granularity: "grapheme" });
 const JOINING = /[\p{M}\p{Emoji_Modifier}\u200c\u1100-\u11ff\ua960-\ua97f\ud7b0-\ud7ff\u{E0020}-\u{E007F}]|\u200d/u;
 const PICTOGRAPH = /\p{Extended_Pictographic}/u;
@@ -910,9 +912,9 @@ function plainCharacter(code: number): boolean {
 function joinsAt(text: string, at: number): boolean {
   const code = text.charCodeAt(at);
   if (plainCharacter(code)) return false;
-  const character = isHighSurrogate(code) ? text.slice(at, at + 2) : text[at]!;
-  const joins = character.length === 1 ? joining()[code] === 1 : JOINING.test(character);
-  return joins || (text.charCodeAt(at - 1) === 0x200d && PICTOGRAPH.test(character));
+  const pair = isHighSurrogate(code);
+  if (pair ? JOINING.test(text.slice(at, at + 2)) : joining()[code] === 1) return true;
+  return text.charCodeAt(at - 1) === 0x200d && PICTOGRAPH.test(text.slice(at, pair ? at + 2 : at + 1));
 }
 
 /** The length of the character at `at`: two for a surrogate pair. */
@@ -931,11 +933,20 @@ function joiningFrom(text: string, start: number, cut: number): number {
   return at;
 }
 
-/** Whether the CLUSTER_REACH characters from `start` on all join the one before them. */
-function joiningReach(text: string, start: number): boolean {
-  if (start + CLUSTER_REACH > text.length) return false;
-  for (let at = start; at < start + CLUSTER_REACH; at += widthAt(text, at)) if (!joinsAt(text, at)) return false;
-  return true;
+/** Where the run of joining characters (see joinsAt) from `from` on ends, looked at up to `limit`. */
+function joiningTo(text: string, from: number, limit: number): number {
+  let at = from;
+  while (at < limit && at < text.length && joinsAt(text, at)) at += widthAt(text, at);
+  return at;
+}
+
+/**
+ * Where a piece from `start` within a long cluster ends (its joining characters going on from `from`):
+ * CLUSTER_PIECE on, or where the cluster does.
+ */
+function clusterPieceEnd(text: string, start: number, from: number): number {
+  const end = joiningTo(text, from, start + CLUSTER_PIECE);
+  return end < start + CLUSTER_PIECE ? end : wholePairs(text, start, start + CLUSTER_PIECE);
 }
 
 /**
@@ -995,12 +1006,14 @@ function wholePairs(text: string, start: number, cut: number): number {
  * its second half, else after the last space there (no word is broken), else at `size`, moved back out of the
  * character cluster (an emoji sequence, a surrogate pair) the cut would fall in. WebKit shapes a cluster at a
  * cost that grows with the square of its length, so a cluster longer than CLUSTER_REACH (a letter under a
- * storm of marks) is a piece of its own from its letter on, cut every CLUSTER_REACH characters; the pieces
+ * storm of marks) is a piece of its own from its letter on, cut every CLUSTER_PIECE characters; the pieces
  * draw as the cluster did. Depends only on the text within `size` of `start`, so the pieces of a growing text
  * but the last never change.
  */
 export function flatPieceEnd(text: string, start: number, size = FLAT_PIECE_CHARS): number {
-  if (joiningReach(text, start)) return wholePairs(text, start, start + CLUSTER_REACH);
+  // Within a long cluster, a piece of its joining characters.
+  const joined = joiningTo(text, start, start + CLUSTER_PIECE);
+  if (joined - start >= CLUSTER_REACH) return joined < start + CLUSTER_PIECE ? joined : wholePairs(text, start, joined);
   if (text.length - start <= size) return text.length;
   const within = text.slice(start, start + size);
   const lineEnd = within.lastIndexOf("\n");
@@ -1016,7 +1029,7 @@ export function flatPieceEnd(text: string, start: number, size = FLAT_PIECE_CHAR
   if (cut - first < CLUSTER_REACH || first === start) return clusterCut(text, start, cut);
   // A long cluster reaches the cut: the piece ends before its letter, or holds its letter and what follows.
   const letter = first - (first - 2 >= start && widthAt(text, first - 2) === 2 ? 2 : 1);
-  return letter > start ? letter : wholePairs(text, start, first + CLUSTER_REACH);
+  return letter > start ? letter : clusterPieceEnd(text, start, first);
 }
 
 /** Characters a finished piece of a long growing text holds, about: it ends at the first safe place past this. */
