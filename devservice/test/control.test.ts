@@ -337,7 +337,7 @@ describe("a seeded long conversation", () => {
     const words = "效应量约为 0.42。The difference holds.\n\n";
     const times = Math.ceil(2_000_000 / words.length);
     const seeded = await h.json("POST", "/__control/seed-conversation", {
-      body: { title: "长回答", exchanges: 1, reply: words, repeat: times, tail: "全文完" },
+      body: { title: "长回答", exchanges: 1, reply: words, repeat: times, head: "开头：", tail: "全文完" },
     });
     assert.equal(seeded.status, 200);
     const { conversationId } = seeded.body as { conversationId: number };
@@ -345,7 +345,7 @@ describe("a seeded long conversation", () => {
     const [question, answer] = detail.body.messages as { role: string; content: string }[];
     assert.equal(question!.content, "问题 1");
     assert.equal(answer!.role, "assistant");
-    assert.equal(answer!.content, `1 ${words.repeat(times)}全文完`);
+    assert.equal(answer!.content, `1 开头：${words.repeat(times)}全文完`);
     assert.ok(answer!.content.length > 2_000_000);
   });
 
@@ -354,6 +354,7 @@ describe("a seeded long conversation", () => {
     ["a repeat that is not a whole number", { title: "t", exchanges: 1, reply: "x", repeat: 2.5 }, 422],
     ["a repeat of none", { title: "t", exchanges: 1, reply: "x", repeat: 0 }, 422],
     ["a tail that is not text", { title: "t", exchanges: 1, reply: "x", repeat: 2, tail: 3 }, 422],
+    ["a head that is not text", { title: "t", exchanges: 1, reply: "x", repeat: 2, head: [] }, 422],
     ["a reply past the bound", { title: "t", exchanges: 1, reply: "0123456789", repeat: 5_000_001 }, 422],
     ["no exchanges", { title: "t", exchanges: 0 }, 422],
     ["a fraction of an exchange", { title: "t", exchanges: 1.5 }, 422],

@@ -24,7 +24,7 @@ export function seedConversation(state: ServiceState, body: Record<string, unkno
     throw new HttpError(422, `exchanges must be a whole number from 1 to ${MAX_EXCHANGES}`);
   }
   if (reply !== undefined && typeof reply !== "string") throw new HttpError(422, "reply must be a string");
-  const text = replyText(reply ?? "回答", body.repeat, body.tail);
+  const text = replyText(reply ?? "回答", body.repeat, body.tail, body.head);
   // Exchanges may follow those of a conversation seeded before (one whose first reply has files).
   const existing = body.conversationId === undefined ? null : state.conversations.get(Number(body.conversationId));
   if (body.conversationId !== undefined && (!existing || existing.userId !== account.user.id)) {
@@ -85,18 +85,20 @@ export function seedConversations(state: ServiceState, body: Record<string, unkn
 }
 
 /**
- * The reply `repeat` times over, then `tail`: a reply of megabytes is built here, since the body that asks
- * for it may hold only a megabyte.
+ * `head`, then the reply `repeat` times over, then `tail`: a reply of megabytes is built here, since the body
+ * that asks for it may hold only a megabyte.
  */
-function replyText(reply: string, repeat: unknown, tail: unknown): string {
+function replyText(reply: string, repeat: unknown, tail: unknown, head: unknown): string {
   if (repeat !== undefined && (typeof repeat !== "number" || !Number.isInteger(repeat) || repeat < 1)) {
     throw new HttpError(422, "repeat must be a whole number from 1");
   }
   if (tail !== undefined && typeof tail !== "string") throw new HttpError(422, "tail must be a string");
+  if (head !== undefined && typeof head !== "string") throw new HttpError(422, "head must be a string");
   const times = repeat ?? 1;
+  const start = head ?? "";
   const end = tail ?? "";
-  if (reply.length * times + end.length > MAX_REPLY_CHARS) {
+  if (start.length + reply.length * times + end.length > MAX_REPLY_CHARS) {
     throw new HttpError(422, `a reply may hold at most ${MAX_REPLY_CHARS} characters`);
   }
-  return reply.repeat(times) + end;
+  return start + reply.repeat(times) + end;
 }
