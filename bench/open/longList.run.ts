@@ -10,7 +10,8 @@ import { control } from "../../e2e/harness/service";
 import { shown, signInWithSchool, startSignedOut } from "../../e2e/harness/signIn";
 
 const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
-const LISTS = QUICK ? [0, 2_000] : [0, 10_000, 100_000];
+// Quick: one list only, to show the bench still runs (a program started per list).
+const LISTS = QUICK ? [2_000] : [0, 10_000, 100_000];
 const EXCHANGES = QUICK ? 250 : 3_000;
 const LONG_TITLE = "长对话基准";
 /** How long the page is watched after what was waited for showed: late effects belong to the step. */
@@ -127,7 +128,7 @@ it("stays usable with a long conversation list", async () => {
   let baseline: Awaited<ReturnType<typeof measure>> | null = null;
   for (const count of LISTS) {
     const figures = await measure(count);
-    baseline ??= figures;
+    if (count === 0) baseline = figures;
     const ratio = (value: number, base: number) => (base > 0 ? ` (${(value / base).toFixed(2)} ×)` : "");
     const line = (name: string, figure: Step, base: Step | null) =>
       `    ${name.padEnd(40)} shown after ${ms(figure.shownMs)} ms${base ? ratio(figure.shownMs, base.shownMs) : ""}` +
