@@ -1,6 +1,8 @@
-// Benchmark (not a test): opening a conversation whose one reply is 5 MB on a single line, beside one whose
-// reply is 5 MB in paragraphs, in the real program's window. For each opening: the longest stall of the
-// page's main thread (a 50 ms timer in the page) until the reply's last words show and for two seconds after.
+// Benchmark (not a test): opening a conversation whose one reply is a long plain text of one paragraph, beside
+// one whose reply is the same text in paragraphs, in the real program's window: 5 MB of words on a single
+// line, one letter under a million combining marks (one character cluster), and 1 MB of Chinese sentences
+// with no space or line end. For each opening: the longest stall of the page's main thread (a 50 ms timer in
+// the page) until the reply's last words show and for two seconds after, and its ratio to the paragraphs'.
 import { it } from "vitest";
 
 import type { Browser } from "../../e2e/harness/browser";
@@ -10,21 +12,54 @@ import { shown } from "../../e2e/harness/signIn";
 import { inSignedInProgram } from "./signedInProgram";
 
 const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
-const SIZE = QUICK ? 1_000_000 : 5_000_000;
 const TURNS = QUICK ? 1 : 3;
 const SETTLE_MS = 2_000;
 const END = "全文完";
 
 const WORDS = "效应量约为 0.42，置信区间 0.18–0.66，p = 0.003。The difference holds after adjustment. ";
-const PARAGRAPH = WORDS.repeat(8) + "\n\n";
+const SENTENCE = "研究表明，该方法在多个数据集上均取得了显著的效果提升，且在不同的参数设置下保持稳定。";
+const MARK = "\u0301";
 
-/** A finished exchange whose reply is `unit` repeated to SIZE characters, then END; built by the stand-in. */
-async function seed(title: string, unit: string) {
+interface Reply {
+  /** What the seeded reply is built of: `head`, then `unit` to the size, then the end. */
+  head?: string;
+  unit: string;
+  size: number;
+}
+
+interface Case {
+  name: string;
+  /** The text as one paragraph, and the same text in paragraphs. */
+  one: Reply;
+  paragraphs: Reply;
+}
+
+const CASES: Case[] = [
+  {
+    name: `${QUICK ? 1 : 5} MB of words on one line`,
+    one: { unit: WORDS, size: QUICK ? 1_000_000 : 5_000_000 },
+    paragraphs: { unit: WORDS.repeat(8) + "\n\n", size: QUICK ? 1_000_000 : 5_000_000 },
+  },
+  {
+    name: "a letter under a million marks",
+    one: { head: "a", unit: MARK, size: 1_000_000 },
+    paragraphs: { unit: `a${MARK.repeat(99)}\n\n`, size: 1_000_000 },
+  },
+  {
+    name: `${QUICK ? "256 KB" : "1 MB"} of Chinese in one paragraph`,
+    one: { unit: SENTENCE, size: QUICK ? 256_000 : 1_000_000 },
+    paragraphs: { unit: SENTENCE.repeat(20) + "\n\n", size: QUICK ? 256_000 : 1_000_000 },
+  },
+];
+
+/** A finished exchange whose reply is built by the stand-in, ending with END. */
+async function seed(title: string, { head, unit, size }: Reply) {
   await control("seed-conversation", {
     title,
     exchanges: 1,
     reply: unit,
-    repeat: Math.ceil(SIZE / unit.length),
+    repeat: Math.ceil(size / unit.length),
+    ...(head !== undefined && { head }),
     tail: END,
   });
 }
@@ -83,29 +118,34 @@ async function open(browser: Browser, title: string): Promise<{ shownMs: number;
   return { shownMs: shownAt - clickedAt, stallMs: Math.max(0, longest - 50) };
 }
 
-it("opens a reply of one long line", async () => {
+it("opens a reply of one long paragraph", async () => {
   await control("reset");
-  await seed("一行长文", WORDS);
-  await seed("分段长文", PARAGRAPH);
+  for (const [i, entry] of CASES.entries()) {
+    await seed(`一段长文 ${i}`, entry.one);
+    await seed(`分段长文 ${i}`, entry.paragraphs);
+  }
   await inSignedInProgram("long-line-bench", async ({ browser }) => {
     const rows: string[] = [];
-    const mb = `${(SIZE / 1e6).toFixed(0)} MB`;
-    for (let turn = 1; turn <= TURNS; turn++) {
-      for (const [title, name] of [
-        ["一行长文", `${mb} on one line`],
-        ["分段长文", `${mb} in paragraphs`],
-      ] as const) {
-        const figures = await open(browser, title);
+    const ms = (value: number) => String(Math.round(value)).padStart(6);
+    for (const [i, entry] of CASES.entries()) {
+      rows.push(`  ${entry.name}`);
+      for (let turn = 1; turn <= TURNS; turn++) {
+        // In turns which goes first: the first opening of a text also pays for glyphs drawn the first time.
+        const order = turn % 2 === 1 ? ["一段长文", "分段长文"] : ["分段长文", "一段长文"];
+        const [first, second] = [await open(browser, `${order[0]} ${i}`), await open(browser, `${order[1]} ${i}`)];
+        const [one, paragraphs] = turn % 2 === 1 ? [first, second] : [second, first];
+        const ratio = paragraphs.stallMs > 0 ? (one.stallMs / paragraphs.stallMs).toFixed(2) : "n/a";
         rows.push(
-          `  ${`${name}, turn ${turn}`.padEnd(32)} reply's end shown after ${String(figures.shownMs).padStart(6)} ms` +
-            `   longest stall ${String(Math.round(figures.stallMs)).padStart(6)} ms`,
+          `    turn ${turn}: one paragraph: end shown after ${ms(one.shownMs)} ms, longest stall ${ms(one.stallMs)} ms;` +
+            ` in paragraphs: ${ms(paragraphs.shownMs)} ms, stall ${ms(paragraphs.stallMs)} ms; stall ratio ${ratio}`,
         );
       }
     }
     console.log(
-      [`opening a reply of one long line in the real program${QUICK ? " (quick: 1 MB, one turn)" : ""}`, ...rows].join(
-        "\n",
-      ),
+      [
+        `opening a reply of one long paragraph in the real program${QUICK ? " (quick: smaller sizes, one turn)" : ""}; goal: no stall over 250 ms`,
+        ...rows,
+      ].join("\n"),
     );
   });
 });

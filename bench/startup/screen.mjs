@@ -19,6 +19,8 @@ export const WINDOW = { width: 1280, height: 800 };
 const PAGE_SCREENS = [[0xf4, 0xf7, 0xf5], [0xed, 0xf6, 0xf2]];
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+/** How long a start may take to show the page's first screen before it counts as hung. */
+const FIRST_SCREEN_BOUND_MS = 180_000;
 export const total = (byName) => Object.values(byName).reduce((a, b) => a + b, 0);
 // "name 123 MiB, …" for a tree's memory by process.
 export const byProcess = (byName) =>
@@ -96,12 +98,15 @@ export class PrivateScreen {
     // The end of its error output, to say why when the page never shows.
     let errors = "";
     child.stderr.on("data", (chunk) => (errors = (errors + chunk).slice(-2000)));
+    let exited = null;
+    child.on("exit", (code, signal) => (exited = signal ?? `exit ${code}`));
     let paintedMs = null;
     let byName = {};
     let started = {};
     try {
-      // Generous: on a busy machine the first paint can take many seconds, and a figure beats no figure.
-      while (performance.now() - execAt < 15_000) {
+      // Until the page shows or the program ends: on a loaded machine a first paint takes many seconds (a
+      // browser's more than ours), and a figure beats no figure. The bound only names a program that hangs.
+      while (exited === null && performance.now() - execAt < FIRST_SCREEN_BOUND_MS) {
         if (isPageScreen(this.pixel(probe.x, probe.y))) {
           paintedMs = performance.now() - execAt;
           break;
@@ -115,7 +120,8 @@ export class PrivateScreen {
       await endTree(child.pid);
     }
     if (paintedMs === null) {
-      throw new Error(`${command}: the page's first screen was not on screen within 60 s; the end of its error output:\n${errors}`);
+      const why = exited === null ? `was not on screen within ${FIRST_SCREEN_BOUND_MS / 1000} s` : `never showed (the program ended: ${exited})`;
+      throw new Error(`${command}: the page's first screen ${why}; the end of its error output:\n${errors}`);
     }
     return { paintMs: paintedMs, rssMiB: total(byName), byName, started };
   }

@@ -348,7 +348,7 @@ describe("a seeded long conversation", () => {
     const words = "效应量约为 0.42。The difference holds.\n\n";
     const times = Math.ceil(2_000_000 / words.length);
     const seeded = await h.json("POST", "/__control/seed-conversation", {
-      body: { title: "长回答", exchanges: 1, reply: words, repeat: times, tail: "全文完" },
+      body: { title: "长回答", exchanges: 1, reply: words, repeat: times, head: "开头：", tail: "全文完" },
     });
     assert.equal(seeded.status, 200);
     const { conversationId } = seeded.body as { conversationId: number };
@@ -356,7 +356,7 @@ describe("a seeded long conversation", () => {
     const [question, answer] = detail.body.messages as { role: string; content: string }[];
     assert.equal(question!.content, "问题 1");
     assert.equal(answer!.role, "assistant");
-    assert.equal(answer!.content, `1 ${words.repeat(times)}全文完`);
+    assert.equal(answer!.content, `1 开头：${words.repeat(times)}全文完`);
     assert.ok(answer!.content.length > 2_000_000);
   });
 
@@ -365,6 +365,7 @@ describe("a seeded long conversation", () => {
     ["a repeat that is not a whole number", { title: "t", exchanges: 1, reply: "x", repeat: 2.5 }, 422],
     ["a repeat of none", { title: "t", exchanges: 1, reply: "x", repeat: 0 }, 422],
     ["a tail that is not text", { title: "t", exchanges: 1, reply: "x", repeat: 2, tail: 3 }, 422],
+    ["a head that is not text", { title: "t", exchanges: 1, reply: "x", repeat: 2, head: [] }, 422],
     ["a reply past the bound", { title: "t", exchanges: 1, reply: "0123456789", repeat: 5_000_001 }, 422],
     ["no exchanges", { title: "t", exchanges: 0 }, 422],
     ["a fraction of an exchange", { title: "t", exchanges: 1.5 }, 422],
@@ -374,6 +375,29 @@ describe("a seeded long conversation", () => {
   ] as const) {
     it(`refuses ${name}`, async () => {
       assert.equal((await h.call("POST", "/__control/seed-conversation", { body })).status, status);
+    });
+  }
+});
+
+describe("a seeded conversation list", () => {
+  it("holds the asked number of conversations, the last made first", async () => {
+    const seeded = await h.json("POST", "/__control/seed-conversations", { body: { title: "会话", count: 1200 } });
+    assert.equal(seeded.status, 200);
+    const list = await h.json("GET", "/api/conversations", { token });
+    const titles = (list.body as { title: string }[]).map((c) => c.title).filter((t) => t.startsWith("会话 "));
+    assert.equal(titles.length, 1200);
+    assert.deepEqual(titles.slice(0, 2), ["会话 1200", "会话 1199"]);
+    assert.equal(titles.at(-1), "会话 1");
+  });
+
+  for (const [name, body, status] of [
+    ["no title", { count: 2 }, 422],
+    ["no conversations", { title: "t", count: 0 }, 422],
+    ["too many", { title: "t", count: 200_001 }, 422],
+    ["an unknown user", { username: "nobody", title: "t", count: 1 }, 404],
+  ] as const) {
+    it(`refuses ${name}`, async () => {
+      assert.equal((await h.call("POST", "/__control/seed-conversations", { body })).status, status);
     });
   }
 });

@@ -58,8 +58,17 @@ describe("a reply of one long line, in the real program", () => {
       "short lines with no blank line between them",
       { title: "多行长文", unit: "第一行的文字。\n", repeat: 20_000, shot: "long-lines-reply" },
     ],
+    [
+      "Chinese sentences with no space or line end",
+      {
+        title: "中文长段",
+        unit: "研究表明，该方法在多个数据集上均取得了显著的效果提升，且在不同的参数设置下保持稳定。",
+        repeat: 2_500,
+        shot: "long-chinese-paragraph-reply",
+      },
+    ],
   ])(
-    "a reply of %s opens with its end drawn, then reads on in pieces without gaps and copies as the text it is",
+    "a reply of %s opens with its end drawn, then reads on as one text, broken only at a sentence's end, and copies as the text it is",
     async (_name, { title, unit, repeat, shot }) => {
       await control("seed-conversation", { title, exchanges: 1, reply: unit, repeat, tail: END });
       // The reply as the stand-in seeds it: its number, then the text.
@@ -88,40 +97,118 @@ describe("a reply of one long line, in the real program", () => {
         { timeout: 60_000, timeoutMsg: "blocks still stood in for the reply a minute after it opened" },
       );
 
-      // Drawn in pieces, each right under the one before it, as wide as the reply: one run of text. A piece
-      // cut after a line end ends with its last line, no empty one after it.
+      // Drawn in paragraphs, each right under the one before it, as wide as the reply: one run of text. A
+      // paragraph cut after a line end ends with its last line, no empty one after it.
       const layout = await browser.execute((selector: string) => {
         const element = document.querySelector(selector)!;
-        const pieces = [...element.querySelectorAll<HTMLElement>(".agent-markdown-flat-piece")];
-        const boxes = pieces.map((piece) => piece.getBoundingClientRect());
+        const paragraphs = [...element.querySelectorAll<HTMLElement>(".agent-markdown-flat-piece")];
+        const boxes = paragraphs.map((paragraph) => paragraph.getBoundingClientRect());
         const width = element.getBoundingClientRect().width;
-        const lineHeight = parseFloat(getComputedStyle(pieces[0]!).lineHeight);
+        const lineHeight = parseFloat(getComputedStyle(paragraphs[0]!).lineHeight);
         const faults: string[] = [];
         boxes.forEach((box, i) => {
-          if (Math.abs(box.width - width) > 0.5) faults.push(`piece ${i} is ${box.width} px wide of ${width}`);
+          if (Math.abs(box.width - width) > 0.5) faults.push(`paragraph ${i} is ${box.width} px wide of ${width}`);
           const before = boxes[i - 1];
           if (before && Math.abs(box.top - before.bottom) > 0.5)
-            faults.push(`piece ${i} starts ${box.top - before.bottom} px after the one before`);
+            faults.push(`paragraph ${i} starts ${box.top - before.bottom} px after the one before`);
           if (before && Math.abs(box.left - before.left) > 0.5)
-            faults.push(`piece ${i} starts at x ${box.left}, not ${before.left}`);
+            faults.push(`paragraph ${i} starts at x ${box.left}, not ${before.left}`);
         });
-        // The space under each piece's last line of text: an empty line after a line end would show there.
-        const under = pieces.map((piece, i) => {
-          const text = piece.lastChild as Text;
+        // The space under each paragraph's last line of text: an empty line after a line end would show there.
+        const under = paragraphs.map((paragraph, i) => {
+          const text = paragraph.lastChild as Text;
           const last = text.data.replace(/\n$/, "").length;
           const range = document.createRange();
           range.setStart(text, last - 1);
           range.setEnd(text, last);
           return Math.round(boxes[i]!.bottom - range.getBoundingClientRect().bottom);
         });
-        return { pieces: pieces.length, faults, under, lineHeight, text: element.textContent };
+        // Within a paragraph the pieces read on as one text: the lines break where they would in one text node.
+        const broken = paragraphs.flatMap((paragraph, i) => {
+          const whole = paragraph.cloneNode(false) as HTMLElement;
+          whole.textContent = paragraph.textContent;
+          paragraph.after(whole);
+          const height = whole.getBoundingClientRect().height;
+          whole.remove();
+          return Math.abs(height - boxes[i]!.height) > 0.5
+            ? [`paragraph ${i}: ${boxes[i]!.height} px, as one text ${height}`]
+            : [];
+        });
+        // Lines that hold the end of one piece and the start of the next, away from their paragraph's last line.
+        let joined = 0;
+        let firstJoined: [number, number] | null = null;
+        for (const [p, paragraph] of paragraphs.entries()) {
+          const box = paragraph.getBoundingClientRect();
+          const nodes = [...paragraph.childNodes] as Text[];
+          for (let n = 0; n + 1 < nodes.length; n++) {
+            const range = document.createRange();
+            range.setStart(nodes[n]!, Math.max(0, nodes[n]!.length - 1));
+            range.setEnd(nodes[n + 1]!, Math.min(1, nodes[n + 1]!.length));
+            const rects = [...range.getClientRects()].filter((rect) => rect.width > 0);
+            const line = rects[0];
+            if (
+              line &&
+              line.bottom < box.bottom - lineHeight &&
+              rects.every((rect) => Math.abs(rect.top - line.top) < 1)
+            ) {
+              joined += 1;
+              firstJoined ??= [p, n];
+            }
+          }
+        }
+        return {
+          paragraphs: paragraphs.length,
+          pieces: paragraphs.reduce((count, paragraph) => count + paragraph.childNodes.length, 0),
+          ends: paragraphs.slice(0, -1).map((paragraph) => paragraph.textContent!.slice(-3)),
+          faults,
+          under,
+          broken,
+          joined,
+          firstJoined,
+          lineHeight,
+          text: element.textContent,
+        };
       }, REPLY_SELECTOR);
-      expect(layout.pieces).toBeGreaterThan(reply.length / 4096);
+      expect(layout.pieces).toBeGreaterThan(reply.length / 1024);
+      // Few breaks: a paragraph holds many pieces, and ends where a sentence or a line does.
+      expect(layout.paragraphs).toBeLessThan(reply.length / 8192);
+      expect(layout.ends.filter((end) => !/(?:[。！？；.!?;]["”’」』）)\]]*\s?|\n)$/.test(end))).toEqual([]);
       expect(layout.faults).toEqual([]);
+      expect(layout.broken).toEqual([]);
       expect(layout.under.filter((space) => space > layout.lineHeight / 2)).toEqual([]);
       expect(layout.text).toBe(reply);
       const [end] = await paintedBoxes(browser, "long-line-end", [await endBox(browser)]);
       expect(end!.ink).toBeGreaterThan(5);
+      if (!unit.includes("\n")) {
+        // Pieces end within lines; on screen, such a line is painted from its start to its end.
+        expect(layout.joined).toBeGreaterThan(0);
+        const line = await browser.execute(
+          (selector: string, [p, n]: [number, number]) => {
+            const reply = document.querySelector(selector)!;
+            const canvas = reply.closest<HTMLElement>(".tsw-conversation-canvas")!;
+            const paragraph = reply.querySelectorAll<HTMLElement>(".agent-markdown-flat-piece")[p]!;
+            const [first, second] = [paragraph.childNodes[n], paragraph.childNodes[n + 1]] as Text[];
+            const range = document.createRange();
+            range.setStart(first!, first!.length - 1);
+            range.setEnd(second!, 1);
+            const top = range.getClientRects()[0]!.top;
+            canvas.scrollBy({
+              top: top - canvas.getBoundingClientRect().top - canvas.clientHeight / 2,
+              behavior: "instant",
+            });
+            const rect = range.getClientRects()[0]!;
+            const box = paragraph.getBoundingClientRect();
+            return { x: box.left, y: rect.top, width: box.width, height: rect.height };
+          },
+          REPLY_SELECTOR,
+          layout.firstJoined!,
+        );
+        const halves = await paintedBoxes(browser, "long-line-joined", [
+          { ...line, width: line.width / 2 },
+          { ...line, x: line.x + line.width / 2, width: line.width / 2 },
+        ]);
+        expect(halves.map((half) => half.ink > 20)).toEqual([true, true]);
+      }
       await saveShot(browser, shot);
 
       // Selected whole and copied with the keyboard, the reply is its text exactly: no line break between pieces.

@@ -9,7 +9,7 @@ import { RunExecution } from "../runs/engine.js";
 import { parseRunScript } from "../runs/runScript.js";
 import { accountRecords, registerAccountControlRoutes } from "./accountControl.js";
 import { parseFault } from "./faults.js";
-import { seedConversation } from "./seedConversation.js";
+import { seedConversation, seedConversations } from "./seedConversation.js";
 import { seedFiles } from "./seedFiles.js";
 import { registerSendControlRoutes } from "./sendRoutes.js";
 
@@ -77,6 +77,10 @@ export function registerControlRoutes(router: Router, service: ServiceControls):
 
   router.public("POST", "/__control/seed-conversation", async (ctx) =>
     json(seedConversation(ctx.state, await readJsonObject(ctx.req))),
+  );
+
+  router.public("POST", "/__control/seed-conversations", async (ctx) =>
+    json(seedConversations(ctx.state, await readJsonObject(ctx.req))),
   );
 
   router.public("POST", "/__control/run-script", async (ctx) => {

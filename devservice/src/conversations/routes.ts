@@ -38,7 +38,8 @@ export function registerConversationRoutes(router: Router): void {
   router.user("GET", "/api/conversations", (ctx, account) => {
     const list = [...ctx.state.conversations.values()]
       .filter((c) => c.userId === account.user.id)
-      .sort((a, b) => b.updated_at.localeCompare(a.updated_at) || b.id - a.id)
+      // One timestamp format: the texts order as the times do (a locale comparison is slow over long lists).
+      .sort((a, b) => (a.updated_at < b.updated_at ? 1 : a.updated_at > b.updated_at ? -1 : b.id - a.id))
       .map(summary);
     return json(list);
   });

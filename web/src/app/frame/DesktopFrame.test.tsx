@@ -377,6 +377,52 @@ describe("DesktopFrame sidebar", { timeout: 15_000 }, () => {
   });
 });
 
+describe("DesktopFrame sidebar of a long list", { timeout: 15_000 }, () => {
+  const COUNT = 2_000;
+  const many = Array.from({ length: COUNT }, (_, i) => ({
+    id: COUNT - i,
+    title: `会话 ${COUNT - i}`,
+    updated_at: "2025-03-05T06:07:00.000Z",
+  }));
+
+  /** The list laid out 560 px high, scrolled `top` px down (jsdom lays nothing out). */
+  function layOut(top: number) {
+    const nav = screen.getByRole("navigation", { name: "对话列表" });
+    Object.defineProperty(nav, "clientHeight", { configurable: true, value: 560 });
+    Object.defineProperty(nav, "clientWidth", { configurable: true, value: 240 });
+    const list = nav.querySelector("ul")!;
+    list.getBoundingClientRect = () => DOMRect.fromRect({ x: 0, y: -top, width: 240, height: 0 });
+    fireEvent.scroll(nav);
+  }
+  const titles = () =>
+    [...document.querySelectorAll(".tsw-sidebar-entry")].map(
+      (entry) => entry.querySelector(".tsw-sidebar-entry-title")?.textContent ?? entry.textContent,
+    );
+
+  it("draws the entries near the view and one holding an open form, the others standing in at their height", async () => {
+    renderFrame({ store: new FakeConversationStore(many, { activeId: 1 }) });
+    expect(screen.getByText("最近对话").parentElement).toHaveTextContent(`最近对话${COUNT}`);
+    expect(titles().length).toBeLessThan(50);
+    expect(titles()[0]).toBe(`会话 ${COUNT}`);
+    const spacer = document.querySelector<HTMLElement>(".tsw-sidebar-spacer")!;
+    expect(spacer).toHaveAttribute("aria-hidden", "true");
+    expect(parseFloat(spacer.style.height)).toBeGreaterThan(40 * (COUNT - 50));
+
+    // A name typed into the first entry's form, then the list scrolled to its end: the form stays as it was.
+    await userEvent.click(screen.getAllByRole("button", { name: "重命名对话" })[0]!);
+    await userEvent.type(screen.getByRole("textbox", { name: "对话名称" }), "（草稿）");
+    layOut(56 * COUNT);
+    await waitFor(() => expect(titles()).toContain("会话 1"));
+    expect(titles().length).toBeLessThan(50);
+    expect(screen.getByRole("textbox", { name: "对话名称" })).toHaveValue(`会话 ${COUNT}（草稿）`);
+    expect(screen.getByRole("textbox", { name: "对话名称" })).toHaveFocus();
+    const last = [...document.querySelectorAll(".tsw-sidebar-entry")].at(-1)!;
+    expect(last).toHaveAttribute("data-active", "true");
+    expect(last).toHaveAttribute("aria-posinset", String(COUNT));
+    expect(last).toHaveAttribute("aria-setsize", String(COUNT));
+  });
+});
+
 describe("DesktopFrame account menu", { timeout: 15_000 }, () => {
   const trigger = () => screen.getByRole("button", { name: /demo/ });
   const items = () => screen.getAllByRole("menuitem");

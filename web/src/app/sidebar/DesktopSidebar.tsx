@@ -57,6 +57,8 @@ function EmptyList({ snapshot, onRetry }: { snapshot: SidebarSnapshot; onRetry: 
 
 type InlineEditor = { kind: "rename" | "delete"; conversationId: number } | null;
 
+const NO_IDS: readonly number[] = [];
+
 /** The frame's sidebar contents over the conversation store: rows, create, rename and delete. */
 export function DesktopSidebar({
   runtime,
@@ -101,7 +103,10 @@ export function DesktopSidebar({
     onReturnToChat();
   }
 
-  const entries: SidebarConversationEntry[] = snapshot.conversations.map((conversation) => {
+  const list = snapshot.conversations;
+  // Built only for the entries the list draws: a long list draws a screenful.
+  const entryAt = (index: number): SidebarConversationEntry => {
+    const conversation = list[index]!;
     const title = conversation.title ?? "";
     const id = conversation.id;
     let content: ReactNode;
@@ -146,7 +151,7 @@ export function DesktopSidebar({
         </>
       ),
     };
-  });
+  };
 
   return (
     <ConversationSidebar
@@ -160,9 +165,10 @@ export function DesktopSidebar({
       collapseButtonRef={collapseButtonRef}
       onCollapse={onCollapse}
       createActions={[{ id: "task", label: "新建对话", onSelect: () => void create() }]}
-      conversations={entries}
+      // An open inline form stays drawn wherever the list is scrolled: its typing is kept.
+      conversations={{ items: list, entryAt, keptIds: editor ? [editor.conversationId] : NO_IDS }}
       // A list not read yet, or that failed, has no number: it is not empty.
-      count={snapshot.conversationsKnown || entries.length > 0 ? entries.length : null}
+      count={snapshot.conversationsKnown || list.length > 0 ? list.length : null}
       empty={<EmptyList snapshot={snapshot} onRetry={() => void shownByStore(() => runtime.refreshConversations())} />}
       footer={footer}
     />

@@ -7,21 +7,52 @@ function timeOf(summary: ConversationSummary): number {
 
 /** Newest first by `updated_at` (an unreadable date counts as 0), then the highest id. */
 export function sortConversations(list: readonly ConversationSummary[]): ConversationSummary[] {
-  return [...list].sort((a, b) => timeOf(b) - timeOf(a) || b.id - a.id);
+  // Each date read once: a comparison that parses both dates costs seconds over a hundred thousand entries.
+  const keyed = list.map((summary) => ({ summary, time: timeOf(summary) }));
+  keyed.sort((a, b) => b.time - a.time || b.summary.id - a.summary.id);
+  return keyed.map((entry) => entry.summary);
+}
+
+/** Whether `a` goes before `b` in the list's order. */
+function before(a: ConversationSummary, aTime: number, b: ConversationSummary): boolean {
+  const bTime = timeOf(b);
+  return aTime !== bTime ? aTime > bTime : a.id > b.id;
+}
+
+/** `record` put in its place in a list already in order that does not hold it: a search, not a sort. */
+function placed(list: readonly ConversationSummary[], record: ConversationSummary): ConversationSummary[] {
+  const time = timeOf(record);
+  let low = 0;
+  let high = list.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (before(record, time, list[middle]!)) high = middle;
+    else low = middle + 1;
+  }
+  return [...list.slice(0, low), record, ...list.slice(low)];
+}
+
+function without(list: readonly ConversationSummary[], index: number): ConversationSummary[] {
+  return index < 0 ? [...list] : [...list.slice(0, index), ...list.slice(index + 1)];
 }
 
 export function upsertConversation(
   list: readonly ConversationSummary[],
   record: ConversationSummary,
 ): ConversationSummary[] {
-  const index = list.findIndex((item) => item.id === record.id);
-  const next = index < 0 ? [...list, record] : list.map((item, i) => (i === index ? record : item));
-  return sortConversations(next);
+  return placed(
+    without(
+      list,
+      list.findIndex((item) => item.id === record.id),
+    ),
+    record,
+  );
 }
 
 export function bumpConversation(list: readonly ConversationSummary[], id: number, now: string): ConversationSummary[] {
-  if (!list.some((item) => item.id === id)) return list as ConversationSummary[];
-  return sortConversations(list.map((item) => (item.id === id ? { ...item, updated_at: now } : item)));
+  const index = list.findIndex((item) => item.id === id);
+  if (index < 0) return list as ConversationSummary[];
+  return placed(without(list, index), { ...list[index]!, updated_at: now });
 }
 
 export function isConversationSummary(value: unknown): value is ConversationSummary {

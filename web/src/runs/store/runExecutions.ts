@@ -502,10 +502,15 @@ export class RunExecutions {
   }
 }
 
+/** From this many conversations on, the list read is put in order in a task of its own. */
+const LONG_LIST = 5_000;
+
 /** The conversation list, sorted; an answer that is not a list fails with the list's own text. */
 export async function readConversationList(core: RuntimeCore): Promise<ConversationSummary[]> {
   const answer = await core.ports.conversation.listConversations();
   if (!Array.isArray(answer)) throw new Error("加载会话失败");
+  // Reading the answer of a hundred thousand held the page a while already: the window may paint first.
+  if (answer.length >= LONG_LIST) await new Promise((resolve) => setTimeout(resolve));
   return sortConversations(
     answer.map(conversationSummaryOf).filter((entry): entry is ConversationSummary => entry !== null),
   );

@@ -171,11 +171,16 @@ describe("AgentMarkdown drawing a plain text longer than a block", () => {
         expect(container.textContent).not.toContain("开头");
         await drawnOut(container);
         expect(watch.covered).toEqual([]);
-        const pieces = [...container.querySelectorAll(`p.agent-markdown-flat.${FLAT_PIECE_CLASS}`)];
+        // Paragraphs of pieces, each piece a text of its own within its paragraph, so that they flow as one.
+        const paragraphs = [...container.querySelectorAll(`p.agent-markdown-flat.${FLAT_PIECE_CLASS}`)];
+        const pieces = paragraphs.flatMap((paragraph) => [...paragraph.childNodes]);
+        expect(pieces.every((piece) => piece.nodeType === Node.TEXT_NODE)).toBe(true);
         expect(pieces.length).toBeGreaterThanOrEqual(line.length / FLAT_PIECE_CHARS);
-        // One piece follows the other with nothing between them: their text is the line, exactly.
-        expect(pieces.map((piece) => piece.textContent).join("")).toBe(line);
-        for (const piece of pieces.slice(1)) expect(piece.previousSibling).toBe(pieces[pieces.indexOf(piece) - 1]);
+        expect(paragraphs.length).toBeLessThan(pieces.length / 16);
+        // One paragraph follows the other with nothing between them: their text is the line, exactly.
+        expect(paragraphs.map((paragraph) => paragraph.textContent).join("")).toBe(line);
+        for (const [i, paragraph] of paragraphs.entries())
+          if (i > 0) expect(paragraph.previousSibling).toBe(paragraphs[i - 1]);
         // The blocks around it are drawn as a parse of them alone draws them.
         const reply = container.firstElementChild!;
         const outside = [...reply.children].filter((child) => !child.matches(`.${FLAT_PIECE_CLASS}`));

@@ -1,6 +1,6 @@
 import { act, render, screen } from "@testing-library/react";
 import fc from "fast-check";
-import { describe, expect, it, vi } from "vitest";
+import { describe, expect, it, onTestFinished, vi } from "vitest";
 
 import { AgentMarkdown, WholeMarkdown } from "./AgentMarkdown";
 import { MARKDOWN_BOUNDS, TEXT_PIECE_CHARS } from "./markdownBlocks";
@@ -329,21 +329,29 @@ describe("AgentMarkdown while a reply streams", () => {
 
   /**
    * Streams `deltas` into one row, checks `drawn` after each, and answers in how many steps a text node
-   * of the last paragraph other than its last went away (a parse again, or a piece drawn anew).
+   * of the last paragraph other than its last went away (a parse again, or a piece drawn anew); once a
+   * paragraph is followed by the next one of the same text, its nodes must stay where they are.
    */
   function streamLong(deltas: string[], drawn: (prefix: string, container: HTMLElement) => void): number {
     const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
     try {
       let prefix = "";
+      let paragraph: Element | null = null;
       let before: ChildNode[] = [];
       let redrawn = 0;
       for (const delta of deltas) {
         prefix += delta;
         act(() => rerender(<AgentMarkdown content={prefix} />));
         drawn(prefix, container);
-        const nodes = [...(container.querySelector("p:last-child")?.childNodes ?? [])];
+        const last = container.querySelector("p:last-child");
+        const nodes = [...(last?.childNodes ?? [])];
         const earlier = before.slice(0, -1);
-        if (!earlier.every((node, i) => nodes[i] === node)) redrawn += 1;
+        const kept =
+          last === paragraph
+            ? earlier.every((node, i) => nodes[i] === node)
+            : earlier.every((node, i) => node.isConnected && node.parentNode?.childNodes[i] === node);
+        if (!kept) redrawn += 1;
+        paragraph = last;
         before = nodes;
       }
       return redrawn;
@@ -394,28 +402,29 @@ describe("AgentMarkdown while a reply streams", () => {
     expect(redrawn).toBe(1);
   });
 
-  it("draws a long reply drawn anew as it was drawn, not its end as plain text for a frame", async () => {
-    const text = "## 分析结果\n\n效应量约为 **0.42**（95% CI）。\n\n- 数据来源\n- 方法\n\n".repeat(1000);
+  it("draws a long reply drawn anew as it was drawn, not its end as plain text for a frame", () => {
+    const text = "## 分析结果\n\n效应量约为 **0.42**（95% CI）。\n\n- 数据来源\n- 方法\n\n".repeat(300);
     // Each reading of the clock takes 30 ms: a parse of the whole reply overruns one frame's budget.
     let clock = 0;
     const now = vi.spyOn(performance, "now").mockImplementation(() => (clock += 30));
-    try {
-      const first = render(<AgentMarkdown content={text} />);
-      expect(first.container.querySelector(".agent-markdown-flat")).not.toBeNull();
-      // Until its parse caught up, and the blocks standing in meanwhile are drawn.
-      const drawing = () => first.container.querySelector(".agent-markdown-flat, .agent-markdown-stand-in");
-      for (let frame = 0; frame < 200 && drawing(); frame += 1) {
-        await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
-      }
-      const drawn = first.container.innerHTML;
-      expect(drawn).toBe(wholeRender(text));
-      first.unmount();
-      const again = render(<AgentMarkdown content={text} />);
-      expect(again.container.innerHTML).toBe(drawn);
-      again.unmount();
-    } finally {
+    // Frames and tasks run on the test's own clock, so it waits on what is drawn, never on the machine, and
+    // nothing of it outlives it.
+    vi.useFakeTimers({ toFake: ["requestAnimationFrame", "cancelAnimationFrame", "setTimeout", "clearTimeout"] });
+    onTestFinished(() => {
+      vi.useRealTimers();
       now.mockRestore();
-    }
+    });
+    const first = render(<AgentMarkdown content={text} />);
+    expect(first.container.querySelector(".agent-markdown-flat")).not.toBeNull();
+    // Until its parse caught up, and the blocks standing in meanwhile are drawn.
+    const drawing = () => first.container.querySelector(".agent-markdown-flat, .agent-markdown-stand-in");
+    for (let frame = 0; frame < 200 && drawing(); frame += 1) act(() => vi.advanceTimersByTime(20));
+    const drawn = first.container.innerHTML;
+    expect(drawn).toBe(wholeRender(text));
+    first.unmount();
+    const again = render(<AgentMarkdown content={text} />);
+    expect(again.container.innerHTML).toBe(drawn);
+    again.unmount();
   });
 
   it("starts again when the text is replaced rather than extended", () => {

@@ -532,48 +532,81 @@ interface PieceRunProps {
   pieces: readonly MarkdownPiece[];
   /** Index of the run's first piece in the reply. */
   from: number;
-  /** Not drawn yet: a block of about the height it will take stands in. */
-  standIn: boolean;
 }
 
 /** The class of a block standing in for runs of a reply not drawn yet. */
 export const STAND_IN_CLASS = "agent-markdown-stand-in";
-/** The class of each piece a plain text longer than a block is drawn in. */
+/**
+ * The class of each paragraph a plain text longer than a block is drawn in: the text of its pieces in one run,
+ * a line wide, reading on from the paragraph before it.
+ */
 export const FLAT_PIECE_CLASS = "agent-markdown-flat-piece";
+
+type FlatPiece = MarkdownPiece & { kind: "flat" };
+
+/** A piece that reads on from the one before it: the next piece of a long plain text. */
+function readsOn(piece: MarkdownPiece | undefined): piece is FlatPiece {
+  return piece?.kind === "flat" && piece.split === "next";
+}
 
 // A piece is keyed by where it starts, so a block keeps its elements as it passes from open to finished;
 // a delta re-renders the last run, and there only the blocks that changed.
+/** Runs not drawn yet, one after the other: a block of about the height they will take stands in. */
+const StandIn = memo(
+  function StandIn({ runs }: { runs: readonly (readonly MarkdownPiece[])[] }) {
+    // Where its text stands in the reply, for whoever checks that nothing drawn went back behind one.
+    const [first, last] = [runs[0]![0]!, runs.at(-1)!.at(-1)!];
+    const height = runs.reduce((sum, run) => sum + guessedHeight(run), 0);
+    return (
+      <div className={STAND_IN_CLASS} aria-hidden="true" data-from={first.from} data-to={last.to} style={{ height }} />
+    );
+  },
+  (a, b) => sameItems(a.runs, b.runs),
+);
+
 const PieceRun = memo(
-  function PieceRun({ pieces, from, standIn }: PieceRunProps) {
-    if (standIn) {
-      // Where its text stands in the reply, for whoever checks that nothing drawn went back behind one.
-      const [first, last] = [pieces[0]!, pieces.at(-1)!];
-      return (
-        <div
-          className={STAND_IN_CLASS}
-          aria-hidden="true"
-          data-from={first.from}
-          data-to={last.to}
-          style={{ height: guessedHeight(pieces) }}
-        />
-      );
-    }
-    return pieces.map((piece, i) => (
+  function PieceRun({ pieces, from }: PieceRunProps) {
+    const out: ReactNode[] = [];
+    for (let i = 0; i < pieces.length;) {
+      const piece = pieces[i]!;
       // The line break a whole parse puts between top-level blocks (it shows between raw HTML texts); none
       // within a long plain text drawn in pieces, which reads on (and copies) as one text.
-      <Fragment key={piece.key}>
-        {from + i > 0 && !(piece.kind === "flat" && piece.split === "next") && "\n"}
-        {piece.kind === "flat" ? (
-          <p className={piece.split ? `agent-markdown-flat ${FLAT_PIECE_CLASS}` : "agent-markdown-flat"}>
-            <GrowingText text={piece.text} />
-          </p>
-        ) : (
-          <MarkdownNodeView node={piece.node} tail={piece.tail} />
-        )}
-      </Fragment>
-    ));
+      const apart = from + i > 0 && !(piece.kind === "flat" && piece.split === "next") && "\n";
+      if (piece.kind === "flat" && piece.split) {
+        // The pieces of a long plain text in this run flow as one paragraph, each a text of its own, so a
+        // growing text changes only its last; the paragraph is laid out on its own.
+        const group = [piece];
+        for (let next = pieces[i + 1]; readsOn(next); next = pieces[i + group.length]) group.push(next);
+        out.push(
+          <Fragment key={piece.key}>
+            {apart}
+            <p className={`agent-markdown-flat ${FLAT_PIECE_CLASS}`}>
+              {group.map((each) => (
+                <TextPiece key={each.key} text={each.text} />
+              ))}
+            </p>
+          </Fragment>,
+        );
+        i += group.length;
+        continue;
+      }
+      out.push(
+        <Fragment key={piece.key}>
+          {apart}
+          {piece.kind === "flat" ? (
+            <p className="agent-markdown-flat">
+              <GrowingText text={piece.text} />
+            </p>
+          ) : (
+            <MarkdownNodeView node={piece.node} tail={piece.tail} />
+          )}
+        </Fragment>,
+      );
+      i += 1;
+    }
+    return out;
   },
-  (a, b) => a.from === b.from && a.standIn === b.standIn && sameItems(a.pieces, b.pieces),
+  (a, b) => a.from === b.from && sameItems(a.pieces, b.pieces),
 );
 
 /** Runs are drawn in shelves of this many, so a delta passes over a few shelves, not every run. */
@@ -588,9 +621,20 @@ interface RunShelfProps {
 
 const RunShelf = memo(
   function RunShelf({ runs, from, standing }: RunShelfProps) {
-    return runs.map((pieces, i) => (
-      <PieceRun key={i} pieces={pieces} from={(from + i) * PIECE_RUN} standIn={standing[i] === "1"} />
-    ));
+    const out: ReactNode[] = [];
+    for (let i = 0; i < runs.length;) {
+      if (standing[i] !== "1") {
+        out.push(<PieceRun key={i} pieces={runs[i]!} from={(from + i) * PIECE_RUN} />);
+        i += 1;
+        continue;
+      }
+      // The runs standing in one after the other stand in as one.
+      let end = i + 1;
+      while (standing[end] === "1") end += 1;
+      out.push(<StandIn key={`s${i}`} runs={runs.slice(i, end)} />);
+      i = end;
+    }
+    return out;
   },
   (a, b) => a.from === b.from && a.standing === b.standing && sameItems(a.runs, b.runs),
 );

@@ -6,19 +6,27 @@ import type { MarkdownPiece } from "./markdownBlocks";
 
 type Run = readonly MarkdownPiece[];
 
-/** The last runs, drawn at once. */
+/** The last runs, drawn at once: the last, and the one before it while the two hold no more than AT_ONCE_CHARS. */
 export const RUNS_AT_ONCE = 2;
+export const AT_ONCE_CHARS = 16 * 1024;
 /** Runs each later task draws of those standing in, the ones nearest the end first. */
 export const RUNS_PER_FILL = 4;
+/**
+ * Text each later task draws of the runs standing in, at most (but always one run): the layout of a task
+ * grows with its text, and runs of long blocks or of a long plain text hold tens of kilobytes each.
+ */
+export const FILL_CHARS = 16 * 1024;
 
 function holdsLongText(run: Run): boolean {
   return run.some((piece) => piece.kind === "flat" && piece.split !== undefined);
 }
 
-/** The stretch of the text a run draws, as [from, to). */
+/** The stretch of the text a run draws, as [from, to): a node's tail is text grown past where its parse ended. */
 function spanOf(run: Run): [number, number] {
   const from = run[0]?.from ?? 0;
-  return [from, Math.max(run.at(-1)?.to ?? from, from + 1)];
+  const last = run.at(-1);
+  const to = last ? last.to + (last.kind === "node" && last.tail !== null ? last.tail.length : 0) : from;
+  return [from, Math.max(to, from + 1)];
 }
 
 /**
@@ -41,6 +49,9 @@ export class BurstDrawing {
   /** The indices of the runs that stand in, for a render of `runs`. Reads only: commits are told in `drawn`. */
   plan(runs: readonly Run[]): ReadonlySet<number> {
     const standing = new Set<number>();
+    let atOnce = Math.max(0, runs.length - RUNS_AT_ONCE);
+    const textOf = (run: Run) => spanOf(run)[1] - spanOf(run)[0];
+    if (runs.length >= RUNS_AT_ONCE && textOf(runs.at(-1)!) + textOf(runs.at(-2)!) > AT_ONCE_CHARS) atOnce += 1;
     for (const at of this.standing) {
       if (at < runs.length && !this.released.has(at) && !this.wasDrawn(runs[at]!)) standing.add(at);
     }
@@ -51,7 +62,7 @@ export class BurstDrawing {
       const held = first?.kind === "flat" && first.held === true;
       // A plain text too long for one block is drawn from its end from the first commit on, as a burst is:
       // drawn whole, it is megabytes laid out in one frame.
-      const before = at < runs.length - RUNS_AT_ONCE && (this.committedOnce || holdsLongText(runs[at]!));
+      const before = at < atOnce && (this.committedOnce || holdsLongText(runs[at]!));
       const eligible = held || before;
       if (eligible && !this.wasDrawn(runs[at]!)) standing.add(at);
     }
@@ -76,10 +87,19 @@ export class BurstDrawing {
     return this.standing.size;
   }
 
-  /** Lets the next `count` runs standing in be drawn at the next render, those nearest the end first. */
+  /**
+   * Lets the next runs standing in be drawn at the next render, those nearest the end first: at most `count`,
+   * and no more text than FILL_CHARS once one is let go.
+   */
   release(count: number): void {
     const nearest = [...this.standing].filter((at) => !this.released.has(at)).sort((a, b) => b - a);
-    for (const at of nearest.slice(0, count)) this.released.add(at);
+    let chars = 0;
+    for (const at of nearest.slice(0, count)) {
+      const [from, to] = spanOf(this.committed[at] ?? []);
+      if (chars > 0 && chars + (to - from) > FILL_CHARS) break;
+      chars += to - from;
+      this.released.add(at);
+    }
   }
 
   private wasDrawn(run: Run): boolean {

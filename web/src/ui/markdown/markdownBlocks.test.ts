@@ -390,6 +390,31 @@ describe("flatPieceEnd", () => {
     ["an emoji sequence stays together", "ab👩‍👩‍👧cdef", 8, ["ab", "👩‍👩‍👧", "cdef"]],
     ["a letter and its combining mark stay together", "abcde\u0301fg", 5, ["abcd", "e\u0301fg"]],
     ["a space before a combining mark is not cut after", "abcd \u0301efgh", 6, ["abcd", " \u0301efgh"]],
+    [
+      "after the last sentence end in the second half",
+      "甲乙丙。丁戊己庚。辛壬癸子丑寅卯",
+      10,
+      ["甲乙丙。丁戊己庚。", "辛壬癸子丑寅卯"],
+    ],
+    ["after a sentence end's closing quote", "他说：“好。”然后走了很远的路", 10, ["他说：“好。”", "然后走了很远的路"]],
+    [
+      "after a full stop and its space, not in a number",
+      "One 0.5 two. Three four five",
+      14,
+      ["One 0.5 two. ", "Three four ", "five"],
+    ],
+    [
+      "before a letter under a long run of marks, and within the run every 64 characters",
+      `ab${"\u0301".repeat(1000)}cd`,
+      512,
+      ["a", `b${"\u0301".repeat(63)}`, ...Array<string>(14).fill("\u0301".repeat(64)), "\u0301".repeat(41), "cd"],
+    ],
+    [
+      "within a long run of modifiers, no pair broken",
+      `x\u0301${"🏽".repeat(400)}`,
+      512,
+      [`x\u0301${"🏽".repeat(31)}`, ...Array<string>(11).fill("🏽".repeat(32)), "🏽".repeat(17)],
+    ],
   ])("%s", (_name, text, size, expected) => {
     const pieces = cutInPieces(text, size);
     expect(pieces).toEqual(expected);
@@ -423,6 +448,18 @@ describe("IncrementalMarkdown plain text longer than a block", () => {
     expect(pieces.map((piece) => piece.split)).toEqual(pieces.map((_, i) => (i === 0 ? "first" : "next")));
     expect(new Set(pieces.map((piece) => piece.key)).size).toBe(pieces.length);
     expect(runs.every((run) => run.length <= PIECE_RUN)).toBe(true);
+  });
+
+  it.each<[string, string]>([
+    ["one letter under a million combining marks", `a${"\u0301".repeat(1_000_000)}`],
+    ["a hundred thousand conjoining Hangul letters", "\u1100".repeat(100_000)],
+    ["a pictograph chain of a hundred thousand joiners", "👩".repeat(1) + "\u200d👩".repeat(100_000)],
+  ])("%s: pieces of a few dozen characters, however long the cluster, that join into the text", (_name, text) => {
+    const pieces = flatPieces(new IncrementalMarkdown().update(text).runs);
+    expect(pieces.map((piece) => piece.text).join("")).toBe(text);
+    // A few dozen characters: a run's last piece, too short to count as long, may hold 31 pictographs and joiners.
+    expect(Math.max(...pieces.map((piece) => piece.text.length))).toBeLessThanOrEqual(66);
+    for (const piece of pieces) expect(piece.text).toMatch(/^(?![\udc00-\udfff])[^]*(?<![\ud800-\udbff])$/);
   });
 
   it("cuts a text with line ends after the last line end within the bound", () => {

@@ -112,14 +112,40 @@ export const MARKDOWN_BOUNDS = {
 };
 
 /**
- * A plain text longer than a block is drawn in pieces of at most this many characters: WebKit's first
- * layout of one paragraph grows faster than its length (seconds for a megabyte on one line), while pieces
- * are laid out each on their own, and runs of them may stand in until drawn, as blocks do.
+ * A plain text longer than a block is drawn in pieces of at most this many characters: WebKit lays out a
+ * paragraph as a whole, and the first layout of one holding megabytes takes seconds, while the pieces of a
+ * run (PIECE_RUN of them) are laid out as a paragraph of their own and read on from the run before, and
+ * runs of them may stand in until drawn, as blocks do.
  */
-export const FLAT_PIECE_CHARS = 2 * 1024;
+export const FLAT_PIECE_CHARS = 512;
 /** Characters looked at around a cut for the cluster it would fall in (an emoji sequence, a letter and its marks). */
 const CLUSTER_REACH = 32;
+/** A cluster longer than CLUSTER_REACH is drawn in pieces of this many characters (WebKit shapes these fast). */
+const CLUSTER_PIECE = 64;
 const GRAPHEMES = new Intl.Segmenter(undefined, { granularity: "grapheme" });
+const JOINING = /[\p{M}\p{Emoji_Modifier}\u200c\u1100-\u11ff\ua960-\ua97f\ud7b0-\ud7ff\u{E0020}-\u{E007F}]|\u200d/u;
+const PICTOGRAPH = /\p{Extended_Pictographic}/u;
+let joiningTable: Uint8Array | null = null;
+
+/**
+ * Which characters of the basic plane join the one before them into one cluster (marks, joiners, conjoining
+ * Hangul letters), built once when first asked.
+ */
+function joining(): Uint8Array {
+  if (joiningTable) return joiningTable;
+  const table = new Uint8Array(0x10000);
+  const all = Array.from({ length: 0xd800 }, (_, code) => String.fromCharCode(code)).join("");
+  for (const found of all.matchAll(new RegExp(JOINING.source, "gu"))) table[found.index] = 1;
+  for (let code = 0xe000; code < 0x10000; code++) if (JOINING.test(String.fromCharCode(code))) table[code] = 1;
+  joiningTable = table;
+  return table;
+}
+
+/**
+ * Where a sentence ends: after an ideographic full stop, exclamation, question mark or semicolon, or after
+ * Latin ones and a space, with any closing quotes or brackets that follow.
+ */
+const SENTENCE_END = /[。！？；][”’」』）》〉)\]"']*|[.!?;][”’)\]"']* /gu;
 
 /**
  * Text parsed in one go when a long reply arrives at once; the cut falls on a block boundary, and a
@@ -862,20 +888,101 @@ function isLowSurrogate(code: number): boolean {
 }
 
 /**
- * Latin letters, digits, punctuation and spaces, and the common ideographs: no character cluster goes on
- * across two of them, so a cut between two needs no look at the clusters around it (which costs far more).
+ * Latin letters, digits, punctuation and spaces, general and ideographic punctuation, kana, full-width forms
+ * and the common ideographs: no character cluster goes on across two of them, so a cut between two needs no
+ * look at the clusters around it.
  */
 function plainCharacter(code: number): boolean {
-  return (code >= 0x20 && code < 0x300) || (code >= 0x4e00 && code <= 0x9fff);
+  return (
+    (code >= 0x20 && code < 0x300) ||
+    (code >= 0x4e00 && code <= 0x9fff) ||
+    (code >= 0x2010 && code <= 0x2027) ||
+    (code >= 0x2030 && code <= 0x205e) ||
+    (code >= 0x3000 && code <= 0x3029) ||
+    (code >= 0x3030 && code <= 0x3096) ||
+    (code >= 0x30a0 && code <= 0x30ff) ||
+    (code >= 0xff01 && code <= 0xff9d)
+  );
+}
+
+/**
+ * Whether the character at `at` joins the one before it into one cluster: a mark, a joiner, an emoji modifier
+ * or tag, a conjoining Hangul letter (see JOINING), or a pictograph after a joiner.
+ */
+function joinsAt(text: string, at: number): boolean {
+  const code = text.charCodeAt(at);
+  if (plainCharacter(code)) return false;
+  const pair = isHighSurrogate(code);
+  if (pair ? JOINING.test(text.slice(at, at + 2)) : joining()[code] === 1) return true;
+  return text.charCodeAt(at - 1) === 0x200d && PICTOGRAPH.test(text.slice(at, pair ? at + 2 : at + 1));
+}
+
+/** The length of the character at `at`: two for a surrogate pair. */
+function widthAt(text: string, at: number): number {
+  return isHighSurrogate(text.charCodeAt(at)) && isLowSurrogate(text.charCodeAt(at + 1)) ? 2 : 1;
+}
+
+/** Where the run of joining characters (see joinsAt) that reaches `cut` starts, `start` at the earliest. */
+function joiningFrom(text: string, start: number, cut: number): number {
+  let at = cut;
+  while (at > start) {
+    const back = at - 2 >= start && widthAt(text, at - 2) === 2 ? 2 : 1;
+    if (!joinsAt(text, at - back)) break;
+    at -= back;
+  }
+  return at;
+}
+
+/** Where the run of joining characters (see joinsAt) from `from` on ends, looked at up to `limit`. */
+function joiningTo(text: string, from: number, limit: number): number {
+  let at = from;
+  while (at < limit && at < text.length && joinsAt(text, at)) at += widthAt(text, at);
+  return at;
+}
+
+/**
+ * Where a piece from `start` within a long cluster ends (its joining characters going on from `from`):
+ * CLUSTER_PIECE on, or where the cluster does.
+ */
+function clusterPieceEnd(text: string, start: number, from: number): number {
+  const end = joiningTo(text, from, start + CLUSTER_PIECE);
+  return end < start + CLUSTER_PIECE ? end : wholePairs(text, start, start + CLUSTER_PIECE);
+}
+
+/**
+ * Characters that may join the one after them into one cluster, though it is no mark: a joiner (before a
+ * pictograph), a carriage return (before a line feed), a Hangul leading consonant, the prepended signs of
+ * some scripts, and any character past the basic plane (regional indicators pair up into flags).
+ */
+function bindsAfter(code: number): boolean {
+  return (
+    code === 0x200d ||
+    code === 0x0d ||
+    (code >= 0x1100 && code <= 0x115f) ||
+    (code >= 0xa960 && code <= 0xa97f) ||
+    (code >= 0x0600 && code <= 0x0605) ||
+    code === 0x06dd ||
+    code === 0x070f ||
+    code === 0x0890 ||
+    code === 0x0891 ||
+    code === 0x08e2 ||
+    code === 0x0d4e ||
+    isLowSurrogate(code)
+  );
 }
 
 /**
  * A cut at `cut` moved back to the start of the character cluster it falls in, never to `start` or before
  * it. A cluster that reaches back past what is looked at (a letter under dozens of marks) is cut, but never
- * between the two halves of a surrogate pair.
+ * between the two halves of a surrogate pair. Most cuts are settled by the characters around them; the rest
+ * ask the text's clusters, which costs far more.
  */
 function clusterCut(text: string, start: number, cut: number): number {
   if (plainCharacter(text.charCodeAt(cut - 1)) && plainCharacter(text.charCodeAt(cut))) return cut;
+  // Back over the characters that join the one before them: where that ends, no character before may bind.
+  let at = cut;
+  while (at > start && at > cut - CLUSTER_REACH && (isLowSurrogate(text.charCodeAt(at)) || joinsAt(text, at))) at -= 1;
+  if (at > start && !joinsAt(text, at) && !bindsAfter(text.charCodeAt(at - 1))) return at;
   const from = Math.max(start, cut - CLUSTER_REACH);
   const around = text.slice(from, cut + CLUSTER_REACH);
   let boundary = -1;
@@ -884,25 +991,45 @@ function clusterCut(text: string, start: number, cut: number): number {
     if (from + index > cut) break;
     if (index > 0) boundary = from + index;
   }
-  if (boundary > start) return boundary;
+  return boundary > start ? boundary : wholePairs(text, start, cut);
+}
+
+/** A cut at `cut` moved off the middle of a surrogate pair (a pair at a piece's very start stays whole in it). */
+function wholePairs(text: string, start: number, cut: number): number {
   if (!isLowSurrogate(text.charCodeAt(cut)) || !isHighSurrogate(text.charCodeAt(cut - 1))) return cut;
-  // A pair at a piece's very start stays whole in it, one character over.
   return cut - 1 > start ? cut - 1 : cut + 1;
 }
 
 /**
- * Where a piece of plain text that starts at `start` ends, at most `size` characters on: after the last line
- * end within it, else after the last space in its second half (no word is broken), else at `size`, moved back
- * out of the character cluster (an emoji sequence, a surrogate pair) the cut would fall in. Depends only on
- * the text within `size` of `start`, so the pieces of a growing text but the last never change.
+ * Where a piece of plain text that starts at `start` ends, at most `size` characters on: at the end of the
+ * text when it is within `size`; else after the last line end within it, else after the last sentence end in
+ * its second half, else after the last space there (no word is broken), else at `size`, moved back out of the
+ * character cluster (an emoji sequence, a surrogate pair) the cut would fall in. WebKit shapes a cluster at a
+ * cost that grows with the square of its length, so a cluster longer than CLUSTER_REACH (a letter under a
+ * storm of marks) is a piece of its own from its letter on, cut every CLUSTER_PIECE characters; the pieces
+ * draw as the cluster did. Depends only on the text within `size` of `start`, so the pieces of a growing text
+ * but the last never change.
  */
 export function flatPieceEnd(text: string, start: number, size = FLAT_PIECE_CHARS): number {
+  // Within a long cluster, a piece of its joining characters.
+  const joined = joiningTo(text, start, start + CLUSTER_PIECE);
+  if (joined - start >= CLUSTER_REACH) return joined < start + CLUSTER_PIECE ? joined : wholePairs(text, start, joined);
   if (text.length - start <= size) return text.length;
   const within = text.slice(start, start + size);
   const lineEnd = within.lastIndexOf("\n");
   if (lineEnd >= 0) return start + lineEnd + 1;
+  const half = Math.floor(size / 2);
+  let sentenceEnd = -1;
+  for (const found of within.slice(half).matchAll(SENTENCE_END)) sentenceEnd = found.index + found[0].length;
+  if (sentenceEnd > 0) return clusterCut(text, start, start + half + sentenceEnd);
   const space = within.lastIndexOf(" ");
-  return clusterCut(text, start, start + (space >= size / 2 ? space + 1 : size));
+  if (space >= half) return clusterCut(text, start, start + space + 1);
+  const cut = start + size;
+  const first = joiningFrom(text, start, cut);
+  if (cut - first < CLUSTER_REACH || first === start) return clusterCut(text, start, cut);
+  // A long cluster reaches the cut: the piece ends before its letter, or holds its letter and what follows.
+  const letter = first - (first - 2 >= start && widthAt(text, first - 2) === 2 ? 2 : 1);
+  return letter > start ? letter : clusterPieceEnd(text, start, first);
 }
 
 /** Characters a finished piece of a long growing text holds, about: it ends at the first safe place past this. */
