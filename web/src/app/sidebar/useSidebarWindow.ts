@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from "react";
 
 import { ItemHeights } from "../../ui/layout/itemHeights";
+import { joined, type DrawnRange } from "../../ui/layout/drawnRanges";
 
 /** From this many entries on, only those near the visible part of the list are drawn. */
 export const WINDOWED_FROM = 100;
@@ -13,24 +14,9 @@ const ENTRY_HEIGHT = 54;
 /** The space under each entry (`.tsw-sidebar-entry` in the styles). */
 const ENTRY_GAP = 2;
 
-/** Entries `from` to `to` (both drawn), in order, apart from each other. */
-export type DrawnRange = readonly [from: number, to: number];
-
 interface Near {
   first: number;
   last: number;
-}
-
-/** Sorted ranges joined where they touch or overlap. */
-function joined(ranges: DrawnRange[]): DrawnRange[] {
-  ranges.sort((a, b) => a[0] - b[0]);
-  const out: [number, number][] = [];
-  for (const [from, to] of ranges) {
-    const last = out.at(-1);
-    if (last && from <= last[1] + 1) last[1] = Math.max(last[1], to);
-    else out.push([from, to]);
-  }
-  return out;
 }
 
 /**

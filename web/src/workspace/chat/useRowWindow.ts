@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 
 import type { GroupedRow } from "../chrome/groupRequestProcess";
+import { joined, type DrawnRange } from "../../ui/layout/drawnRanges";
 import { canvasOf } from "./conversationCanvas";
 import { ROW_GAP, type RowHeights } from "./rowHeights";
 
@@ -20,9 +21,6 @@ interface NearRows {
   last: number;
 }
 
-/** Rows `from` to `to` (both drawn), in order, apart from each other. */
-export type DrawnRange = readonly [from: number, to: number];
-
 /** The first row of the newest ones always drawn. */
 function tailOf(heights: RowHeights, count: number): number {
   let start = count;
@@ -32,18 +30,6 @@ function tailOf(heights: RowHeights, count: number): number {
     height += heights.size(start) + ROW_GAP;
   }
   return start;
-}
-
-/** Sorted ranges joined where they touch or overlap. */
-function joined(ranges: DrawnRange[]): DrawnRange[] {
-  ranges.sort((a, b) => a[0] - b[0]);
-  const out: [number, number][] = [];
-  for (const [from, to] of ranges) {
-    const last = out.at(-1);
-    if (last && from <= last[1] + 1) last[1] = Math.max(last[1], to);
-    else out.push([from, to]);
-  }
-  return out;
 }
 
 /**

@@ -1,5 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 
+import { deferred } from "../../test/deferred";
+
 import { emptyDraft } from "./composerDraft";
 import { ComposerDraftStore } from "./composerDraftStore";
 import { DRAFT_RESTORE_FAILED, DRAFT_SAVE_FAILED } from "./draftIssues";
@@ -278,12 +280,7 @@ describe("submissions", () => {
 describe("ComposerDraftStore while a conversation is created", () => {
   /** A creation the test answers: with the new id, or a refusal. */
   function creation() {
-    let answer!: (id: number) => void;
-    let refuse!: (error: Error) => void;
-    const created = new Promise<number>((resolve, reject) => {
-      answer = resolve;
-      refuse = reject;
-    });
+    const { promise: created, resolve: answer, reject: refuse } = deferred<number>();
     return { created, answer, refuse };
   }
   const settle = () => new Promise((resolve) => setTimeout(resolve));
