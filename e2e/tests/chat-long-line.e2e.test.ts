@@ -183,7 +183,7 @@ describe("a reply of one long line, in the real program", () => {
         // Pieces end within lines; on screen, such a line is painted from its start to its end.
         expect(layout.joined).toBeGreaterThan(0);
         const line = await browser.execute(
-          (selector: string, [p, n]: [number, number]) => {
+          (selector: string, p: number, n: number) => {
             const reply = document.querySelector(selector)!;
             const canvas = reply.closest<HTMLElement>(".tsw-conversation-canvas")!;
             const paragraph = reply.querySelectorAll<HTMLElement>(".agent-markdown-flat-piece")[p]!;
@@ -201,7 +201,8 @@ describe("a reply of one long line, in the real program", () => {
             return { x: box.left, y: rect.top, width: box.width, height: rect.height };
           },
           REPLY_SELECTOR,
-          layout.firstJoined!,
+          layout.firstJoined![0],
+          layout.firstJoined![1],
         );
         const halves = await paintedBoxes(browser, "long-line-joined", [
           { ...line, width: line.width / 2 },
