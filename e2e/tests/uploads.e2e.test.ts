@@ -4,6 +4,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 
 import type { Browser } from "../harness/browser";
 import { chooseFiles, openConversation, runEnded, saveShot, sendAsDemo } from "../harness/chat";
+import { api } from "../harness/requests";
 import { dropFiles } from "../harness/dragFiles";
 import { useApp } from "../harness/fixture";
 import { serviceOrigin } from "../harness/paths";
@@ -43,33 +44,60 @@ describe("uploading attachments in the real program", () => {
     await signInWithSchool(browser);
     await openConversation(browser, "上传测试");
 
-    // A page script takes every place for an upload body, each with a request that asks for the bytes the
-    // script never gives.
-    const taken = await browser.executeAsync((url: string, done: (value: unknown) => void) => {
-      const ipc = (
-        window as unknown as {
-          __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown>; openBody(b: Blob): Promise<number> };
-        }
-      ).__TESSARY_IPC__;
-      (async () => {
-        for (let count = 0; ; count += 1) {
-          let body: number;
-          try {
-            body = await ipc.openBody(new Blob([new Uint8Array(64)]));
-          } catch {
-            return count;
-          }
-          const clientConfig = { method: "POST", url, headers: [], data: null, bodyStream: body };
-          const rid = await ipc.invoke("plugin:http|fetch", { clientConfig });
-          ipc.invoke("plugin:http|fetch_send", { rid }).catch(() => {});
-        }
-      })().then(done, (error: unknown) => done(String(error)));
-    }, `${serviceOrigin}/api/upload`);
-    expect(taken).toBe(16);
-    await browser.waitUntil(async () => (await receipts()).filter((r) => r.path === "/api/upload").length === 16, {
-      timeout: 20_000,
-      timeoutMsg: "the script's requests never reached the service",
-    });
+    // A page script takes every place for an upload body, each with a request the service reads and waits
+    // on for the bytes the script never gives. A request can still end on its way (a kept-alive connection
+    // the service had just closed is not used twice for a body), giving its place back: the script takes
+    // such places again until every place is held by a request the service is reading.
+    const token = (await api("/api/auth/login", null, { username: "demo", password: "demo-pass" }))
+      .access_token as string;
+    const fill = () =>
+      browser.executeAsync(
+        (url: string, token: string, done: (value: unknown) => void) => {
+          const page = window as unknown as {
+            __TESSARY_IPC__: { invoke(c: string, p?: unknown): Promise<unknown>; openBody(b: Blob): Promise<number> };
+            unfedUploads?: Set<number>;
+          };
+          const ipc = page.__TESSARY_IPC__;
+          const held = (page.unfedUploads ??= new Set());
+          const headers = [
+            ["Authorization", `Bearer ${token}`],
+            ["Content-Type", "multipart/form-data; boundary=unfed"],
+          ];
+          (async () => {
+            for (;;) {
+              let body: number;
+              try {
+                body = await ipc.openBody(new Blob([new Uint8Array(64)]));
+              } catch {
+                return held.size;
+              }
+              const clientConfig = { method: "POST", url, headers, data: null, bodyStream: body };
+              const rid = (await ipc.invoke("plugin:http|fetch", { clientConfig })) as number;
+              held.add(rid);
+              ipc
+                .invoke("plugin:http|fetch_send", { rid })
+                .catch(() => {})
+                .finally(() => held.delete(rid));
+            }
+          })().then(done, (error: unknown) => done(String(error)));
+        },
+        `${serviceOrigin}/api/upload`,
+        token,
+      );
+    let held: unknown = 0;
+    await browser
+      .waitUntil(
+        async () => {
+          held = await fill();
+          const reading = (await receipts()).filter((r) => r.path === "/api/upload" && !r.abandoned).length;
+          return held === 16 && reading === 16;
+        },
+        { timeout: 20_000, interval: 500 },
+      )
+      .catch(() => {
+        throw new Error(`the script's requests never all reached the service; places held: ${String(held)}`);
+      });
+    expect(held).toBe(16);
 
     // While they hold every place the user's upload is refused ...
     await chooseFiles(browser, [path]);
