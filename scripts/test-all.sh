@@ -5,7 +5,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$here/build}")  # suites cd elsewhere: make the build folder absolute
 failed=()
 logs=$(mktemp -d "${TMPDIR:-/tmp}/tessary-test-all.XXXXXX")
-trap 'rm -rf "$logs"' EXIT
+tidy_pid=""
+trap '[ -z "$tidy_pid" ] || kill -- "-$tidy_pid" 2>/dev/null; rm -rf "$logs"' EXIT
 
 suite() {
   local name=$1; shift
@@ -20,7 +21,13 @@ suite() {
   fi
 }
 
-suite "format checks and linters" "$here/scripts/lint.sh" "$build"
+suite "format checks and linters" "$here/scripts/lint.sh" "$build" --without-clang-tidy
+# clang-tidy is mostly the parsing of system headers, minutes of CPU that need nothing from the tests: it runs
+# beside them at the lowest priority, on what the end-to-end lanes leave idle, and reports before the benches
+# (which it would disturb). A process group of its own, so that stopping this script stops it.
+setsid -w nice -n 19 bash -c '"$1" "$2"; status=$?; echo "(clang-tidy took $SECONDS s)"; exit $status' \
+  _ "$here/scripts/lint/clang-tidy.sh" "$build" >"$logs/clang-tidy.out" 2>&1 &
+tidy_pid=$!
 suite "C++ (GoogleTest)" bash -c "cd '$build' && ctest --output-on-failure -j $(nproc)"
 suite "front end (Vitest)" bash -c "cd '$here/web' && npm run --silent typecheck && npm test --silent"
 [ -f "$here/devservice/package.json" ] && suite "stand-in service" bash -c "cd '$here/devservice' && npm test --silent"
@@ -28,6 +35,10 @@ suite "front end (Vitest)" bash -c "cd '$here/web' && npm run --silent typecheck
 # each inside a private D-Bus session with an unlocked test keyring.
 [ -f "$here/e2e/package.json" ] && suite "end to end (real program)" \
   bash -c "cd '$here/e2e' && npm run --silent typecheck && '$here/scripts/e2e-lanes.sh' '$build'"
+wait "$tidy_pid"
+echo $? >"$logs/clang-tidy.status"
+tidy_pid=""
+suite "clang-tidy (beside the tests)" bash -c "cat '$logs/clang-tidy.out'; exit \$(cat '$logs/clang-tidy.status')"
 # Every benchmark once in quick mode: fails only if one no longer runs to the end (no figure is judged).
 suite "benchmarks still run (quick mode)" env TESSARY_BENCH_QUICK=1 "$here/scripts/bench-all.sh" "$build"
 
