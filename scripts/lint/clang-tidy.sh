@@ -7,13 +7,6 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${1:-$here/build}")
 cd "$here"
-failed=()
-
-step() {
-  local name=$1; shift
-  echo "--- $name"
-  "$@" || failed+=("$name")
-}
 
 # The shell's own sources, as the build compiles them (compile_commands.json); tests and tools are left out.
 # A file is checked again only when it, a header it includes by name or the check list changed since it
@@ -60,11 +53,10 @@ windows_tidy() {
   done < <(echo | "$cxx" -E -x c++ - -v 2>&1 | sed -n 's|^ \(/.*/include/c++.*\)$|\1|p')
   tidy "$build" '/windows/|/win32/|_windows\.cpp$|_WIN32' "${extra[@]}"
 }
-step "clang-tidy" tidy "$build"
-step "clang-tidy (Windows)" windows_tidy
-
-if [ ${#failed[@]} -gt 0 ]; then
-  echo "clang-tidy failed: ${failed[*]}"
-  exit 1
-fi
-echo "clang-tidy passed"
+status=0
+echo "--- clang-tidy (Linux build)"
+tidy "$build" || status=1
+echo "--- clang-tidy (Windows build)"
+windows_tidy || status=1
+[ $status -eq 0 ] && echo "clang-tidy passed" || echo "clang-tidy failed"
+exit $status
