@@ -2,7 +2,8 @@
 // one whose reply is the same text in paragraphs, in the real program's window: 5 MB of words on a single
 // line, one letter under a million combining marks (one character cluster), and 1 MB of Chinese sentences
 // with no space or line end. For each opening: the longest stall of the page's main thread (a 50 ms timer in
-// the page) until the reply's last words show and for two seconds after, and its ratio to the paragraphs'.
+// the page) until the reply is drawn whole (its last words show and no part of it stands in for text still
+// to be drawn) and for two seconds after, and its ratio to the paragraphs'.
 import { it } from "vitest";
 
 import type { Browser } from "../../e2e/harness/browser";
@@ -15,6 +16,7 @@ const QUICK = process.env.TESSARY_BENCH_QUICK === "1";
 const TURNS = QUICK ? 1 : 3;
 const SETTLE_MS = 2_000;
 const END = "全文完";
+const STAND_IN = ".agent-markdown-stand-in";
 
 const WORDS = "效应量约为 0.42，置信区间 0.18–0.66，p = 0.003。The difference holds after adjustment. ";
 const SENTENCE = "研究表明，该方法在多个数据集上均取得了显著的效果提升，且在不同的参数设置下保持稳定。";
@@ -64,12 +66,20 @@ async function seed(title: string, { head, unit, size }: Reply) {
   });
 }
 
-/** Opens the conversation and answers the longest stall, in ms, until its reply's end shows and a while after. */
-async function open(browser: Browser, title: string): Promise<{ shownMs: number; stallMs: number }> {
+interface Opening {
+  /** From the click until the reply's end shows, and until the reply is drawn whole. */
+  shownMs: number;
+  wholeMs: number;
+  /** The longest stall until it is drawn whole and a while after. */
+  stallMs: number;
+}
+
+/** Opens the conversation and answers how long it takes to draw and the longest stall meanwhile, in ms. */
+async function open(browser: Browser, title: string): Promise<Opening> {
   const entry = (await shown(browser, 'nav[aria-label="对话列表"]')).$(`button*=${title}`);
   await entry.waitForDisplayed({ timeout: 20_000 });
-  await browser.execute((end: string) => {
-    const state = { longest: 0, seen: false, shownAt: 0, timer: 0 };
+  await browser.execute((end: string, standIn: string) => {
+    const state = { longest: 0, seen: false, shownAt: 0, wholeAt: 0, timer: 0 };
     const laidOut = (content: Element, chars: number) => {
       const walker = document.createTreeWalker(content, NodeFilter.SHOW_TEXT);
       let lastText: Text | null = null;
@@ -85,29 +95,31 @@ async function open(browser: Browser, title: string): Promise<{ shownMs: number;
       const now = performance.now();
       state.longest = Math.max(state.longest, now - last);
       last = now;
+      const rows = document.querySelectorAll('.tsw-message-row[data-side="assistant"]');
+      const content = rows[rows.length - 1]?.lastElementChild;
       if (!state.seen) {
-        const rows = document.querySelectorAll('.tsw-message-row[data-side="assistant"]');
-        const content = rows[rows.length - 1]?.lastElementChild;
         // Shown once its last characters are laid out (this read waits for that layout, so its time
         // counts as a stall) and the frame that holds them has been drawn: the frame after it has begun.
         if (content?.textContent?.endsWith(end) && laidOut(content, end.length)) {
           state.seen = true;
           requestAnimationFrame(() => requestAnimationFrame(() => (state.shownAt = Date.now())));
         }
-      }
+      } else if (state.shownAt && !state.wholeAt && !content?.querySelector(standIn)) state.wholeAt = Date.now();
     }, 50);
     (window as unknown as { __longWatch: typeof state }).__longWatch = state;
-  }, END);
+  }, END, STAND_IN);
   const clickedAt = Date.now();
   await entry.click();
   const deadline = Date.now() + 300_000;
-  let shownAt = 0;
-  while (!shownAt) {
-    if (Date.now() > deadline) throw new Error(`${title}: the reply's end never showed`);
+  let times = { shownAt: 0, wholeAt: 0 };
+  while (!times.wholeAt) {
+    if (Date.now() > deadline) throw new Error(`${title}: the reply was never drawn whole`);
     await new Promise((resolve) => setTimeout(resolve, 50));
-    shownAt = await browser.execute(
-      () => (window as unknown as { __longWatch: { shownAt: number } }).__longWatch.shownAt,
-    );
+    times = await browser.execute(() => {
+      const { shownAt, wholeAt } = (window as unknown as { __longWatch: { shownAt: number; wholeAt: number } })
+        .__longWatch;
+      return { shownAt, wholeAt };
+    });
   }
   await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
   const longest = await browser.execute(() => {
@@ -115,7 +127,7 @@ async function open(browser: Browser, title: string): Promise<{ shownMs: number;
     window.clearInterval(state.timer);
     return state.longest;
   });
-  return { shownMs: shownAt - clickedAt, stallMs: Math.max(0, longest - 50) };
+  return { shownMs: times.shownAt - clickedAt, wholeMs: times.wholeAt - clickedAt, stallMs: Math.max(0, longest - 50) };
 }
 
 it("opens a reply of one long paragraph", async () => {
@@ -136,8 +148,9 @@ it("opens a reply of one long paragraph", async () => {
         const [one, paragraphs] = turn % 2 === 1 ? [first, second] : [second, first];
         const ratio = paragraphs.stallMs > 0 ? (one.stallMs / paragraphs.stallMs).toFixed(2) : "n/a";
         rows.push(
-          `    turn ${turn}: one paragraph: end shown after ${ms(one.shownMs)} ms, longest stall ${ms(one.stallMs)} ms;` +
-            ` in paragraphs: ${ms(paragraphs.shownMs)} ms, stall ${ms(paragraphs.stallMs)} ms; stall ratio ${ratio}`,
+          `    turn ${turn}: one paragraph: end shown after ${ms(one.shownMs)} ms, whole after ${ms(one.wholeMs)} ms,` +
+            ` longest stall ${ms(one.stallMs)} ms; in paragraphs: ${ms(paragraphs.shownMs)} / ${ms(paragraphs.wholeMs)} ms,` +
+            ` stall ${ms(paragraphs.stallMs)} ms; stall ratio ${ratio}`,
         );
       }
     }

@@ -13,7 +13,7 @@ import { flushSync } from "react-dom";
 import type { Token } from "markdown-it";
 
 import "./agentMarkdown.css";
-import { BurstDrawing, RUNS_PER_FILL, guessedHeight } from "./burstDrawing";
+import { BurstDrawing, RUNS_PER_FILL, guessedHeight, holdsLongText } from "./burstDrawing";
 import {
   IncrementalMarkdown,
   PIECE_RUN,
@@ -542,6 +542,9 @@ export const STAND_IN_CLASS = "agent-markdown-stand-in";
  */
 export const FLAT_PIECE_CLASS = "agent-markdown-flat-piece";
 
+/** The class of a reply that holds such paragraphs: they take its width, which it sets for them. */
+export const LONG_TEXT_CLASS = "agent-markdown-long-text";
+
 type FlatPiece = MarkdownPiece & { kind: "flat" };
 
 /** A piece that reads on from the one before it: the next piece of a long plain text. */
@@ -652,8 +655,9 @@ export const AgentMarkdown = memo(function AgentMarkdown({ content, className }:
   const standing = useBurstDrawing(runs);
   const shelves: number[] = [];
   for (let from = 0; from < runs.length; from += SHELF_RUNS) shelves.push(from);
+  const classes = ["agent-markdown", runs.some(holdsLongText) && LONG_TEXT_CLASS, className].filter(Boolean);
   return (
-    <div className={className ? `agent-markdown ${className}` : "agent-markdown"}>
+    <div className={classes.join(" ")}>
       {shelves.map((from) => {
         const shelf = runs.slice(from, from + SHELF_RUNS);
         return <RunShelf key={from} from={from} runs={shelf} standing={shelfStanding(standing, from, shelf.length)} />;

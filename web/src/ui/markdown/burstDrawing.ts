@@ -17,7 +17,8 @@ export const RUNS_PER_FILL = 4;
  */
 export const FILL_CHARS = 16 * 1024;
 
-function holdsLongText(run: Run): boolean {
+/** Whether a run holds pieces of a plain text too long for one block. */
+export function holdsLongText(run: Run): boolean {
   return run.some((piece) => piece.kind === "flat" && piece.split !== undefined);
 }
 
