@@ -2,7 +2,9 @@ import { act, render } from "@testing-library/react";
 import fc from "fast-check";
 import { afterEach, describe, expect, it, vi } from "vitest";
 
-import { AgentMarkdown, FLAT_PIECE_CLASS, WholeMarkdown } from "./AgentMarkdown";
+import { drawnMarkup, wholeRender } from "../../test/markdownMarkup";
+
+import { AgentMarkdown, FLAT_PIECE_CLASS } from "./AgentMarkdown";
 import { FLAT_PIECE_CHARS } from "./markdownBlocks";
 
 /** Blocks of the kinds a reply is made of, numbered so that no two read alike. */
@@ -16,12 +18,6 @@ const BLOCKS = [
 const blocks = (from: number, count: number) =>
   Array.from({ length: count }, (_, i) => `${BLOCKS[(from + i) % BLOCKS.length]!(from + i)}\n\n`).join("");
 
-function wholeRender(text: string): string {
-  const { container, unmount } = render(<WholeMarkdown content={text} />);
-  const html = container.innerHTML;
-  unmount();
-  return html;
-}
 
 const STAND_IN = ".agent-markdown-stand-in";
 
@@ -87,8 +83,27 @@ describe("AgentMarkdown drawing a reply that arrives at once", () => {
     expect(container.querySelectorAll(STAND_IN).length).toBeGreaterThan(0);
     expect(container.textContent).not.toContain("第 100 节");
     await drawnOut(container);
-    expect(container.innerHTML).toBe(wholeRender(text));
+    expect(drawnMarkup(container)).toBe(wholeRender(text));
     unmount();
+  });
+
+  it("draws a long reply opened whole from its end too, and a reply of some pages at once", async () => {
+    // A reply of megabytes in blocks, opened once its parse is kept, would be laid out in one frame. Time
+    // stands still, so each parse ends within its frame's budget, as a kept parse has.
+    vi.spyOn(performance, "now").mockReturnValue(0);
+    const long = blocks(0, 3000);
+    const { container, unmount } = render(<AgentMarkdown content={long} />);
+    expect(container.textContent).toContain("第 2995 节");
+    expect(container.querySelectorAll(STAND_IN).length).toBeGreaterThan(0);
+    expect(container.textContent).not.toContain("第 100 节");
+    await drawnOut(container);
+    expect(drawnMarkup(container)).toBe(wholeRender(long));
+    unmount();
+    const pages = blocks(0, 1200);
+    expect(pages.length).toBeGreaterThan(16 * 1024);
+    const short = render(<AgentMarkdown content={pages} />);
+    expect(short.container.querySelector(STAND_IN)).toBeNull();
+    short.unmount();
   });
 
   it("draws a short reply and small deltas at once", () => {
@@ -99,7 +114,7 @@ describe("AgentMarkdown drawing a reply that arrives at once", () => {
       act(() => rerender(<AgentMarkdown content={text} />));
       expect(container.querySelector(STAND_IN)).toBeNull();
     }
-    expect(container.innerHTML).toBe(wholeRender(text));
+    expect(drawnMarkup(container)).toBe(wholeRender(text));
     unmount();
   });
 
@@ -140,7 +155,7 @@ describe("AgentMarkdown drawing a reply that arrives at once", () => {
           }
           await drawnOut(container);
           expect(watch.covered).toEqual([]);
-          expect(container.innerHTML).toBe(wholeRender(content));
+          expect(drawnMarkup(container)).toBe(wholeRender(content));
         } finally {
           watch.stop();
           unmount();

@@ -2,7 +2,9 @@ import { act, render, screen } from "@testing-library/react";
 import fc from "fast-check";
 import { describe, expect, it, onTestFinished, vi } from "vitest";
 
-import { AgentMarkdown, WholeMarkdown } from "./AgentMarkdown";
+import { drawnMarkup, wholeRender } from "../../test/markdownMarkup";
+
+import { AgentMarkdown } from "./AgentMarkdown";
 import { MARKDOWN_BOUNDS, TEXT_PIECE_CHARS } from "./markdownBlocks";
 
 // Lines a reply is made of, chosen so that their mixes cross every kind of block boundary.
@@ -64,12 +66,6 @@ const streamed = reply.chain((text) =>
     .map((cuts) => ({ text, cuts: [...cuts].sort((a, b) => a - b) })),
 );
 
-function wholeRender(text: string): string {
-  const { container, unmount } = render(<WholeMarkdown content={text} />);
-  const html = container.innerHTML;
-  unmount();
-  return html;
-}
 
 /** Streams `text` cut at `cuts` into one row and checks each prefix against a parse of the whole prefix. */
 function expectPrefixesDrawnWhole({ text, cuts }: { text: string; cuts: number[] }) {
@@ -78,7 +74,7 @@ function expectPrefixesDrawnWhole({ text, cuts }: { text: string; cuts: number[]
     for (const cut of [...cuts, text.length]) {
       const prefix = text.slice(0, cut);
       act(() => rerender(<AgentMarkdown content={prefix} />));
-      expect(container.innerHTML, JSON.stringify(prefix)).toBe(wholeRender(prefix));
+      expect(drawnMarkup(container), JSON.stringify(prefix)).toBe(wholeRender(prefix));
     }
   } finally {
     unmount();
@@ -98,7 +94,7 @@ describe("AgentMarkdown while a reply streams", () => {
     for (let end = 1; end <= lines.length; end += 2) {
       const prefix = lines.slice(0, end).join("\n");
       act(() => rerender(<AgentMarkdown content={prefix} />));
-      if (end % 30 === 1 || end + 2 > lines.length) expect(container.innerHTML).toBe(wholeRender(prefix));
+      if (end % 30 === 1 || end + 2 > lines.length) expect(drawnMarkup(container)).toBe(wholeRender(prefix));
     }
     unmount();
   }, 60_000);
@@ -123,7 +119,7 @@ describe("AgentMarkdown while a reply streams", () => {
       before.slice(0, -1).forEach((element, i) => expect(now[i], `${i} in ${JSON.stringify(text)}`).toBe(element));
       before = now;
     }
-    expect(container.innerHTML).toBe(wholeRender(text));
+    expect(drawnMarkup(container)).toBe(wholeRender(text));
     unmount();
   });
 
@@ -156,7 +152,7 @@ describe("AgentMarkdown while a reply streams", () => {
       for (let cut = 1; cut < text.length + 3; cut += 3) {
         const prefix = text.slice(0, cut);
         act(() => rerender(<AgentMarkdown content={prefix} />));
-        expect(container.innerHTML, JSON.stringify(prefix)).toBe(wholeRender(prefix));
+        expect(drawnMarkup(container), JSON.stringify(prefix)).toBe(wholeRender(prefix));
       }
     } finally {
       unmount();
@@ -312,7 +308,7 @@ describe("AgentMarkdown while a reply streams", () => {
       for (const delta of deltas) {
         prefix += delta;
         act(() => rerender(<AgentMarkdown content={prefix} />));
-        expect(container.innerHTML, JSON.stringify(prefix)).toBe(wholeRender(prefix));
+        expect(drawnMarkup(container), JSON.stringify(prefix)).toBe(wholeRender(prefix));
       }
     } finally {
       unmount();
@@ -366,7 +362,7 @@ describe("AgentMarkdown while a reply streams", () => {
   it("draws a long paragraph in pieces that keep their text nodes, each prefix as a parse of the whole text would", () => {
     const text = longText(4 * TEXT_PIECE_CHARS);
     const redrawn = streamLong(inDeltas(text, 997), (prefix, container) => {
-      expect(container.innerHTML).toBe(wholeRender(prefix));
+      expect(drawnMarkup(container)).toBe(wholeRender(prefix));
     });
     expect(redrawn).toBe(0);
   });
@@ -381,7 +377,7 @@ describe("AgentMarkdown while a reply streams", () => {
     ],
   ])("draws %s in pieces, each prefix as a parse of the whole text would", (_name, text, after) => {
     streamLong([...inDeltas(text, 997), ...after], (prefix, container) => {
-      expect(container.innerHTML).toBe(wholeRender(prefix));
+      expect(drawnMarkup(container)).toBe(wholeRender(prefix));
     });
   });
 
@@ -419,18 +415,18 @@ describe("AgentMarkdown while a reply streams", () => {
     // Until its parse caught up, and the blocks standing in meanwhile are drawn.
     const drawing = () => first.container.querySelector(".agent-markdown-flat, .agent-markdown-stand-in");
     for (let frame = 0; frame < 200 && drawing(); frame += 1) act(() => vi.advanceTimersByTime(20));
-    const drawn = first.container.innerHTML;
+    const drawn = drawnMarkup(first.container);
     expect(drawn).toBe(wholeRender(text));
     first.unmount();
     const again = render(<AgentMarkdown content={text} />);
-    expect(again.container.innerHTML).toBe(drawn);
+    expect(drawnMarkup(again.container)).toBe(drawn);
     again.unmount();
   });
 
   it("starts again when the text is replaced rather than extended", () => {
     const { container, rerender } = render(<AgentMarkdown content={"# one\n\nfirst"} />);
     rerender(<AgentMarkdown content={"plain reason"} />);
-    expect(container.innerHTML).toBe(wholeRender("plain reason"));
+    expect(drawnMarkup(container)).toBe(wholeRender("plain reason"));
   });
 });
 
@@ -539,6 +535,6 @@ describe("AgentMarkdown", () => {
     ],
   ])("draws %s", (_name, text, fragments) => {
     const { container } = render(<AgentMarkdown content={text} />);
-    for (const fragment of fragments) expect(container.innerHTML).toContain(fragment);
+    for (const fragment of fragments) expect(drawnMarkup(container)).toContain(fragment);
   });
 });

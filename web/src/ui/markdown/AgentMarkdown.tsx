@@ -542,6 +542,9 @@ export const STAND_IN_CLASS = "agent-markdown-stand-in";
  */
 export const FLAT_PIECE_CLASS = "agent-markdown-flat-piece";
 
+/** The class of the box that holds a run of blocks. */
+export const RUN_CLASS = "agent-markdown-run";
+
 /** The class of a reply that holds such paragraphs: they take its width, which it sets for them. */
 export const LONG_TEXT_CLASS = "agent-markdown-long-text";
 
@@ -607,7 +610,9 @@ const PieceRun = memo(
       );
       i += 1;
     }
-    return out;
+    // A run of blocks is one box, so a stand-in above it that changes its height moves one box, not each of
+    // its blocks. A long text's pieces stay inline in the reply's own lines: they copy as one text.
+    return holdsLongText(pieces) ? out : <div className={RUN_CLASS}>{out}</div>;
   },
   (a, b) => a.from === b.from && sameItems(a.pieces, b.pieces),
 );

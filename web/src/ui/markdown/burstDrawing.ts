@@ -9,6 +9,11 @@ type Run = readonly MarkdownPiece[];
 /** The last runs, drawn at once: the last, and the one before it while the two hold no more than AT_ONCE_CHARS. */
 export const RUNS_AT_ONCE = 2;
 export const AT_ONCE_CHARS = 16 * 1024;
+/**
+ * Text the first drawing of a reply draws at once: all of a reply up to this long (a blink of stand-ins would
+ * show for no gain), of a longer one (opened whole, its parse kept from before) its last runs up to it.
+ */
+export const FIRST_DRAW_CHARS = 32 * 1024;
 /** Runs each later task draws of those standing in, the ones nearest the end first. */
 export const RUNS_PER_FILL = 4;
 /**
@@ -56,14 +61,22 @@ export class BurstDrawing {
     for (const at of this.standing) {
       if (at < runs.length && !this.released.has(at) && !this.wasDrawn(runs[at]!)) standing.add(at);
     }
+    let firstDrawn = 0;
+    if (!this.committedOnce) {
+      let chars = 0;
+      for (firstDrawn = runs.length; firstDrawn > 0; firstDrawn -= 1) {
+        chars += textOf(runs[firstDrawn - 1]!);
+        if (chars > FIRST_DRAW_CHARS) break;
+      }
+    }
     for (let at = 0; at < runs.length; at += 1) {
       if (standing.has(at) || this.released.has(at)) continue;
       // Text still to be parsed is a run of its own.
       const first = runs[at]![0];
       const held = first?.kind === "flat" && first.held === true;
-      // A plain text too long for one block is drawn from its end from the first commit on, as a burst is:
-      // drawn whole, it is megabytes laid out in one frame.
-      const before = at < atOnce && (this.committedOnce || holdsLongText(runs[at]!));
+      // A plain text too long for one block, or a long reply drawn the first time, is drawn from its end,
+      // as a burst is: drawn whole, it is megabytes laid out in one frame.
+      const before = at < atOnce && (this.committedOnce || at < firstDrawn || holdsLongText(runs[at]!));
       const eligible = held || before;
       if (eligible && !this.wasDrawn(runs[at]!)) standing.add(at);
     }

@@ -547,4 +547,37 @@ describe("IncrementalMarkdown plain text longer than a block", () => {
       );
     }
   });
+
+  it("keeps the held pieces made before as the parse goes on, each frame cutting only the text new to it", () => {
+    let clock = 0;
+    const parser = new IncrementalMarkdown(() => (clock += 100));
+    const text = "paragraph with **bold** text\n\n".repeat(10_000);
+    const heldOf = (runs: readonly (readonly MarkdownPiece[])[]) =>
+      runs
+        .flat()
+        .filter(
+          (piece): piece is MarkdownPiece & { kind: "flat" } => piece.kind === "flat" && !!piece.held && !!piece.split,
+        );
+    let progress = parser.update(text, 150);
+    let before = heldOf(progress.runs);
+    let frames = 0;
+    while (progress.pending) {
+      progress = parser.advance(150);
+      const held = heldOf(progress.runs);
+      if (held.length === 0) break;
+      frames += 1;
+      // The pieces tile the text not parsed yet, none longer than a piece may be.
+      expect(held.map((piece) => piece.text).join("")).toBe(text.slice(held[0]!.from, held.at(-1)!.to));
+      expect(
+        held.every(
+          (piece, i) => piece.to - piece.from <= FLAT_PIECE_CHARS && (i === 0 || piece.from === held[i - 1]!.to),
+        ),
+      ).toBe(true);
+      // All but the first few are the pieces of the frame before.
+      const kept = held.filter((piece) => before.includes(piece)).length;
+      expect(kept).toBeGreaterThan(held.length - 4);
+      before = held;
+    }
+    expect(frames).toBeGreaterThan(2);
+  });
 });

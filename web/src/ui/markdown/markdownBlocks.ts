@@ -152,6 +152,8 @@ const SENTENCE_END = /[。！？；][”’」』）》〉)\]"']*|[.!?;][”’)
  * window is not broken off at the frame's budget.
  */
 const PARSE_WINDOW = 4 * 1024;
+/** Where the pieces last made of the text not parsed yet are kept. */
+const HELD = "held";
 /** Of text still to parse, about this much at its end is shown as plain text meanwhile. */
 const SHOWN_TAIL = 2 * 1024;
 /** Finished blocks are drawn in groups of about this many characters. */
@@ -500,7 +502,7 @@ export class IncrementalMarkdown {
   private frozenRuns: (readonly MarkdownPiece[])[] = [];
   /** The piece drawn for a node without a tail, so an unchanged node gives the same piece. */
   private pieceOf = new WeakMap<MarkdownNode, MarkdownPiece>();
-  /** The pieces last made of each open plain text longer than a block, by its key. */
+  /** The pieces last made of each open plain text longer than a block, by its key (HELD: text not parsed yet). */
   private flatPiecesMade = new Map<string, MarkdownPiece[]>();
   /** Where the part that is not final begins. */
   private openStart = 0;
@@ -612,7 +614,8 @@ export class IncrementalMarkdown {
     }
     addRuns(rest);
     for (const key of this.flatPiecesMade.keys()) {
-      if (!this.open.some((block) => block.key === key)) this.flatPiecesMade.delete(key);
+      const stays = (block: MarkdownBlock) => (key === HELD ? block.kind === "flat" && block.held : block.key === key);
+      if (!this.open.some(stays)) this.flatPiecesMade.delete(key);
     }
     // The view reads the runs; the blocks are built only when asked for. Finished blocks are only ever
     // added (a fresh start gives a new list), so the count taken now marks the blocks of this result.
@@ -657,31 +660,49 @@ export class IncrementalMarkdown {
    * within the text is kept as it was: a growing text makes only its last piece anew.
    */
   private flatPieces(block: MarkdownBlock & { kind: "flat" }, from: number): MarkdownPiece[] {
-    const made = this.flatPiecesMade.get(block.key) ?? [];
+    const cache = block.held ? HELD : block.key;
+    const made = this.flatPiecesMade.get(cache) ?? [];
     const text = block.text;
     const pieces: MarkdownPiece[] = [];
     let start = 0;
+    let kept = 0;
+    if (block.held) {
+      // Text not parsed yet starts where the parse has got to, further on each frame: the pieces made before
+      // from there on are kept, after a piece of its own up to the first of them (a cut made before is a
+      // place to cut still), so a frame does not cut megabytes anew.
+      while (kept < made.length && made[kept]!.from <= from) kept += 1;
+      const next = made[kept];
+      if (next && next.from - from <= FLAT_PIECE_CHARS && next.to - from + FLAT_PIECE_CHARS < text.length) {
+        start = next.from - from;
+        pieces.push(this.flatPiece(block, from, 0, start));
+      } else kept = made.length;
+    }
     // The last piece made ran to the end of the text of its time; the others were cut within the text.
-    for (const piece of made.slice(0, -1)) {
+    for (const piece of made.slice(kept, -1)) {
       if (piece.from - from + FLAT_PIECE_CHARS >= text.length) break;
       pieces.push(piece);
       start = piece.to - from;
     }
     while (start < text.length) {
       const end = flatPieceEnd(text, start);
-      pieces.push({
-        kind: "flat",
-        key: start === 0 ? block.key : `${block.key}+${start}`,
-        text: detached(text.slice(start, end)),
-        ...(block.held && { held: true }),
-        split: start === 0 ? "first" : "next",
-        from: from + start,
-        to: from + end,
-      });
+      pieces.push(this.flatPiece(block, from, start, end));
       start = end;
     }
-    this.flatPiecesMade.set(block.key, pieces);
+    this.flatPiecesMade.set(cache, pieces);
     return pieces;
+  }
+
+  /** The piece of a long plain text (starting at `from` in the whole text) from `start` to `end` in it. */
+  private flatPiece(block: MarkdownBlock & { kind: "flat" }, from: number, start: number, end: number): MarkdownPiece {
+    return {
+      kind: "flat",
+      key: start === 0 ? block.key : `${block.key}+${start}`,
+      text: detached(block.text.slice(start, end)),
+      ...(block.held && { held: true }),
+      split: start === 0 ? "first" : "next",
+      from: from + start,
+      to: from + end,
+    };
   }
 
   private pushFinished(block: MarkdownBlock): void {
