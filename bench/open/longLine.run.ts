@@ -74,9 +74,22 @@ interface Opening {
   stallMs: number;
 }
 
+/** A short conversation opened before each measured one, so that each is opened anew. */
+const SHORT = { title: "短对话", reply: "短回复。" };
+
 /** Opens the conversation and answers how long it takes to draw and the longest stall meanwhile, in ms. */
 async function open(browser: Browser, title: string): Promise<Opening> {
-  const entry = (await shown(browser, 'nav[aria-label="对话列表"]')).$(`button*=${title}`);
+  const list = await shown(browser, 'nav[aria-label="对话列表"]');
+  await list.$(`button*=${SHORT.title}`).click();
+  await browser.waitUntil(
+    () =>
+      browser.execute((reply: string) => {
+        const rows = document.querySelectorAll('.tsw-message-row[data-side="assistant"]');
+        return rows.length === 1 && rows[0]!.lastElementChild?.textContent?.endsWith(reply) === true;
+      }, SHORT.reply),
+    { timeout: 60_000, timeoutMsg: "the short conversation never showed" },
+  );
+  const entry = list.$(`button*=${title}`);
   await entry.waitForDisplayed({ timeout: 20_000 });
   await browser.execute((end: string, standIn: string) => {
     const state = { longest: 0, seen: false, shownAt: 0, wholeAt: 0, timer: 0 };
@@ -132,6 +145,7 @@ async function open(browser: Browser, title: string): Promise<Opening> {
 
 it("opens a reply of one long paragraph", async () => {
   await control("reset");
+  await control("seed-conversation", { title: SHORT.title, exchanges: 1, reply: SHORT.reply, repeat: 1, tail: "" });
   for (const [i, entry] of CASES.entries()) {
     await seed(`一段长文 ${i}`, entry.one);
     await seed(`分段长文 ${i}`, entry.paragraphs);
