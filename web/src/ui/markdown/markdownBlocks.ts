@@ -146,6 +146,8 @@ function joining(): Uint8Array {
  * Latin ones and a space, with any closing quotes or brackets that follow.
  */
 const SENTENCE_END = /[。！？；][”’」』）》〉)\]"']*|[.!?;][”’)\]"']* /gu;
+const SENTENCE_END_AT = new RegExp(SENTENCE_END.source, "uy");
+const SENTENCE_MARKS = "。！？；.!?;";
 
 /**
  * Text parsed in one go when a long reply arrives at once; the cut falls on a block boundary, and a
@@ -740,7 +742,11 @@ export class IncrementalMarkdown {
   }
 
   private flat(start: number, end: number): MarkdownBlock & { kind: "flat" } {
-    return { kind: "flat", key: `f${start}`, text: detached(this.text.slice(start, end).replace(/\n+$/, "")) };
+    while (end > start && this.text.charCodeAt(end - 1) === 0x0a) end -= 1;
+    const text = this.text.slice(start, end);
+    // A text longer than a block is drawn in pieces, each a copy of its own: copying megabytes once more
+    // would only cost a frame.
+    return { kind: "flat", key: `f${start}`, text: text.length > MARKDOWN_BOUNDS.blockChars ? text : detached(text) };
   }
 
   /** Answers whether more text follows the part taken (false: the rest is the open part). */
@@ -763,17 +769,17 @@ export class IncrementalMarkdown {
       const cut = nextBoundary(region, PARSE_WINDOW);
       if (cut > 0) end = cut;
     }
-    // The parse's tokens are cut from the window and kept while their block is drawn.
-    const window = detached(region.slice(0, end));
     const last = end === region.length;
-    const bounds = pastBounds(window);
+    const bounds = pastBounds(region.slice(0, end));
     if (bounds) {
       // What precedes the stretch is parsed on its own; the stretch itself is plain text.
-      if (bounds.start > 0) this.finish(parseMarkdown(window.slice(0, bounds.start)).children);
+      if (bounds.start > 0) this.finish(parseMarkdown(detached(region.slice(0, bounds.start))).children);
       this.openStart += bounds.start;
       this.openFlat = true;
       return this.takeFlatUntilBoundary(region.slice(bounds.start));
     }
+    // The parse's tokens are cut from the window and kept while their block is drawn.
+    const window = detached(region.slice(0, end));
     const children = this.tableGrown(window) ?? parseMarkdown(window).children;
     if (!last) {
       // The window ends at a block boundary: all it holds is final.
@@ -1040,9 +1046,8 @@ export function flatPieceEnd(text: string, start: number, size = FLAT_PIECE_CHAR
   const lineEnd = within.lastIndexOf("\n");
   if (lineEnd >= 0) return start + lineEnd + 1;
   const half = Math.floor(size / 2);
-  let sentenceEnd = -1;
-  for (const found of within.slice(half).matchAll(SENTENCE_END)) sentenceEnd = found.index + found[0].length;
-  if (sentenceEnd > 0) return clusterCut(text, start, start + half + sentenceEnd);
+  const sentenceEnd = lastSentenceEnd(within, half);
+  if (sentenceEnd > 0) return clusterCut(text, start, start + sentenceEnd);
   const space = within.lastIndexOf(" ");
   if (space >= half) return clusterCut(text, start, start + space + 1);
   const cut = start + size;
@@ -1051,6 +1056,18 @@ export function flatPieceEnd(text: string, start: number, size = FLAT_PIECE_CHAR
   // A long cluster reaches the cut: the piece ends before its letter, or holds its letter and what follows.
   const letter = first - (first - 2 >= start && widthAt(text, first - 2) === 2 ? 2 : 1);
   return letter > start ? letter : clusterPieceEnd(text, start, first);
+}
+
+/** Where the last sentence end (see SENTENCE_END) that starts at `from` or later in `text` ends, or -1. */
+function lastSentenceEnd(text: string, from: number): number {
+  // Sentence ends never overlap: the last to start is the last a search from the start would find.
+  for (let at = text.length - 1; at >= from; at -= 1) {
+    if (!SENTENCE_MARKS.includes(text[at]!)) continue;
+    SENTENCE_END_AT.lastIndex = at;
+    const found = SENTENCE_END_AT.exec(text);
+    if (found) return at + found[0].length;
+  }
+  return -1;
 }
 
 /** Characters a finished piece of a long growing text holds, about: it ends at the first safe place past this. */
