@@ -18,7 +18,6 @@ const BLOCKS = [
 const blocks = (from: number, count: number) =>
   Array.from({ length: count }, (_, i) => `${BLOCKS[(from + i) % BLOCKS.length]!(from + i)}\n\n`).join("");
 
-
 const STAND_IN = ".agent-markdown-stand-in";
 
 /**

@@ -66,7 +66,6 @@ const streamed = reply.chain((text) =>
     .map((cuts) => ({ text, cuts: [...cuts].sort((a, b) => a - b) })),
 );
 
-
 /** Streams `text` cut at `cuts` into one row and checks each prefix against a parse of the whole prefix. */
 function expectPrefixesDrawnWhole({ text, cuts }: { text: string; cuts: number[] }) {
   const { container, rerender, unmount } = render(<AgentMarkdown content="" />);
