@@ -30,7 +30,8 @@ describe("drafts in the real program", () => {
     await openConversation(browser, "草稿会话乙");
     await typeIntoComposer(browser, "！");
     const { dataHome } = app.current;
-    await app.current.close();
+    // Ended as a logout ends it: the driver's own close may cut off the page's last storage writes.
+    await app.current.quit();
     app.current = await launchApp({ dataHome });
     browser = app.current.browser;
     await shown(browser, "h1*=草稿会话乙", 30_000);
@@ -53,7 +54,8 @@ describe("drafts in the real program", () => {
     await browser.execute((k: string) => localStorage.setItem(k, "{不是草稿"), key!);
 
     const { dataHome } = app.current;
-    await app.current.close();
+    // Ended as a logout ends it: the driver's own close may cut off the page's last storage writes.
+    await app.current.quit();
     app.current = await launchApp({ dataHome });
     browser = app.current.browser;
     await openConversation(browser, "损坏草稿");

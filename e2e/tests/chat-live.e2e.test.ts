@@ -321,7 +321,8 @@ describe("the chat while an agent works, in the real program", () => {
       count: 3,
     });
     const { dataHome } = app.current;
-    await app.current.close();
+    // Ended as a logout ends it: the driver's own close may cut off the page's last storage writes.
+    await app.current.quit();
     app.current = await launchApp({ dataHome });
     browser = app.current.browser;
     await watchPage(browser, ["welcomeUnderConversation"]);

@@ -71,7 +71,8 @@ describe("the composer and its drafts", () => {
     await waitForComposerText(browser, "第一个对话的草稿");
 
     const { dataHome } = app.current;
-    await app.current.close();
+    // Ended as a logout ends it: the driver's own close may cut off the page's last storage writes.
+    await app.current.quit();
     app.current = await launchApp({ dataHome });
     const restarted = app.current.browser;
     await shown(restarted, 'nav[aria-label="对话列表"]');
