@@ -185,7 +185,7 @@ describe("AgentMarkdown drawing a plain text longer than a block", () => {
         expect(container.textContent).not.toContain("开头");
         await drawnOut(container);
         expect(watch.covered).toEqual([]);
-        // Paragraphs of pieces, each piece a text of its own within its paragraph, so that they flow as one.
+        // Paragraphs of chunks, each in texts of its own within its paragraph, so that they flow as one.
         const paragraphs = [...container.querySelectorAll(`p.agent-markdown-flat.${FLAT_PIECE_CLASS}`)];
         const pieces = paragraphs.flatMap((paragraph) => [...paragraph.childNodes]);
         expect(pieces.every((piece) => piece.nodeType === Node.TEXT_NODE)).toBe(true);
@@ -196,7 +196,9 @@ describe("AgentMarkdown drawing a plain text longer than a block", () => {
         for (const [i, paragraph] of paragraphs.entries())
           if (i > 0) expect(paragraph.previousSibling).toBe(paragraphs[i - 1]);
         // The blocks around it are drawn as a parse of them alone draws them.
-        const reply = container.firstElementChild!;
+        const unboxed = document.createElement("div");
+        unboxed.innerHTML = drawnMarkup(container);
+        const reply = unboxed.firstElementChild!;
         const outside = [...reply.children].filter((child) => !child.matches(`.${FLAT_PIECE_CLASS}`));
         expect(outside.map((child) => child.outerHTML).join("\n")).toBe(
           [before, after]

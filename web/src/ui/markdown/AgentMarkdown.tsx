@@ -16,8 +16,8 @@ import "./agentMarkdown.css";
 import { BurstDrawing, RUNS_PER_FILL, guessedHeight, holdsLongText } from "./burstDrawing";
 import {
   IncrementalMarkdown,
-  PIECE_RUN,
   TextPieces,
+  chunkPieces,
   parseMarkdown,
   type MarkdownNode,
   type MarkdownPiece,
@@ -395,6 +395,14 @@ const TextPiece = memo(function TextPiece({ text }: { text: string }) {
 });
 
 /**
+ * A chunk of a plain text longer than a block, in text nodes (see `chunkPieces`): a growing chunk changes only
+ * its last node, and a long character cluster is shaped in short pieces.
+ */
+const ChunkText = memo(function ChunkText({ text }: { text: string }) {
+  return chunkPieces(text).map((piece, i) => <TextPiece key={i} text={piece} />);
+});
+
+/**
  * Text that grows at its end, in text nodes of its own: finished pieces that keep their nodes, and the
  * tail, so a frame hands WebKit only the tail's text to shape again. The pieces stay inline in the same
  * element: lines break and text copies as one text.
@@ -530,15 +538,15 @@ function useBurstDrawing(runs: readonly (readonly MarkdownPiece[])[]): ReadonlyS
 
 interface PieceRunProps {
   pieces: readonly MarkdownPiece[];
-  /** Index of the run's first piece in the reply. */
-  from: number;
+  /** Whether the run is the reply's first. */
+  first: boolean;
 }
 
 /** The class of a block standing in for runs of a reply not drawn yet. */
 export const STAND_IN_CLASS = "agent-markdown-stand-in";
 /**
- * The class of each paragraph a plain text longer than a block is drawn in: the text of its pieces in one run,
- * a line wide, reading on from the paragraph before it.
+ * The class of each paragraph a plain text longer than a block is drawn in: one of its chunks, a line wide,
+ * reading on from the paragraph before it.
  */
 export const FLAT_PIECE_CLASS = "agent-markdown-flat-piece";
 
@@ -547,13 +555,6 @@ export const RUN_CLASS = "agent-markdown-run";
 
 /** The class of a reply that holds such paragraphs: they take its width, which it sets for them. */
 export const LONG_TEXT_CLASS = "agent-markdown-long-text";
-
-type FlatPiece = MarkdownPiece & { kind: "flat" };
-
-/** A piece that reads on from the one before it: the next piece of a long plain text. */
-function readsOn(piece: MarkdownPiece | undefined): piece is FlatPiece {
-  return piece?.kind === "flat" && piece.split === "next";
-}
 
 // A piece is keyed by where it starts, so a block keeps its elements as it passes from open to finished;
 // a delta re-renders the last run, and there only the blocks that changed.
@@ -571,50 +572,34 @@ const StandIn = memo(
 );
 
 const PieceRun = memo(
-  function PieceRun({ pieces, from }: PieceRunProps) {
-    const out: ReactNode[] = [];
-    for (let i = 0; i < pieces.length;) {
-      const piece = pieces[i]!;
+  function PieceRun({ pieces, first }: PieceRunProps) {
+    const out = pieces.map((piece, i) => {
       // The line break a whole parse puts between top-level blocks (it shows between raw HTML texts); none
-      // within a long plain text drawn in pieces, which reads on (and copies) as one text.
-      const apart = from + i > 0 && !(piece.kind === "flat" && piece.split === "next") && "\n";
-      if (piece.kind === "flat" && piece.split) {
-        // The pieces of a long plain text in this run flow as one paragraph, each a text of its own, so a
-        // growing text changes only its last; the paragraph is laid out on its own.
-        const group = [piece];
-        for (let next = pieces[i + 1]; readsOn(next); next = pieces[i + group.length]) group.push(next);
-        out.push(
-          <Fragment key={piece.key}>
-            {apart}
-            <p className={`agent-markdown-flat ${FLAT_PIECE_CLASS}`}>
-              {group.map((each) => (
-                <TextPiece key={each.key} text={each.text} />
-              ))}
-            </p>
-          </Fragment>,
-        );
-        i += group.length;
-        continue;
-      }
-      out.push(
+      // before a chunk of a long plain text that reads on (and copies) as one text with the chunk before.
+      const apart = !(first && i === 0) && !(piece.kind === "flat" && piece.split === "next") && "\n";
+      return (
         <Fragment key={piece.key}>
           {apart}
-          {piece.kind === "flat" ? (
+          {piece.kind === "node" ? (
+            <MarkdownNodeView node={piece.node} tail={piece.tail} />
+          ) : piece.split ? (
+            // A chunk (a run of its own) is a paragraph laid out on its own.
+            <p className={`agent-markdown-flat ${FLAT_PIECE_CLASS}`}>
+              <ChunkText text={piece.text} />
+            </p>
+          ) : (
             <p className="agent-markdown-flat">
               <GrowingText text={piece.text} />
             </p>
-          ) : (
-            <MarkdownNodeView node={piece.node} tail={piece.tail} />
           )}
-        </Fragment>,
+        </Fragment>
       );
-      i += 1;
-    }
+    });
     // A run of blocks is one box, so a stand-in above it that changes its height moves one box, not each of
-    // its blocks. A long text's pieces stay inline in the reply's own lines: they copy as one text.
+    // its blocks. A long text's chunks stay inline in the reply's own lines: they copy as one text.
     return holdsLongText(pieces) ? out : <div className={RUN_CLASS}>{out}</div>;
   },
-  (a, b) => a.from === b.from && sameItems(a.pieces, b.pieces),
+  (a, b) => a.first === b.first && sameItems(a.pieces, b.pieces),
 );
 
 /** Runs are drawn in shelves of this many, so a delta passes over a few shelves, not every run. */
@@ -632,7 +617,7 @@ const RunShelf = memo(
     const out: ReactNode[] = [];
     for (let i = 0; i < runs.length;) {
       if (standing[i] !== "1") {
-        out.push(<PieceRun key={i} pieces={runs[i]!} from={(from + i) * PIECE_RUN} />);
+        out.push(<PieceRun key={i} pieces={runs[i]!} first={from + i === 0} />);
         i += 1;
         continue;
       }

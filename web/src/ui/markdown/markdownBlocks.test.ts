@@ -2,11 +2,11 @@ import MarkdownIt, { type Token } from "markdown-it";
 import { describe, expect, it, vi } from "vitest";
 
 import {
-  FLAT_PIECE_CHARS,
+  FLAT_CHUNK_CHARS,
   IncrementalMarkdown,
   MARKDOWN_BOUNDS,
-  PIECE_RUN,
   TextPieces,
+  chunkPieces,
   closesFence,
   fenceOpening,
   flatPieceEnd,
@@ -244,6 +244,27 @@ describe("IncrementalMarkdown open blocks", () => {
   });
 });
 
+describe("IncrementalMarkdown definitions", () => {
+  const links = (blocks: readonly MarkdownBlock[]) =>
+    blocks.flatMap((block) =>
+      block.kind === "markdown"
+        ? block.tree.children.flatMap((node) =>
+            node.tokens.flatMap((token) => (token.children ?? []).filter((child) => child.type === "link_open")),
+          )
+        : [],
+    );
+
+  it.each<[string, string[]]>([
+    ["a definition in a delta of its own", ["[r] a\n\nb [s]: c\n\n", "[r]: https://example.org/r"]],
+    ["a definition whose ']:' comes in two deltas", ["[r] a\n\nb\n\n[r]", ": https://example.org/r"]],
+  ])("%s turns the words above into a link", (_name, deltas) => {
+    const parser = new IncrementalMarkdown();
+    let text = "";
+    for (const delta of deltas) parser.update((text += delta));
+    expect(links(parser.update(text).blocks)).toHaveLength(1);
+  });
+});
+
 describe("IncrementalMarkdown pieces", () => {
   it.each<[string, string, string, boolean[]]>([
     ["a heading and a paragraph that a new block closes", "# 标题\n段落\n", "\n- 项目", [true, true]],
@@ -433,40 +454,45 @@ describe("IncrementalMarkdown plain text longer than a block", () => {
     ["lines without a blank line between them", `${oneLine(150)}\n`.repeat(1000).trimEnd()],
     ["one line of ideographs past the basic plane, no space in it", "𠀀𠀁𠀂𠀃𠀄".repeat(30_000)],
     ["one line of emoji with modifiers", "👍🏽👩‍👩‍👧".repeat(20_000)],
-  ])("%s: pieces within the bound that join into the text exactly", (_name, text) => {
+  ])("%s: chunks within the bound, each a run, that join into the text exactly", (_name, text) => {
     const runs = new IncrementalMarkdown().update(text).runs;
     const pieces = flatPieces(runs);
     expect(pieces).toHaveLength(runs.flat().length);
     expect(pieces.map((piece) => piece.text).join("")).toBe(text);
-    expect(pieces.length).toBeGreaterThanOrEqual(text.length / FLAT_PIECE_CHARS);
+    expect(pieces.length).toBeGreaterThanOrEqual(text.length / FLAT_CHUNK_CHARS);
     for (const piece of pieces) {
-      expect(piece.text.length).toBeLessThanOrEqual(FLAT_PIECE_CHARS);
+      expect(piece.text.length).toBeLessThanOrEqual(FLAT_CHUNK_CHARS);
       expect(piece.to - piece.from).toBe(piece.text.length);
-      // No half of a surrogate pair on either side of a cut.
-      expect(piece.text).toMatch(/^(?![\udc00-\udfff])[^]*(?<![\ud800-\udbff])$/);
+      // No half of a surrogate pair on either side of a cut, of a chunk or of its text nodes.
+      for (const each of [piece.text, ...chunkPieces(piece.text)]) {
+        expect(each).toMatch(/^(?![\udc00-\udfff])[^]*(?<![\ud800-\udbff])$/);
+        expect(each.length).toBeLessThanOrEqual(FLAT_CHUNK_CHARS);
+      }
     }
     expect(pieces.map((piece) => piece.split)).toEqual(pieces.map((_, i) => (i === 0 ? "first" : "next")));
     expect(new Set(pieces.map((piece) => piece.key)).size).toBe(pieces.length);
-    expect(runs.every((run) => run.length <= PIECE_RUN)).toBe(true);
+    expect(runs.every((run) => run.length === 1)).toBe(true);
   });
 
   it.each<[string, string]>([
     ["one letter under a million combining marks", `a${"\u0301".repeat(1_000_000)}`],
     ["a hundred thousand conjoining Hangul letters", "\u1100".repeat(100_000)],
     ["a pictograph chain of a hundred thousand joiners", "👩".repeat(1) + "\u200d👩".repeat(100_000)],
-  ])("%s: pieces of a few dozen characters, however long the cluster, that join into the text", (_name, text) => {
-    const pieces = flatPieces(new IncrementalMarkdown().update(text).runs);
-    expect(pieces.map((piece) => piece.text).join("")).toBe(text);
+  ])("%s: text nodes of a few dozen characters, however long the cluster, that join into the text", (_name, text) => {
+    const chunks = flatPieces(new IncrementalMarkdown().update(text).runs);
+    expect(chunks.length).toBeGreaterThanOrEqual(text.length / FLAT_CHUNK_CHARS);
+    const pieces = chunks.flatMap((chunk) => chunkPieces(chunk.text));
+    expect(pieces.join("")).toBe(text);
     // A few dozen characters: a run's last piece, too short to count as long, may hold 31 pictographs and joiners.
-    expect(Math.max(...pieces.map((piece) => piece.text.length))).toBeLessThanOrEqual(66);
-    for (const piece of pieces) expect(piece.text).toMatch(/^(?![\udc00-\udfff])[^]*(?<![\ud800-\udbff])$/);
+    expect(Math.max(...pieces.map((piece) => piece.length))).toBeLessThanOrEqual(66);
+    for (const piece of pieces) expect(piece).toMatch(/^(?![\udc00-\udfff])[^]*(?<![\ud800-\udbff])$/);
   });
 
   it("cuts a text with line ends after the last line end within the bound", () => {
     const line = `${oneLine(300)}\n`;
     const text = line.repeat(1000);
     const pieces = flatPieces(new IncrementalMarkdown().update(text).runs);
-    const perPiece = Math.floor(FLAT_PIECE_CHARS / line.length);
+    const perPiece = Math.floor(FLAT_CHUNK_CHARS / line.length);
     expect(pieces.slice(0, -1).every((piece) => piece.text === line.repeat(perPiece))).toBe(true);
     expect(pieces.map((piece) => piece.text).join("")).toBe(text.replace(/\n+$/, ""));
   });
@@ -509,7 +535,7 @@ describe("IncrementalMarkdown plain text longer than a block", () => {
   });
 
   it("keeps each piece but the last as a long line grows, and ends cut as when it came at once", () => {
-    const text = oneLine(MARKDOWN_BOUNDS.blockChars + 20 * FLAT_PIECE_CHARS);
+    const text = oneLine(MARKDOWN_BOUNDS.blockChars + 3 * FLAT_CHUNK_CHARS);
     const parser = new IncrementalMarkdown();
     let seen: MarkdownPiece[] = [];
     for (let end = MARKDOWN_BOUNDS.blockChars + 1; end <= text.length; end += 997) {
@@ -533,7 +559,7 @@ describe("IncrementalMarkdown plain text longer than a block", () => {
     expect(finished.slice(0, -1).every((piece, i) => piece === open[i])).toBe(true);
   });
 
-  it("cuts text still to be parsed into held pieces, in runs of its own", () => {
+  it("cuts text still to be parsed into held chunks, each a run", () => {
     let clock = 0;
     const parser = new IncrementalMarkdown(() => (clock += 100));
     const text = "paragraph with **bold** text\n\n".repeat(10_000);
@@ -541,14 +567,14 @@ describe("IncrementalMarkdown plain text longer than a block", () => {
     const held = runs.filter((run) => run.some((piece) => piece.kind === "flat" && piece.held));
     expect(held.length).toBeGreaterThan(1);
     for (const run of held) {
-      expect(run.length).toBeLessThanOrEqual(PIECE_RUN);
-      expect(run.every((piece) => piece.kind === "flat" && piece.held && piece.text.length <= FLAT_PIECE_CHARS)).toBe(
+      expect(run).toHaveLength(1);
+      expect(run.every((piece) => piece.kind === "flat" && piece.held && piece.text.length <= FLAT_CHUNK_CHARS)).toBe(
         true,
       );
     }
   });
 
-  it("keeps the held pieces made before as the parse goes on, each frame cutting only the text new to it", () => {
+  it("keeps the held chunks made before as the parse goes on, each frame cutting only the text new to it", () => {
     let clock = 0;
     const parser = new IncrementalMarkdown(() => (clock += 100));
     const text = "paragraph with **bold** text\n\n".repeat(10_000);
@@ -566,14 +592,14 @@ describe("IncrementalMarkdown plain text longer than a block", () => {
       const held = heldOf(progress.runs);
       if (held.length === 0) break;
       frames += 1;
-      // The pieces tile the text not parsed yet, none longer than a piece may be.
+      // The chunks tile the text not parsed yet, none longer than a chunk may be.
       expect(held.map((piece) => piece.text).join("")).toBe(text.slice(held[0]!.from, held.at(-1)!.to));
       expect(
         held.every(
-          (piece, i) => piece.to - piece.from <= FLAT_PIECE_CHARS && (i === 0 || piece.from === held[i - 1]!.to),
+          (piece, i) => piece.to - piece.from <= FLAT_CHUNK_CHARS && (i === 0 || piece.from === held[i - 1]!.to),
         ),
       ).toBe(true);
-      // All but the first few are the pieces of the frame before.
+      // All but the first few are the chunks of the frame before.
       const kept = held.filter((piece) => before.includes(piece)).length;
       expect(kept).toBeGreaterThan(held.length - 4);
       before = held;

@@ -83,8 +83,9 @@ export type MarkdownPiece = (
       text: string;
       held?: boolean;
       /**
-       * One of the pieces a plain text longer than a block is drawn in (see `flatPieceEnd`): "first" for its
-       * first, "next" for each that reads on from the one before it, with no break between them.
+       * One of the chunks a plain text longer than a block is handed over in (see `flatChunkEnd`), each a run
+       * of its own: "first" for its first, "next" for each that reads on from the one before it, with no
+       * break between them.
        */
       split?: "first" | "next";
     }
@@ -112,12 +113,18 @@ export const MARKDOWN_BOUNDS = {
 };
 
 /**
- * A plain text longer than a block is drawn in pieces of at most this many characters: WebKit lays out a
- * paragraph as a whole, and the first layout of one holding megabytes takes seconds, while the pieces of a
- * run (PIECE_RUN of them) are laid out as a paragraph of their own and read on from the run before, and
- * runs of them may stand in until drawn, as blocks do.
+ * A plain text longer than a block is drawn in text nodes of at most this many characters (a growing text
+ * changes only its last), gathered in chunks of FLAT_CHUNK_CHARS.
  */
 export const FLAT_PIECE_CHARS = 512;
+/**
+ * A plain text longer than a block is handed over in chunks of at most this many characters, each a run of
+ * its own: WebKit lays out a paragraph as a whole, and the first layout of one holding megabytes takes
+ * seconds, while a chunk is laid out as a paragraph of its own and reads on from the one before, and chunks
+ * may stand in until drawn, as blocks do. Cutting megabytes into chunks costs one look per chunk, not one
+ * per text node: the view cuts a chunk into its text nodes when it draws it.
+ */
+export const FLAT_CHUNK_CHARS = PIECE_RUN * FLAT_PIECE_CHARS;
 /** Characters looked at around a cut for the cluster it would fall in (an emoji sequence, a letter and its marks). */
 const CLUSTER_REACH = 32;
 /** A cluster longer than CLUSTER_REACH is drawn in pieces of this many characters (WebKit shapes these fast). */
@@ -321,12 +328,13 @@ export function pastBounds(text: string): { start: number; end: number } | null 
     } else {
       fence = fenceOpening(line);
       if (LIST_ITEM.test(line)) listItems += 1;
+      // A line is never split between blocks: one this long makes a block past the size bound, which is
+      // known here without parsing it first (nor counting its marks).
+      const long = line.length > MARKDOWN_BOUNDS.blockChars;
       if (blank) marks = 0;
-      else marks += line.match(INLINE_MARK)?.length ?? 0;
+      else if (!long) marks += line.match(INLINE_MARK)?.length ?? 0;
       const past =
-        // A line is never split between blocks: one this long makes a block past the size bound, which
-        // is known here without parsing it first.
-        line.length > MARKDOWN_BOUNDS.blockChars ||
+        long ||
         depthOf(line) > MARKDOWN_BOUNDS.depth ||
         listItems > MARKDOWN_BOUNDS.listItems ||
         marks > MARKDOWN_BOUNDS.inlineMarks ||
@@ -484,9 +492,24 @@ function appendPointOf(window: string, windowStart: number, open: TopLevelNode[]
   };
 }
 
+/** Whether a piece is a chunk of a plain text longer than a block: a run of its own. */
+function isChunk(piece: MarkdownPiece): boolean {
+  return piece.kind === "flat" && piece.split !== undefined;
+}
+
+/** The run that starts at `at`: a chunk alone, else the pieces up to PIECE_RUN that no chunk breaks. */
+function runAt(pieces: readonly MarkdownPiece[], at: number): MarkdownPiece[] {
+  if (isChunk(pieces[at]!)) return [pieces[at]!];
+  let end = at + 1;
+  while (end < pieces.length && end - at < PIECE_RUN && !isChunk(pieces[end]!)) end += 1;
+  return pieces.slice(at, end);
+}
+
 export interface MarkdownProgress {
   blocks: readonly MarkdownBlock[];
-  /** The same, as pieces in runs of PIECE_RUN: a run that did not change is the array handed over before. */
+  /**
+   * The same, as pieces in runs (see `runAt`): a run that did not change is the array handed over before.
+   */
   runs: readonly (readonly MarkdownPiece[])[];
   /** Part of the text is still shown as plain text: call `advance` again on a later frame. */
   pending: boolean;
@@ -500,14 +523,17 @@ export class IncrementalMarkdown {
   private text = "";
   private finished: MarkdownBlock[] = [];
   private finishedPieces: MarkdownPiece[] = [];
-  /** The full runs of the finished pieces. */
+  /** The runs of the finished pieces that no piece to come changes, and the pieces they hold. */
   private frozenRuns: (readonly MarkdownPiece[])[] = [];
+  private frozenTo = 0;
   /** The piece drawn for a node without a tail, so an unchanged node gives the same piece. */
   private pieceOf = new WeakMap<MarkdownNode, MarkdownPiece>();
   /** The pieces last made of each open plain text longer than a block, by its key (HELD: text not parsed yet). */
   private flatPiecesMade = new Map<string, MarkdownPiece[]>();
   /** Where the part that is not final begins. */
   private openStart = 0;
+  /** Each "]:" that starts before this offset has been looked at (see `definitionAhead`). */
+  private definitionFreeTo = 0;
   private open: MarkdownBlock[] = [];
   /** The open part is past a bound: plain text until a block boundary follows it. */
   private openFlat = false;
@@ -566,7 +592,7 @@ export class IncrementalMarkdown {
     const deadline = this.now() + budgetMs;
     const text = this.text;
     this.appendPoint = null;
-    if (this.wholeAllowed && !this.whole && DEFINITION.test(text.slice(this.openStart))) {
+    if (this.wholeAllowed && !this.whole && this.definitionAhead()) {
       // A definition may change blocks already drawn: start again from the top.
       this.whole = true;
       this.lastOpen = null;
@@ -594,18 +620,42 @@ export class IncrementalMarkdown {
     return this.settle(true);
   }
 
+  /**
+   * Whether a definition starts in the open part. Each call looks only at the text no call looked at before
+   * (and the last line again, which may grow into one): a long reply is looked at once, not on every frame.
+   */
+  private definitionAhead(): boolean {
+    const text = this.text;
+    // Every definition holds "]:": only the lines that hold one are read.
+    for (let at = text.indexOf("]:", Math.max(this.openStart, this.definitionFreeTo)); at >= 0;) {
+      const end = text.indexOf("\n", at);
+      if (DEFINITION.test(text.slice(lineStartOf(text, at), end < 0 ? text.length : end))) return true;
+      at = end < 0 ? -1 : text.indexOf("]:", end);
+    }
+    // A "]:" may yet be made of the last character and the next.
+    this.definitionFreeTo = Math.max(0, text.length - 1);
+    return false;
+  }
+
   private settle(done: boolean): MarkdownProgress {
     this.done = done;
     const finished = this.finishedPieces;
-    while ((this.frozenRuns.length + 1) * PIECE_RUN <= finished.length) {
-      const from = this.frozenRuns.length * PIECE_RUN;
-      this.frozenRuns.push(finished.slice(from, from + PIECE_RUN));
+    // A run of finished pieces is final once it is full or a chunk follows it.
+    while (this.frozenTo < finished.length) {
+      const run = runAt(finished, this.frozenTo);
+      if (!isChunk(run[0]!) && run.length < PIECE_RUN && this.frozenTo + run.length === finished.length) break;
+      this.frozenRuns.push(run);
+      this.frozenTo += run.length;
     }
     const runs = [...this.frozenRuns];
     const addRuns = (pieces: MarkdownPiece[]) => {
-      for (let from = 0; from < pieces.length; from += PIECE_RUN) runs.push(pieces.slice(from, from + PIECE_RUN));
+      for (let at = 0; at < pieces.length;) {
+        const run = runAt(pieces, at);
+        runs.push(run);
+        at += run.length;
+      }
     };
-    let rest = finished.slice(this.frozenRuns.length * PIECE_RUN);
+    let rest = finished.slice(this.frozenTo);
     for (const block of this.open) {
       if (block.kind === "flat" && block.held) {
         // Runs of its own, so that it may stand in while what follows it is drawn.
@@ -657,9 +707,9 @@ export class IncrementalMarkdown {
   }
 
   /**
-   * A plain text longer than a block, in pieces. The text of a block under the same key only ever grows (or
-   * loses line ends at its end) while the parser lives, so each piece made before whose cut still lies
-   * within the text is kept as it was: a growing text makes only its last piece anew.
+   * A plain text longer than a block, in chunks (see `flatChunkEnd`). The text of a block under the same key
+   * only ever grows (or loses line ends at its end) while the parser lives, so each chunk made before whose
+   * cut still lies within the text is kept as it was: a growing text makes only its last chunk anew.
    */
   private flatPieces(block: MarkdownBlock & { kind: "flat" }, from: number): MarkdownPiece[] {
     const cache = block.held ? HELD : block.key;
@@ -674,32 +724,47 @@ export class IncrementalMarkdown {
       // place to cut still), so a frame does not cut megabytes anew.
       while (kept < made.length && made[kept]!.from <= from) kept += 1;
       const next = made[kept];
-      if (next && next.from - from <= FLAT_PIECE_CHARS && next.to - from + FLAT_PIECE_CHARS < text.length) {
+      if (next && next.from - from <= FLAT_CHUNK_CHARS && next.to - from + FLAT_CHUNK_CHARS < text.length) {
         start = next.from - from;
         pieces.push(this.flatPiece(block, from, 0, start));
       } else kept = made.length;
     }
     // The last piece made ran to the end of the text of its time; the others were cut within the text.
     for (const piece of made.slice(kept, -1)) {
-      if (piece.from - from + FLAT_PIECE_CHARS >= text.length) break;
+      if (piece.from - from + FLAT_CHUNK_CHARS >= text.length) break;
       pieces.push(piece);
       start = piece.to - from;
     }
+    // Chunks cut from the reply's text would hold on to it. New chunks that hold half of it or more (a long
+    // reply come at once) may: the reply holds its text anyway, and a copy of megabytes costs a frame. Fewer
+    // (the end of a growing text) are cut from one copy of their own.
+    const first = start;
+    const source = 2 * (text.length - start) >= this.text.length ? text : detached(text.slice(start));
+    const offset = source === text ? 0 : first;
     while (start < text.length) {
-      const end = flatPieceEnd(text, start);
-      pieces.push(this.flatPiece(block, from, start, end));
+      const end = flatChunkEnd(text, start);
+      pieces.push(this.flatPiece(block, from, start, end, source.slice(start - offset, end - offset)));
       start = end;
     }
     this.flatPiecesMade.set(cache, pieces);
     return pieces;
   }
 
-  /** The piece of a long plain text (starting at `from` in the whole text) from `start` to `end` in it. */
-  private flatPiece(block: MarkdownBlock & { kind: "flat" }, from: number, start: number, end: number): MarkdownPiece {
+  /**
+   * The chunk of a long plain text (starting at `from` in the whole text) from `start` to `end` in it: `text`,
+   * a copy that holds on to no more than the chunks made with it.
+   */
+  private flatPiece(
+    block: MarkdownBlock & { kind: "flat" },
+    from: number,
+    start: number,
+    end: number,
+    text = detached(block.text.slice(start, end)),
+  ): MarkdownPiece {
     return {
       kind: "flat",
       key: start === 0 ? block.key : `${block.key}+${start}`,
-      text: detached(block.text.slice(start, end)),
+      text,
       ...(block.held && { held: true }),
       split: start === 0 ? "first" : "next",
       from: from + start,
@@ -717,12 +782,14 @@ export class IncrementalMarkdown {
     this.finished = [];
     this.finishedPieces = [];
     this.frozenRuns = [];
+    this.frozenTo = 0;
   }
 
   private reset(): void {
     this.text = "";
     this.clearFinished();
     this.openStart = 0;
+    this.definitionFreeTo = 0;
     this.open = [];
     this.openFlat = false;
     this.whole = false;
@@ -969,11 +1036,11 @@ function joiningTo(text: string, from: number, limit: number): number {
 
 /**
  * Where a piece from `start` within a long cluster ends (its joining characters going on from `from`):
- * CLUSTER_PIECE on, or where the cluster does.
+ * `size` on, or where the cluster does.
  */
-function clusterPieceEnd(text: string, start: number, from: number): number {
-  const end = joiningTo(text, from, start + CLUSTER_PIECE);
-  return end < start + CLUSTER_PIECE ? end : wholePairs(text, start, start + CLUSTER_PIECE);
+function clusterPieceEnd(text: string, start: number, from: number, size: number): number {
+  const end = joiningTo(text, from, start + size);
+  return end < start + size ? end : wholePairs(text, start, start + size);
 }
 
 /**
@@ -1037,10 +1104,15 @@ function wholePairs(text: string, start: number, cut: number): number {
  * draw as the cluster did. Depends only on the text within `size` of `start`, so the pieces of a growing text
  * but the last never change.
  */
-export function flatPieceEnd(text: string, start: number, size = FLAT_PIECE_CHARS): number {
+export function flatPieceEnd(
+  text: string,
+  start: number,
+  size = FLAT_PIECE_CHARS,
+  clusterPiece = CLUSTER_PIECE,
+): number {
   // Within a long cluster, a piece of its joining characters.
-  const joined = joiningTo(text, start, start + CLUSTER_PIECE);
-  if (joined - start >= CLUSTER_REACH) return joined < start + CLUSTER_PIECE ? joined : wholePairs(text, start, joined);
+  const joined = joiningTo(text, start, start + clusterPiece);
+  if (joined - start >= CLUSTER_REACH) return joined < start + clusterPiece ? joined : wholePairs(text, start, joined);
   if (text.length - start <= size) return text.length;
   const within = text.slice(start, start + size);
   const lineEnd = within.lastIndexOf("\n");
@@ -1055,7 +1127,26 @@ export function flatPieceEnd(text: string, start: number, size = FLAT_PIECE_CHAR
   if (cut - first < CLUSTER_REACH || first === start) return clusterCut(text, start, cut);
   // A long cluster reaches the cut: the piece ends before its letter, or holds its letter and what follows.
   const letter = first - (first - 2 >= start && widthAt(text, first - 2) === 2 ? 2 : 1);
-  return letter > start ? letter : clusterPieceEnd(text, start, first);
+  return letter > start ? letter : clusterPieceEnd(text, start, first, clusterPiece);
+}
+
+/**
+ * Where a chunk of a long plain text that starts at `start` ends: as a piece of FLAT_CHUNK_CHARS ends (see
+ * `flatPieceEnd`), a long cluster being cut only at that size (the view cuts its text nodes finer).
+ */
+export function flatChunkEnd(text: string, start: number): number {
+  return flatPieceEnd(text, start, FLAT_CHUNK_CHARS, FLAT_CHUNK_CHARS);
+}
+
+/** The text nodes a chunk of a long plain text is drawn in (see `flatPieceEnd`). */
+export function chunkPieces(text: string): string[] {
+  const pieces: string[] = [];
+  for (let start = 0; start < text.length;) {
+    const end = flatPieceEnd(text, start);
+    pieces.push(text.slice(start, end));
+    start = end;
+  }
+  return pieces;
 }
 
 /** Where the last sentence end (see SENTENCE_END) that starts at `from` or later in `text` ends, or -1. */
