@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 
 import { drawnMarkup, wholeRender } from "../../test/markdownMarkup";
 
-import { AgentMarkdown, FLAT_PIECE_CLASS } from "./AgentMarkdown";
+import { AgentMarkdown, FLAT_PIECE_CLASS, COLLAPSIBLE_CLASS } from "./AgentMarkdown";
 import { FLAT_PIECE_CHARS } from "./markdownBlocks";
 
 /** Blocks of the kinds a reply is made of, numbered so that no two read alike. */
@@ -167,6 +167,26 @@ describe("AgentMarkdown drawing a reply that arrives at once", () => {
 });
 
 describe("AgentMarkdown drawing a plain text longer than a block", () => {
+  it.each<[string, string, boolean]>([
+    ["ideographs with no space", "研究表明，该方法保持稳定。", true],
+    ["words with single spaces", "The difference holds after adjustment; ", true],
+    ["two spaces in a row", "a  b。", false],
+    ["a tab", "a\tb。", false],
+    ["line ends", "a。\nb。", false],
+  ])("%s: its chunks let their white space collapse: %s", (_name, unit, collapses) => {
+    const text = `开头${unit.repeat(Math.ceil(70_000 / unit.length))}全文完`;
+    const { container, unmount } = render(<AgentMarkdown content={text} />);
+    try {
+      const chunks = [...container.querySelectorAll(`.${FLAT_PIECE_CLASS}`)];
+      expect(chunks.length).toBeGreaterThan(0);
+      // A chunk that starts or ends with a space keeps its spaces too: collapsed, they would not copy.
+      const collapsible = (chunk: Element) => !/^ | $/.test(chunk.textContent!) && collapses;
+      expect(chunks.map((chunk) => chunk.classList.contains(COLLAPSIBLE_CLASS))).toEqual(chunks.map(collapsible));
+    } finally {
+      unmount();
+    }
+  });
+
   const line = `开头：${"效应量约为 0.42，置信区间 0.18–0.66，p = 0.003。The difference holds after adjustment. ".repeat(5000)}全文完`;
 
   it.each<[string, string, string]>([

@@ -550,6 +550,20 @@ export const STAND_IN_CLASS = "agent-markdown-stand-in";
  */
 export const FLAT_PIECE_CLASS = "agent-markdown-flat-piece";
 
+/** The class of such a paragraph whose text reads the same with its white space collapsed. */
+export const COLLAPSIBLE_CLASS = "agent-markdown-flat-collapsible";
+
+/**
+ * White space that collapsing would change (or leave out of a copy): a line end, a tab, a carriage return or form
+ * feed, two spaces in a row, or a space at the text's start or end.
+ */
+const SPACES_AS_WRITTEN = /[\t\n\r\f]| {2}|^ | $/;
+
+function chunkClass(text: string): string {
+  const classes = `agent-markdown-flat ${FLAT_PIECE_CLASS}`;
+  return SPACES_AS_WRITTEN.test(text) ? classes : `${classes} ${COLLAPSIBLE_CLASS}`;
+}
+
 /** The class of the box that holds a run of blocks. */
 export const RUN_CLASS = "agent-markdown-run";
 
@@ -584,7 +598,7 @@ const PieceRun = memo(
             <MarkdownNodeView node={piece.node} tail={piece.tail} />
           ) : piece.split ? (
             // A chunk (a run of its own) is a paragraph laid out on its own.
-            <p className={`agent-markdown-flat ${FLAT_PIECE_CLASS}`}>
+            <p className={chunkClass(piece.text)}>
               <ChunkText text={piece.text} />
             </p>
           ) : (
