@@ -2,6 +2,7 @@ import MarkdownIt, { type Token } from "markdown-it";
 import { describe, expect, it, vi } from "vitest";
 
 import {
+  CLUSTER_CHUNK_CHARS,
   FLAT_CHUNK_CHARS,
   IncrementalMarkdown,
   MARKDOWN_BOUNDS,
@@ -480,7 +481,8 @@ describe("IncrementalMarkdown plain text longer than a block", () => {
     ["a pictograph chain of a hundred thousand joiners", "👩".repeat(1) + "\u200d👩".repeat(100_000)],
   ])("%s: text nodes of a few dozen characters, however long the cluster, that join into the text", (_name, text) => {
     const chunks = flatPieces(new IncrementalMarkdown().update(text).runs);
-    expect(chunks.length).toBeGreaterThanOrEqual(text.length / FLAT_CHUNK_CHARS);
+    // WebKit shapes such text many times slower than text: a chunk of it holds no more than a run of text nodes.
+    for (const chunk of chunks) expect(chunk.text.length).toBeLessThanOrEqual(CLUSTER_CHUNK_CHARS + 1);
     const pieces = chunks.flatMap((chunk) => chunkPieces(chunk.text));
     expect(pieces.join("")).toBe(text);
     // A few dozen characters: a run's last piece, too short to count as long, may hold 31 pictographs and joiners.

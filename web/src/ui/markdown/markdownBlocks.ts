@@ -129,6 +129,8 @@ export const FLAT_CHUNK_CHARS = PIECE_RUN * FLAT_PIECE_CHARS;
 const CLUSTER_REACH = 32;
 /** A cluster longer than CLUSTER_REACH is drawn in pieces of this many characters (WebKit shapes these fast). */
 const CLUSTER_PIECE = 64;
+/** A chunk within a long cluster holds this many characters: WebKit shapes them many times slower than text. */
+export const CLUSTER_CHUNK_CHARS = PIECE_RUN * CLUSTER_PIECE;
 const GRAPHEMES = new Intl.Segmenter(undefined, { granularity: "grapheme" });
 const JOINING = /[\p{M}\p{Emoji_Modifier}\u200c\u1100-\u11ff\ua960-\ua97f\ud7b0-\ud7ff\u{E0020}-\u{E007F}]|\u200d/u;
 const PICTOGRAPH = /\p{Extended_Pictographic}/u;
@@ -1132,10 +1134,10 @@ export function flatPieceEnd(
 
 /**
  * Where a chunk of a long plain text that starts at `start` ends: as a piece of FLAT_CHUNK_CHARS ends (see
- * `flatPieceEnd`), a long cluster being cut only at that size (the view cuts its text nodes finer).
+ * `flatPieceEnd`), but within a long cluster at CLUSTER_CHUNK_CHARS (the view cuts its text nodes finer).
  */
 export function flatChunkEnd(text: string, start: number): number {
-  return flatPieceEnd(text, start, FLAT_CHUNK_CHARS, FLAT_CHUNK_CHARS);
+  return flatPieceEnd(text, start, FLAT_CHUNK_CHARS, CLUSTER_CHUNK_CHARS);
 }
 
 /** The text nodes a chunk of a long plain text is drawn in (see `flatPieceEnd`). */
