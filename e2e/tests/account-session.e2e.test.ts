@@ -104,8 +104,11 @@ describe("the school screen and signing out", () => {
     await startSignedOut(browser);
     await signInWithSchool(browser);
     await control("revoke-token");
-    // The next request the user makes is refused: the program signs out and says why.
-    await ask(browser, "令牌已被撤销");
+    // The next request is refused: the program signs out and says why. The workspace's own first loads
+    // may still be on their way and be that request, taking the composer away before the question is sent.
+    await ask(browser, "令牌已被撤销").catch(async (error: unknown) => {
+      if (!(await browser.$(LOGIN_SCREEN).isExisting())) throw error;
+    });
     await shown(browser, LOGIN_SCREEN);
     const reason = await shown(browser, ".desktop-login-error");
     expect(await reason.getText()).toBe("登录已失效，请重新登录。");
